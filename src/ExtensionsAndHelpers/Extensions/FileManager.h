@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QFile;
+
+namespace hv {
+
+// The user's application-support folder (the XDG data folder); nothing when the system gives none.
+std::optional<QString> applicationSupportDirectory();
+// The application's own folder inside it, named by the application identifier. Not created here.
+std::optional<QString> applicationDirectory();
+
+// Creates the folder of the file (with its missing parents when asked) and, when no file exists, the file
+// with the contents. Gives the path back, or nothing when the folder could not be made. An existing file is
+// left untouched.
+std::optional<QString> createFile(const QString &path, const std::optional<QByteArray> &contents,
+                                  bool withIntermediateDirectories);
+
+// Keeps only the last `count` bytes of an open file, moved to its start; the file stays positioned at its
+// new end. Throws HourvaneError with the file's error at the first step that fails.
+void truncate(QFile &file, qint64 keepingLast);
+
+} // namespace hv

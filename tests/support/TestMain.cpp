@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+// Every test process gets a home of its own, so no test reads or writes a real user's settings, store,
+// keychain or log, and tests running side by side never see each other's files.
+int main(int argc, char **argv) {
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/hourvane-test-XXXXXX"));
+    if (!home.isValid()) {
+        return 2;
+    }
+    const QByteArray root = home.path().toLocal8Bit();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // No session bus from the host: tests that need D-Bus start their own.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
