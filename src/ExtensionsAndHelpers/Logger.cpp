@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hv {
@@ -61,6 +62,14 @@ void printToStandardOutput(const QString &text) {
     std::fflush(stdout);
 }
 
+// Whether the open file is still the one at its path, and not one removed or replaced since it was opened.
+bool isFileAtPath(const QFile &file) {
+    struct stat opened {};
+    struct stat atPath {};
+    return ::fstat(file.handle(), &opened) == 0 && ::stat(QFile::encodeName(file.fileName()).constData(), &atPath) == 0 &&
+           opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino;
+}
+
 std::optional<QString> logFilePath() {
     const auto folder = applicationDirectory();
     if (!folder) {
@@ -93,6 +102,10 @@ struct FileState {
     }
 
     void flush() {
+        // A log file removed while the application runs is made anew instead of writing into the void.
+        if (handle && !isFileAtPath(*handle)) {
+            handle.reset();
+        }
         if (!handle) {
             open();
         }

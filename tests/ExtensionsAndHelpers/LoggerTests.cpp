@@ -1,0 +1,203 @@
+#include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "Platform/CrashReporter.h"
+#include "Platform/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using hv::Logger;
+
+namespace {
+
+class RecordingSystemLog : public hv::SystemLog {
+public:
+    void write(Type type, const QString &entry) override {
+        const std::lock_guard lock(mutex);
+        entries.append({type, entry});
+    }
+    std::mutex mutex;
+    QList<std::pair<Type, QString>> entries;
+};
+
+QString logPath() { return *hv::applicationDirectory() + "/Logs/hourvane_log.log"; }
+
+QByteArray fileContents() {
+    QFile file(logPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void flushAndWait() {
+    Logger::waitForPendingWork();
+    Logger::flush();
+    Logger::waitForPendingWork();
+}
+
+class LoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hv::SystemLog::setInstance(&systemLog);
+        // The logger is one per process: start each test from an empty buffer and no file.
+        flushAndWait();
+        QFile::remove(logPath());
+        QDir(*hv::applicationDirectory() + "/Logs").removeRecursively();
+        flushAndWait();
+        QFile::remove(logPath());
+    }
+    void TearDown() override {
+        Logger::waitForPendingWork();
+        hv::SystemLog::setInstance(nullptr);
+        hv::Clock::reset();
+    }
+    RecordingSystemLog systemLog;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, OneCallMakesOneLineAndReachesEverySink) {
+    hv::Clock::setSource([] { return QDateTime::fromMSecsSinceEpoch(1714731342123, Qt::UTC); });
+    const auto location = std::source_location::current();
+    Logger::log("first\nsecond\rthird", Logger::Level::warning, location);
+    Logger::waitForPendingWork();
+
+    const QString function = QString::fromUtf8(location.function_name());
+    const QString expected = QString::fromUtf8("\U0001F7E1 [") +
+                             QDateTime::fromMSecsSinceEpoch(1714731342123, Qt::UTC)
+                                 .toLocalTime()
+                                 .toString("yyyy-MM-dd HH:mm:ss.zzz") +
+                             "] LoggerTests." + function + "[" + QString::number(location.line()) +
+                             "]: first\\nsecond\rthird";
+    // The carriage return stays inside the file's line but splits it for the reader.
+    EXPECT_EQ(Logger::logLines(), QStringList({expected.section('\r', 0, 0), "third", ""}));
+
+    {
+        const std::lock_guard lock(systemLog.mutex);
+        ASSERT_EQ(systemLog.entries.size(), 1);
+        EXPECT_EQ(systemLog.entries[0].first, hv::SystemLog::Type::defaultType);
+        EXPECT_EQ(systemLog.entries[0].second,
+                  "LoggerTests." + function + "[" + QString::number(location.line()) + "]: first\nsecond\rthird");
+    }
+    EXPECT_EQ(hv::CrashReporter::shared().recentMessages().constLast(), "first\nsecond\rthird");
+}
+
+TEST_F(LoggerTest, LevelsHaveTheirMarksAndSystemTypes) {
+    Logger::log("d", Logger::Level::debug);
+    Logger::log("i", Logger::Level::info);
+    Logger::log(hv::HourvaneError(hv::HourvaneError::Kind::noInternetConnection));
+    const QStringList lines = Logger::logLines();
+    Logger::waitForPendingWork();
+    const QStringList all = Logger::logLines();
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_TRUE(all[0].startsWith(QString::fromUtf8("\u26AA\uFE0F [")));
+    EXPECT_TRUE(all[1].startsWith(QString::fromUtf8("\U0001F535 [")));
+    EXPECT_TRUE(all[2].startsWith(QString::fromUtf8("\U0001F534 [")));
+    EXPECT_TRUE(all[2].endsWith("]: No internet connection"));
+    const std::lock_guard lock(systemLog.mutex);
+    ASSERT_EQ(systemLog.entries.size(), 3);
+    EXPECT_EQ(systemLog.entries[0].first, hv::SystemLog::Type::debug);
+    EXPECT_EQ(systemLog.entries[1].first, hv::SystemLog::Type::info);
+    EXPECT_EQ(systemLog.entries[2].first, hv::SystemLog::Type::error);
+}
+
+TEST_F(LoggerTest, FlushMovesTheBufferToTheFileAndAppends) {
+    QDir().mkpath(*hv::applicationDirectory() + "/Logs");
+    QFile existing(logPath());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("earlier run\n");
+    existing.close();
+
+    Logger::log("now", Logger::Level::info);
+    Logger::waitForPendingWork();
+    EXPECT_EQ(fileContents(), "earlier run\n");
+    flushAndWait();
+
+    const QByteArray contents = fileContents();
+    EXPECT_TRUE(contents.startsWith("earlier run\n"));
+    EXPECT_TRUE(contents.endsWith("]: now\n"));
+    // Right after a flush the buffer is empty: the lines are the file's alone.
+    EXPECT_EQ(Logger::logLines().join('\n').toUtf8(), contents);
+    EXPECT_EQ(Logger::logFileURL(), logPath());
+}
+
+TEST_F(LoggerTest, BufferAndFileStayWithinTheCap) {
+    const QString message(990, 'x');
+    for (int i = 0; i < 2100; ++i) {
+        Logger::log(message + QString::number(i), Logger::Level::info);
+    }
+    Logger::waitForPendingWork();
+    const QStringList buffered = Logger::logLines();
+    qint64 size = 0;
+    for (const QString &line : buffered) {
+        size += line.toUtf8().size() + 1;
+    }
+    EXPECT_LE(size - 1, Logger::maxLogSize); // the last piece is the empty text after the final line feed
+    EXPECT_GT(size, Logger::maxLogSize - 2000);
+    EXPECT_TRUE(buffered[buffered.size() - 2].endsWith("x2099"));
+
+    flushAndWait();
+    for (int i = 0; i < 100; ++i) {
+        Logger::log(message, Logger::Level::info);
+    }
+    flushAndWait();
+    const QByteArray contents = fileContents();
+    EXPECT_EQ(contents.size(), Logger::maxLogSize);
+    EXPECT_TRUE(contents.endsWith(message.toUtf8() + '\n'));
+}
+
+TEST_F(LoggerTest, ABufferOfExactlyTheCapIsKeptWhole) {
+    const auto location = std::source_location::current();
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    hv::Clock::setSource([time] { return time; });
+    const auto lineSize = [&](const QString &message) {
+        return Logger::formatLine(Logger::Level::info, time, "LoggerTests", location.function_name(),
+                                  int(location.line()), message)
+            .toUtf8()
+            .size();
+    };
+    const qint64 oneLine = lineSize(QString(1000, 'a'));
+    const qint64 count = Logger::maxLogSize / oneLine;
+    for (qint64 i = 0; i < count; ++i) {
+        Logger::log(QString(1000, 'a'), Logger::Level::info, location);
+    }
+    const qint64 rest = Logger::maxLogSize - count * oneLine;
+    const qint64 overhead = lineSize(QString());
+    ASSERT_GT(rest, overhead);
+    Logger::log(QString(rest - overhead, 'b'), Logger::Level::info, location);
+    Logger::waitForPendingWork();
+    const QStringList exact = Logger::logLines();
+    EXPECT_TRUE(exact.first().startsWith(QString::fromUtf8("\U0001F535 [")));
+
+    Logger::log(QString(), Logger::Level::info, location);
+    Logger::waitForPendingWork();
+    EXPECT_FALSE(Logger::logLines().first().startsWith(QString::fromUtf8("\U0001F535 [")));
+}
+
+TEST_F(LoggerTest, AFailedOpenOrWriteKeepsTheBufferForTheNextFlush) {
+    Logger::log("kept", Logger::Level::info);
+    // A folder where the file should be: the handle cannot be opened.
+    QDir().mkpath(logPath());
+    flushAndWait();
+    EXPECT_TRUE(Logger::logLines().join('\n').contains("]: kept"));
+
+    // A file that takes no data: the write fails and the handle is dropped.
+    QDir(logPath()).removeRecursively();
+    ASSERT_TRUE(QFile::link("/dev/full", logPath()));
+    flushAndWait();
+    QFile::remove(logPath());
+    Logger::log("later", Logger::Level::info);
+    flushAndWait();
+
+    const QByteArray contents = fileContents();
+    EXPECT_TRUE(contents.contains("]: kept\n"));
+    EXPECT_TRUE(contents.endsWith("]: later\n"));
+}
+
+TEST(NetworkLog, StaysEmpty) {
+    EXPECT_TRUE(Logger::networkItems().isEmpty());
+    Logger::clearNetworkItems();
+    EXPECT_TRUE(Logger::networkItems().isEmpty());
+}
