@@ -17,17 +17,33 @@ namespace hv {
 // access. A stored value of another kind, or data that does not decode, reads as the default (or nothing) and
 // stays in the store until the next write.
 
-// A value the store holds as it is (a Boolean, a number, a text, ...).
-template <DefaultsStorable T> class UserDefaultStorage {
+namespace detail {
+
+// How a binding finds its value under the key, and how it stores one; nothing removes the key.
+template <DefaultsStorable T> struct StoredObject {
+    static std::optional<T> read(const UserDefaults &store, const QString &key) { return store.value<T>(key); }
+    static void write(UserDefaults &store, const QString &key, const std::optional<T> &value) {
+        store.setOptional(value, key);
+    }
+};
+
+template <JsonCodable T> struct StoredJson {
+    static std::optional<T> read(const UserDefaults &store, const QString &key) { return store.codable<T>(key); }
+    static void write(UserDefaults &store, const QString &key, const std::optional<T> &value) {
+        store.setCodable(value, key);
+    }
+};
+
+template <typename T, typename Form> class WriteThroughStorage {
 public:
-    UserDefaultStorage(T wrappedValue, QString key, UserDefaults &container = UserDefaults::shared())
+    WriteThroughStorage(T wrappedValue, QString key, UserDefaults &container = UserDefaults::shared())
         : m_container(&container), m_key(std::move(key)),
-          m_wrappedValue(container.value<T>(m_key).value_or(std::move(wrappedValue))) {}
+          m_wrappedValue(Form::read(container, m_key).value_or(std::move(wrappedValue))) {}
 
     const T &wrappedValue() const { return m_wrappedValue; }
     void setWrappedValue(T value) {
         m_wrappedValue = std::move(value);
-        m_container->setObject(DefaultsValue<T>::to(m_wrappedValue), m_key);
+        Form::write(*m_container, m_key, m_wrappedValue);
     }
     UserDefaults &container() const { return *m_container; }
     const QString &key() const { return m_key; }
@@ -38,66 +54,37 @@ private:
     T m_wrappedValue;
 };
 
+template <typename T, typename Form> class OptionalWriteThroughStorage {
+public:
+    explicit OptionalWriteThroughStorage(QString key, UserDefaults &container = UserDefaults::shared())
+        : m_container(&container), m_key(std::move(key)), m_wrappedValue(Form::read(container, m_key)) {}
+
+    const std::optional<T> &wrappedValue() const { return m_wrappedValue; }
+    void setWrappedValue(std::optional<T> value) {
+        m_wrappedValue = std::move(value);
+        Form::write(*m_container, m_key, m_wrappedValue);
+    }
+    UserDefaults &container() const { return *m_container; }
+    const QString &key() const { return m_key; }
+
+private:
+    UserDefaults *m_container;
+    QString m_key;
+    std::optional<T> m_wrappedValue;
+};
+
+} // namespace detail
+
+// A value the store holds as it is (a Boolean, a number, a text, ...), with a default.
+template <DefaultsStorable T> using UserDefaultStorage = detail::WriteThroughStorage<T, detail::StoredObject<T>>;
 // The same without a default: nothing when the key holds no such value; assigning nothing removes the key.
-template <DefaultsStorable T> class UserDefaultOptionalStorage {
-public:
-    explicit UserDefaultOptionalStorage(QString key, UserDefaults &container = UserDefaults::shared())
-        : m_container(&container), m_key(std::move(key)), m_wrappedValue(container.value<T>(m_key)) {}
-
-    const std::optional<T> &wrappedValue() const { return m_wrappedValue; }
-    void setWrappedValue(std::optional<T> value) {
-        m_wrappedValue = std::move(value);
-        m_container->setOptional(m_wrappedValue, m_key);
-    }
-    UserDefaults &container() const { return *m_container; }
-    const QString &key() const { return m_key; }
-
-private:
-    UserDefaults *m_container;
-    QString m_key;
-    std::optional<T> m_wrappedValue;
-};
-
-// A value kept as its JSON data; a value that cannot be encoded removes the key.
-template <JsonCodable T> class UserDefaultCodableStorage {
-public:
-    UserDefaultCodableStorage(T wrappedValue, QString key, UserDefaults &container = UserDefaults::shared())
-        : m_container(&container), m_key(std::move(key)),
-          m_wrappedValue(container.codable<T>(m_key).value_or(std::move(wrappedValue))) {}
-
-    const T &wrappedValue() const { return m_wrappedValue; }
-    void setWrappedValue(T value) {
-        m_wrappedValue = std::move(value);
-        m_container->setCodable(std::optional<T>(m_wrappedValue), m_key);
-    }
-    UserDefaults &container() const { return *m_container; }
-    const QString &key() const { return m_key; }
-
-private:
-    UserDefaults *m_container;
-    QString m_key;
-    T m_wrappedValue;
-};
-
+template <DefaultsStorable T>
+using UserDefaultOptionalStorage = detail::OptionalWriteThroughStorage<T, detail::StoredObject<T>>;
+// A value kept as its JSON data, with a default; a value that cannot be encoded removes the key.
+template <JsonCodable T> using UserDefaultCodableStorage = detail::WriteThroughStorage<T, detail::StoredJson<T>>;
 // The same without a default; assigning nothing removes the key.
-template <JsonCodable T> class UserDefaultCodableOptionalStorage {
-public:
-    explicit UserDefaultCodableOptionalStorage(QString key, UserDefaults &container = UserDefaults::shared())
-        : m_container(&container), m_key(std::move(key)), m_wrappedValue(container.codable<T>(m_key)) {}
-
-    const std::optional<T> &wrappedValue() const { return m_wrappedValue; }
-    void setWrappedValue(std::optional<T> value) {
-        m_wrappedValue = std::move(value);
-        m_container->setCodable(m_wrappedValue, m_key);
-    }
-    UserDefaults &container() const { return *m_container; }
-    const QString &key() const { return m_key; }
-
-private:
-    UserDefaults *m_container;
-    QString m_key;
-    std::optional<T> m_wrappedValue;
-};
+template <JsonCodable T>
+using UserDefaultCodableOptionalStorage = detail::OptionalWriteThroughStorage<T, detail::StoredJson<T>>;
 
 // A value kept as its JSON data in the shared store, decoded at every read and encoded at every write.
 template <JsonCodable T> class Storage {
