@@ -1,5 +1,6 @@
 #include "Models/NumberFormat.h"
 
+#include "ExtensionsAndHelpers/Extensions/Locale.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Models/TypedInput.h"
 
@@ -23,7 +24,7 @@ QString qString(const icu::UnicodeString &text) {
 // groups of three.
 std::unique_ptr<icu::DecimalFormat> decimalFormatter(NumberFormat format) {
     UErrorCode status = U_ZERO_ERROR;
-    auto symbols = std::make_unique<icu::DecimalFormatSymbols>(icu::Locale::getDefault(), status);
+    auto symbols = std::make_unique<icu::DecimalFormatSymbols>(Locale::current(), status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
         symbols = std::make_unique<icu::DecimalFormatSymbols>(icu::Locale::getRoot(), status);

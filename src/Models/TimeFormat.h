@@ -2,7 +2,9 @@
 
 #include "ExtensionsAndHelpers/RawValue.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 namespace hv {
 
@@ -18,5 +20,8 @@ template <> struct RawValues<TimeFormat> {
 inline QString dateFormat(TimeFormat format) {
     return format == TimeFormat::hour12 ? QStringLiteral("hh:mm a") : QStringLiteral("HH:mm");
 }
+
+// The time of day in the zone, for running text: "h:mm a" (9:05 AM, never padded) or "HH:mm".
+QString string(TimeFormat format, const QDateTime &from, const QTimeZone &timeZone);
 
 } // namespace hv

@@ -1,3 +1,4 @@
+#include "ExtensionsAndHelpers/Extensions/DateFormats.h"
 #include "ExtensionsAndHelpers/JsonReader.h"
 #include "Models/DateFormat.h"
 #include "Models/DurationFormat.h"
@@ -66,4 +67,37 @@ TEST(DateFormat, PatternsUseDayAndCalendarYearLetters) {
 TEST(TimeFormat, FieldPatterns) {
     EXPECT_EQ(dateFormat(TimeFormat::hour12), "hh:mm a");
     EXPECT_EQ(dateFormat(TimeFormat::hour24), "HH:mm");
+}
+
+TEST(TimeFormat, ShowsTimesOfDayInTheGivenZone) {
+    const QTimeZone utc = QTimeZone::utc();
+    const struct {
+        const char *utcTime;
+        const char *hour24;
+        const char *hour12;
+        const char *field12;
+    } cases[] = {
+        {"2024-07-04T00:15:00Z", "00:15", "12:15 AM", "12:15 AM"},
+        {"2024-07-04T12:00:00Z", "12:00", "12:00 PM", "12:00 PM"},
+        {"2024-07-04T13:30:00Z", "13:30", "1:30 PM", "01:30 PM"},
+    };
+    for (const auto &c : cases) {
+        const QDateTime date = QDateTime::fromString(c.utcTime, Qt::ISODate);
+        EXPECT_EQ(string(TimeFormat::hour24, date, utc), c.hour24);
+        EXPECT_EQ(string(TimeFormat::hour12, date, utc), c.hour12);
+        EXPECT_EQ(string(date, dateFormat(TimeFormat::hour12), utc), c.field12);
+    }
+    const QDateTime noon = QDateTime::fromString("2024-07-04T12:00:00Z", Qt::ISODate);
+    EXPECT_EQ(string(TimeFormat::hour24, noon, QTimeZone("America/New_York")), "08:00");
+    EXPECT_EQ(string(TimeFormat::hour24, noon, QTimeZone("Asia/Tokyo")), "21:00");
+}
+
+TEST(DateFormat, FormatsTheCalendarYearOnEveryDay) {
+    const auto shown = [](DateFormat format, const char *utcDate) {
+        return string(QDateTime::fromString(utcDate, Qt::ISODate), dateFormat(format), QTimeZone::utc());
+    };
+    EXPECT_EQ(shown(DateFormat::mm_dd_yyyy_slash, "2024-12-30T10:00:00Z"), "12/30/2024");
+    EXPECT_EQ(shown(DateFormat::mm_dd_yyyy_slash, "2021-01-02T10:00:00Z"), "01/02/2021");
+    EXPECT_EQ(shown(DateFormat::yyyy_dd_mm_hyphen, "2024-07-04T10:00:00Z"), "2024-04-07");
+    EXPECT_EQ(shown(DateFormat::dd_mm_yyyy_period, "2024-07-04T10:00:00Z"), "04.07.2024");
 }
