@@ -1,3 +1,4 @@
+#include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "Models/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ TEST(NumberFormat, Separators) {
 }
 
 TEST(NumberFormat, FormatsIntegersAndAmountsWithTheFormatsSeparators) {
+    const hv::test::ScopedEnvironment locale("LC_ALL", "C");
     const struct {
         NumberFormat format;
         const char *integer;
@@ -31,6 +33,7 @@ TEST(NumberFormat, FormatsIntegersAndAmountsWithTheFormatsSeparators) {
 }
 
 TEST(NumberFormat, AmountsRoundHalfToEvenWithTwoFractionDigits) {
+    const hv::test::ScopedEnvironment locale("LC_ALL", "C");
     const struct {
         double value;
         const char *text;
@@ -43,6 +46,14 @@ TEST(NumberFormat, AmountsRoundHalfToEvenWithTwoFractionDigits) {
     }
     EXPECT_EQ(hv::format(NumberFormat::periodComma, 0), "0,00");
     EXPECT_EQ(hv::format(NumberFormat::commaPeriod, 1.5, 0), "1.5");
+}
+
+TEST(NumberFormat, TheFormatsSeparatorsWinOverTheLocales) {
+    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_CH.UTF-8", "es_ES.UTF-8"}) {
+        const hv::test::ScopedEnvironment locale("LC_ALL", name);
+        EXPECT_EQ(hv::format(NumberFormat::commaPeriod, 1234.5), "1,234.50") << name;
+        EXPECT_EQ(hv::formatInteger(NumberFormat::spaceComma, 1234), "1 234") << name;
+    }
 }
 
 TEST(NumberFormat, ValidNumberTexts) {
