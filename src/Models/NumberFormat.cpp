@@ -1,5 +1,6 @@
 #include "Models/NumberFormat.h"
 
+#include "ExtensionsAndHelpers/Extensions/Icu.h"
 #include "ExtensionsAndHelpers/Extensions/Locale.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Models/TypedInput.h"
@@ -12,14 +13,6 @@
 namespace hv {
 
 namespace {
-icu::UnicodeString unicodeString(const QString &text) {
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-}
-
-QString qString(const icu::UnicodeString &text) {
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
 // A new formatter for each call: the user's locale for digits and signs, the format's two separators, and
 // groups of three.
 std::unique_ptr<icu::DecimalFormat> decimalFormatter(NumberFormat format) {
@@ -29,8 +22,10 @@ std::unique_ptr<icu::DecimalFormat> decimalFormatter(NumberFormat format) {
         status = U_ZERO_ERROR;
         symbols = std::make_unique<icu::DecimalFormatSymbols>(icu::Locale::getRoot(), status);
     }
-    symbols->setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, unicodeString(decimalSeparator(format)));
-    symbols->setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, unicodeString(groupingSeparator(format)));
+    symbols->setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol,
+                       icuSupport::toUnicode(decimalSeparator(format)));
+    symbols->setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol,
+                       icuSupport::toUnicode(groupingSeparator(format)));
     auto formatter = std::make_unique<icu::DecimalFormat>(icu::UnicodeString(u"#,##0.##"), symbols.release(), status);
     if (U_FAILURE(status)) {
         // Only a lack of memory fails a fixed pattern; the caller then shows nothing rather than a wrong amount.
@@ -78,7 +73,7 @@ QString formatInteger(NumberFormat format, qint64 value) {
     formatter->setMaximumFractionDigits(0);
     icu::UnicodeString text;
     formatter->format(int64_t(value), text);
-    return qString(text);
+    return icuSupport::fromUnicode(text);
 }
 
 QString format(NumberFormat format, double value, int minimumFractionDigits) {
@@ -90,7 +85,7 @@ QString format(NumberFormat format, double value, int minimumFractionDigits) {
     formatter->setMinimumFractionDigits(qBound(0, minimumFractionDigits, 2));
     icu::UnicodeString text;
     formatter->format(value, text);
-    return qString(text);
+    return icuSupport::fromUnicode(text);
 }
 
 bool isValidNumberText(const QString &text) {

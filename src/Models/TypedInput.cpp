@@ -1,5 +1,7 @@
 #include "Models/TypedInput.h"
 
+#include "ExtensionsAndHelpers/Extensions/Icu.h"
+
 #include <unicode/regex.h>
 
 #include <limits>
@@ -10,10 +12,6 @@ namespace hv::typedInput {
 namespace {
 bool isBlank(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-icu::UnicodeString unicodeString(const QString &text) {
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
 }
 } // namespace
 
@@ -31,12 +29,13 @@ QString trimmingBlanks(const QString &text) {
 
 bool matchesWholeText(const QString &text, const QString &pattern) {
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::RegexPattern> expression(icu::RegexPattern::compile(unicodeString(pattern), 0, status));
+    const std::unique_ptr<icu::RegexPattern> expression(
+        icu::RegexPattern::compile(icuSupport::toUnicode(pattern), 0, status));
     if (U_FAILURE(status)) {
         return false;
     }
     // The matcher reads the input in place, so the input must outlive it.
-    const icu::UnicodeString input = unicodeString(text);
+    const icu::UnicodeString input = icuSupport::toUnicode(text);
     const std::unique_ptr<icu::RegexMatcher> matcher(expression->matcher(input, status));
     if (U_FAILURE(status)) {
         return false;
