@@ -1,0 +1,102 @@
+#include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+
+#include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/Icu.h"
+#include "ExtensionsAndHelpers/Extensions/Locale.h"
+#include "ExtensionsAndHelpers/GeneralHelpers.h"
+
+#include <unicode/smpdtfmt.h>
+
+#include <memory>
+#include <optional>
+
+namespace hv {
+
+using namespace icuSupport;
+
+namespace {
+
+std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const QString &format, const icu::Locale &locale,
+                                                     std::unique_ptr<icu::TimeZone> zone) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(toUnicode(format), locale, status);
+    if (U_FAILURE(status)) {
+        // Only a pattern ICU cannot take at all gets here; the fixed patterns never do.
+        status = U_ZERO_ERROR;
+        formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale, status);
+    }
+    formatter->adoptTimeZone(zone.release());
+    // Strict reading: a text that does not follow the pattern does not read.
+    formatter->setLenient(false);
+    return formatter;
+}
+
+QString write(const QDateTime &date, const QString &pattern, const icu::Locale &locale,
+              std::unique_ptr<icu::TimeZone> zone) {
+    icu::UnicodeString text;
+    makeFormatter(pattern, locale, std::move(zone))->format(toUDate(date), text);
+    return fromUnicode(text);
+}
+
+// The whole text must follow the pattern; a date followed by anything else is not read.
+std::optional<QDateTime> parse(const icu::SimpleDateFormat &formatter, const QString &string) {
+    const icu::UnicodeString text = toUnicode(string);
+    icu::ParsePosition position(0);
+    const UDate date = formatter.parse(text, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != text.length() || text.isEmpty()) {
+        return std::nullopt;
+    }
+    return fromUDate(date);
+}
+
+std::unique_ptr<icu::TimeZone> utcZone() {
+    return toIcuTimeZone(QTimeZone::utc());
+}
+
+} // namespace
+
+QString iso8601String(const QDateTime &date) {
+    return write(date, dateFormatISO8601UTC, Locale::posix(), utcZone());
+}
+
+QString string(const QDateTime &date, const QString &format, const QTimeZone &timeZone) {
+    return write(date, format, Locale::posix(), toIcuTimeZone(timeZone));
+}
+
+QString string(const QDateTime &date, const QString &format) {
+    return write(date, format, Locale::posix(), currentIcuTimeZone());
+}
+
+QString localizedString(const QDateTime &date, const QString &format) {
+    return write(date, format, displayLocale(Locale::appLocale(), Locale::current()), currentIcuTimeZone());
+}
+
+QString localizedUTCString(const QDateTime &date, const QString &format) {
+    return write(date, format, displayLocale(Locale::appLocale(), Locale::current()), utcZone());
+}
+
+QDateTime dateFromString(const QString &string, const QString &format) {
+    auto formatter = makeFormatter(format, Locale::posix(), utcZone());
+    if (const auto date = parse(*formatter, string)) {
+        return *date;
+    }
+    formatter->applyPattern(toUnicode(dateFormatISO8601Seconds));
+    if (const auto date = parse(*formatter, string)) {
+        return *date;
+    }
+    return Clock::now();
+}
+
+QString localizedDate(const QString &string, const QString &fromFormat, const QString &toFormat) {
+    const auto date = parse(*makeFormatter(fromFormat, Locale::appLocale(), utcZone()), string);
+    return date ? localizedUTCString(*date, toFormat) : QString();
+}
+
+double iso8601DurationInSeconds(const QString &duration) {
+    const auto [hours, afterHours] = takeNumber(duration.mid(2), u'H');
+    const auto [minutes, afterMinutes] = takeNumber(afterHours, u'M');
+    const auto seconds = takeNumber(afterMinutes, u'S').first;
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+} // namespace hv
