@@ -1,0 +1,95 @@
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+
+#include "ExtensionsAndHelpers/Logger.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+#include <mutex>
+
+// The icons live in the resources of this static library, which the linker keeps only when asked to.
+static void initializeIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace hv {
+
+namespace {
+
+QString iconPath(const QString &name) {
+    static std::once_flag initialized;
+    std::call_once(initialized, initializeIconResources);
+    return QStringLiteral(":/icons/%1.svg").arg(name);
+}
+
+} // namespace
+
+std::optional<QByteArray> pngData(const QImage &image) {
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QImage cgImage(const QImage &image) {
+    if (!image.isNull()) {
+        return image;
+    }
+    // Drawn at the size its SVG gives.
+    return QImage(iconPath(QStringLiteral("autotrackerSettings")));
+}
+
+QIcon namedImage(const QString &name) {
+    const QString path = iconPath(name);
+    if (!QFile::exists(path)) {
+        Logger::log(QStringLiteral("The application has no image named \"%1\"").arg(name), Logger::Level::error);
+        return QIcon();
+    }
+    return QIcon(path);
+}
+
+std::optional<QIcon> systemSymbol(const QString &name) {
+    const QString path = iconPath(name);
+    if (!QFile::exists(path)) {
+        return std::nullopt;
+    }
+    return QIcon(path);
+}
+
+QIcon statusBarIcon() {
+    return namedImage(QStringLiteral("statusBar_icon"));
+}
+
+QIcon alertIcon() {
+    return namedImage(QStringLiteral("hourvane-icon-short"));
+}
+
+QIcon dockIconOn() {
+    return namedImage(QStringLiteral("AppIconOn"));
+}
+
+QIcon dockIconOff() {
+    return namedImage(QStringLiteral("AppIconOff"));
+}
+
+QIcon trackedItemIcon() {
+    return namedImage(QStringLiteral("autotrackerSettings"));
+}
+
+QIcon checkIcon() {
+    return namedImage(QStringLiteral("autotracker-check"));
+}
+
+QIcon addAsEntryIcon() {
+    return namedImage(QStringLiteral("autotracker-timer-add"));
+}
+
+} // namespace hv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace hv {
+
+// The image as PNG bytes; nothing for an empty image or when it cannot be written.
+std::optional<QByteArray> pngData(const QImage &image);
+// The image's pixels, for drawing and resizing; an empty image stands for a tracked item that brought no icon
+// of its own and becomes the tracked-item icon.
+QImage cgImage(const QImage &image);
+
+// The application's own image of that name (an SVG of its resources). A missing one is a packaging fault: it
+// is logged and gives an empty icon, never another image.
+QIcon namedImage(const QString &name);
+// The symbol of that name ("checkmark", "chevron.down", ...), or nothing when the application has none.
+std::optional<QIcon> systemSymbol(const QString &name);
+
+// The application's images, by what they are used for.
+QIcon statusBarIcon();
+QIcon alertIcon();
+QIcon dockIconOn();
+QIcon dockIconOff();
+QIcon trackedItemIcon();
+QIcon checkIcon();
+QIcon addAsEntryIcon();
+
+} // namespace hv

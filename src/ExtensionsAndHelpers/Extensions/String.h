@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QFont;
+
+namespace hv {
+
+// White space and line breaks, as user input is cleaned of them: the Unicode separators, tab, line feed,
+// vertical tab, form feed, carriage return and next line.
+bool isWhitespaceOrNewline(char32_t character);
+
+// The text without white space and line breaks at its ends; nothing when there is no text or nothing is left.
+std::optional<QString> trimmedOrNil(const std::optional<QString> &text);
+// The text itself, untrimmed, or nothing when it holds only white space and line breaks.
+std::optional<QString> nilIfBlank(const QString &text);
+
+// The one or two upper-case letters of an avatar: the first letters of the first two words, else the first two
+// letters of the only word; words are separated by plain spaces.
+QString initials(const QString &name);
+
+// The character (as the user sees it, so with its combining marks) at an offset counted in characters. The
+// offset must lie inside the text.
+QString character(const QString &text, qsizetype at);
+// The text without every character of `in`, each code point of which is one member of the set.
+QString removingCharacters(const QString &text, const QString &in);
+// Base64 of the text's UTF-8 bytes, padded, without line breaks.
+QString base64Encoded(const QString &text);
+
+// Whether the text looks like an e-mail address: one or more characters, "@", then two to six non-empty labels
+// separated by single dots; no white space anywhere, at most 100 characters.
+bool isValidEmail(const QString &text);
+
+// The width the text takes on one line in the font, rounded up to the next whole point.
+double textWidth(const QString &text, const QFont &font);
+// That width rounded up to the next multiple of `step` points.
+double textWidth(const QString &text, const QFont &font, double step);
+// The width of a title in the application font of that size, with the two points of room a label needs
+// around its text.
+double textWidth(const QString &text, double fontSize);
+
+} // namespace hv

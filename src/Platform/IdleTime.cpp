@@ -1,0 +1,50 @@
+#include "Platform/IdleTime.h"
+
+#include "Platform/DisplaySession.h"
+#include "Platform/MutterIdleTime.h"
+#include "Platform/X11IdleTime.h"
+
+#include <QDBusConnection>
+
+#include <atomic>
+
+namespace hv {
+
+namespace {
+std::atomic<IdleTime *> installed{nullptr};
+} // namespace
+
+std::unique_ptr<IdleTime> IdleTime::forCurrentSession() {
+    switch (currentDisplaySession()) {
+    case DisplaySession::x11:
+        if (auto x11 = X11IdleTime::open()) {
+            return x11;
+        }
+        break;
+    case DisplaySession::wayland: {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected()) {
+            return std::make_unique<MutterIdleTime>(bus);
+        }
+        break;
+    }
+    case DisplaySession::none:
+        break;
+    }
+    return std::make_unique<NoIdleTime>();
+}
+
+IdleTime &IdleTime::instance() {
+    if (IdleTime *idleTime = installed.load()) {
+        return *idleTime;
+    }
+    // Never destroyed: its display connection and D-Bus watchers must not be torn down after the application.
+    static IdleTime *const sessionIdleTime = forCurrentSession().release();
+    return *sessionIdleTime;
+}
+
+void IdleTime::setInstance(IdleTime *idleTime) {
+    installed.store(idleTime);
+}
+
+} // namespace hv

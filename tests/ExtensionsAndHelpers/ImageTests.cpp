@@ -1,0 +1,71 @@
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/HelperFunctions.h"
+#include "ExtensionsAndHelpers/Logger.h"
+
+#include <QColorSpace>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+QImage filled(int width, int height, QImage::Format format = QImage::Format_ARGB32) {
+    QImage image(width, height, format);
+    image.fill(QColor(200, 30, 40));
+    return image;
+}
+} // namespace
+
+TEST(Image, PngDataRoundTrips) {
+    QImage image = filled(3, 2);
+    image.setPixelColor(0, 0, QColor(0, 255, 0, 128));
+    const auto png = hv::pngData(image);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->startsWith("\x89PNG\r\n\x1a\n"));
+    const QImage decoded = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(decoded, image);
+    EXPECT_EQ(hv::pngData(QImage()), std::nullopt);
+}
+
+TEST(Image, NamedImagesAndSymbolsComeFromTheResources) {
+    for (const QIcon &icon : {hv::statusBarIcon(), hv::alertIcon(), hv::dockIconOn(), hv::dockIconOff(),
+                              hv::trackedItemIcon(), hv::checkIcon(), hv::addAsEntryIcon()}) {
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.pixmap(QSize(32, 32)).toImage().isNull());
+    }
+    for (const char *symbol : {"checkmark", "plus.circle.fill", "chevron.down", "chevron.up"}) {
+        const auto icon = hv::systemSymbol(QString::fromUtf8(symbol));
+        ASSERT_TRUE(icon) << symbol;
+        EXPECT_FALSE(icon->pixmap(QSize(16, 16)).isNull()) << symbol;
+    }
+    EXPECT_EQ(hv::systemSymbol(QStringLiteral("no.such.symbol")), std::nullopt);
+
+    EXPECT_TRUE(hv::namedImage(QStringLiteral("no-such-image")).isNull());
+    hv::Logger::waitForPendingWork();
+    EXPECT_TRUE(hv::Logger::logLines().filter(QStringLiteral("no image named \"no-such-image\"")).size() == 1);
+}
+
+TEST(Image, AnImageWithoutPixelsBecomesTheTrackedItemIcon) {
+    const QImage fallback = hv::cgImage(QImage());
+    EXPECT_EQ(fallback.size(), QSize(60, 60));
+    const QImage own = filled(4, 4);
+    EXPECT_EQ(hv::cgImage(own), own);
+}
+
+TEST(Image, ResizeShrinksInTheSourceFormat) {
+    const QImage source = filled(100, 80, QImage::Format_RGB32);
+    const auto half = hv::resize(source, QSizeF(50.9, 40.2));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->size(), QSize(50, 40));
+    EXPECT_EQ(half->format(), QImage::Format_RGB32);
+    EXPECT_EQ(half->pixelColor(25, 20), QColor(200, 30, 40));
+    EXPECT_EQ(half->colorSpace(), QColorSpace(QColorSpace::SRgb));
+
+    // Taller is fine (rows keep their length); wider, empty or from nothing is not.
+    EXPECT_TRUE(hv::resize(source, QSizeF(100, 160)));
+    EXPECT_EQ(hv::resize(source, QSizeF(101, 80)), std::nullopt);
+    EXPECT_EQ(hv::resize(source, QSizeF(0.9, 10)), std::nullopt);
+    EXPECT_EQ(hv::resize(QImage(), QSizeF(10, 10)), std::nullopt);
+
+    const auto icon = hv::resizeImage(QImage(), QSizeF(30, 30));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(30, 30));
+}
