@@ -4,7 +4,10 @@
 #include "Models/OnboardingSurvey.h"
 #include "Models/UserGroup.h"
 #include "Models/UserNotification.h"
+#include "Models/UserRole.h"
 #include "Models/UserWorkCapacity.h"
+
+#include "ExtensionsAndHelpers/JsonReader.h"
 
 #include "AccountFixtures.h"
 
@@ -114,4 +117,29 @@ TEST(UserWorkCapacity, CapacityIsWholeSeconds) {
     decodingFailure([] { UserWorkCapacity::fromJson(object(R"({"userId": "u", "capacity": 3600.5})")); });
     decodingFailure([] { UserWorkCapacity::fromJson(object(R"({"userId": "u", "capacity": "3600"})")); });
     decodingFailure([] { UserWorkCapacity::fromJson(object(R"({"capacity": 3600})")); });
+}
+
+TEST(UserRole, RolesFallBackToUnknown) {
+    const std::pair<const char *, UserRole> cases[] = {
+        {"WORKSPACE_OWN", UserRole::workspaceOwner},
+        {"WORKSPACE_ADMIN", UserRole::admin},
+        {"TEAM_MANAGER", UserRole::teamManager},
+        {"PROJECT_MANAGER", UserRole::projectManager},
+        {"unknown", UserRole::unknown},
+        {"WORKSPACE_OWNER", UserRole::unknown},
+        {"workspace_admin", UserRole::unknown},
+    };
+    for (const auto &[text, role] : cases) {
+        EXPECT_EQ(JsonReader(QJsonObject{{"role", text}}).enumValue<UserRole>("role"), role) << text;
+    }
+    decodingFailure([] { JsonReader(QJsonObject{{"role", 1}}).enumValue<UserRole>("role"); });
+}
+
+TEST(UserRole, ItemsGetTheirOwnIdentifiers) {
+    const UserRoleItem first(UserRole::admin, "w1");
+    const UserRoleItem second(UserRole::admin, "w1");
+    EXPECT_EQ(first.role, UserRole::admin);
+    EXPECT_EQ(first.entityId, "w1");
+    EXPECT_TRUE(first.id.contains(':'));
+    EXPECT_NE(first.id, second.id);
 }
