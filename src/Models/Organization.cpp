@@ -107,18 +107,4 @@ QJsonObject Organization::toJson() const {
             {QStringLiteral("isAdmin"), isAdmin}};
 }
 
-QList<Organization> Organization::listFromJson(const QJsonArray &array) {
-    // Read through the one reader, so an element that is not an object fails like any other.
-    return JsonReader(QJsonObject{{QStringLiteral("organizations"), array}})
-        .records<Organization>(QStringLiteral("organizations"));
-}
-
-QJsonArray Organization::toJson(const QList<Organization> &organizations) {
-    QJsonArray array;
-    for (const Organization &organization : organizations) {
-        array.append(organization.toJson());
-    }
-    return array;
-}
-
 } // namespace hv

@@ -2,7 +2,6 @@
 
 #include "ExtensionsAndHelpers/RawValue.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,8 +11,8 @@
 namespace hv {
 
 // An organisation of the service, with the workspaces of it that the user can enter or is invited to. Its
-// JSON form is the one this program keeps in the preferences; the service's membership answer is read by the
-// REST operations.
+// JSON form is the one this program keeps in the preferences (a list of them under
+// "hourvane.userdefaults.organizations"); the service's membership answer is read by the REST operations.
 struct Organization {
     struct Workspace {
         enum class Status { active, locked, accessDisabled, unknown };
@@ -64,10 +63,6 @@ struct Organization {
     static Organization fromJson(const QJsonObject &object);
     QJsonObject toJson() const;
     friend bool operator==(const Organization &, const Organization &) = default;
-
-    // The stored list: one array of organisation objects. Any element that does not decode fails the list.
-    static QList<Organization> listFromJson(const QJsonArray &array);
-    static QJsonArray toJson(const QList<Organization> &organizations);
 };
 
 template <> struct RawValues<Organization::Workspace::Status> {

@@ -1,6 +1,10 @@
 #include "Models/AuthUserInfo.h"
 #include "Models/Organization.h"
 
+#include "ExtensionsAndHelpers/UserDefaults.h"
+
+#include <QTemporaryDir>
+
 #include "AccountFixtures.h"
 
 using hv::AuthUserInfo;
@@ -66,16 +70,28 @@ TEST(Organization, StatusFromServiceTextNeverFails) {
     EXPECT_EQ(Organization::Workspace::statusFromOptionalRawValue("LOCKED"), Status::locked);
 }
 
-TEST(Organization, StoredListRoundTrips) {
+TEST(Organization, StoredListRoundTripsThroughTheDefaults) {
+    const QString key = "hourvane.userdefaults.organizations";
     const QList<Organization> organizations = sampleOrganizations();
-    const QJsonArray stored = Organization::toJson(organizations);
-    EXPECT_EQ(Organization::listFromJson(stored), organizations);
+    QTemporaryDir folder;
+    {
+        hv::UserDefaults defaults(folder.filePath("defaults.cbor"));
+        defaults.setCodable(std::optional(organizations), key);
+    }
+    hv::UserDefaults reopened(folder.filePath("defaults.cbor"));
+    EXPECT_EQ(reopened.codable<QList<Organization>>(key), organizations);
 
+    const QJsonArray stored = hv::parseJsonArray(*reopened.dataForKey(key));
     const QJsonObject first = stored[0].toObject()["workspaces"].toArray()[0].toObject();
     EXPECT_FALSE(first.contains("invitation"));
     EXPECT_EQ(first["imageUrl"], "");
     EXPECT_EQ(stored[0].toObject()["workspaces"].toArray()[1].toObject()["status"], "unknown");
     EXPECT_EQ(stored[1].toObject()["workspaces"], QJsonArray());
+
+    // Signing out stores the empty list.
+    reopened.setCodable(std::optional(QList<Organization>()), key);
+    EXPECT_EQ(reopened.dataForKey(key), "[]");
+    EXPECT_EQ(reopened.codable<QList<Organization>>(key), QList<Organization>());
 }
 
 TEST(Organization, StoredFormIsStrict) {
@@ -104,7 +120,7 @@ TEST(Organization, StoredFormIsStrict) {
 
     decodingFailure([] { Organization::fromJson(object(R"({"id": "o", "name": "n", "workspaces": []})")); });
     // One bad workspace fails the whole stored list.
-    QJsonArray list = Organization::toJson(sampleOrganizations());
+    QJsonArray list = hv::JsonCoding<QList<Organization>>::encode(sampleOrganizations()).toArray();
     QJsonObject organization = list[0].toObject();
     QJsonArray workspaces = organization["workspaces"].toArray();
     QJsonObject w = workspaces[1].toObject();
@@ -112,8 +128,16 @@ TEST(Organization, StoredFormIsStrict) {
     workspaces[1] = w;
     organization["workspaces"] = workspaces;
     list[0] = organization;
-    decodingFailure([&] { Organization::listFromJson(list); });
-    decodingFailure([] { Organization::listFromJson(QJsonArray{1}); });
+    decodingFailure([&] { hv::JsonCoding<QList<Organization>>::decode(list); });
+    decodingFailure([] { hv::JsonCoding<QList<Organization>>::decode(QJsonArray{1}); });
+
+    // Such a stored list reads as nothing, and the data stays for a later version to read.
+    QTemporaryDir folder;
+    hv::UserDefaults defaults(folder.filePath("defaults.cbor"));
+    const QByteArray data = hv::jsonData(list);
+    defaults.setObject(data, "hourvane.userdefaults.organizations");
+    EXPECT_EQ(defaults.codable<QList<Organization>>("hourvane.userdefaults.organizations"), std::nullopt);
+    EXPECT_EQ(defaults.dataForKey("hourvane.userdefaults.organizations"), data);
 }
 
 TEST(AuthUserInfo, JsonForm) {
