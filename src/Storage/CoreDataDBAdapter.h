@@ -215,24 +215,30 @@ private:
                                       const std::source_location &location = std::source_location::current()) {
         return write(std::forward<Block>(block), location) ? std::optional<Record>(record) : std::nullopt;
     }
-    // Each record as one write inside a transaction of the whole list; the records that were written.
+    // Each record as one write of its own: a record that fails is left out and the others are still written.
+    // The whole list is tried as one transaction first; only when a record fails is it written record by record.
     template <typename Record, typename Write>
     QList<Record> writeEach(const QList<Record> &records, Write &&writeOne,
                             const std::source_location &location = std::source_location::current()) {
-        QList<Record> written;
-        const bool committed = write(
-            [&](StoreContext &context) {
-                for (const Record &record : records) {
-                    try {
-                        context.transaction([&](StoreContext &inner) { writeOne(inner, record); });
-                        written.append(record);
-                    } catch (const std::exception &error) {
-                        logStoreError(error, location);
+        try {
+            viewContext().performAndWait([&](StoreContext &context) {
+                context.transaction([&](StoreContext &inner) {
+                    for (const Record &record : records) {
+                        writeOne(inner, record);
                     }
-                }
-            },
-            location);
-        return committed ? written : QList<Record>();
+                });
+            });
+            return records;
+        } catch (const std::exception &) {
+            // Written one by one below, where each failure is reported.
+        }
+        QList<Record> written;
+        for (const Record &record : records) {
+            if (write([&](StoreContext &context) { writeOne(context, record); }, location)) {
+                written.append(record);
+            }
+        }
+        return written;
     }
 
     static void logStoreError(const std::exception &error,

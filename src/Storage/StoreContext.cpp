@@ -18,20 +18,24 @@ void StoreContext::assertMainThread() const {
     Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
-QSqlQuery &StoreContext::run(const QString &statement, const QVariantList &bindings) {
+QSqlQuery StoreContext::prepare(const QString &statement) {
     assertMainThread();
     if (!m_loaded) {
         throw HourvaneError::unknown(QStringLiteral("The store is not loaded."));
     }
-    auto found = m_statements.find(statement);
-    if (found == m_statements.end()) {
-        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-        if (!query.prepare(statement)) {
-            throw HourvaneError::unknown(query.lastError().text());
-        }
-        found = m_statements.insert(statement, std::move(query));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    // Rows are read once, in order: Qt need not keep a copy of each.
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) {
+        throw HourvaneError::unknown(query.lastError().text());
     }
-    QSqlQuery &query = *found;
+    return query;
+}
+
+QSqlQuery &StoreContext::exec(QSqlQuery &query, const QVariantList &bindings) {
+    if (!m_loaded) {
+        throw HourvaneError::unknown(QStringLiteral("The store is not loaded."));
+    }
     for (qsizetype i = 0; i < bindings.size(); ++i) {
         query.bindValue(int(i), bindings[i]);
     }
@@ -41,6 +45,14 @@ QSqlQuery &StoreContext::run(const QString &statement, const QVariantList &bindi
         throw HourvaneError::unknown(error);
     }
     return query;
+}
+
+QSqlQuery &StoreContext::run(const QString &statement, const QVariantList &bindings) {
+    auto found = m_statements.find(statement);
+    if (found == m_statements.end()) {
+        found = m_statements.insert(statement, prepare(statement));
+    }
+    return exec(*found, bindings);
 }
 
 void StoreContext::execute(const BatchUpdateRequest &request) {

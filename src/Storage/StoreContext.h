@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -38,36 +40,49 @@ public:
     }
 
     struct Column {
-        QString name;
+        const char *attribute;
+        bool folded; // the attribute's shadow column for searching
         QVariant value;
-        bool onInsertOnly = false;
+        bool onInsertOnly;
+
+        QString name() const { return folded ? foldedColumnName(attribute) : QString::fromLatin1(attribute); }
     };
     const QList<Column> &columns() const { return m_columns; }
+    // Tells apart the column lists of writes, so that each kind of write is turned into SQL only once.
+    quint64 signature() const { return m_signature; }
 
 private:
     template <typename T> void add(T Row::*member, T value, bool onInsertOnly) {
         const bool known = withAttribute(member, [&](const auto &attribute) {
-            m_columns.append({QString::fromLatin1(attribute.name), sqlValue(value), onInsertOnly});
+            append({attribute.name, false, sqlValue(value), onInsertOnly});
             if constexpr (std::is_same_v<T, std::optional<QString>>) {
                 if (attribute.searchable == Searchable::yes) {
-                    m_columns.append({foldedColumnName(attribute.name),
-                                      value ? QVariant(foldedForSearch(*value)) : QVariant(), onInsertOnly});
+                    append(
+                        {attribute.name, true, value ? QVariant(foldedForSearch(*value)) : QVariant(), onInsertOnly});
                 }
             }
         });
         if (!known) {
             // Not a column of the entity: the write fails when it runs, as a wrong column would.
-            m_columns.append({QStringLiteral("?"), QVariant(), onInsertOnly});
+            append({"?", false, QVariant(), onInsertOnly});
         }
     }
     template <typename Relation>
     void relation(const Relation &described, std::optional<qint64> Row::*key, std::optional<qint64> objectID) {
         if (described.key == key) {
-            m_columns.append({QString::fromLatin1(described.name), objectID ? QVariant(*objectID) : QVariant(), false});
+            append({described.name, false, objectID ? QVariant(*objectID) : QVariant(), false});
         }
+    }
+    void append(Column column) {
+        // The names are the descriptions' own literals, so their addresses identify them.
+        m_signature = (m_signature ^ (quint64(quintptr(column.attribute)) * 4 + (column.folded ? 2 : 0) +
+                                      (column.onInsertOnly ? 1 : 0))) *
+                      1099511628211ULL;
+        m_columns.append(std::move(column));
     }
 
     QList<Column> m_columns;
+    quint64 m_signature = 14695981039346656037ULL;
 };
 
 // The one connection to the open store, used on the main thread only. Every failure throws HourvaneError with
@@ -146,48 +161,67 @@ public:
     void execute(const BatchUpdateRequest &request);
 
     // Writes the values into the row with the same `conflictColumn` value, or into a new row; gives the row's key.
+    // A stored row that already holds every value is left as it is, so rewriting unchanged records writes nothing.
     template <typename Row> qint64 upsert(const RowValues<Row> &values, const char *conflictColumn = "id") {
-        QStringList names;
-        QStringList placeholders;
-        QStringList updates;
         QVariantList bound;
+        QVariant conflictValue;
         for (const auto &column : values.columns()) {
-            names.append(quoted(column.name));
-            placeholders.append(QStringLiteral("?"));
             bound.append(column.value);
-            if (!column.onInsertOnly && column.name != QLatin1String(conflictColumn)) {
-                updates.append(quoted(column.name) + QStringLiteral(" = excluded.") + quoted(column.name));
+            if (!column.folded && std::strcmp(column.attribute, conflictColumn) == 0) {
+                conflictValue = column.value;
             }
         }
-        if (updates.isEmpty()) {
-            updates.append(quoted(conflictColumn) + QStringLiteral(" = excluded.") + quoted(conflictColumn));
-        }
-        const QString statement = QStringLiteral("INSERT INTO ") + quoted(entityName<Row>()) + QStringLiteral(" (") +
-                                  names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                                  placeholders.join(QLatin1Char(',')) + QStringLiteral(") ON CONFLICT (") +
-                                  quoted(conflictColumn) + QStringLiteral(") DO UPDATE SET ") +
-                                  updates.join(QLatin1Char(',')) + QStringLiteral(" RETURNING pk");
-        QSqlQuery &query = run(statement, bound);
-        if (!query.next()) {
+        const quint64 key =
+            values.signature() ^ quint64(quintptr(entityName<Row>())) ^ quint64(quintptr(conflictColumn));
+        QSqlQuery &query = run(
+            key, [&] { return upsertStatement<Row>(values, conflictColumn); }, bound);
+        if (query.next()) {
+            const qint64 objectID = query.value(0).toLongLong();
             query.finish();
+            return objectID;
+        }
+        query.finish();
+        // Nothing was written: the stored row already held the values.
+        const quint64 selectKey = (quint64(quintptr(entityName<Row>())) * 31) ^ quint64(quintptr(conflictColumn)) ^ 1;
+        QSqlQuery &existing = run(selectKey,
+                                  [&] {
+                                      return QStringLiteral("SELECT pk FROM ") + quoted(entityName<Row>()) +
+                                             QStringLiteral(" WHERE ") + quoted(conflictColumn) +
+                                             QStringLiteral(" = ?");
+                                  },
+                                  {conflictValue});
+        if (!existing.next()) {
+            existing.finish();
             throw HourvaneError::unknown(QStringLiteral("The store gave no row for the write."));
         }
-        const qint64 objectID = query.value(0).toLongLong();
-        query.finish();
+        const qint64 objectID = existing.value(0).toLongLong();
+        existing.finish();
         return objectID;
     }
 
-    // Makes the rows of a link table for one owner exactly the given targets.
+    // Makes the rows of a link table for one owner exactly the given targets; links already in place stay.
     template <typename Row, typename Target>
     void setLinks(const ToManyLink<Row, Target> &link, qint64 owner, const QList<qint64> &targets) {
-        run(QStringLiteral("DELETE FROM ") + quoted(link.table) + QStringLiteral(" WHERE ") + quoted(link.ownerColumn) +
-                QStringLiteral(" = ?"),
-            {owner})
-            .finish();
-        for (qint64 target : targets) {
-            run(QStringLiteral("INSERT OR IGNORE INTO ") + quoted(link.table) + QStringLiteral(" (") +
-                    quoted(link.ownerColumn) + QLatin1Char(',') + quoted(link.targetColumn) +
-                    QStringLiteral(") VALUES (?, ?)"),
+        const QString where = QStringLiteral(" WHERE ") + quoted(link.ownerColumn) + QStringLiteral(" = ?");
+        QList<qint64> stored;
+        QSqlQuery &query = run(QStringLiteral("SELECT ") + quoted(link.targetColumn) + QStringLiteral(" FROM ") +
+                                   quoted(link.table) + where,
+                               {owner});
+        while (query.next()) {
+            stored.append(query.value(0).toLongLong());
+        }
+        query.finish();
+        QList<qint64> wanted = targets;
+        std::sort(stored.begin(), stored.end());
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        if (stored == wanted) {
+            return;
+        }
+        run(QStringLiteral("DELETE FROM ") + quoted(link.table) + where, {owner}).finish();
+        for (qint64 target : wanted) {
+            run(QStringLiteral("INSERT INTO ") + quoted(link.table) + QStringLiteral(" (") + quoted(link.ownerColumn) +
+                    QLatin1Char(',') + quoted(link.targetColumn) + QStringLiteral(") VALUES (?, ?)"),
                 {owner, target})
                 .finish();
         }
@@ -195,8 +229,42 @@ public:
 
     // Runs one statement, prepared once per text and kept; the caller reads it and then calls finish().
     QSqlQuery &run(const QString &statement, const QVariantList &bindings);
+    // The same for a statement known by a key, whose text is made only the first time.
+    template <typename Statement> QSqlQuery &run(quint64 key, Statement &&statement, const QVariantList &bindings) {
+        auto found = m_keyedStatements.find(key);
+        if (found == m_keyedStatements.end()) {
+            found = m_keyedStatements.insert(key, prepare(statement()));
+        }
+        return exec(*found, bindings);
+    }
 
 private:
+    template <typename Row> static QString upsertStatement(const RowValues<Row> &values, const char *conflictColumn) {
+        QStringList names;
+        QStringList placeholders;
+        QStringList updates;
+        QStringList changes;
+        for (const auto &column : values.columns()) {
+            const QString name = quoted(column.name());
+            names.append(name);
+            placeholders.append(QStringLiteral("?"));
+            if (!column.onInsertOnly && (column.folded || std::strcmp(column.attribute, conflictColumn) != 0)) {
+                updates.append(name + QStringLiteral(" = excluded.") + name);
+                changes.append(name + QStringLiteral(" IS NOT excluded.") + name);
+            }
+        }
+        QString statement = QStringLiteral("INSERT INTO ") + quoted(entityName<Row>()) + QStringLiteral(" (") +
+                            names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                            placeholders.join(QLatin1Char(',')) + QStringLiteral(") ON CONFLICT (") +
+                            quoted(conflictColumn) + QLatin1Char(')');
+        statement += updates.isEmpty() ? QStringLiteral(" DO NOTHING")
+                                       : QStringLiteral(" DO UPDATE SET ") + updates.join(QLatin1Char(',')) +
+                                             QStringLiteral(" WHERE ") + changes.join(QStringLiteral(" OR "));
+        return statement + QStringLiteral(" RETURNING pk");
+    }
+
+    QSqlQuery prepare(const QString &statement);
+    QSqlQuery &exec(QSqlQuery &query, const QVariantList &bindings);
     void assertMainThread() const;
     void begin();
     void commit();
@@ -339,6 +407,7 @@ private:
     bool m_loaded = false;
     int m_depth = 0;
     QHash<QString, QSqlQuery> m_statements;
+    QHash<quint64, QSqlQuery> m_keyedStatements;
 };
 
 } // namespace hv
