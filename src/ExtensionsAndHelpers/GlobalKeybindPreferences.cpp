@@ -130,8 +130,11 @@ QString GlobalKeybindPreferences::description() const {
     if (characters && !characters->isEmpty()) {
         if (*characters == QStringLiteral(" ")) {
             parts << QStringLiteral("Space");
-        } else {
+        } else if (characters->toUcs4().size() == 1) {
             parts << characters->toUpper();
+        } else {
+            // A key's name ("Left", "F5") reads as it is.
+            parts << *characters;
         }
     }
     return parts.join('+');

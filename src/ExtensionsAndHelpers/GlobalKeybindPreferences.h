@@ -42,8 +42,8 @@ struct GlobalKeybindPreferences {
     // The shortcut of a key press; nothing when the key types no characters, as a modifier pressed alone.
     static std::optional<GlobalKeybindPreferences> fromEvent(const QKeyEvent &event);
 
-    // The modifiers by their Linux names, in a fixed order whatever order they were pressed in, then the key:
-    // "Ctrl+Alt+Super+T".
+    // The modifiers by their Linux names, in a fixed order whatever order they were pressed in, then the key (a
+    // character in upper case, a key's name as it is), joined by "+": "Ctrl+Alt+Super+T", "Super+Left".
     QString description() const;
 
     // The modifiers of the hot-key registration, from carbonFlags.

@@ -45,6 +45,7 @@ TEST(GlobalKeybindPreferencesTest, KeyPressesMakeRecordsWithLinuxDescriptionsAnd
         // A locked Caps Lock shows but is no part of the hot key.
         {"caps lock", Qt::Key_A, Qt::NoModifier, GlobalKeybindPreferences::x11LockMask, "a", 0, "CapsLock+A", 0},
         {"function key", Qt::Key_F5, Qt::ControlModifier | Qt::AltModifier, 0, "F5", 6144, "Ctrl+Alt+F5", 4 | 8},
+        {"named key", Qt::Key_Left, Qt::MetaModifier, 0, "Left", 256, "Super+Left", 64},
         {"space", Qt::Key_Space, Qt::ControlModifier, 0, " ", 4096, "Ctrl+Space", 4},
         {"shifted symbol", Qt::Key_Exclam, Qt::ShiftModifier | Qt::AltModifier, 0, "!", 2560, "Alt+Shift+!", 1 | 8},
         // A dead key types nothing yet: the record shows its modifiers alone.
