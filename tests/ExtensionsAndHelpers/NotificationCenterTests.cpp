@@ -177,6 +177,11 @@ TEST(NotificationCenter, DeliveryHappensOnThePostingThread) {
 }
 
 TEST(NotificationCenter, AMainThreadHandlerReachedFromAnotherThreadIsReported) {
+    const auto reports = [] {
+        hv::Logger::waitForPendingWork();
+        return hv::Logger::logLines().filter("reached a main-thread handler on another thread");
+    };
+    const qsizetype earlier = reports().size();
     NotificationCenter center;
     QObject view;
     int onMain = 0;
@@ -189,11 +194,10 @@ TEST(NotificationCenter, AMainThreadHandlerReachedFromAnotherThreadIsReported) {
     EXPECT_EQ(onMain, 2); // reported, and still handled
     EXPECT_EQ(elsewhere, 1);
 
-    hv::Logger::waitForPendingWork();
-    const QStringList lines = hv::Logger::logLines().filter("reached a main-thread handler on another thread");
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains("\"syncFinished\"")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains("NotificationCenterTests.")) << lines[0].toStdString();
+    const QStringList lines = reports();
+    ASSERT_EQ(lines.size(), earlier + 1);
+    EXPECT_TRUE(lines.last().contains("\"syncFinished\"")) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains("NotificationCenterTests.")) << lines.last().toStdString();
 }
 
 TEST(SystemNotificationBridge, PostsEachSystemEventOnceOnItsCentre) {
