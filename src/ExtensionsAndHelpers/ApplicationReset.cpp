@@ -1,6 +1,7 @@
 #include "ExtensionsAndHelpers/ApplicationReset.h"
 
 #include "BuildInfo.h"
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
@@ -30,7 +31,8 @@ namespace hv {
 
 namespace {
 
-// Tells the waiting reset that the sign-out has finished, also when that happens before the reset waits.
+// Tells a waiting reset that the sign-out, or the user's reading of an alert, has finished, also when that
+// happens before the reset waits.
 class SignOutCompletion : public QObject {
     Q_OBJECT
 public:
@@ -169,11 +171,18 @@ QCoro::Task<> signOut() {
     }
 }
 
-QCoro::Task<> report(QStringList failures) {
-    const applicationReset::FailureReporter reporter = seams().reporter;
-    if (!reporter) {
-        co_return;
+// Shows what could not be reset and waits until the user has closed the alert.
+QCoro::Task<> alertFailures(QStringList failures) {
+    const auto closed = std::make_shared<SignOutCompletion>();
+    AlertService::shared().show(localized("The reset is not complete"), failures.join('\n'),
+                                AlertService::Action::ok([closed] { closed->finish(); }));
+    if (!closed->isFinished()) {
+        co_await qCoro(closed.get(), &SignOutCompletion::finished);
     }
+}
+
+QCoro::Task<> report(QStringList failures) {
+    const applicationReset::FailureReporter reporter = seams().reporter ? seams().reporter : alertFailures;
     try {
         co_await reporter(std::move(failures));
     } catch (const std::exception &error) {

@@ -44,7 +44,7 @@ void setStartDetached(StartDetached start);
 // Unless replaced (an empty function restores it), the process ends at once with status 0, without the usual
 // shut-down: that would write the log and settings back into the folders just removed.
 void setExit(Exit exit);
-// Installed by the application shell; without one, what could not be reset is only logged.
+// An alert of the alert service unless replaced (an empty function restores it).
 void setFailureReporter(FailureReporter reporter);
 
 // The folders a reset removes: the application's folder and "Hourvane Desktop" in the user's data folder,

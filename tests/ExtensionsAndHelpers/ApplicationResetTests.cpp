@@ -1,3 +1,4 @@
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/ApplicationReset.h"
 #include "ExtensionsAndHelpers/ShellHooks.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
@@ -225,4 +226,24 @@ TEST_F(ApplicationResetTest, AProgramThatCannotStartAnewIsToldAndThisProcessGoes
     EXPECT_EQ(calls, QStringList({relaunch(), "report", "read"}));
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.first().contains("could not be started again")) << reported.first().toStdString();
+}
+
+TEST_F(ApplicationResetTest, WithoutAReporterOfItsOwnTheUserIsToldInAnAlert) {
+    struct Presenter : hv::AlertPresenter {
+        std::optional<int> runModal(const hv::Alert &alert) override {
+            shown << alert;
+            return 0;
+        }
+        QList<hv::Alert> shown;
+    } presenter;
+    hv::AlertService::shared().setPresenter(&presenter);
+    reset::setFailureReporter({});
+    startSucceeds = false;
+
+    hv::test::await(hv::resetHourvane());
+    hv::AlertService::shared().setPresenter(nullptr);
+
+    ASSERT_EQ(presenter.shown.size(), 1);
+    EXPECT_EQ(presenter.shown.first().title, "The reset is not complete");
+    EXPECT_TRUE(presenter.shown.first().message.contains("could not be started again"));
 }
