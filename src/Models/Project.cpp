@@ -15,21 +15,21 @@ struct BadgeGroup {
 
 // Each group's first two texts are its palette values; the others come from earlier palettes.
 const BadgeGroup badgeGroups[] = {
-    {Color::projectPink, {"#E91E63", "#EC407A", "#E71E63", "#D63864"}},
-    {Color::projectPurple, {"#AB47BC", "#BA68C8", "#9C27B0", "#9031AA"}},
-    {Color::projectIndigo, {"#5C6BC0", "#7986CB", "#3F51B5", "#3F55B2", "#4350AF"}},
-    {Color::projectBlue, {"#1976D2", "#1E88E5"}},
-    {Color::projectLightBlue, {"#039BE5", "#29B6F6", "#03A9F4", "#11ABF1", "#4BA6EE"}},
-    {Color::projectTeal, {"#009688", "#26A69A", "#429488"}},
-    {Color::projectGreen, {"#689F38", "#7CB342", "#8BC34A", "#8CC255", "#97C15C"}},
-    {Color::projectDeepOrange, {"#FF5722", "#FF7043", "#FD552D", "#EC6337"}},
-    {Color::projectBrown, {"#8D6E63", "#A1887F", "#795548", "#795549", "#74574A"}},
+    {colors::projectPink, {"#E91E63", "#EC407A", "#E71E63", "#D63864"}},
+    {colors::projectPurple, {"#AB47BC", "#BA68C8", "#9C27B0", "#9031AA"}},
+    {colors::projectIndigo, {"#5C6BC0", "#7986CB", "#3F51B5", "#3F55B2", "#4350AF"}},
+    {colors::projectBlue, {"#1976D2", "#1E88E5"}},
+    {colors::projectLightBlue, {"#039BE5", "#29B6F6", "#03A9F4", "#11ABF1", "#4BA6EE"}},
+    {colors::projectTeal, {"#009688", "#26A69A", "#429488"}},
+    {colors::projectGreen, {"#689F38", "#7CB342", "#8BC34A", "#8CC255", "#97C15C"}},
+    {colors::projectDeepOrange, {"#FF5722", "#FF7043", "#FD552D", "#EC6337"}},
+    {colors::projectBrown, {"#8D6E63", "#A1887F", "#795548", "#795549", "#74574A"}},
 };
 } // namespace
 
 QColor Project::badgeColorForHex(const std::optional<QString> &hex) {
     if (!hex) {
-        return Color::gray999999();
+        return colors::gray999999();
     }
     const QString upper = hex->toUpper();
     for (const BadgeGroup &group : badgeGroups) {
@@ -41,9 +41,9 @@ QColor Project::badgeColorForHex(const std::optional<QString> &hex) {
     }
     // A text too short to hold three channels ("", "#FFF") is no colour of its own.
     if (upper.size() < 7) {
-        return Color::gray999999();
+        return colors::gray999999();
     }
-    return Color::fromHex(upper);
+    return colorFromHex(upper);
 }
 
 Project Project::fromJson(const QJsonObject &object) {

@@ -102,7 +102,7 @@ AttributedString TimeEntry::Autocomplete::attributedTitle() const {
     if (const auto project = trimmedOrNil(projectName)) {
         // A project without a colour gets the subdued colour of secondary labels.
         const QColor color =
-            projectColor ? Color::fromHex(*projectColor) : QGuiApplication::palette().color(QPalette::PlaceholderText);
+            projectColor ? colorFromHex(*projectColor) : QGuiApplication::palette().color(QPalette::PlaceholderText);
         title.append(QStringLiteral(" "));
         title.append(AttributedString::Attachment{dot(color)});
         title.append(QStringLiteral(" ") + *project);
