@@ -1,5 +1,9 @@
 #include "Storage/CoreDataDBAdapter.h"
 
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Constants.h"
+#include "ExtensionsAndHelpers/Localization.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
@@ -13,9 +17,15 @@ bool isSafeFileNamePart(const QString &text) {
     return safe.match(text).hasMatch();
 }
 
+// The program goes on without its store: the user is told once for this opening, and every operation answers
+// with its failure value. The cause goes to the log for the support's sake.
 void reportLoadFailure(const HourvaneError &error,
                        const std::source_location &location = std::source_location::current()) {
     Logger::log(QStringLiteral("CoreData error: ") + error.message(), Logger::Level::error, location);
+    AlertService::shared().show(localized("Couldn't load database"),
+                                localized("Try reloading the app. If the problem persists please contact us at") +
+                                    QLatin1Char(' ') + Constants::supportEmail(),
+                                AlertService::Action::ok());
 }
 
 } // namespace

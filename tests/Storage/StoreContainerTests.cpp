@@ -1,5 +1,9 @@
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/DateTestSupport.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Storage/StoreSchema.h"
 #include "StoreTestSupport.h"
+#include "support/CoroutineTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +13,7 @@
 
 using namespace hv;
 using namespace hv::test;
+using hv::test::spinFor;
 
 namespace {
 
@@ -219,4 +224,63 @@ TEST_F(StoreTest, AnAddMergesIntoTheStoredRowAndKeepsWhatItDoesNotWrite) {
     EXPECT_EQ(rowCount("CDClient"), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT updatedOffline FROM CDClient")).toInt(), 1);
     EXPECT_EQ(store->getClients(QStringList{"c1"}), (QList<Client>{client("c1", "Acme Ltd", "w2", true)}));
+}
+
+namespace {
+
+// Every alert of this test program is answered here: a store that fails to load must never leave a message box
+// waiting for a person.
+class RecordingPresenter : public AlertPresenter {
+public:
+    std::optional<int> runModal(const Alert &alert) override {
+        alerts.append(alert);
+        return 0;
+    }
+    QList<Alert> alerts;
+};
+
+RecordingPresenter &presenter() {
+    static RecordingPresenter instance;
+    return instance;
+}
+
+class AnsweredAlerts : public ::testing::Environment {
+public:
+    void SetUp() override { AlertService::shared().setPresenter(&presenter()); }
+    void TearDown() override {
+        spinFor(50);
+        AlertService::shared().setPresenter(nullptr);
+    }
+};
+
+[[maybe_unused]] const auto *const answeredAlerts = ::testing::AddGlobalTestEnvironment(new AnsweredAlerts);
+
+} // namespace
+
+TEST(StoreContainer, AStoreThatFailsToLoadIsReportedOncePerOpening) {
+    spinFor(50);
+    presenter().alerts.clear();
+    ScopedEnvironment email("HOURVANE_SUPPORT_EMAIL", "help@example.com");
+    const QString path = storeFile(QStringLiteral("Hourvane_unreadable"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SQLite format 2\0 and then nothing a store would hold", 52);
+    file.close();
+
+    CoreDataDBAdapter store(QStringLiteral("unreadable"));
+    spinFor(50);
+    const QList<Alert> &alerts = presenter().alerts;
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, localized("Couldn't load database"));
+    EXPECT_EQ(alerts.first().message, localized("Try reloading the app. If the problem persists please contact us at") +
+                                          QStringLiteral(" help@example.com"));
+    EXPECT_EQ(alerts.first().buttonTitles, QStringList{localized("Ok")});
+
+    store.recreateContainer(QStringLiteral("unreadable"));
+    spinFor(50);
+    EXPECT_EQ(alerts.size(), 2);
+    CoreDataDBAdapter healthy(QStringLiteral("healthy"));
+    spinFor(50);
+    EXPECT_EQ(alerts.size(), 2);
 }
