@@ -17,7 +17,7 @@ QString text(const std::optional<QString> &value) {
     return value.value_or(QString());
 }
 
-template <typename E> std::optional<E> status(const std::optional<QString> &raw) {
+template <typename E> std::optional<E> caseOf(const std::optional<QString> &raw) {
     return raw ? enumFromRaw<E>(*raw) : std::nullopt;
 }
 
@@ -56,7 +56,7 @@ Project projectFromEntity(const CDProject &entity) {
     project.estimate = Project::Estimate{text(entity.estimateEstimate), text(entity.estimateType)};
     project.isPublic = entity.isPublic;
     project.archived = entity.archived;
-    project.offlineStatus = status<OfflineStatus>(entity.offlineStatus);
+    project.offlineStatus = caseOf<OfflineStatus>(entity.offlineStatus);
     return project;
 }
 
@@ -101,7 +101,7 @@ TimeEntry timeEntryFromEntity(const CDTimeEntry &entity) {
     entry.customFields = customFields(entity.customFieldsStruct);
     entry.isLocked = entity.isLocked;
     entry.approvalRequestId = trimmedOrNil(entity.approvalRequestId);
-    entry.offlineStatus = status<OfflineStatus>(entity.offlineStatus);
+    entry.offlineStatus = caseOf<OfflineStatus>(entity.offlineStatus);
     return entry;
 }
 
@@ -131,10 +131,10 @@ CustomField customFieldFromEntity(const CDCustomField &entity) {
     field.name = text(entity.name);
     field.description = entity.cfDescription;
     field.placeholder = text(entity.placeholder);
-    field.type = status<CustomFieldType>(entity.cfType).value_or(CustomFieldType::text);
+    field.type = caseOf<CustomFieldType>(entity.cfType).value_or(CustomFieldType::text);
     field.isRequired = entity.isRequired;
     field.onlyAdminCanEdit = entity.onlyAdminCanEdit;
-    field.status = status<CustomFieldStatus>(entity.status).value_or(CustomFieldStatus::inactive);
+    field.status = caseOf<CustomFieldStatus>(entity.status).value_or(CustomFieldStatus::inactive);
     field.allowedValues = entity.allowedValues.value_or(QStringList());
     if (entity.workspaceDefaultValueStruct) {
         try {
@@ -190,6 +190,112 @@ WorkspaceLocalPreferences workspaceLocalPreferencesFromEntity(const CDWorkspaceL
         break;
     }
     return preferences;
+}
+
+User userFromEntity(const CDUser &entity) {
+    User user;
+    user.id = text(entity.id);
+    user.name = text(entity.name);
+    user.email = text(entity.email);
+    user.profilePicture = entity.profilePicture ? nilIfBlank(*entity.profilePicture).value_or(QString()) : QString();
+    user.defaultWorkspace = entity.defaultWorkspace ? nilIfBlank(*entity.defaultWorkspace) : std::nullopt;
+    User::Settings &settings = user.settings;
+    settings.dashboardPinToTop = entity.dashboardPinToTop;
+    settings.groupSimilarEntriesDisabled = entity.groupSimilarEntriesDisabled;
+    settings.isCompactViewOn = entity.isCompactViewOn;
+    settings.longRunning = entity.longRunning;
+    settings.multifactorEnabled = entity.multiFactorEnabled;
+    settings.projectPickerSpecialFilter = entity.projectPickerSpecialFilter;
+    settings.sendNewsletter = entity.sendNewsletter;
+    settings.timeTrackingManual = entity.timeTrackingManual;
+    settings.weeklyUpdates = entity.weeklyUpdates;
+    settings.dashboardSelection = entity.dashboardSelection.value_or(settings.dashboardSelection);
+    settings.dashboardViewType = entity.dashboardViewType.value_or(settings.dashboardViewType);
+    settings.myStartOfDay = entity.myStartOfDay.value_or(settings.myStartOfDay);
+    settings.summaryReportSettingGroup = entity.summaryReportSettingGroup.value_or(settings.summaryReportSettingGroup);
+    settings.summaryReportSettingsSubgroup =
+        entity.summaryReportSettingsSubgroup.value_or(settings.summaryReportSettingsSubgroup);
+    settings.timeZone = entity.timeZone.value_or(settings.timeZone);
+    settings.dateFormat = caseOf<DateFormat>(entity.dateFormat).value_or(settings.dateFormat);
+    settings.timeFormat = caseOf<TimeFormat>(entity.timeFormat).value_or(settings.timeFormat);
+    settings.weekStart = caseOf<DayOfTheWeek>(entity.weekStartString).value_or(settings.weekStart);
+    settings.workCapacity = entity.workCapacity;
+    return user;
+}
+
+WorkspaceSettings workspaceSettingsFromEntity(const CDWorkspaceSettings &entity) {
+    WorkspaceSettings settings = WorkspaceSettings::defaultSettings();
+    settings.id = text(entity.id);
+    settings.workspaceId = text(entity.workspaceId);
+    settings.forceDescription = entity.forceDescription;
+    settings.forceProjects = entity.forceProjects;
+    settings.forceTags = entity.forceTags;
+    settings.forceTasks = entity.forceTasks;
+    settings.lockTimeEntries = WorkspaceSettings::lockDate(entity.lockTimeEntries);
+    settings.activeBillableHours = entity.activeBillableHours;
+    settings.canSeeTimesheet = entity.canSeeTimesheet;
+    settings.canSeeTracker = entity.canSeeTracker;
+    settings.defaultBillableProjects = entity.defaultBillableProjects;
+    settings.expensesEnabled = entity.expensesEnabled;
+    settings.highResolutionScreenshots = entity.highResolutionScreenshots;
+    settings.isCostRateActive = entity.isCostRateActive;
+    settings.isProjectPublicByDefault = entity.isProjectPublicByDefault;
+    settings.multiFactorEnabled = entity.multiFactorEnabled;
+    settings.projectFavorites = entity.projectFavorites;
+    settings.screenshotsEnabled = entity.screenshotsEnabled;
+    settings.taskBillableEnabled = entity.taskBillableEnabled;
+    settings.timeApprovalEnabled = entity.timeApprovalEnabled;
+    settings.timeRoundingInReports = entity.timeRoundingInReports;
+    settings.durationFormat = caseOf<DurationFormat>(entity.durationFormat).value_or(DurationFormat::full);
+    settings.numberFormat = caseOf<NumberFormat>(entity.numberFormat).value_or(NumberFormat::commaPeriod);
+    settings.roundMinutes = entity.roundMinutes;
+    settings.roundType = caseOf<RoundFormat>(entity.roundType).value_or(RoundFormat::roundToNearest);
+    settings.timeTrackingMode =
+        caseOf<TimeTrackingMode>(entity.timeTrackingMode).value_or(TimeTrackingMode::defaultMode);
+    settings.timeViewMode = caseOf<TimeViewMode>(entity.timeViewMode).value_or(TimeViewMode::timeSensitiveView);
+    settings.workingDays.clear();
+    for (const QString &day : entity.workingDays.value_or(QStringList())) {
+        if (const auto known = enumFromRaw<DayOfTheWeek>(day)) {
+            settings.workingDays.append(*known);
+        }
+    }
+    settings.adminOnlyPagesReports = entity.adminOnlyPagesReports;
+    settings.canManagerEditUsersTime = entity.canManagerEditUsersTime;
+    settings.onlyAdminsCanChangeBillableStatus = entity.onlyAdminsCanChangeBillableStatus;
+    settings.onlyAdminsCreateProject = entity.onlyAdminsCreateProject;
+    settings.onlyAdminsCreateTag = entity.onlyAdminsCreateTag;
+    settings.onlyAdminsCreateTask = entity.onlyAdminsCreateTask;
+    settings.onlyAdminsSeeAllTimeEntries = entity.onlyAdminsSeeAllTimeEntries;
+    settings.onlyAdminsSeeBillableRates = entity.onlyAdminsSeeBillableRates;
+    settings.onlyAdminsSeeDashboard = entity.onlyAdminsSeeDashboard;
+    using Role = WorkspaceSettings::PermissionRole;
+    settings.whoCanCreateProjectsAndClients =
+        caseOf<Role>(entity.whoCanCreateProjectsAndClients).value_or(Role::admins);
+    settings.whoCanCreateTags = caseOf<Role>(entity.whoCanCreateTags).value_or(Role::admins);
+    settings.whoCanCreateTasks = caseOf<Role>(entity.whoCanCreateTasks).value_or(Role::admins);
+    settings.projectGroupingLabel = trimmedOrNil(entity.projectGroupingLabel).value_or(QStringLiteral("client"));
+    settings.projectLabel = trimmedOrNil(entity.projectLabel).value_or(QStringLiteral("project"));
+    settings.taskLabel = trimmedOrNil(entity.taskLabel).value_or(QStringLiteral("task"));
+    settings.breaksEnabled = entity.breaksEnabled;
+    settings.breakProjectId = entity.breakProjectId;
+    settings.breakTaskId = entity.breakTaskId;
+    return settings;
+}
+
+Workspace workspaceFromEntity(const CDWorkspace &entity, const std::optional<WorkspaceSettings> &settings) {
+    Workspace workspace;
+    workspace.id = text(entity.id);
+    workspace.organizationId = text(entity.vuroOrganizationId);
+    workspace.name = entity.name;
+    workspace.imageUrl = entity.imageUrl;
+    workspace.hourlyRateAmount = entity.hourlyRateAmount;
+    workspace.hourlyRateCurrency = entity.hourlyRateCurrency;
+    workspace.settings = settings.value_or(WorkspaceSettings::defaultSettings());
+    workspace.features = featureSet(entity.features.value_or(QStringList()));
+    workspace.featureSubscriptionType =
+        caseOf<WorkspaceSubscription>(entity.featureSubscriptionType).value_or(WorkspaceSubscription::free);
+    workspace.accessEnabled = entity.accessEnabled;
+    return workspace;
 }
 
 QByteArray customFieldsStruct(const QList<TimeEntryCustomField> &customFields) {

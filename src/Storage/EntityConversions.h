@@ -6,9 +6,12 @@
 #include "Models/Screenshot.h"
 #include "Models/Tag.h"
 #include "Models/TimeEntry.h"
+#include "Models/User.h"
 #include "Models/UserGroup.h"
 #include "Models/UserRole.h"
+#include "Models/Workspace.h"
 #include "Models/WorkspaceLocalPreferences.h"
+#include "Models/WorkspaceSettings.h"
 #include "Storage/Entities.h"
 
 #include <optional>
@@ -29,6 +32,11 @@ CustomField customFieldFromEntity(const CDCustomField &entity);
 UserGroup userGroupFromEntity(const CDUserGroup &entity);
 UserRoleItem userRoleItemFromEntity(const CDUserRole &entity);
 WorkspaceLocalPreferences workspaceLocalPreferencesFromEntity(const CDWorkspaceLocalPreferences &entity);
+// The settings a row lacks, or holds in a form the program does not know, are the default ones.
+User userFromEntity(const CDUser &entity);
+WorkspaceSettings workspaceSettingsFromEntity(const CDWorkspaceSettings &entity);
+// With the settings stored for the workspace, or the default settings; a stored workspace has no members.
+Workspace workspaceFromEntity(const CDWorkspace &entity, const std::optional<WorkspaceSettings> &settings);
 
 // A list of the entry's custom-field values in its stored form, and back; data that does not read gives none.
 QByteArray customFieldsStruct(const QList<TimeEntryCustomField> &customFields);
