@@ -1,12 +1,21 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/DayOfTheWeek.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/OfflineStatus.h"
+#include "Models/AutotrackerItem.h"
 #include "Models/Client.h"
+#include "Models/CustomField.h"
 #include "Models/Project.h"
+#include "Models/Screenshot.h"
 #include "Models/Tag.h"
 #include "Models/TimeEntry.h"
 #include "Models/TimeViewMode.h"
+#include "Models/User.h"
+#include "Models/UserGroup.h"
+#include "Models/UserRole.h"
+#include "Models/Workspace.h"
+#include "Models/WorkspaceLocalPreferences.h"
 #include "Storage/Entities.h"
 #include "Storage/PersistentContainer.h"
 #include "Storage/StoreQuery.h"
@@ -197,6 +206,91 @@ public:
     // The start that orders entry lists: on the current zone's clock in the aggregated view.
     static std::optional<QDateTime> CDTimeEntry::*timeEntrySortKey(TimeViewMode timeViewMode);
 
+    // Offline bookkeeping of time entries: what the replay still has to send, newest first.
+    std::optional<QList<TimeEntry>>
+    getTimeEntriesCreatedOrUpdatedOffline(const QString &workspaceId, const QString &userId, TimeViewMode timeViewMode);
+    std::optional<QList<TimeEntry>> getTimeEntriesDeletedOffline(const QString &workspaceId, const QString &userId,
+                                                                 TimeViewMode timeViewMode);
+    // The ids the service gave to a project or task made offline; only the id texts of the entries change.
+    bool setProjectId(const QStringList &timeEntryIds, const QString &projectId);
+    bool setTaskId(const QStringList &timeEntryIds, const QString &taskId);
+    bool setOfflineStatus(const QStringList &timeEntryIds, OfflineStatus offlineStatus);
+    // The earlier versions' marks of entries become offline statuses; true when all three changes ran.
+    bool convertTimeEntryOfflineFlags();
+    // Stores every entry again, linked to the stored rows of its project, task and tags; each keeps its status.
+    void relinkTimeEntries();
+    // The record of a row with its project, task and tags looked up by their ids.
+    TimeEntry timeEntryLookingUpRelations(const CDTimeEntry &entity);
+    // The one-time conversion of a store written by earlier versions, every step in order in one transaction;
+    // a step that fails is logged and the others still run. False only when the transaction itself failed,
+    // which leaves the store as it was.
+    bool migrateStoreToVersion2();
+
+    // Users, groups and roles. The user's add keeps a stored work capacity; false when nothing was written.
+    bool add(const User &user, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    bool userExists(const QString &id);
+    std::optional<User> getUser(const QString &id);
+    std::optional<User> getOfflineUpdatedUser(const QString &id);
+    bool updateWorkCapacity(const QString &userId, qint64 workCapacity);
+    bool deleteUsers(const QString &exceptId);
+    bool migrateUpdatedOfflineUsers();
+    bool add(const UserGroup &group);
+    // The groups that were stored, in order.
+    QList<UserGroup> add(const QList<UserGroup> &groups);
+    // By name; nothing when the fetch failed.
+    std::optional<QList<UserGroup>> getUserGroups();
+    bool deleteAllUserGroups();
+    std::optional<UserRoleItem> add(const UserRoleItem &role);
+    // The roles that were stored, in order.
+    QList<UserRoleItem> add(const QList<UserRoleItem> &roles);
+    // In the order they were stored; empty when none is stored or the fetch failed.
+    QList<UserRoleItem> getUserRoles();
+    bool deleteAllUserRoles();
+
+    // Workspaces, their settings (one row per workspace) and the default-project choice kept on this machine.
+    bool add(const Workspace &workspace);
+    // With the settings stored for it, the default settings when none are.
+    std::optional<Workspace> getWorkspace(const QString &id);
+    bool deleteAllWorkspaces();
+    bool add(const Workspace::Settings &workspaceSettings);
+    std::optional<Workspace::Settings> getWorkspaceSettings(const QString &workspaceId);
+    // By the settings' id; an id without a row changes nothing and succeeds.
+    bool updateWorkspaceSettings(const QString &id, const QList<DayOfTheWeek> &workingDays);
+    bool hasCreationPermissionSettings();
+    bool deleteAllWorkspaceSettings();
+    bool add(const WorkspaceLocalPreferences::DefaultProject &defaultProject, const QString &forWorkspaceId);
+    std::optional<WorkspaceLocalPreferences> getLocalPreferences(const QString &workspaceId);
+
+    // Custom fields of the workspaces, by name; empty when the fetch failed.
+    bool add(const CustomField &customField);
+    QList<CustomField> getCustomFields(const QString &workspaceId);
+    QList<CustomField> getRequiredCustomFields(const QString &workspaceId);
+    bool deleteCustomFields(const QString &workspaceId);
+    bool deleteAllCustomFields();
+
+    // Screenshots waiting for their upload. The deletes by id and by age also remove the image files of the
+    // rows they delete; the delete by entry leaves them to the caller, which reads them first.
+    bool add(const Screenshot &screenshot);
+    QList<Screenshot> getScreenshots(const QString &entryId);
+    // A screenshot with a temporary id, which holds a ":".
+    std::optional<Screenshot> getFirstPendingScreenshot();
+    bool deleteScreenshot(const QString &id);
+    bool deleteScreenshots(const QString &entryId);
+    // Those taken more than a day ago.
+    bool deleteScreenshotsOlderThanOneDay();
+
+    // Items of the automatic tracker. The items of a day started and ended within that day of the current
+    // time zone; an item without an end belongs to no day.
+    bool add(const AutotrackerItem &autotrackerItem);
+    std::optional<AutotrackerItem> getLastAutotrackerItem(const QDateTime &day);
+    // By start; an empty search text matches every item, any other one the items whose name, title or address
+    // contains it, ignoring case and accents.
+    QList<AutotrackerItem> getAutotrackerItems(const QDateTime &day, const QString &searchText, bool excludingAdded);
+    // Started at or after the date, by running number.
+    QList<AutotrackerItem> getAutotrackerItems(const QDateTime &since);
+    void deleteAutotrackerItems(const QDateTime &before);
+    bool deleteAutotrackerItems(const QStringList &ids);
+
 private:
     // Runs the block as one transaction; a failure is rolled back and logged with the caller's name.
     template <typename Block>
@@ -240,6 +334,9 @@ private:
         }
         return written;
     }
+
+    bool deleteScreenshotsWithFiles(const FetchRequest<CDScreenshot> &request,
+                                    const std::source_location &location = std::source_location::current());
 
     static void logStoreError(const std::exception &error,
                               const std::source_location &location = std::source_location::current());

@@ -278,8 +278,8 @@ template <> struct EntityDescription<CDAutotrackerItem> {
     static constexpr const char *name = "CDAutotrackerItem";
     static constexpr std::tuple attributes{
         HV_ATTRIBUTE(R, color),     HV_ATTRIBUTE(R, iconData),       HV_ATTRIBUTE(R, iconId),
-        HV_ATTRIBUTE(R, id),        HV_ATTRIBUTE(R, idleTime),       HV_ATTRIBUTE(R, itemDescription),
-        HV_ATTRIBUTE(R, itemNo),    HV_ATTRIBUTE(R, itemURL),        HV_ATTRIBUTE(R, name),
+        HV_ATTRIBUTE(R, id),        HV_ATTRIBUTE(R, idleTime),       HV_SEARCHABLE(R, itemDescription),
+        HV_ATTRIBUTE(R, itemNo),    HV_SEARCHABLE(R, itemURL),       HV_SEARCHABLE(R, name),
         HV_ATTRIBUTE(R, timeEnded), HV_ATTRIBUTE(R, timeEntryAdded), HV_ATTRIBUTE(R, timeStarted)};
     static constexpr std::tuple<> toOne{};
     static constexpr std::tuple<> toMany{};

@@ -1,6 +1,7 @@
 #include "Storage/StoreSchema.h"
 
 #include "ExtensionsAndHelpers/HourvaneError.h"
+#include "Storage/SearchFolding.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -142,12 +143,67 @@ void run(QSqlQuery &query, const QString &statement) {
     }
 }
 
+// Version 2: the tracked items are searched by their folded texts; workspace settings (which get a new id each
+// time they are read from the service) and the local preferences are one row per workspace.
+const char *const version2[] = {
+    R"(ALTER TABLE "CDAutotrackerItem" ADD COLUMN nameFolded TEXT)",
+    R"(ALTER TABLE "CDAutotrackerItem" ADD COLUMN itemDescriptionFolded TEXT)",
+    R"(ALTER TABLE "CDAutotrackerItem" ADD COLUMN itemURLFolded TEXT)",
+    R"(CREATE INDEX "CDAutotrackerItem_itemNo" ON "CDAutotrackerItem" (itemNo))",
+    R"(DELETE FROM "CDWorkspaceSettings" WHERE workspaceId IS NOT NULL AND pk NOT IN
+        (SELECT MAX(pk) FROM "CDWorkspaceSettings" WHERE workspaceId IS NOT NULL GROUP BY workspaceId))",
+    R"(DROP INDEX "CDWorkspaceSettings_workspace")",
+    R"(CREATE UNIQUE INDEX "CDWorkspaceSettings_workspace" ON "CDWorkspaceSettings" (workspaceId))",
+    R"(DELETE FROM "CDWorkspaceLocalPreferences" WHERE workspaceId IS NOT NULL AND pk NOT IN
+        (SELECT MAX(pk) FROM "CDWorkspaceLocalPreferences" WHERE workspaceId IS NOT NULL GROUP BY workspaceId))",
+    R"(DROP INDEX "CDWorkspaceLocalPreferences_workspace")",
+    R"(CREATE UNIQUE INDEX "CDWorkspaceLocalPreferences_workspace" ON "CDWorkspaceLocalPreferences" (workspaceId))",
+    R"(CREATE INDEX "CDScreenshot_dateCreated" ON "CDScreenshot" (dateCreated))",
+};
+
+// The folded texts of the items stored before the columns existed.
+void foldAutotrackerTexts(QSqlQuery &query) {
+    run(query, QStringLiteral(R"(SELECT pk, name, itemDescription, itemURL FROM "CDAutotrackerItem")"));
+    struct Texts {
+        qint64 pk;
+        QVariant name, itemDescription, itemURL;
+    };
+    std::vector<Texts> rows;
+    while (query.next()) {
+        rows.push_back({query.value(0).toLongLong(), query.value(1), query.value(2), query.value(3)});
+    }
+    query.finish();
+    const auto folded = [](const QVariant &text) {
+        return text.isNull() ? QVariant() : QVariant(foldedForSearch(text.toString()));
+    };
+    if (!query.prepare(QStringLiteral(R"(UPDATE "CDAutotrackerItem" SET nameFolded = ?, itemDescriptionFolded = ?,
+        itemURLFolded = ? WHERE pk = ?)"))) {
+        throw HourvaneError::unknown(query.lastError().text());
+    }
+    for (const Texts &row : rows) {
+        query.addBindValue(folded(row.name));
+        query.addBindValue(folded(row.itemDescription));
+        query.addBindValue(folded(row.itemURL));
+        query.addBindValue(row.pk);
+        if (!query.exec()) {
+            throw HourvaneError::unknown(query.lastError().text());
+        }
+    }
+    query.finish();
+}
+
 const std::vector<Step> &steps() {
     static const std::vector<Step> list{
         [](QSqlQuery &query) {
             for (const char *statement : version1) {
                 run(query, QString::fromUtf8(statement));
             }
+        },
+        [](QSqlQuery &query) {
+            for (const char *statement : version2) {
+                run(query, QString::fromUtf8(statement));
+            }
+            foldAutotrackerTexts(query);
         },
     };
     return list;

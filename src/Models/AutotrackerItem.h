@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCborMap>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace hv {
+
+// One span of an application, window, document or page that the automatic tracker recorded. Kept only on
+// this machine; never sent to the service.
+struct AutotrackerItem {
+    QString itemId;
+    qint64 itemNo = 0; // running number of the item
+    QString iconId;
+    std::optional<QImage> icon;
+    QString name;            // the application's name
+    QString itemDescription; // the window or document title
+    QString itemURL;         // the page's address, empty when there is none
+    QDateTime timeStarted;
+    std::optional<QDateTime> timeEnded;
+    bool timeEntryAdded = false;
+    QString color = QStringLiteral("#000000");
+    double idleTime = 0; // seconds of idle time inside the span
+};
+
+// The icon of an item together with the item it belongs to, in the property-list form kept in the store.
+struct AutotrackerItemIcon {
+    QString id;
+    QImage icon;
+
+    // "id" must be a text and "icon" PNG bytes that read as an image; anything else throws HourvaneError.
+    static AutotrackerItemIcon fromPropertyList(const QCborMap &map);
+    // "id" and "icon", the image as PNG bytes (none for an empty image). Throws HourvaneError when the image
+    // cannot be written.
+    QCborMap toPropertyList() const;
+};
+
+} // namespace hv

@@ -1,0 +1,111 @@
+#include "ExtensionsAndHelpers/Clock.h"
+#include "Storage/CoreDataDBAdapter.h"
+#include "Storage/EntityConversions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace hv {
+
+namespace {
+
+constexpr qint64 screenshotRetentionSeconds = 86400;
+
+std::optional<Screenshot> toScreenshot(const CDScreenshot &row) {
+    return screenshotFromEntity(row);
+}
+
+Predicate withId(const QString &id) {
+    return Predicate::keyPath(&CDScreenshot::id, Predicate::Operator::equalTo, id);
+}
+
+// Only local files are ever removed, and never a folder.
+void removeImageFiles(const QStringList &locations) {
+    for (const QString &location : locations) {
+        const QUrl url(location);
+        if (!url.isLocalFile()) {
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        if (info.isSymLink() || info.isFile()) {
+            if (!QFile::remove(path)) {
+                Logger::log(QStringLiteral("Couldn't remove the image file of a screenshot."), Logger::Level::warning);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool CoreDataDBAdapter::add(const Screenshot &screenshot) {
+    return write([&](StoreContext &context) {
+        using S = CDScreenshot;
+        RowValues<S> values;
+        values.set(&S::id, screenshot.id)
+            .set(&S::entryId, screenshot.entryId)
+            .set(&S::dateCreated, screenshot.dateCreated)
+            .set(&S::name, screenshot.name)
+            .set(&S::absoluteUrl, screenshot.absoluteUrl.toString(QUrl::FullyEncoded))
+            .set(&S::isHighResolution, screenshot.type == Screenshot::Kind::highResolution)
+            .set(&S::timestampGroup, screenshot.timestampGroup);
+        context.upsert(values);
+    });
+}
+
+QList<Screenshot> CoreDataDBAdapter::getScreenshots(const QString &entryId) {
+    FetchRequest<CDScreenshot> request;
+    request.predicate = Predicate::keyPath(&CDScreenshot::entryId, Predicate::Operator::equalTo, entryId);
+    request.sortDescriptors = {SortDescriptor::byObjectID<CDScreenshot>(true)};
+    return get(request, toScreenshot).value_or(QList<Screenshot>());
+}
+
+std::optional<Screenshot> CoreDataDBAdapter::getFirstPendingScreenshot() {
+    FetchRequest<CDScreenshot> request;
+    // A colon has neither case nor accents: the plain substring test is the insensitive one.
+    request.predicate = Predicate::keyPath(&CDScreenshot::id, Predicate::Operator::contains, QStringLiteral(":"));
+    request.sortDescriptors = {SortDescriptor::byObjectID<CDScreenshot>(true)};
+    const auto screenshots = get(request, toScreenshot);
+    return screenshots && !screenshots->isEmpty() ? std::optional(screenshots->first()) : std::nullopt;
+}
+
+bool CoreDataDBAdapter::deleteScreenshot(const QString &id) {
+    FetchRequest<CDScreenshot> request;
+    request.predicate = withId(id);
+    return deleteScreenshotsWithFiles(request);
+}
+
+bool CoreDataDBAdapter::deleteScreenshots(const QString &entryId) {
+    FetchRequest<CDScreenshot> request;
+    request.predicate = Predicate::keyPath(&CDScreenshot::entryId, Predicate::Operator::equalTo, entryId);
+    return delete_(request);
+}
+
+bool CoreDataDBAdapter::deleteScreenshotsOlderThanOneDay() {
+    FetchRequest<CDScreenshot> request;
+    request.predicate = Predicate::keyPath(&CDScreenshot::dateCreated, Predicate::Operator::lessThan,
+                                           Clock::now().addSecs(-screenshotRetentionSeconds));
+    return deleteScreenshotsWithFiles(request);
+}
+
+// The files go only once their rows are gone, so a failed delete leaves every capture in place.
+bool CoreDataDBAdapter::deleteScreenshotsWithFiles(const FetchRequest<CDScreenshot> &request,
+                                                   const std::source_location &location) {
+    QStringList locations;
+    const bool deleted = write(
+        [&](StoreContext &context) {
+            for (const CDScreenshot &row : context.fetch(request)) {
+                if (row.absoluteUrl) {
+                    locations.append(*row.absoluteUrl);
+                }
+            }
+            context.deleteRows(request);
+        },
+        location);
+    if (deleted) {
+        removeImageFiles(locations);
+    }
+    return deleted;
+}
+
+} // namespace hv
