@@ -133,6 +133,11 @@ std::optional<QStringList> JsonReader::optionalStringList(const QString &key) co
     return has(key) ? std::optional(stringList(key)) : std::nullopt;
 }
 
+std::optional<QJsonObject> JsonReader::lenientObject(const QString &key) const {
+    const QJsonValue value = m_object.value(key);
+    return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
+}
+
 JsonReader JsonReader::nested(const QString &key) const { return JsonReader(objectValue(key), pathOf(key)); }
 
 QJsonObject parseJsonObject(const QByteArray &data) {

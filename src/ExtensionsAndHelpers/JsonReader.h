@@ -65,6 +65,17 @@ public:
     template <DecodableByRawValue E> std::optional<E> optionalEnum(const QString &key) const {
         return has(key) ? std::optional<E>(enumValue<E>(key)) : std::nullopt;
     }
+    // An enumeration that knows every value the service may send: a raw value that names no case fails.
+    template <typename E> E exactEnumValue(const QString &key) const requires hasTextRawValues<E> {
+        const auto value = enumFromRaw<E>(string(key));
+        if (!value) {
+            fail(key, QStringLiteral("names no case"));
+        }
+        return *value;
+    }
+
+    // A nested object read leniently: absent, null and any value that is not an object give nothing.
+    std::optional<QJsonObject> lenientObject(const QString &key) const;
 
     [[noreturn]] void fail(const QString &key, const QString &problem) const;
     QString pathOf(const QString &key) const;

@@ -1,6 +1,9 @@
+#include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "ExtensionsAndHelpers/HelperFunctions.h"
 #include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Platform/DesktopAppearance.h"
 
 #include <QColorSpace>
 #include <QPainter>
@@ -68,4 +71,46 @@ TEST(Image, ResizeShrinksInTheSourceFormat) {
     const auto icon = hv::resizeImage(QImage(), QSizeF(30, 30));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size(), QSize(30, 30));
+}
+
+TEST(Image, ThemedImagesFollowTheEffectiveTheme) {
+    hv::FixedDesktopAppearance appearance(hv::DesktopAppearance::ColorScheme::preferLight);
+    hv::DesktopAppearance::setInstance(&appearance);
+    hv::UserDefaults::shared().removePersistentDomain();
+    hv::AppSharedData::forgetValuesForTesting();
+
+    struct Case {
+        QIcon (*accessor)();
+        const char *light;
+        const char *dark;
+    };
+    const Case cases[] = {
+        {hv::refreshIcon, "refresh1", "refresh1-white"},
+        {hv::forwardArrowIcon, "autotracker-forward-arrow", "autotracker-forward-arrow-white"},
+        {hv::backArrowIcon, "autotracker-back-arrow", "autotracker-back-arrow-white"},
+    };
+    const auto same = [](const QIcon &a, const QIcon &b) {
+        return a.pixmap(QSize(16, 16)).toImage() == b.pixmap(QSize(16, 16)).toImage();
+    };
+    for (const Case &c : cases) {
+        const QIcon light = hv::namedImage(QString::fromUtf8(c.light));
+        const QIcon dark = hv::namedImage(QString::fromUtf8(c.dark));
+        ASSERT_FALSE(same(light, dark)) << c.light;
+
+        EXPECT_TRUE(same(c.accessor(), light)) << c.light; // following a light desktop
+        appearance.setColorScheme(hv::DesktopAppearance::ColorScheme::preferDark);
+        EXPECT_TRUE(same(c.accessor(), dark)) << c.dark;
+        hv::AppSharedData::setUseSystemThemeEnabled(false); // the user's own choice: light
+        EXPECT_TRUE(same(c.accessor(), light)) << c.light;
+        hv::AppSharedData::setDarkModeEnabled(true);
+        EXPECT_TRUE(same(c.accessor(), dark)) << c.dark;
+
+        appearance.setColorScheme(hv::DesktopAppearance::ColorScheme::preferLight);
+        hv::AppSharedData::setUseSystemThemeEnabled(true);
+        hv::AppSharedData::setDarkModeEnabled(false);
+    }
+
+    hv::UserDefaults::shared().removePersistentDomain();
+    hv::AppSharedData::forgetValuesForTesting();
+    hv::DesktopAppearance::setInstance(nullptr);
 }

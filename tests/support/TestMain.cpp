@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -17,8 +19,16 @@ int main(int argc, char **argv) {
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // No session bus from the host: tests that need D-Bus start their own.
+    // No session bus from the host, neither by its address nor by the socket in the user's runtime folder:
+    // tests that need D-Bus start their own.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = root + "/runtime";
+    if (!QDir().mkpath(QString::fromLocal8Bit(runtime)) ||
+        !QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        return 2;
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
 
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);

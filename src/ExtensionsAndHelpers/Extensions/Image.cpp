@@ -1,5 +1,6 @@
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 
+#include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Logger.h"
 
 #include <QBuffer>
@@ -90,6 +91,22 @@ QIcon checkIcon() {
 
 QIcon addAsEntryIcon() {
     return namedImage(QStringLiteral("autotracker-timer-add"));
+}
+
+QIcon themedImage(const QString &light, const QString &dark) {
+    return namedImage(AppSharedData::isDarkMode() ? dark : light);
+}
+
+QIcon refreshIcon() {
+    return themedImage(QStringLiteral("refresh1"), QStringLiteral("refresh1-white"));
+}
+
+QIcon forwardArrowIcon() {
+    return themedImage(QStringLiteral("autotracker-forward-arrow"), QStringLiteral("autotracker-forward-arrow-white"));
+}
+
+QIcon backArrowIcon() {
+    return themedImage(QStringLiteral("autotracker-back-arrow"), QStringLiteral("autotracker-back-arrow-white"));
 }
 
 } // namespace hv

@@ -30,4 +30,11 @@ QIcon trackedItemIcon();
 QIcon checkIcon();
 QIcon addAsEntryIcon();
 
+// Themed images: the light or dark variant by the effective theme at the moment of the call, so a view that
+// follows a change of theme asks again.
+QIcon themedImage(const QString &light, const QString &dark);
+QIcon refreshIcon();
+QIcon forwardArrowIcon();
+QIcon backArrowIcon();
+
 } // namespace hv

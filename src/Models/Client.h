@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace hv {
+
+// A client of a workspace; a project may carry one.
+struct Client {
+    QString id;
+    QString workspaceId;
+    QString name;
+    bool archived = false;
+
+    // All four keys are required.
+    static Client fromJson(const QJsonObject &object);
+
+    friend bool operator==(const Client &, const Client &) = default;
+};
+
+} // namespace hv

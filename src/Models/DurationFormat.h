@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ExtensionsAndHelpers/RawValue.h"
+#include "Models/NumberFormat.h"
+
+#include <QString>
+
+namespace hv {
+
+// The longest duration the system accepts: 999 hours.
+inline constexpr double maximumDuration = 3'596'400;
+
+// How the workspace shows durations: 01:02:05, 1:03 (started minutes count whole) or 1.03 hours.
+enum class DurationFormat { full, compact, decimal };
+
+template <> struct RawValues<DurationFormat> {
+    static constexpr std::array cases{
+        std::pair{DurationFormat::full, "FULL"},
+        std::pair{DurationFormat::compact, "COMPACT"},
+        std::pair{DurationFormat::decimal, "DECIMAL"},
+    };
+    static constexpr DurationFormat defaultCase = DurationFormat::full;
+};
+
+// The duration in seconds as text; negative durations get a leading "-", hours of 1000 and more and decimal
+// hours the separators of the number format.
+QString format(DurationFormat format, double duration, NumberFormat numberFormat);
+
+} // namespace hv

@@ -1,0 +1,216 @@
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Models/AuthInfo.h"
+#include "Platform/Keychain.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using hv::AuthInfo;
+
+namespace {
+
+const QString accessKey = QStringLiteral("CurrentUserToken");
+const QString refreshKey = QStringLiteral("CurrentUserRefreshToken");
+const QString userIdKey = QStringLiteral("CurrentUserId");
+
+// A protected storage the tests can make refuse, change what it gives back, or keep values for the session only.
+class FakeKeychain final : public hv::Keychain {
+public:
+    QHash<QString, QString> items;
+    bool persistent = true;
+    QSet<QString> refusedAccounts;
+    QSet<QString> alteredReads;
+    std::optional<QString> pendingNotice;
+
+    bool setPassword(const QString &password, const QString &account) override {
+        if (refusedAccounts.contains(account)) {
+            return false;
+        }
+        items.insert(account, password);
+        return true;
+    }
+    std::optional<QString> password(const QString &account) override {
+        if (!items.contains(account)) {
+            return std::nullopt;
+        }
+        return alteredReads.contains(account) ? items.value(account) + QStringLiteral("-changed")
+                                              : items.value(account);
+    }
+    bool removePassword(const QString &account) override {
+        items.remove(account);
+        return true;
+    }
+    bool isPersistent() const override { return persistent; }
+    std::optional<QString> takeSessionOnlyNotice() override { return std::exchange(pendingNotice, std::nullopt); }
+};
+
+class AuthInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { hv::Keychain::setInstance(&keychain); }
+    void TearDown() override { hv::Keychain::setInstance(nullptr); }
+
+    void storePlainEntries(const QString &access, const QString &refresh, const QString &userId) {
+        defaults.setObject(access, accessKey);
+        defaults.setObject(refresh, refreshKey);
+        defaults.setObject(userId, userIdKey);
+    }
+    bool hasPlainEntry(const QString &key) const { return defaults.object(key).has_value(); }
+    static QStringList logLines() {
+        hv::Logger::waitForPendingWork();
+        return hv::Logger::logLines();
+    }
+
+    QTemporaryDir folder;
+    hv::UserDefaults defaults{folder.path() + QStringLiteral("/defaults.cbor")};
+    FakeKeychain keychain;
+};
+
+void expectInfo(const std::optional<AuthInfo> &info, const QString &access, const QString &refresh,
+                const QString &userId) {
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->accessToken, access);
+    EXPECT_EQ(info->refreshToken, refresh);
+    EXPECT_EQ(info->userId, userId);
+}
+
+} // namespace
+
+TEST_F(AuthInfoTest, SavedCredentialsLoadUnchangedAndOnlyFromTheProtectedStorage) {
+    AuthInfo::save(AuthInfo("access-ü 1", "refresh-1", ""), defaults);
+    EXPECT_EQ(keychain.items,
+              (QHash<QString, QString>{{accessKey, "access-ü 1"}, {refreshKey, "refresh-1"}, {userIdKey, ""}}));
+    expectInfo(AuthInfo::load(defaults), "access-ü 1", "refresh-1", "");
+    EXPECT_FALSE(QFile::exists(defaults.filePath())); // nothing went into the defaults
+
+    // A renewal replaces the set.
+    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
+    expectInfo(AuthInfo::load(defaults), "access-2", "refresh-2", "user-2");
+}
+
+TEST_F(AuthInfoTest, AnIncompleteSetIsNoCredentials) {
+    keychain.items = {{accessKey, "access-1"}, {refreshKey, "refresh-1"}};
+    EXPECT_FALSE(AuthInfo::load(defaults));
+
+    // Incomplete plain entries, or one that is not text, are not used and stay where they are.
+    keychain.items.clear();
+    defaults.setObject(QStringLiteral("access-1"), accessKey);
+    defaults.setObject(QStringLiteral("refresh-1"), refreshKey);
+    EXPECT_FALSE(AuthInfo::load(defaults));
+    defaults.setInteger(42, userIdKey);
+    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_TRUE(hasPlainEntry(accessKey) && hasPlainEntry(refreshKey) && hasPlainEntry(userIdKey));
+    EXPECT_TRUE(keychain.items.isEmpty());
+}
+
+TEST_F(AuthInfoTest, SavingNothingClearsEverythingAndNeverFails) {
+    AuthInfo::save(std::nullopt, defaults);
+    EXPECT_FALSE(AuthInfo::load(defaults));
+
+    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    storePlainEntries("old-access", "old-refresh", "old-user");
+    AuthInfo::save(std::nullopt, defaults);
+    EXPECT_TRUE(keychain.items.isEmpty());
+    EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
+    EXPECT_FALSE(AuthInfo::load(defaults));
+}
+
+TEST_F(AuthInfoTest, PlainEntriesMoveOnceIntoTheProtectedStorage) {
+    storePlainEntries("access-1", "refresh-1", "user-1");
+    expectInfo(AuthInfo::load(defaults), "access-1", "refresh-1", "user-1");
+    EXPECT_EQ(keychain.items,
+              (QHash<QString, QString>{{accessKey, "access-1"}, {refreshKey, "refresh-1"}, {userIdKey, "user-1"}}));
+    EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
+
+    // The next start reads the same record from the protected storage.
+    hv::UserDefaults reopened(defaults.filePath());
+    EXPECT_FALSE(reopened.object(accessKey));
+    expectInfo(AuthInfo::load(reopened), "access-1", "refresh-1", "user-1");
+}
+
+TEST_F(AuthInfoTest, AMoveThatFailsKeepsThePlainEntriesAndLogsNoValue) {
+    struct Case {
+        const char *name;
+        std::function<void(FakeKeychain &)> arrange;
+        const char *problem;
+    };
+    const QList<Case> cases{
+        {"store refuses", [](FakeKeychain &k) { k.refusedAccounts = {refreshKey}; }, "did not take them"},
+        {"read-back differs", [](FakeKeychain &k) { k.alteredReads = {userIdKey}; },
+         "did not give them back unchanged"},
+        {"session only", [](FakeKeychain &k) { k.persistent = false; }, "for this session only"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        keychain = FakeKeychain();
+        c.arrange(keychain);
+        storePlainEntries("plain-access", "plain-refresh", "plain-user");
+
+        // The user stays signed in with the plain values ...
+        expectInfo(AuthInfo::load(defaults), "plain-access", "plain-refresh", "plain-user");
+        // ... which stay, unchanged, as the one durable copy.
+        EXPECT_EQ(defaults.value<QString>(accessKey), "plain-access");
+        EXPECT_EQ(defaults.value<QString>(refreshKey), "plain-refresh");
+        EXPECT_EQ(defaults.value<QString>(userIdKey), "plain-user");
+        if (keychain.persistent) {
+            // No partial or altered set is left to be taken for the stored one later.
+            EXPECT_TRUE(keychain.items.isEmpty());
+        }
+        EXPECT_EQ(logLines().filter(QString::fromLatin1(c.problem)).size(), 1);
+    }
+    const QString log = logLines().join('\n');
+    for (const char *value : {"plain-access", "plain-refresh", "plain-user"}) {
+        EXPECT_FALSE(log.contains(QString::fromLatin1(value))) << value;
+    }
+}
+
+TEST_F(AuthInfoTest, ALaterLoadRemovesPlainEntriesOnceTheValuesAreStoredDurably) {
+    keychain.items = {{accessKey, "access-1"}, {refreshKey, "refresh-1"}, {userIdKey, "user-1"}};
+    storePlainEntries("access-1", "refresh-1", "user-1");
+
+    keychain.persistent = false;
+    expectInfo(AuthInfo::load(defaults), "access-1", "refresh-1", "user-1");
+    EXPECT_TRUE(hasPlainEntry(accessKey)); // memory is no durable copy
+
+    keychain.persistent = true;
+    expectInfo(AuthInfo::load(defaults), "access-1", "refresh-1", "user-1");
+    EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
+}
+
+TEST_F(AuthInfoTest, SavingKeepsPlainEntriesOnlyWhileTheyAreTheOnlyDurableCopy) {
+    keychain.persistent = false;
+    storePlainEntries("access-1", "refresh-1", "user-1");
+    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    EXPECT_TRUE(hasPlainEntry(accessKey));
+
+    // Renewed tokens make the plain ones stale.
+    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-1"), defaults);
+    EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
+
+    keychain.persistent = true;
+    storePlainEntries("access-2", "refresh-2", "user-1");
+    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-1"), defaults);
+    EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
+}
+
+TEST_F(AuthInfoTest, AFailedSaveLeavesNoMixedSet) {
+    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    keychain.refusedAccounts = {userIdKey};
+    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
+    EXPECT_TRUE(keychain.items.isEmpty());
+    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_EQ(logLines().filter(QStringLiteral("could not be stored")).size(), 1);
+}
+
+TEST_F(AuthInfoTest, TheStorageFallingBackIsReportedOnce) {
+    keychain.persistent = false;
+    keychain.pendingNotice = QStringLiteral("no session bus here");
+    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    AuthInfo::load(defaults);
+    AuthInfo::save(std::nullopt, defaults);
+    EXPECT_EQ(logLines().filter(QStringLiteral("no session bus here")).size(), 1);
+}

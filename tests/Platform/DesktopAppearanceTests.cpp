@@ -1,0 +1,195 @@
+#include "Platform/DesktopAppearance.h"
+#include "support/CoroutineTest.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using hv::PortalDesktopAppearance;
+using Scheme = hv::DesktopAppearance::ColorScheme;
+
+namespace {
+
+const QString portalService = "org.freedesktop.portal.Desktop";
+const QString portalPath = "/org/freedesktop/portal/desktop";
+const QString settingsInterface = "org.freedesktop.portal.Settings";
+
+// Answers Read the way the desktop portal does, from a thread of its own, so that the blocking first read
+// of the main thread gets its reply.
+class FakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    std::atomic<uint> scheme{0};
+    std::atomic<bool> wrappedTwice{true};
+
+public slots:
+    QDBusVariant Read(const QString &group, const QString &key) {
+        if (group != "org.freedesktop.appearance" || key != "color-scheme") {
+            return QDBusVariant(QString());
+        }
+        const QDBusVariant value(scheme.load());
+        return wrappedTwice ? QDBusVariant(QVariant::fromValue(value)) : value;
+    }
+};
+
+// A private message bus for one test, so that no test talks to the desktop's own bus.
+class DesktopAppearanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+        ASSERT_FALSE(daemon.isEmpty()) << "dbus-daemon is needed (scripts/setup installs it)";
+        QFile config(folder.path() + "/bus.conf");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QString(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)")
+                         .arg(folder.path())
+                         .toUtf8());
+        config.close();
+        bus.start(daemon, {"--nofork", "--print-address", "--config-file=" + config.fileName()});
+        ASSERT_TRUE(bus.waitForStarted());
+        ASSERT_TRUE(hv::test::spinUntil([&] { return bus.canReadLine() || bus.state() != QProcess::Running; }));
+        address = QString::fromUtf8(bus.readLine()).trimmed();
+        ASSERT_FALSE(address.isEmpty());
+        portalThread.start();
+        portal.moveToThread(&portalThread);
+    }
+
+    void TearDown() override {
+        for (const QString &name : std::as_const(connectionNames)) {
+            QDBusConnection::disconnectFromBus(name);
+        }
+        portalThread.quit();
+        portalThread.wait();
+        bus.terminate();
+        bus.waitForFinished();
+    }
+
+    QDBusConnection connect(const QString &name) {
+        connectionNames << name;
+        return QDBusConnection::connectToBus(address, name);
+    }
+
+    QDBusConnection startPortal(QObject *object) {
+        QDBusConnection connection = connect("portal");
+        EXPECT_TRUE(connection.registerObject(portalPath, object, QDBusConnection::ExportAllSlots));
+        EXPECT_TRUE(connection.registerService(portalService));
+        return connection;
+    }
+
+    static void sendChange(QDBusConnection &connection, const QString &key, uint scheme) {
+        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, "SettingChanged");
+        signal << "org.freedesktop.appearance" << key << QVariant::fromValue(QDBusVariant(scheme));
+        ASSERT_TRUE(connection.send(signal));
+    }
+
+    QTemporaryDir folder;
+    QProcess bus;
+    QString address;
+    QStringList connectionNames;
+    QThread portalThread;
+    FakePortal portal;
+};
+
+} // namespace
+
+TEST_F(DesktopAppearanceTest, ReadsTheSchemeOnceAndFollowsThePortalsChanges) {
+    for (const bool wrappedTwice : {true, false}) {
+        SCOPED_TRACE(wrappedTwice ? "wrapped twice" : "wrapped once");
+        portal.scheme = 1;
+        portal.wrappedTwice = wrappedTwice;
+        QDBusConnection portalConnection = startPortal(&portal);
+        PortalDesktopAppearance appearance(connect("client"));
+        EXPECT_TRUE(appearance.hasPortal());
+        EXPECT_EQ(appearance.colorScheme(), Scheme::preferDark);
+        EXPECT_TRUE(appearance.prefersDark());
+
+        QSignalSpy changes(&appearance, &hv::DesktopAppearance::colorSchemeChanged);
+        sendChange(portalConnection, "contrast", 2);
+        sendChange(portalConnection, "color-scheme", 2);
+        ASSERT_TRUE(hv::test::spinUntil([&] { return appearance.colorScheme() == Scheme::preferLight; }));
+        EXPECT_EQ(changes.count(), 1);
+        sendChange(portalConnection, "color-scheme", 7); // a value of no scheme
+        ASSERT_TRUE(hv::test::spinUntil([&] { return appearance.colorScheme() == Scheme::noPreference; }));
+
+        QDBusConnection::disconnectFromBus("client");
+        QDBusConnection::disconnectFromBus("portal");
+        connectionNames.clear();
+    }
+}
+
+TEST_F(DesktopAppearanceTest, ChangesFromAnotherSenderAreIgnored) {
+    portal.scheme = 2;
+    QDBusConnection portalConnection = startPortal(&portal);
+    PortalDesktopAppearance appearance(connect("client"));
+    ASSERT_EQ(appearance.colorScheme(), Scheme::preferLight);
+
+    QDBusConnection impostor = connect("impostor");
+    sendChange(impostor, "color-scheme", 1);
+    hv::test::spinFor(300);
+    EXPECT_EQ(appearance.colorScheme(), Scheme::preferLight);
+
+    sendChange(portalConnection, "color-scheme", 1);
+    EXPECT_TRUE(hv::test::spinUntil([&] { return appearance.prefersDark(); }));
+}
+
+TEST_F(DesktopAppearanceTest, WithoutAPortalTheDesktopCountsAsLight) {
+    QElapsedTimer timer;
+    timer.start();
+    const PortalDesktopAppearance appearance(connect("client"));
+    EXPECT_FALSE(appearance.hasPortal());
+    EXPECT_EQ(appearance.colorScheme(), Scheme::noPreference);
+
+    const PortalDesktopAppearance withoutBus(QDBusConnection::connectToBus("unix:path=/nonexistent", "nowhere"));
+    connectionNames << "nowhere";
+    EXPECT_FALSE(withoutBus.hasPortal());
+    EXPECT_FALSE(withoutBus.prefersDark());
+    EXPECT_LT(timer.elapsed(), PortalDesktopAppearance::readTimeoutMs);
+}
+
+TEST_F(DesktopAppearanceTest, APortalThatDoesNotAnswerIsGivenUpAfterTheTimeout) {
+    // Served by the main thread, which the first read blocks: the reply cannot come in time.
+    FakePortal stuck;
+    stuck.scheme = 1;
+    startPortal(&stuck);
+    QElapsedTimer timer;
+    timer.start();
+    const PortalDesktopAppearance appearance(connect("client"));
+    EXPECT_GE(timer.elapsed(), PortalDesktopAppearance::readTimeoutMs / 2);
+    EXPECT_LT(timer.elapsed(), 3 * PortalDesktopAppearance::readTimeoutMs);
+    EXPECT_EQ(appearance.colorScheme(), Scheme::noPreference);
+}
+
+TEST(DesktopAppearance, AnInstalledAppearanceStandsInForThePortal) {
+    hv::FixedDesktopAppearance fixed(Scheme::preferDark);
+    hv::DesktopAppearance::setInstance(&fixed);
+    EXPECT_EQ(&hv::DesktopAppearance::instance(), &fixed);
+    QSignalSpy changes(&fixed, &hv::DesktopAppearance::colorSchemeChanged);
+    fixed.setColorScheme(Scheme::preferLight);
+    EXPECT_EQ(changes.count(), 1);
+    hv::DesktopAppearance::setInstance(nullptr);
+    EXPECT_NE(&hv::DesktopAppearance::instance(), &fixed);
+}
+
+#include "DesktopAppearanceTests.moc"
