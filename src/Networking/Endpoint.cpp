@@ -1,5 +1,7 @@
 #include "Networking/Endpoint.h"
 
+#include "Networking/NetworkSettings.h"
+
 #include <QUrl>
 
 namespace hv {
@@ -23,6 +25,20 @@ QString httpMethod(Endpoint::Method method) {
 
 bool isRead(Endpoint::Method method) {
     return method == Endpoint::Method::get || method == Endpoint::Method::getByPost;
+}
+
+QString baseURL(const Endpoint &endpoint, const NetworkSettings &settings) {
+    switch (endpoint.server) {
+    case Endpoint::Server::boot:
+        return settings.frontendURL;
+    case Endpoint::Server::api:
+        return isRead(endpoint.method) ? settings.baseURL : settings.writeEndpointURL;
+    case Endpoint::Server::analytics:
+        return settings.analyticsEndpointURL;
+    case Endpoint::Server::screenshots:
+        return settings.screenshotsBackendURL;
+    }
+    return settings.baseURL;
 }
 
 QString percentEncodedPathSegment(const QString &segment) {

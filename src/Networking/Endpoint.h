@@ -38,17 +38,17 @@ struct Endpoint {
     Method method = Method::get;
     Server server = Server::api;
     // Below the base address, beginning with "/", appended as it is.
-    QString path;
+    QString path = {};
     // Sent as the query, in this order.
-    QList<URLQueryItem> parameters;
+    QList<URLQueryItem> parameters = {};
     // Extra header fields of this call; they replace default fields of the same name.
-    QMap<QString, QString> headers;
+    QMap<QString, QString> headers = {};
     // The access token is checked and sent in "X-Auth-Token", with "socket-connection-id".
     bool isAuthorized = true;
     // True for calls without the access token whose body carries a credential (a refresh token, a sign-in
     // code): like authorised calls, they are never sent over plain http to a remote host.
     bool carriesCredential = false;
-    std::optional<QByteArray> body;
+    std::optional<QByteArray> body = {};
 
     bool sendsCredential() const { return isAuthorized || carriesCredential; }
 
