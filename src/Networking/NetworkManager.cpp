@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -42,11 +43,10 @@ constexpr qint64 diskCacheSize = 262'144'000;
 
 const QByteArray captchaHeader = QByteArrayLiteral("X-Auth-Checksum");
 
-// Errors of the connection itself, as opposed to an HTTP answer the server gave (content, protocol and server
-// errors, which Qt also reports as errors).
+// Errors of the connection itself, as opposed to an HTTP answer with a failure status (which Qt reports as
+// content, protocol or server errors).
 bool isTransferError(QNetworkReply::NetworkError code) {
-    return (code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied) ||
-           (code >= QNetworkReply::ProtocolUnknownError && code <= QNetworkReply::ProtocolFailure);
+    return code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
 }
 
 bool isLostConnection(QNetworkReply::NetworkError code) {
@@ -238,15 +238,34 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     Logger::log(QStringLiteral("NW: ") + endpoint.path, Logger::Level::info);
     const URLRequest request = makeURLRequest(endpoint, authorization);
 
+    // Qt ends a transfer that outlives its timeout as if it had been cancelled; this watch tells the two apart.
+    QNetworkRequest sent = request.request;
+    sent.setTransferTimeout(0);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        session().sendCustomRequest(request.request, request.method, request.body.value_or(QByteArray())),
+        session().sendCustomRequest(sent, request.method, request.body.value_or(QByteArray())),
         [](QNetworkReply *r) { r->deleteLater(); });
+    bool timedOut = false;
+    QTimer inactivity;
+    inactivity.setSingleShot(true);
+    inactivity.setInterval(request.request.transferTimeout());
+    QObject::connect(&inactivity, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        r->abort();
+    });
+    const auto restart = [&inactivity] { inactivity.start(); };
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &inactivity, restart);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &inactivity, restart);
+    inactivity.start();
     co_await qCoro(reply.get()).waitForFinished();
+    inactivity.stop();
     if (!self) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        throw TransferFailure{QNetworkReply::TimeoutError, localized("The request timed out.")};
+    }
     if (isTransferError(reply->error()) || !status.isValid()) {
         throw TransferFailure{reply->error() == QNetworkReply::NoError ? QNetworkReply::ProtocolFailure
                                                                        : reply->error(),

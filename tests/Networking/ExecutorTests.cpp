@@ -1,3 +1,4 @@
+#include "Networking/Printers.h"
 #include "Networking/SynchronousEndpointExecutor.h"
 
 #include "ExtensionsAndHelpers/HourvaneError.h"

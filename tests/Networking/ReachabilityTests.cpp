@@ -1,3 +1,4 @@
+#include "Networking/Printers.h"
 #include "Networking/ReachabilityManager.h"
 
 #include "Networking/LogCapture.h"

@@ -1,4 +1,5 @@
 #include "Networking/NetworkManager.h"
+#include "Networking/Printers.h"
 
 #include "ExtensionsAndHelpers/Extensions/Bundle.h"
 #include "Networking/NetworkTestSupport.h"
@@ -40,7 +41,7 @@ TEST(RequestConstruction, TheQueryIsEncodedHereAndArrivesByteForByte) {
     service.on("GET", QString::fromLatin1(path), hv::test::Answer::empty(204), false);
     hv::test::await(client.request(endpoint));
     ASSERT_EQ(service.requests().size(), 1);
-    const hv::test::RecordedRequest &sent = service.requests()[0];
+    const hv::test::RecordedRequest sent = service.requests()[0];
     EXPECT_EQ(sent.method, "GET");
     EXPECT_EQ(sent.header("App-Name"), "desktop-mac");
     EXPECT_EQ(sent.header("X-Auth-Token"), std::nullopt);

@@ -1,3 +1,4 @@
+#include "Networking/Printers.h"
 #include "Networking/RSAUtils.h"
 
 #include "support/TestKeys.h"

@@ -1,3 +1,4 @@
+#include "Networking/Printers.h"
 #include "Networking/ServerConfigurationManager.h"
 #include "Networking/Updatable.h"
 #include "Networking/WebSocketConnectionPath.h"

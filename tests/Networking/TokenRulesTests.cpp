@@ -1,4 +1,5 @@
 #include "Networking/JWT.h"
+#include "Networking/Printers.h"
 
 #include "ExtensionsAndHelpers/Clock.h"
 #include "support/StandInService.h"

@@ -95,6 +95,12 @@ Answer Answer::withHeader(const QByteArray &name, const QByteArray &value) const
     return copy;
 }
 
+Answer Answer::droppedConnection() {
+    Answer answer;
+    answer.dropsConnection = true;
+    return answer;
+}
+
 Answer Answer::delayed(int milliseconds) const {
     Answer copy = *this;
     copy.delayMs = milliseconds;
@@ -203,6 +209,10 @@ void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socke
     QPointer<QTcpSocket> connection(socket);
     const auto send = [pending, connection, reply] {
         if (!connection || connection->state() != QAbstractSocket::ConnectedState) {
+            return;
+        }
+        if (reply.dropsConnection) {
+            connection->abort();
             return;
         }
         pending->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));

@@ -41,10 +41,12 @@ struct RecordedRequest {
 // What the service answers to one request.
 struct Answer {
     int status = 200;
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body = {};
+    QList<QPair<QByteArray, QByteArray>> headers = {};
     // How long the service takes before it answers.
     int delayMs = 0;
+    // The service closes the connection instead of answering.
+    bool dropsConnection = false;
 
     static Answer json(const QJsonValue &value, int status = 200);
     // The service's error body: whichever of "code", "status" and "rateLimitCode" are given, and "message".
@@ -53,6 +55,7 @@ struct Answer {
     static Answer empty(int status = 204);
     Answer withHeader(const QByteArray &name, const QByteArray &value) const;
     Answer delayed(int milliseconds) const;
+    static Answer droppedConnection();
 };
 
 // A small in-process model of the time-tracking service, on 127.0.0.1 with ports of the system's choosing:
