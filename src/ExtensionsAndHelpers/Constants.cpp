@@ -37,6 +37,11 @@ QString helperBundleIdentifier() {
     return identifier;
 }
 
+QString supportEmail() {
+    const QString fromEnvironment = qEnvironmentVariable("HOURVANE_SUPPORT_EMAIL").trimmed();
+    return fromEnvironment.isEmpty() ? QString::fromUtf8(BuildInfo::supportEmail).trimmed() : fromEnvironment;
+}
+
 std::optional<QString> readRequestSigningKey() {
     const QByteArray value = qgetenv(keyVariable);
     if (!value.isEmpty()) {

@@ -13,6 +13,11 @@ inline constexpr qint64 defaultWorkCapacity = 25200;
 // The bundle identifier of the login-item helper program.
 QString helperBundleIdentifier();
 
+// The address that the suspended-account alert asks the user to write to: a deployment setting, never part of
+// the source. The environment variable HOURVANE_SUPPORT_EMAIL, else the build's HV_SUPPORT_EMAIL; empty when
+// neither gives one.
+QString supportEmail();
+
 // The private key that signs time-entry creations and screenshot uploads: an RSA key in its PKCS#1 DER form,
 // as one line of standard Base64 text. It is a deployment setting, never part of the source: the text of the
 // environment variable HOURVANE_REQUEST_SIGNING_KEY, else the contents of the file that

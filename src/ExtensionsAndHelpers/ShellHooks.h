@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoroTask>
+
 namespace hv {
 
 // What the foundations ask of the application shell. The shell's application delegate and main window
@@ -35,6 +37,10 @@ public:
     // Signs out and shows sign-in; returns at once, the work runs on the main thread afterwards. With
     // deleteLocalData, the session's stored records are deleted too.
     virtual void logOut(bool deleteLocalData) = 0;
+    // The same sign-out, completing when its work has finished: the server's tokens deleted, the stored
+    // credentials cleared and, with deleteLocalData, the stored records deleted. For callers whose next step
+    // must wait for that, as the application reset, which removes the application's folders next.
+    virtual QCoro::Task<> logOutAndWait(bool deleteLocalData) = 0;
     // Brings the application icon in line with the timer state.
     virtual void updateAppIcon() = 0;
 

@@ -20,6 +20,8 @@ namespace {
 
 const QString workspaceIdKey = QStringLiteral("hourvane.userdefaults.workspaceId");
 const QString networkSettingsKey = QStringLiteral("networkSettings");
+const QString showHideAppGlobalShortcutKeybindKey = QStringLiteral("ShowHideAppGlobalShortcutKeybind");
+const QString startStopTimerGlobalShortcutKeybindKey = QStringLiteral("StartStopTimerGlobalShortcutKeybind");
 
 // One CBOR item that fills the whole of the data, or nothing.
 std::optional<QCborValue> parseCbor(const QByteArray &data) {
@@ -337,6 +339,22 @@ std::optional<QByteArray> UserDefaults::networkSettingsData() const {
 
 void UserDefaults::setNetworkSettingsData(const std::optional<QByteArray> &data) {
     setOptional(data, networkSettingsKey);
+}
+
+std::optional<GlobalKeybindPreferences> UserDefaults::showHideAppGlobalShortcutKeybind() const {
+    return propertyListCodable<GlobalKeybindPreferences>(showHideAppGlobalShortcutKeybindKey);
+}
+
+void UserDefaults::setShowHideAppGlobalShortcutKeybind(const std::optional<GlobalKeybindPreferences> &keybind) {
+    setPropertyListCodable(keybind, showHideAppGlobalShortcutKeybindKey);
+}
+
+std::optional<GlobalKeybindPreferences> UserDefaults::startStopTimerGlobalShortcutKeybind() const {
+    return propertyListCodable<GlobalKeybindPreferences>(startStopTimerGlobalShortcutKeybindKey);
+}
+
+void UserDefaults::setStartStopTimerGlobalShortcutKeybind(const std::optional<GlobalKeybindPreferences> &keybind) {
+    setPropertyListCodable(keybind, startStopTimerGlobalShortcutKeybindKey);
 }
 
 } // namespace hv

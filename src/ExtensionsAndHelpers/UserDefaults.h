@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/GlobalKeybindPreferences.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/JsonCoding.h"
 
@@ -221,6 +222,12 @@ public:
     // them.
     std::optional<QByteArray> networkSettingsData() const;
     void setNetworkSettingsData(const std::optional<QByteArray> &data);
+
+    // The recorded global shortcuts; nothing clears one.
+    std::optional<GlobalKeybindPreferences> showHideAppGlobalShortcutKeybind() const;
+    void setShowHideAppGlobalShortcutKeybind(const std::optional<GlobalKeybindPreferences> &keybind);
+    std::optional<GlobalKeybindPreferences> startStopTimerGlobalShortcutKeybind() const;
+    void setStartStopTimerGlobalShortcutKeybind(const std::optional<GlobalKeybindPreferences> &keybind);
 
 private:
     std::optional<QCborMap> propertyListMap(const QString &key) const;

@@ -16,10 +16,9 @@ QString ApprovalInfo::DateRange::formatted() const {
 ApprovalInfo ApprovalInfo::fromJson(const QJsonObject &object) {
     const JsonReader reader(object);
     // A range that is missing or not an object leaves both dates unread, which makes them the present moment.
-    const QJsonValue rangeValue = object.value(QStringLiteral("dateRange"));
+    const auto rangeObject = reader.lenientObject(QStringLiteral("dateRange"));
     const std::optional<JsonReader> range =
-        rangeValue.isObject() ? std::optional(JsonReader(rangeValue.toObject(), QStringLiteral("dateRange")))
-                              : std::nullopt;
+        rangeObject ? std::optional(JsonReader(*rangeObject, QStringLiteral("dateRange"))) : std::nullopt;
     const QString id = reader.string(QStringLiteral("id"));
     const QString workspaceName = reader.string(QStringLiteral("workspaceName"));
     const auto dateAt = [&range](const QString &key) {

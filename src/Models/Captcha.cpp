@@ -65,11 +65,7 @@ Captcha::Config Captcha::Config::fromJson(const QJsonObject &object) {
     if (reader.has(QStringLiteral("pageUrl"))) {
         config.pageUrl = URLString::fromJson(object.value(QStringLiteral("pageUrl")), QStringLiteral("pageUrl"));
     }
-    const auto version = enumFromRaw<Version>(reader.string(QStringLiteral("preferredVersion")));
-    if (!version) {
-        reader.fail(QStringLiteral("preferredVersion"), QStringLiteral("names no captcha version"));
-    }
-    config.preferredVersion = *version;
+    config.preferredVersion = reader.exactEnumValue<Version>(QStringLiteral("preferredVersion"));
     config.key = reader.optionalString(QStringLiteral("key")).value_or(QString());
     return config;
 }

@@ -46,4 +46,18 @@ QString format(DurationFormat format, double duration, NumberFormat numberFormat
     return QString();
 }
 
+QString format(DurationStatusFormat format, double duration, NumberFormat numberFormat) {
+    switch (format) {
+    case DurationStatusFormat::full:
+        return hv::format(DurationFormat::full, duration, numberFormat);
+    case DurationStatusFormat::compact:
+        return hv::format(DurationFormat::compact, duration, numberFormat);
+    case DurationStatusFormat::noHour: {
+        const qint64 n = wholeSeconds(duration);
+        return (duration < 0 ? QStringLiteral("-") : QString()) + twoDigits(n % 3600 / 60) + u':' + twoDigits(n % 60);
+    }
+    }
+    return QString();
+}
+
 } // namespace hv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/DurationStatusFormat.h"
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "Models/NumberFormat.h"
 
@@ -25,5 +26,8 @@ template <> struct RawValues<DurationFormat> {
 // The duration in seconds as text; negative durations get a leading "-", hours of 1000 and more and decimal
 // hours the separators of the number format.
 QString format(DurationFormat format, double duration, NumberFormat numberFormat);
+// The status item's text: as `full` or `compact` above, or minutes and seconds within the hour (02:05 for
+// 3,725 s) for a break's countdown, whose overrun shows with "-".
+QString format(DurationStatusFormat format, double duration, NumberFormat numberFormat);
 
 } // namespace hv

@@ -55,13 +55,8 @@ OrganizationWorkspace OrganizationWorkspace::fromJson(const QJsonObject &object)
     OrganizationWorkspace workspace;
     workspace.id = reader.string(QStringLiteral("id"));
     workspace.name = reader.string(QStringLiteral("name"));
-    // The stored list holds only texts this program wrote; any other text means the data is not ours.
-    const QString status = reader.string(QStringLiteral("status"));
-    const auto knownStatus = enumFromRaw<Status>(status);
-    if (!knownStatus) {
-        reader.fail(QStringLiteral("status"), QStringLiteral("names no workspace status"));
-    }
-    workspace.status = *knownStatus;
+    // The stored list holds only the texts this program writes, `unknown` among them.
+    workspace.status = reader.exactEnumValue<Status>(QStringLiteral("status"));
     workspace.url = reader.string(QStringLiteral("url"));
     workspace.imageUrl = reader.string(QStringLiteral("imageUrl"));
     workspace.isOnSubdomain = reader.boolean(QStringLiteral("isOnSubdomain"));

@@ -75,6 +75,10 @@ public:
     }
     bool isMainState() const override { return false; }
     void logOut(bool) override { calls << "logOut"; }
+    QCoro::Task<> logOutAndWait(bool) override {
+        calls << "logOut";
+        co_return;
+    }
     void updateAppIcon() override { calls << QString("icon %1").arg(AppSharedData::changeIconWhenTimerIsRunning()); }
 
     static int stored(const char *key) { return UserDefaults::shared().optionalBool(key).value_or(false); }

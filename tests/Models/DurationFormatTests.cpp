@@ -1,3 +1,4 @@
+#include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "Models/DurationFormat.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ using hv::NumberFormat;
 
 namespace {
 std::string shown(DurationFormat format, double seconds, NumberFormat numberFormat = NumberFormat::commaPeriod) {
+    const hv::test::ScopedEnvironment locale("LC_ALL", "C");
     return hv::format(format, seconds, numberFormat).toStdString();
 }
 } // namespace
@@ -56,6 +58,21 @@ TEST(DurationFormat, NonFiniteValuesStillGiveText) {
     EXPECT_EQ(shown(DurationFormat::full, std::numeric_limits<double>::quiet_NaN()), "00:00:00");
     EXPECT_FALSE(shown(DurationFormat::full, std::numeric_limits<double>::infinity()).empty());
     EXPECT_FALSE(shown(DurationFormat::compact, -1e300).empty());
+}
+
+TEST(DurationStatusFormat, StatusItemTexts) {
+    using S = hv::DurationStatusFormat;
+    const auto status = [](S format, double seconds) {
+        return hv::format(format, seconds, NumberFormat::commaPeriod).toStdString();
+    };
+    EXPECT_EQ(status(S::noHour, 0), "00:00");
+    EXPECT_EQ(status(S::noHour, 3725), "02:05"); // the hours are dropped, not carried into the minutes
+    EXPECT_EQ(status(S::noHour, -65.5), "-01:05");
+    EXPECT_EQ(status(S::full, 3725), "01:02:05");
+    EXPECT_EQ(status(S::compact, 3725), "1:03");
+    EXPECT_EQ(status(S::full, 3600000), "1,000:00:00");
+    EXPECT_EQ(hv::enumFromRaw<S>(2), std::nullopt);
+    EXPECT_EQ(hv::enumFromRaw<S>(3), S::compact);
 }
 
 TEST(DurationFormat, MaximumIs999Hours) {

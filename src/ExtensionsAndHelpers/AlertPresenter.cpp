@@ -1,0 +1,57 @@
+#include "ExtensionsAndHelpers/AlertPresenter.h"
+
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/Localization.h"
+
+#include <QLabel>
+#include <QList>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace hv {
+
+namespace {
+
+// A button's text treats "&" as the mark of a mnemonic.
+QString literalButtonText(QString title) {
+    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(alert.title);
+    box.setInformativeText(alert.message);
+    // The informative text has a label of its own, which does not follow the box's text format.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    box.setIconPixmap(alertIcon().pixmap(iconSize, iconSize));
+    if (alert.onTopOfAllWindows) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+
+    // Action buttons keep the order in which they are added, so the last one added lands at the right end.
+    QList<QPushButton *> buttons(alert.buttonTitles.size(), nullptr);
+    for (qsizetype i = alert.buttonTitles.size() - 1; i >= 0; --i) {
+        buttons[i] = box.addButton(literalButtonText(alert.buttonTitles[i]), QMessageBox::ActionRole);
+        if (alert.buttonTitles[i] == localized("Cancel")) {
+            box.setEscapeButton(buttons[i]);
+        }
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(buttons.constFirst());
+    }
+
+    box.exec();
+    const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    if (pressed < 0) {
+        return std::nullopt;
+    }
+    return int(pressed);
+}
+
+} // namespace hv

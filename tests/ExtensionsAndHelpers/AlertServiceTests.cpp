@@ -1,0 +1,375 @@
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/ShellHooks.h"
+#include "support/CoroutineTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using hv::Alert;
+using hv::AlertService;
+using hv::HourvaneError;
+using Action = hv::AlertService::Action;
+
+namespace {
+
+// Answers alerts without a person: records each one and the order of events, and presses the scripted
+// buttons (the first when no answer is left).
+class RecordingPresenter : public hv::AlertPresenter {
+public:
+    QList<Alert> alerts;
+    QList<std::optional<int>> answers;
+    QStringList *events = nullptr;
+    std::function<void(const Alert &)> whileOpen;
+    bool open = false;
+    int depth = 0;
+    int maxDepth = 0;
+
+    std::optional<int> runModal(const Alert &alert) override {
+        alerts << alert;
+        maxDepth = std::max(maxDepth, ++depth);
+        open = true;
+        if (events) {
+            *events << "open " + alert.title;
+        }
+        if (whileOpen) {
+            whileOpen(alert);
+        }
+        if (events) {
+            *events << "close " + alert.title;
+        }
+        open = false;
+        --depth;
+        return answers.isEmpty() ? std::optional<int>(0) : answers.takeFirst();
+    }
+
+    QStringList titles() const {
+        QStringList result;
+        for (const Alert &alert : alerts) {
+            result << alert.title;
+        }
+        return result;
+    }
+};
+
+class FakeMainWindowController : public hv::MainWindowControllerHooks {
+public:
+    bool mainState = true;
+    QList<bool> logOuts; // deleteLocalData of each sign-out
+
+    bool isMainState() const override { return mainState; }
+    void logOut(bool deleteLocalData) override { logOuts << deleteLocalData; }
+    QCoro::Task<> logOutAndWait(bool deleteLocalData) override {
+        logOut(deleteLocalData);
+        co_return;
+    }
+    void updateAppIcon() override {}
+};
+
+class AlertServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AlertService::shared().setPresenter(&presenter);
+        hv::MainWindowControllerHooks::install(&controller);
+        hv::AppSharedData::setShowAppOnTopOfAllWindowses(false);
+    }
+
+    void TearDown() override {
+        settle();
+        AlertService::shared().setPresenter(nullptr);
+        hv::MainWindowControllerHooks::uninstall(&controller);
+    }
+
+    // Lets every queued alert open and close.
+    static void settle() { hv::test::spinFor(30); }
+
+    RecordingPresenter presenter;
+    FakeMainWindowController controller;
+};
+
+} // namespace
+
+TEST_F(AlertServiceTest, AlertsOpenLaterInTheOrderTheyWereAskedFor) {
+    AlertService::shared().show("A", "first", Action::ok());
+    EXPECT_TRUE(presenter.alerts.isEmpty()); // not inside the caller's own code
+    std::thread([] {
+        AlertService::shared().show("B", "second", Action::ok());
+        AlertService::shared().show("C", "third", Action::ok());
+    }).join();
+    AlertService::shared().show("D", "fourth", Action::ok(), Action::cancel());
+
+    ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 4; }));
+    EXPECT_EQ(presenter.titles(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(presenter.alerts[3], (Alert{"D", "fourth", hv::AlertStyle::warning, {"Ok", "Cancel"}, false}));
+}
+
+TEST_F(AlertServiceTest, OneAlertIsOpenAtATime) {
+    // The modal loop of an open alert runs the main loop, where the next alerts wait their turn.
+    presenter.whileOpen = [](const Alert &alert) {
+        if (alert.title == "A") {
+            AlertService::shared().show("C", "asked for while A is open", Action::ok());
+        }
+        hv::test::spinFor(20);
+    };
+    AlertService::shared().show("A", "", Action::ok());
+    AlertService::shared().show("B", "", Action::ok());
+    ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 3; }));
+    settle();
+    EXPECT_EQ(presenter.titles(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(presenter.maxDepth, 1);
+}
+
+TEST_F(AlertServiceTest, OnlyThePressedButtonsHandlerRunsAfterItsAlertClosed) {
+    QStringList events;
+    presenter.events = &events;
+    const auto handler = [&](const QString &name) {
+        return [&, name] {
+            EXPECT_FALSE(presenter.open) << name.toStdString();
+            events << name;
+        };
+    };
+    presenter.answers = {2, 1, std::nullopt};
+    AlertService::shared().show("A", "", Action{"Save", handler("save")}, Action{"Don't & Save", handler("discard")},
+                                Action::cancel([&] {
+                                    events << "cancel";
+                                    AlertService::shared().show("Follow-up", "", Action::ok());
+                                }));
+    AlertService::shared().show("B", "", Action::ok(handler("ok of B")), Action{"Close", {}});
+    AlertService::shared().show("C", "", Action::ok(handler("ok of C")));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 4; }));
+
+    EXPECT_EQ(presenter.alerts[0].buttonTitles, (QStringList{"Save", "Don't & Save", "Cancel"}));
+    EXPECT_EQ(events, (QStringList{"open A", "close A", "cancel", "open B", "close B", "open C", "close C",
+                                   "open Follow-up", "close Follow-up"}));
+}
+
+TEST_F(AlertServiceTest, TheOnTopPreferenceIsReadWhenTheAlertOpens) {
+    AlertService::shared().show("A", "", Action::ok());
+    hv::AppSharedData::setShowAppOnTopOfAllWindowses(true);
+    ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 1; }));
+    hv::AppSharedData::setShowAppOnTopOfAllWindowses(false);
+    AlertService::shared().show("B", "", Action::ok());
+    ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 2; }));
+    EXPECT_TRUE(presenter.alerts[0].onTopOfAllWindows);
+    EXPECT_FALSE(presenter.alerts[1].onTopOfAllWindows);
+}
+
+TEST_F(AlertServiceTest, AnErrorIsHiddenShownOrEndsTheSession) {
+    using Server = HourvaneError::Server;
+    enum class Screen { none, splash, signIn, main };
+    struct Shown {
+        QString title;
+        QString message;
+    };
+    struct Case {
+        const char *name;
+        HourvaneError error;
+        std::optional<QString> title;
+        std::optional<QString> message;
+        Screen screen;
+        std::optional<Shown> shown;
+        QList<bool> logOutsOnOk;
+    };
+    const Shown authentication{"Authentication error", "There was a problem with authentication. Please re-login."};
+    const Shown suspended{"You've been logged out", "You’ve been logged out since your account was suspended. "
+                                                    "Contact help@example.test for more information."};
+    qputenv("HOURVANE_SUPPORT_EMAIL", "help@example.test");
+    const QList<Case> cases{
+        {"cancelled", HourvaneError::Kind::cancelled, "T", "M", Screen::main, std::nullopt, {}},
+        {"account not verified",
+         HourvaneError::server(Server::accountNotVerified, "verify"),
+         {},
+         {},
+         Screen::main,
+         std::nullopt,
+         {}},
+        {"invalid token on the main screen",
+         HourvaneError::server(Server::invalidToken, "expired"),
+         "T",
+         "M",
+         Screen::main,
+         authentication,
+         {false}},
+        {"invalid token while signing in",
+         HourvaneError::server(Server::invalidToken, "expired"),
+         {},
+         {},
+         Screen::signIn,
+         std::nullopt,
+         {}},
+        {"expired token at the splash screen",
+         HourvaneError::Kind::tokenExpired,
+         {},
+         {},
+         Screen::splash,
+         std::nullopt,
+         {}},
+        {"no token before the shell exists", HourvaneError::Kind::noTokenSaved, {}, {}, Screen::none, std::nullopt, {}},
+        {"authentication failed",
+         HourvaneError::server(Server::authenticationFailed, "no"),
+         {},
+         {},
+         Screen::main,
+         authentication,
+         {false}},
+        {"revoked session",
+         HourvaneError::server(Server::vuroSessionIdRevoked, "revoked"),
+         {},
+         {},
+         Screen::main,
+         authentication,
+         {false}},
+        {"suspended account, given texts unused",
+         HourvaneError::server(Server::notAcceptable, "suspended"),
+         "T",
+         "M",
+         Screen::splash,
+         suspended,
+         {true}},
+        {"workspace locked",
+         HourvaneError::server(Server::workspaceLockedDueToTransfer, "Moving"),
+         "X",
+         {},
+         Screen::main,
+         Shown{"Workspace locked", "Moving"},
+         {}},
+        {"workspace locked with a message",
+         HourvaneError::server(Server::workspaceLockedDueToTransfer, "Moving"),
+         "X",
+         "Given",
+         Screen::main,
+         Shown{"Workspace locked", "Given"},
+         {}},
+        {"no internet",
+         HourvaneError::Kind::noInternetConnection,
+         {},
+         {},
+         Screen::main,
+         Shown{"Something went wrong", "No internet connection"},
+         {}},
+        {"server error with a title",
+         HourvaneError::server(Server::badRequest, "Bad <b>input</b>"),
+         "Could not save",
+         {},
+         Screen::signIn,
+         Shown{"Could not save", "Bad <b>input</b>"},
+         {}},
+        {"given message",
+         HourvaneError::unknown("Boom"),
+         {},
+         "Given",
+         Screen::main,
+         Shown{"Something went wrong", "Given"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.alerts.clear();
+        controller.logOuts.clear();
+        controller.mainState = c.screen == Screen::main;
+        if (c.screen == Screen::none) {
+            hv::MainWindowControllerHooks::uninstall(&controller);
+        }
+        AlertService::shared().show(c.error, c.title, c.message);
+        settle();
+        hv::MainWindowControllerHooks::install(&controller);
+
+        if (!c.shown) {
+            EXPECT_TRUE(presenter.alerts.isEmpty());
+            EXPECT_TRUE(controller.logOuts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(presenter.alerts.size(), 1);
+        EXPECT_EQ(presenter.alerts[0].title, c.shown->title);
+        EXPECT_EQ(presenter.alerts[0].message, c.shown->message);
+        EXPECT_EQ(presenter.alerts[0].buttonTitles, QStringList{"Ok"});
+        EXPECT_EQ(controller.logOuts, c.logOutsOnOk);
+    }
+    qunsetenv("HOURVANE_SUPPORT_EMAIL");
+}
+
+TEST_F(AlertServiceTest, ASignOutButtonDoesNothingOnceTheShellIsGone) {
+    presenter.whileOpen = [&](const Alert &) { hv::MainWindowControllerHooks::uninstall(&controller); };
+    AlertService::shared().show(HourvaneError::server(HourvaneError::Server::invalidToken, "expired"));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 1; }));
+    settle();
+    EXPECT_TRUE(controller.logOuts.isEmpty());
+}
+
+namespace {
+
+// Runs a message box alert and, once it is on screen, hands it to inspect, which answers it.
+std::optional<int> runMessageBox(const Alert &alert, const std::function<void(QMessageBox &)> &inspect) {
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is open";
+            return;
+        }
+        inspected = true;
+        inspect(*box);
+    });
+    const std::optional<int> pressed = hv::MessageBoxAlertPresenter().runModal(alert);
+    EXPECT_TRUE(inspected);
+    return pressed;
+}
+
+QList<QPushButton *> buttonsFromTheRight(QMessageBox &box) {
+    QList<QPushButton *> buttons = box.findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(), [&](QPushButton *a, QPushButton *b) {
+        return a->mapTo(&box, QPoint()).x() > b->mapTo(&box, QPoint()).x();
+    });
+    return buttons;
+}
+
+} // namespace
+
+TEST(MessageBoxAlertPresenter, ShowsEveryTextAsGivenAndReportsThePressedButton) {
+    const Alert alert{"<b>Delete</b> entries?",
+                      "Project <i>A & B</i>",
+                      hv::AlertStyle::warning,
+                      {"Delete & close", "Keep", "Later"},
+                      false};
+    const std::optional<int> pressed = runMessageBox(alert, [&](QMessageBox &box) {
+        auto *text = box.findChild<QLabel *>("qt_msgbox_label");
+        auto *informative = box.findChild<QLabel *>("qt_msgbox_informativelabel");
+        ASSERT_TRUE(text && informative);
+        EXPECT_EQ(text->text(), alert.title);
+        EXPECT_EQ(text->textFormat(), Qt::PlainText);
+        EXPECT_EQ(informative->text(), alert.message);
+        EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(box.iconPixmap().isNull());
+
+        const QList<QPushButton *> buttons = buttonsFromTheRight(box);
+        ASSERT_EQ(buttons.size(), 3);
+        EXPECT_EQ(buttons[0]->text(), "Delete && close"); // drawn as "Delete & close"
+        EXPECT_EQ(buttons[1]->text(), "Keep");
+        EXPECT_EQ(buttons[2]->text(), "Later");
+        EXPECT_EQ(box.defaultButton(), buttons[0]);
+        QTest::mouseClick(buttons[2], Qt::LeftButton);
+    });
+    EXPECT_EQ(pressed, 2);
+}
+
+TEST(MessageBoxAlertPresenter, StaysOnTopWhenAskedAndLetsEscapePressCancel) {
+    const Alert alert{"Discard?", "", hv::AlertStyle::warning, {"Discard", "Cancel"}, true};
+    const std::optional<int> pressed = runMessageBox(alert, [](QMessageBox &box) {
+        EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(pressed, 1);
+
+    const Alert single{"Saved", "", hv::AlertStyle::warning, {"Ok"}, false};
+    EXPECT_EQ(runMessageBox(single, [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }), 0);
+}
