@@ -1,5 +1,7 @@
 #include "Networking/RSAUtils.h"
 
+#include "ExtensionsAndHelpers/Constants.h"
+
 #include <QByteArray>
 
 #include <openssl/decoder.h>
@@ -123,6 +125,14 @@ std::optional<SignedData> sign(const QString &message, const QString &privateKey
     }
     signature.truncate(qsizetype(length));
     return SignedData{message, QString::fromLatin1(signature.toBase64())};
+}
+
+std::optional<SignedData> signWithRequestSigningKey(const QString &message) {
+    const std::optional<QString> key = Constants::requestSigningKey();
+    if (!key) {
+        return std::nullopt;
+    }
+    return sign(message, *key);
 }
 
 } // namespace hv::RSAUtils

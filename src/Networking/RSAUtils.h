@@ -22,6 +22,10 @@ namespace RSAUtils {
 // signing fails; the key is read anew on every call and never appears in any output.
 std::optional<SignedData> sign(const QString &message, const QString &privateKeyBase64);
 
+// Signs with the deployment's request-signing key (Constants::requestSigningKey()); nothing when the deployment
+// sets none, and the write then goes out unsigned.
+std::optional<SignedData> signWithRequestSigningKey(const QString &message);
+
 } // namespace RSAUtils
 
 } // namespace hv

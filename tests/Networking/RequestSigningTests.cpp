@@ -1,6 +1,11 @@
 #include "Networking/Printers.h"
 #include "Networking/RSAUtils.h"
 
+#include "ExtensionsAndHelpers/Constants.h"
+
+#include "Networking/NetworkManager.h"
+#include "Networking/NetworkTestSupport.h"
+#include "support/CoroutineTest.h"
 #include "support/TestKeys.h"
 
 #include <gtest/gtest.h>
@@ -57,4 +62,39 @@ TEST(RequestSigning, UnusableKeysGiveNoSignatureAndSayWhy) {
         // Nothing of the key reaches the output.
         EXPECT_EQ(output.find(keys().privateKeyBase64.left(24).toStdString()), std::string::npos);
     }
+}
+
+TEST(RequestSigning, TheServiceVerifiesTheSignedHeaders) {
+    hv::test::StandInService service;
+    service.setSigningPublicKey(keys().publicKeyDer);
+    const QString signedText = QStringLiteral("2024-03-01T09:05:07.250Z.Review.aB3dE9");
+    service.on("POST", "/write/v1/signed",
+               hv::test::StandInService::Route{[&](const hv::test::RecordedRequest &request) {
+                                                   return service.hasValidSignature(request, signedText)
+                                                              ? hv::test::Answer::empty(201)
+                                                              : hv::test::Answer::error(
+                                                                    400, 501, QStringLiteral("Bad signature"));
+                                               },
+                                               false});
+    hv::NetworkManager client(hv::test::settingsFor(service));
+    const auto send = [&](const QString &signature, const QString &requestId) {
+        hv::test::await(client.request(hv::Endpoint{
+            .method = hv::Endpoint::Method::post,
+            .path = QStringLiteral("/signed"),
+            .headers = {{QStringLiteral("Signature"), signature}, {QStringLiteral("Request-Id"), requestId}},
+            .isAuthorized = false}));
+    };
+    const auto signature = hv::RSAUtils::sign(signedText, keys().privateKeyBase64);
+    ASSERT_TRUE(signature);
+    EXPECT_NO_THROW(send(signature->signatureBase64, QStringLiteral("aB3dE9")));
+    const auto other = hv::RSAUtils::sign(signedText + u'x', keys().privateKeyBase64);
+    EXPECT_THROW(send(other->signatureBase64, QStringLiteral("aB3dE9")), hv::HourvaneError);
+    EXPECT_THROW(send(signature->signatureBase64, QStringLiteral("zzzzzz")), hv::HourvaneError);
+}
+
+TEST(RequestSigning, WithoutADeployedKeyNothingIsSigned) {
+    if (hv::Constants::requestSigningKey()) {
+        GTEST_SKIP() << "this environment sets a request-signing key";
+    }
+    EXPECT_EQ(hv::RSAUtils::signWithRequestSigningKey(QStringLiteral("text")), std::nullopt);
 }
