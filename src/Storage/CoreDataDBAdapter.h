@@ -1,0 +1,250 @@
+#pragma once
+
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/OfflineStatus.h"
+#include "Models/Client.h"
+#include "Models/Project.h"
+#include "Models/Tag.h"
+#include "Models/TimeEntry.h"
+#include "Models/TimeViewMode.h"
+#include "Storage/Entities.h"
+#include "Storage/PersistentContainer.h"
+#include "Storage/StoreQuery.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <type_traits>
+
+namespace hv {
+
+// The signed-in user's local store: one SQLite file per user, reached only through this adapter, on the main
+// thread. Its operations never throw: a store failure is logged as "CoreData error: " with the operation's name
+// and answered with the operation's failure value (no record, no list, 0, false). Every add or update is one
+// transaction: it is written whole or, on failure, not at all, and then reports the failure (an add gives no
+// record back). An add is an upsert by id: it writes the columns it lists into the stored row with that id, or
+// into a new one, and every other column keeps its value.
+class CoreDataDBAdapter {
+public:
+    static constexpr int pageSize = 50;
+
+    // Opens the store of the user (the shared store without a user id). A store that cannot be opened is
+    // reported to the user; the adapter stays usable and every operation answers with its failure value.
+    explicit CoreDataDBAdapter(const std::optional<QString> &userId);
+    ~CoreDataDBAdapter();
+    CoreDataDBAdapter(const CoreDataDBAdapter &) = delete;
+    CoreDataDBAdapter &operator=(const CoreDataDBAdapter &) = delete;
+
+    // "Hourvane_" and the user id, "Hourvane" without one. An id that is not made only of letters, digits, "-"
+    // and "_" never becomes part of a file name: a hash of it stands in its place.
+    static QString storeName(const std::optional<QString> &userId);
+    // The container of the user's store file, loaded; when loading fails it is kept without a store and the
+    // user is told.
+    static std::unique_ptr<PersistentContainer> createContainer(const std::optional<QString> &userId);
+    // Replaces the container (a workspace switch); the old one is closed without further writes.
+    void recreateContainer(const std::optional<QString> &userId);
+    PersistentContainer &persistentContainer() const { return *m_persistentContainer; }
+    StoreContext &viewContext() const { return m_persistentContainer->viewContext(); }
+
+    // Generic operations: every read, count, bulk change and delete of the entity stores goes through them.
+
+    // The rows the request selects, each through the transform (rows it gives nothing for are left out), in the
+    // request's order; nothing when the fetch failed.
+    template <typename Row, typename Transform>
+    auto get(const FetchRequest<Row> &request, Transform &&transform)
+        -> std::optional<QList<typename std::invoke_result_t<Transform &, const Row &>::value_type>> {
+        using Record = typename std::invoke_result_t<Transform &, const Row &>::value_type;
+        try {
+            return viewContext().performAndWait([&](StoreContext &context) {
+                QList<Record> records;
+                for (const Row &row : context.fetch(request)) {
+                    if (auto record = transform(row)) {
+                        records.append(std::move(*record));
+                    }
+                }
+                return records;
+            });
+        } catch (const std::exception &error) {
+            logStoreError(error);
+            return std::nullopt;
+        }
+    }
+    // The number of rows the request selects, within its fetch limit; 0 on failure.
+    template <typename Row> qint64 count(const FetchRequest<Row> &request) {
+        try {
+            return viewContext().performAndWait([&](StoreContext &context) { return context.count(request); });
+        } catch (const std::exception &error) {
+            logStoreError(error);
+            return 0;
+        }
+    }
+    bool execute(const BatchUpdateRequest &request);
+    // Runs every request in order, each on its own, also after one has failed; true when all succeeded.
+    bool execute(const QList<BatchUpdateRequest> &requests);
+    // Deletes the rows the request selects; false (and nothing deleted) on failure. ("delete" is a keyword.)
+    template <typename Row> bool delete_(const FetchRequest<Row> &request) {
+        return write([&](StoreContext &context) { context.deleteRows(request); });
+    }
+
+    // Clients. A direct add writes the given status, the empty text for none.
+    std::optional<Client> add(const Client &client, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    // In every workspace, by name; ids without a row are left out.
+    QList<Client> getClients(const QStringList &ids);
+    // One page of the workspace's clients that are neither archived nor deleted offline, by name; with a
+    // search text, those whose name contains it, ignoring case and accents. Nothing when the fetch failed.
+    std::optional<QList<Client>> getClients(const QString &workspaceId, int page,
+                                            const std::optional<QString> &searchText);
+    QList<Client> getClients(OfflineStatus offlineStatus);
+    bool deleteClient(const Client &client);
+    bool deleteAllClients();
+    // The clients no project names, except those still waiting for their upload.
+    bool deleteClientsWithoutProjects();
+    // The earlier versions' marks become "CREATE": temporary ids and rows changed offline.
+    bool markClientsCreatedOffline();
+
+    // Projects. A direct add writes the given status, else the record's own, else the empty text; the
+    // project's client is stored along with it.
+    std::optional<Project> add(const Project &project, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    QList<Project> add(const QList<Project> &projects, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    // In every workspace; exact names, a client id of none matches projects without one.
+    bool projectExists(const QString &name, const std::optional<QString> &clientId);
+    // Nothing for no ids (and when the fetch failed), else the stored ones by name.
+    std::optional<QList<Project>> getProjects(const QStringList &ids);
+    QList<Project> getProjectsByClientIds(const QStringList &clientIds);
+    // One page of the workspace's projects that are neither archived nor deleted offline, by client name.
+    std::optional<QList<Project>> getProjects(const QString &workspaceId, int page,
+                                              const std::optional<QString> &searchText);
+    QList<Project> getProjects(OfflineStatus offlineStatus);
+    // Points the projects at the client by its id and name; their client relationship stays.
+    bool setClient(const QStringList &projectIds, const Client &client);
+    bool deleteProject(const Project &project);
+    bool deleteAllProjects();
+    // The projects no entry is booked on, except the given one and those still waiting for their upload.
+    bool deleteProjectsWithoutTimeEntries(const std::optional<QString> &exceptId);
+    bool markProjectsCreatedOffline();
+    // Stores every project that names a client again, linked to that client's row, or without a client when
+    // the row is missing; each keeps its offline status.
+    void relinkProjectsToClients();
+
+    // Tasks. A direct add writes the given status, the empty text for none.
+    std::optional<Project::Task> add(const Project::Task &task,
+                                     std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    // In every workspace; exact name in the project.
+    bool taskExists(const QString &name, const QString &projectId);
+    // Tasks not deleted offline, by name; nothing when the fetch failed.
+    std::optional<QList<Project::Task>> getTasks(const QStringList &ids);
+    // One page of the project's tasks in the status, by name, with the search text (trimmed; blank is none),
+    // then narrowed to the tasks the users or groups may see; empty on failure.
+    QList<Project::Task> getTasks(const QString &workspaceId, const QString &projectId, Project::Task::Status status,
+                                  const QStringList &userIds, const QStringList &groupIds,
+                                  const std::optional<QString> &searchText, int page);
+    QList<Project::Task> getTasks(OfflineStatus offlineStatus);
+    bool deleteTask(const Project::Task &task);
+    bool deleteAllTasks();
+    bool deleteTasksWithoutTimeEntries();
+    bool markTasksCreatedOffline();
+
+    // Tags. A direct add writes the given status, the empty text for none.
+    std::optional<Tag> add(const Tag &tag, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    QList<Tag> add(const QList<Tag> &tags, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    // In every workspace; exact and case-sensitive.
+    bool tagExists(const QString &name);
+    std::optional<QList<Tag>> getTags(const QStringList &ids);
+    std::optional<QList<Tag>> getTags(const QString &workspaceId, int page, const std::optional<QString> &searchText);
+    QList<Tag> getTags(OfflineStatus offlineStatus);
+    bool deleteTag(const Tag &tag);
+    bool deleteAllTags();
+    bool deleteTagsWithoutTimeEntries();
+    bool markTagsCreatedOffline();
+
+    // Time entries. An add writes the given status, else the record's own, else the empty text, with the
+    // entry's project (and its client), task and tags; those keep the offline marks of their stored rows.
+    std::optional<TimeEntry> add(const TimeEntry &entry, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    // The entries that were stored, in order; one that fails is left out and the others are still written.
+    QList<TimeEntry> add(const QList<TimeEntry> &entries, std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    std::optional<TimeEntry> addWithRelations(const TimeEntry &entry,
+                                              std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    QList<TimeEntry> addWithRelations(const QList<TimeEntry> &entries,
+                                      std::optional<OfflineStatus> offlineStatus = std::nullopt);
+    bool deleteTimeEntry(const QString &id);
+    bool deleteAllTimeEntries();
+    // Every entry that does not wait for its upload.
+    bool deleteSynchronizedTimeEntries();
+
+    // The entry without end; entries deleted offline are never running.
+    std::optional<TimeEntry> getRunningTimeEntry(const QString &workspaceId, const QString &userId);
+    // The newest ended entry not deleted offline.
+    std::optional<TimeEntry> getLastTimeEntry(const QString &workspaceId, const QString &userId,
+                                              TimeViewMode timeViewMode);
+    // The same, skipping breaks and entries described exactly as the Pomodoro break.
+    std::optional<TimeEntry> getLastNonBreakTimeEntry(const QString &workspaceId, const QString &userId,
+                                                      TimeViewMode timeViewMode);
+    // Newest first, without entries deleted offline: page `page` of 50; with `loadAll` the first `pageCount`
+    // pages, or every entry without a page count.
+    std::optional<QList<TimeEntry>> getTimeEntries(const QString &workspaceId, const QString &userId, int page,
+                                                   bool loadAll, std::optional<int> pageCount,
+                                                   TimeViewMode timeViewMode);
+    // The 50 newest entries of the workspace whose description contains the text, ignoring case and accents.
+    std::optional<QList<TimeEntry>> getTimeEntries(const QString &workspaceId, const QString &searchText,
+                                                   TimeViewMode timeViewMode);
+    QList<TimeEntry> getTimeEntriesByProjectIds(const QStringList &projectIds);
+    QList<TimeEntry> getTimeEntriesByTaskIds(const QStringList &taskIds);
+    // The start that orders entry lists: on the current zone's clock in the aggregated view.
+    static std::optional<QDateTime> CDTimeEntry::*timeEntrySortKey(TimeViewMode timeViewMode);
+
+private:
+    // Runs the block as one transaction; a failure is rolled back and logged with the caller's name.
+    template <typename Block>
+    bool write(Block &&block, const std::source_location &location = std::source_location::current()) {
+        try {
+            viewContext().performAndWait(
+                [&](StoreContext &context) { context.transaction(std::forward<Block>(block)); });
+            return true;
+        } catch (const std::exception &error) {
+            logStoreError(error, location);
+            return false;
+        }
+    }
+    template <typename Record, typename Block>
+    std::optional<Record> writeRecord(const Record &record, Block &&block,
+                                      const std::source_location &location = std::source_location::current()) {
+        return write(std::forward<Block>(block), location) ? std::optional<Record>(record) : std::nullopt;
+    }
+    // Each record as one write of its own: a record that fails is left out and the others are still written.
+    // The whole list is tried as one transaction first; only when a record fails is it written record by record.
+    template <typename Record, typename Write>
+    QList<Record> writeEach(const QList<Record> &records, Write &&writeOne,
+                            const std::source_location &location = std::source_location::current()) {
+        try {
+            viewContext().performAndWait([&](StoreContext &context) {
+                context.transaction([&](StoreContext &inner) {
+                    for (const Record &record : records) {
+                        writeOne(inner, record);
+                    }
+                });
+            });
+            return records;
+        } catch (const std::exception &) {
+            // Written one by one below, where each failure is reported.
+        }
+        QList<Record> written;
+        for (const Record &record : records) {
+            if (write([&](StoreContext &context) { writeOne(context, record); }, location)) {
+                written.append(record);
+            }
+        }
+        return written;
+    }
+
+    static void logStoreError(const std::exception &error,
+                              const std::source_location &location = std::source_location::current());
+
+    std::unique_ptr<PersistentContainer> m_persistentContainer;
+};
+
+} // namespace hv

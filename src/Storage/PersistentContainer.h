@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Storage/StoreContext.h"
+
+#include <QString>
+
+namespace hv {
+
+// One store file and the connection to it. The file is made readable by its user only, opened with foreign keys
+// on, a write-ahead log and normal syncing, and brought to the current schema version.
+class PersistentContainer {
+public:
+    PersistentContainer(QString name, QString storeFilePath);
+    ~PersistentContainer();
+    PersistentContainer(const PersistentContainer &) = delete;
+    PersistentContainer &operator=(const PersistentContainer &) = delete;
+
+    const QString &name() const { return m_name; }
+    const QString &storeFilePath() const { return m_storeFilePath; }
+
+    // Opens the store. Throws HourvaneError when it cannot be opened (a file that is not a store, a store of a
+    // newer program, a folder that cannot be written); the container then has no loaded store.
+    void loadPersistentStores();
+    bool isLoaded() const { return m_viewContext.isLoaded(); }
+
+    // The main thread's context; every store operation runs on it.
+    StoreContext &viewContext() { return m_viewContext; }
+
+    // The folder of the store files: the application's own data folder.
+    static QString defaultDirectoryURL();
+
+private:
+    QString m_name;
+    QString m_storeFilePath;
+    QString m_connectionName;
+    StoreContext m_viewContext;
+};
+
+} // namespace hv

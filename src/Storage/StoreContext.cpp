@@ -1,0 +1,110 @@
+#include "Storage/StoreContext.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QThread>
+
+namespace hv {
+
+StoreContext::StoreContext(const QString &connectionName) : m_connectionName(connectionName) {}
+
+void StoreContext::clear() {
+    m_statements.clear();
+}
+
+void StoreContext::assertMainThread() const {
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+QSqlQuery StoreContext::prepare(const QString &statement) {
+    assertMainThread();
+    if (!m_loaded) {
+        throw HourvaneError::unknown(QStringLiteral("The store is not loaded."));
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    // Rows are read once, in order: Qt need not keep a copy of each.
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) {
+        throw HourvaneError::unknown(query.lastError().text());
+    }
+    return query;
+}
+
+QSqlQuery &StoreContext::exec(QSqlQuery &query, const QVariantList &bindings) {
+    if (!m_loaded) {
+        throw HourvaneError::unknown(QStringLiteral("The store is not loaded."));
+    }
+    for (qsizetype i = 0; i < bindings.size(); ++i) {
+        query.bindValue(int(i), bindings[i]);
+    }
+    if (!query.exec()) {
+        const QString error = query.lastError().text();
+        query.finish();
+        throw HourvaneError::unknown(error);
+    }
+    return query;
+}
+
+QSqlQuery &StoreContext::run(const QString &statement, const QVariantList &bindings) {
+    auto found = m_statements.find(statement);
+    if (found == m_statements.end()) {
+        found = m_statements.insert(statement, prepare(statement));
+    }
+    return exec(*found, bindings);
+}
+
+void StoreContext::execute(const BatchUpdateRequest &request) {
+    QStringList assignments;
+    QVariantList bound;
+    for (const auto &[column, value] : request.propertiesToUpdate) {
+        assignments.append(quoted(column) + QStringLiteral(" = ?"));
+        bound.append(value);
+    }
+    QString statement = QStringLiteral("UPDATE ") + quoted(request.entityName) + QStringLiteral(" SET ") +
+                        assignments.join(QLatin1Char(','));
+    if (request.predicate) {
+        statement += QStringLiteral(" WHERE ") + request.predicate->sql();
+        bound += request.predicate->bindings();
+    }
+    run(statement, bound).finish();
+}
+
+void StoreContext::begin() {
+    run(m_depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT s%1").arg(m_depth), {}).finish();
+    ++m_depth;
+}
+
+void StoreContext::commit() {
+    --m_depth;
+    try {
+        run(m_depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE s%1").arg(m_depth), {}).finish();
+    } catch (...) {
+        ++m_depth;
+        throw;
+    }
+}
+
+void StoreContext::rollback() {
+    // Ends the transaction whatever happens: a failed rollback must not leave it open for the next write.
+    --m_depth;
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(database);
+    if (m_depth == 0) {
+        query.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        query.exec(QStringLiteral("ROLLBACK TO s%1").arg(m_depth));
+        query.exec(QStringLiteral("RELEASE s%1").arg(m_depth));
+    }
+}
+
+QString StoreContext::keyArray(const QList<qint64> &keys) {
+    QJsonArray array;
+    for (qint64 key : keys) {
+        array.append(key);
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+} // namespace hv

@@ -1,0 +1,16 @@
+#pragma once
+
+class QSqlDatabase;
+
+namespace hv {
+
+// The tables of the store and their forward migrations. The version of a store file is its
+// "PRAGMA user_version"; a file of a later version than this program knows is not opened.
+struct StoreSchema {
+    static int currentVersion();
+    // Brings an open store to the current version in one transaction. Throws HourvaneError when the file is no
+    // database, when it was written by a newer program, or when a step fails (the file is then unchanged).
+    static void migrate(QSqlDatabase &database);
+};
+
+} // namespace hv
