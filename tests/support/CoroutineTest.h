@@ -5,13 +5,39 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace hv::test {
 
-// Runs a coroutine to its end on the test's main loop; only tests may wait like this.
+// Runs a coroutine to its end on the test's main loop and rethrows what it threw; only tests may wait like this.
+// (QCoro::waitFor alone never returns when the task throws: its loop is left only on success.)
 template <typename T> T await(QCoro::Task<T> &&task) {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr failure;
+    auto guarded =
+        [](QCoro::Task<T> inner,
+           std::exception_ptr &error) -> QCoro::Task<std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(inner);
+                co_return true;
+            } else {
+                co_return co_await std::move(inner);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        co_return std::nullopt;
+    };
+    auto result = QCoro::waitFor(guarded(std::move(task), failure));
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*result);
+    }
 }
 
 // Spins the main loop until the condition holds or the time is up; returns the condition's last value.

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ExtensionsAndHelpers/RawValue.h"
+#include "ExtensionsAndHelpers/URLQueryItem.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace hv {
+
+struct NetworkSettings;
+
+// One call of the service's REST API, as the REST operations describe it and the network client sends it:
+//
+//   Endpoint{.method = Endpoint::Method::get, .path = "/workspaces/" + percentEncodedPathSegment(id)}
+//
+// Query names and values are given as they are: the network client encodes them when it builds the request.
+// Identifiers and other text from outside that go into `path` are encoded by the caller with
+// percentEncodedPathSegment(), since only the caller knows where a segment begins and ends.
+struct Endpoint {
+    enum class Scheme { http, https };
+
+    // The HTTP method, and whether the call reads from or writes to the API server.
+    // delete_ is the DELETE method ("delete" being a keyword).
+    enum class Method { get, getByPost, post, put, patch, delete_ };
+
+    // Which base address of the network settings the path is appended to.
+    enum class Server { boot, api, analytics, screenshots };
+
+    // Not read when the request is built: the base address decides the scheme.
+    Scheme scheme = Scheme::https;
+    Method method = Method::get;
+    Server server = Server::api;
+    // Below the base address, beginning with "/", appended as it is.
+    QString path = {};
+    // Sent as the query, in this order.
+    QList<URLQueryItem> parameters = {};
+    // Extra header fields of this call; they replace default fields of the same name.
+    QMap<QString, QString> headers = {};
+    // The access token is checked and sent in "X-Auth-Token", with "socket-connection-id".
+    bool isAuthorized = true;
+    // True for calls without the access token whose body carries a credential (a refresh token, a sign-in
+    // code): like authorised calls, they are never sent over plain http to a remote host.
+    bool carriesCredential = false;
+    std::optional<QByteArray> body = {};
+
+    bool sendsCredential() const { return isAuthorized || carriesCredential; }
+
+    friend bool operator==(const Endpoint &, const Endpoint &) = default;
+};
+
+// The HTTP method name of a method: getByPost is sent as "POST".
+QString httpMethod(Endpoint::Method method);
+// Whether the method reads (get, getByPost) rather than writes.
+bool isRead(Endpoint::Method method);
+
+// The base address of the endpoint's server in the settings: reads of the API go to baseURL and its writes to
+// writeEndpointURL; boot, analytics and screenshots have one address each, whatever the method.
+QString baseURL(const Endpoint &endpoint, const NetworkSettings &settings);
+
+// One path segment taken from outside (an id, an e-mail address), with every character but the ASCII letters,
+// digits and "-._~" written as "%" and two hexadecimal digits per UTF-8 byte, so it can neither end the
+// segment nor start a query.
+QString percentEncodedPathSegment(const QString &segment);
+
+// The result of calls whose answer body is not read. As JSON an empty object; it reads from any JSON value.
+struct EmptyCodable {
+    static EmptyCodable fromJson(const QJsonValue &) { return {}; }
+    QJsonObject toJson() const { return {}; }
+    friend bool operator==(const EmptyCodable &, const EmptyCodable &) = default;
+};
+
+template <> struct RawValues<Endpoint::Scheme> {
+    static constexpr std::array cases{std::pair{Endpoint::Scheme::http, "http"},
+                                      std::pair{Endpoint::Scheme::https, "https"}};
+};
+
+} // namespace hv

@@ -1,0 +1,390 @@
+#include "Networking/NetworkManager.h"
+
+#include "BuildInfo.h"
+#include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/Bundle.h"
+#include "ExtensionsAndHelpers/Extensions/CharacterSet.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
+#include "Networking/JWT.h"
+#include "Networking/ServerConfigurationManager.h"
+#include "Networking/WebSocketConnectionPath.h"
+
+#include <QCoroNetworkReply>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <memory>
+
+namespace hv {
+
+namespace {
+
+// A transfer that did not bring an HTTP answer.
+struct TransferFailure {
+    QNetworkReply::NetworkError code;
+    QString description;
+};
+
+constexpr qint64 diskCacheSize = 262'144'000;
+
+const QByteArray captchaHeader = QByteArrayLiteral("X-Auth-Checksum");
+
+// Errors of the connection itself, as opposed to an HTTP answer with a failure status (which Qt reports as
+// content, protocol or server errors).
+bool isTransferError(QNetworkReply::NetworkError code) {
+    return code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
+}
+
+bool isLostConnection(QNetworkReply::NetworkError code) {
+    switch (code) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLoopback(const QString &host) {
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString hardwareModel() {
+    for (const char *path : {"/sys/devices/virtual/dmi/id/product_name", "/sys/devices/virtual/dmi/id/board_name"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString model = QString::fromUtf8(file.readAll()).trimmed();
+            if (!model.isEmpty()) {
+                return model;
+            }
+        }
+    }
+    return QSysInfo::currentCpuArchitecture();
+}
+
+} // namespace
+
+NetworkManager::NetworkManager(std::optional<NetworkSettings> settings, QObject *parent)
+    : QObject(parent),
+      m_settings(settings ? *std::move(settings)
+                          : NetworkSettings::withFrontendURL(ServerConfigurationManager::frontendURL())) {}
+
+NetworkManager::NetworkManager(const QString &frontendURL, QObject *parent)
+    : QObject(parent), m_settings(NetworkSettings::withFrontendURL(frontendURL)) {}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::update(NetworkSettings settings) {
+    m_settings = std::move(settings);
+    saveSettings();
+}
+
+void NetworkManager::saveSettings() const {
+    setNetworkSettings(m_settings);
+}
+
+QNetworkAccessManager &NetworkManager::session() {
+    static QNetworkAccessManager *manager = [] {
+        auto *created = new QNetworkAccessManager();
+        auto *cache = new QNetworkDiskCache(created);
+        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/NetworkManager"));
+        cache->setMaximumCacheSize(diskCacheSize);
+        created->setCache(cache);
+        return created;
+    }();
+    return *manager;
+}
+
+// MARK: - Request construction
+
+const NetworkManager::ClientIdentity &NetworkManager::clientIdentity() {
+    static const ClientIdentity identity = [] {
+        const QString version = appVersion();
+        const QString system = QSysInfo::prettyProductName();
+        return ClientIdentity{QStringLiteral("desktop-macos/") + version + QStringLiteral(" (") + hardwareModel() +
+                                  QStringLiteral("; ") + system + u')',
+                              version};
+    }();
+    return identity;
+}
+
+QStringList NetworkManager::preferredLanguages() {
+    QStringList languages;
+    for (const QString &language : QLocale::system().uiLanguages()) {
+        // The C locale names no language.
+        if (language != QStringLiteral("C")) {
+            languages.append(language);
+        }
+    }
+    return languages;
+}
+
+QMap<QString, QString> NetworkManager::defaultHeaders(const NetworkSettings &settings,
+                                                      const QStringList &preferredLanguages) {
+    QMap<QString, QString> headers{
+        {QStringLiteral("Content-Type"), QStringLiteral("application/json")},
+        {QStringLiteral("Accept"), QStringLiteral("application/json")},
+        {QStringLiteral("App-Name"), QStringLiteral("desktop-mac")},
+        {QStringLiteral("Accept-Language"), preferredLanguages.isEmpty() ? QString() : preferredLanguages.first()},
+        {QStringLiteral("App-Version"), clientIdentity().appVersion},
+        {QStringLiteral("User-Agent"), clientIdentity().userAgent},
+    };
+    if (!settings.subdomainName.isEmpty()) {
+        headers.insert(QStringLiteral("sub-domain-name"), settings.subdomainName);
+    }
+    return headers;
+}
+
+QMap<QString, QString> NetworkManager::defaultHeaders() const {
+    return defaultHeaders(m_settings, preferredLanguages());
+}
+
+QString NetworkManager::urlString(const Endpoint &endpoint) const {
+    return baseURL(endpoint, m_settings) + endpoint.path;
+}
+
+NetworkManager::URLRequest NetworkManager::makeURLRequest(const Endpoint &endpoint,
+                                                          const std::optional<Authorization> &authorization) const {
+    const auto badURL = [] { return HourvaneError::unknown(localized("unsupported URL")); };
+
+    QString text = urlString(endpoint);
+    if (!endpoint.parameters.isEmpty()) {
+        QStringList items;
+        for (const URLQueryItem &item : endpoint.parameters) {
+            const auto name = addingPercentEncodingForUrlQueryValue(item.name);
+            const auto value = item.value ? addingPercentEncodingForUrlQueryValue(*item.value) : QString();
+            if (!name || !value) {
+                throw badURL();
+            }
+            // An item without a value is written as its name alone.
+            items.append(item.value ? *name + u'=' + *value : *name);
+        }
+        text += u'?' + items.join(u'&');
+    }
+
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QStringLiteral("https") && scheme != QStringLiteral("http"))) {
+        throw badURL();
+    }
+    if (endpoint.sendsCredential() && scheme == QStringLiteral("http") && !isLoopback(url.host()) &&
+        ServerConfigurationManager::environment() != ServerConfigurationManager::Environment::dev) {
+        throw HourvaneError::unknown(localized("The connection to the server is not secure."));
+    }
+
+    URLRequest result;
+    result.request.setUrl(url);
+    result.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    result.request.setTransferTimeout(int(std::ceil(requestTimeout * sleepScale() * 1000.0)));
+    result.method = httpMethod(endpoint.method).toLatin1();
+    result.body = endpoint.body;
+
+    const auto set = [&](const QString &name, const QString &value) {
+        // A null value would remove the field; an empty one is sent empty.
+        const QByteArray bytes = value.toUtf8();
+        result.request.setRawHeader(name.toUtf8(), bytes.isNull() ? QByteArray("") : bytes);
+    };
+    const QMap<QString, QString> defaults = defaultHeaders();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        set(it.key(), it.value());
+    }
+    for (auto it = endpoint.headers.cbegin(); it != endpoint.headers.cend(); ++it) {
+        set(it.key(), it.value());
+    }
+    if (authorization) {
+        set(QStringLiteral("X-Auth-Token"), authorization->accessToken);
+        if (authorization->connectionPath) {
+            set(QStringLiteral("socket-connection-id"), *authorization->connectionPath);
+        }
+    }
+    return result;
+}
+
+// MARK: - Pipeline
+
+QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
+    QPointer<NetworkManager> self(this);
+    std::optional<Authorization> authorization;
+    if (endpoint.isAuthorized) {
+        const QString token = co_await ensureValidToken();
+        if (!self) {
+            throw HourvaneError(HourvaneError::Kind::cancelled);
+        }
+        authorization = Authorization{token, webSocketConnectionPath()};
+    }
+
+    Logger::log(QStringLiteral("NW: ") + endpoint.path, Logger::Level::info);
+    const URLRequest request = makeURLRequest(endpoint, authorization);
+
+    // Qt ends a transfer that outlives its timeout as if it had been cancelled; this watch tells the two apart.
+    QNetworkRequest sent = request.request;
+    sent.setTransferTimeout(0);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        session().sendCustomRequest(sent, request.method, request.body.value_or(QByteArray())),
+        [](QNetworkReply *r) { r->deleteLater(); });
+    bool timedOut = false;
+    QTimer inactivity;
+    inactivity.setSingleShot(true);
+    inactivity.setInterval(request.request.transferTimeout());
+    QObject::connect(&inactivity, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        r->abort();
+    });
+    const auto restart = [&inactivity] { inactivity.start(); };
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &inactivity, restart);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &inactivity, restart);
+    inactivity.start();
+    co_await qCoro(reply.get()).waitForFinished();
+    inactivity.stop();
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        throw TransferFailure{QNetworkReply::TimeoutError, localized("The request timed out.")};
+    }
+    if (isTransferError(reply->error()) || !status.isValid()) {
+        throw TransferFailure{reply->error() == QNetworkReply::NoError ? QNetworkReply::ProtocolFailure
+                                                                       : reply->error(),
+                              reply->errorString()};
+    }
+    const QByteArray body = reply->readAll();
+    Logger::logNetwork(request.request, *reply, body);
+
+    // The service's error object fails the call whatever the status; a body of any other form is no error.
+    std::optional<HourvaneError> serverError;
+    try {
+        serverError = HourvaneError::fromServerBody(parseJsonObject(body));
+    } catch (const HourvaneError &) {
+    }
+    if (serverError) {
+        if (serverError->isServerError(HourvaneError::Server::subdomainVerification)) {
+            co_return Answer{body, true};
+        }
+        throw *serverError;
+    }
+
+    const int statusCode = status.toInt();
+    if (statusCode == 429) {
+        throw HourvaneError::server(HourvaneError::Server::tooManyRequests, localized("Too many attempts."));
+    }
+    if (reply->rawHeader(captchaHeader) == QByteArray(BuildInfo::captchaMarker) && reply->hasRawHeader(captchaHeader)) {
+        throw HourvaneError(HourvaneError::Kind::serverCaptchaInputException);
+    }
+    if (statusCode >= 400) {
+        throw HourvaneError::unknown(
+            stringWithFormat(localized("The server answered with the status %d."), {QString::number(statusCode)}));
+    }
+    co_return Answer{body, false};
+}
+
+HourvaneError NetworkManager::failure(const Endpoint &endpoint, std::exception_ptr error,
+                                      const std::source_location &where) {
+    const QString prefix = endpoint.path + QStringLiteral(" / ");
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransferFailure &transfer) {
+        Logger::log(prefix + transfer.description, Logger::Level::error, where);
+        if (transfer.code == QNetworkReply::OperationCanceledError) {
+            return HourvaneError(HourvaneError::Kind::cancelled);
+        }
+        if (isLostConnection(transfer.code)) {
+            return HourvaneError::server(HourvaneError::Server::requestTimeOut, transfer.description);
+        }
+        return HourvaneError::unknown(transfer.description);
+    } catch (const detail::ResponseDecodingFailure &decoding) {
+        Logger::log(prefix + decoding.description, Logger::Level::error, where);
+        return HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON);
+    } catch (const HourvaneError &hourvaneError) {
+        Logger::log(prefix + QString::fromUtf8(hourvaneError.what()) + QStringLiteral(" / ") + hourvaneError.message(),
+                    Logger::Level::error, where);
+        return hourvaneError;
+    } catch (const std::exception &other) {
+        const QString description = QString::fromUtf8(other.what());
+        Logger::log(prefix + description, Logger::Level::error, where);
+        return HourvaneError::unknown(description);
+    } catch (...) {
+        const QString description = localized("Something went wrong");
+        Logger::log(prefix + description, Logger::Level::error, where);
+        return HourvaneError::unknown(description);
+    }
+}
+
+// MARK: - Token check and refresh
+
+bool NetworkManager::isTokenExpired(const QString &token) {
+    const auto jwt = JWT::decode(token);
+    return !jwt || jwt->expired(Clock::now());
+}
+
+QCoro::Task<QString> NetworkManager::ensureValidToken() {
+    QPointer<NetworkManager> self(this);
+    return m_validateTokenExecutor.execute([self]() -> QCoro::Task<QString> {
+        if (!self) {
+            throw HourvaneError(HourvaneError::Kind::cancelled);
+        }
+        co_return co_await self->validateToken();
+    });
+}
+
+QCoro::Task<QString> NetworkManager::validateToken() {
+    const TokenProvider provider = m_tokenProvider;
+    std::optional<QString> accessToken;
+    if (provider.accessToken) {
+        accessToken = co_await provider.accessToken();
+    }
+    if (!accessToken) {
+        throw HourvaneError(HourvaneError::Kind::noTokenSaved);
+    }
+    if (!isTokenExpired(*accessToken)) {
+        co_return *accessToken;
+    }
+    Logger::log(QStringLiteral("Token validation failed, trying to refresh token"), Logger::Level::debug);
+    co_return co_await renewAccessToken();
+}
+
+QCoro::Task<QString> NetworkManager::renewAccessToken() {
+    QPointer<NetworkManager> self(this);
+    const TokenProvider provider = m_tokenProvider;
+    std::optional<QString> refresh;
+    if (provider.refreshToken) {
+        refresh = co_await provider.refreshToken();
+    }
+    if (!refresh || isTokenExpired(*refresh)) {
+        throw HourvaneError(HourvaneError::Kind::tokenExpired);
+    }
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    const AuthResponse::Access access = co_await refreshToken(*refresh);
+    const AuthInfo renewed(access);
+    if (provider.update) {
+        co_await provider.update(renewed);
+    }
+    co_return renewed.accessToken;
+}
+
+} // namespace hv

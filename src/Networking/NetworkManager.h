@@ -1,0 +1,213 @@
+#pragma once
+
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/JsonCoding.h"
+#include "ExtensionsAndHelpers/JsonReader.h"
+#include "Models/AuthInfo.h"
+#include "Models/AuthResponse.h"
+#include "Networking/BootResponse.h"
+#include "Networking/Endpoint.h"
+#include "Networking/NetworkSettings.h"
+#include "Networking/SynchronousEndpointExecutor.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QMap>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <type_traits>
+
+class QNetworkAccessManager;
+
+namespace hv {
+
+namespace detail {
+
+// An answer body that does not have the form of the result the caller asked for.
+struct ResponseDecodingFailure {
+    QString description;
+};
+
+template <typename T>
+concept ObjectDecodable = requires(const QJsonObject &object) {
+    { T::fromJson(object) } -> std::same_as<T>;
+};
+
+} // namespace detail
+
+// The client of the service's REST API for one session. Every call is described as an Endpoint and sent with
+// request(): callers get the decoded value or a HourvaneError, never a transfer error. Lives on the main thread;
+// any number of requests may be in flight, and their answers are judged one at a time on the main loop.
+//
+// A client whose owner drops it while a request is in flight ends that request with HourvaneError::cancelled.
+class NetworkManager : public QObject {
+    Q_OBJECT
+
+public:
+    // How the client reads and renews the session's credentials; the session's owner installs it. A client
+    // without one has no tokens, so every authorised call fails with noTokenSaved.
+    struct TokenProvider {
+        std::function<QCoro::Task<std::optional<QString>>()> accessToken;
+        std::function<QCoro::Task<std::optional<QString>>()> refreshToken;
+        // Receives the renewed credentials; the session saves them and reconnects the change feed.
+        std::function<QCoro::Task<>(AuthInfo)> update;
+    };
+
+    // What an authorised request carries besides its own fields.
+    struct Authorization {
+        QString accessToken;
+        // The change feed's connection, when one is registered.
+        std::optional<QString> connectionPath;
+    };
+
+    // An endpoint made into the request that goes on the wire.
+    struct URLRequest {
+        QNetworkRequest request;
+        QByteArray method;
+        std::optional<QByteArray> body;
+    };
+
+    struct ClientIdentity {
+        QString userAgent;
+        QString appVersion;
+    };
+
+    using BootResponse = hv::BootResponse;
+
+    // Without settings, those of the build's front end before its first boot.
+    explicit NetworkManager(std::optional<NetworkSettings> settings = std::nullopt, QObject *parent = nullptr);
+    // The settings of that front end before its first boot.
+    explicit NetworkManager(const QString &frontendURL, QObject *parent = nullptr);
+    ~NetworkManager() override;
+
+    const NetworkSettings &settings() const { return m_settings; }
+    // Requests built afterwards use the new addresses; requests already sent keep theirs.
+    void setSettings(NetworkSettings settings) { m_settings = std::move(settings); }
+    // Replaces the settings and saves them.
+    void update(NetworkSettings settings);
+    // Keeps the current settings for the next run, under "networkSettings".
+    void saveSettings() const;
+
+    const TokenProvider &tokenProvider() const { return m_tokenProvider; }
+    void setTokenProvider(TokenProvider provider) { m_tokenProvider = std::move(provider); }
+
+    // Sends the endpoint and reads the answer as T: a record with fromJson, a value JsonCoding reads,
+    // QByteArray (the body as it is), EmptyCodable or void (the body is not read).
+    //
+    // The answer is judged in this order: a body that is the service's error object fails with that error
+    // (except the sub-domain verification, whose body is the result); status 429 fails with tooManyRequests;
+    // the captcha demand in "X-Auth-Checksum" fails with serverCaptchaInputException; any other status of
+    // 400 or more fails with unknown, so a write that did not happen never counts as done. Each failure is
+    // logged once, as the endpoint's path, " / " and its description.
+    template <typename T = void>
+    QCoro::Task<T> request(Endpoint endpoint, std::source_location where = std::source_location::current());
+
+    // A usable access token: the stored one, or one renewed with the refresh token. Concurrent callers share
+    // one check and at most one refresh.
+    QCoro::Task<QString> ensureValidToken();
+    // The same check, without the sharing; called only through ensureValidToken().
+    QCoro::Task<QString> validateToken();
+    // Renews the tokens with the refresh token and hands them to the token provider.
+    QCoro::Task<QString> renewAccessToken();
+    // True when the text is no JWT or its "exp" is not later than now.
+    static bool isTokenExpired(const QString &token);
+
+    // The request for an endpoint: base address and path, the query (each name and value percent-encoded
+    // here, and only here), a timeout of 60 seconds, the method, the body and the headers (the default ones,
+    // then the endpoint's own, then the authorisation). Throws HourvaneError::unknown for an address that does
+    // not parse, and for a credential that would travel over plain http to a host other than this machine
+    // outside the dev environment.
+    URLRequest makeURLRequest(const Endpoint &endpoint, const std::optional<Authorization> &authorization) const;
+    // The address of an endpoint without its query.
+    QString urlString(const Endpoint &endpoint) const;
+    // The fields every request carries, read afresh for each request.
+    QMap<QString, QString> defaultHeaders() const;
+    static QMap<QString, QString> defaultHeaders(const NetworkSettings &settings,
+                                                 const QStringList &preferredLanguages);
+    // The identification of this client, made once.
+    static const ClientIdentity &clientIdentity();
+    // The user's preferred languages as language tags ("de-DE"), most preferred first.
+    static QStringList preferredLanguages();
+    // How long a request may go without progress before it fails, scaled with the sleeps in tests.
+    static constexpr double requestTimeout = 60;
+
+    // The one connection pool and disk cache of the process, shared by every client.
+    static QNetworkAccessManager &session();
+
+    // Fetches the boot document of the current front end and replaces the settings with what it names. On
+    // failure the settings stay as they are and the error is passed on.
+    QCoro::Task<> boot();
+
+    // The token refresh ("POST /auth/token/refresh", without the access token).
+    QCoro::Task<AuthResponse::Access> refreshToken(QString refreshToken);
+
+private:
+    struct Answer {
+        QByteArray body;
+        // The sub-domain verification's error body, which is read as the result.
+        bool isVerificationBody = false;
+    };
+
+    QCoro::Task<Answer> fetch(Endpoint endpoint);
+    static HourvaneError failure(const Endpoint &endpoint, std::exception_ptr error, const std::source_location &where);
+
+    template <typename T> static T decode(const Answer &answer);
+
+    NetworkSettings m_settings;
+    TokenProvider m_tokenProvider;
+    SynchronousEndpointExecutor<QString> m_validateTokenExecutor;
+};
+
+template <typename T> T NetworkManager::decode(const Answer &answer) {
+    try {
+        if constexpr (std::is_same_v<T, QByteArray>) {
+            if (!answer.isVerificationBody) {
+                return answer.body;
+            }
+            // Read as JSON, bytes are a base64 text.
+            const QJsonValue value = parseJsonValue(answer.body);
+            const auto bytes =
+                QByteArray::fromBase64Encoding(JsonReader::stringValue(value, QStringLiteral("the body")).toLatin1(),
+                                               QByteArray::AbortOnBase64DecodingErrors);
+            if (!bytes) {
+                throw HourvaneError::decoding(QStringLiteral("the body is not base64"));
+            }
+            return bytes.decoded;
+        } else if constexpr (std::is_same_v<T, EmptyCodable>) {
+            if (answer.isVerificationBody) {
+                parseJsonValue(answer.body);
+            }
+            return EmptyCodable{};
+        } else if constexpr (detail::ObjectDecodable<T>) {
+            return T::fromJson(parseJsonObject(answer.body));
+        } else {
+            return decodeJson<T>(answer.body);
+        }
+    } catch (const HourvaneError &error) {
+        throw detail::ResponseDecodingFailure{error.detail().isEmpty() ? QString::fromUtf8(error.what())
+                                                                       : error.detail()};
+    }
+}
+
+template <typename T> QCoro::Task<T> NetworkManager::request(Endpoint endpoint, std::source_location where) {
+    try {
+        const Answer answer = co_await fetch(endpoint);
+        if constexpr (std::is_void_v<T>) {
+            decode<EmptyCodable>(answer);
+        } else {
+            co_return decode<T>(answer);
+        }
+    } catch (...) {
+        throw failure(endpoint, std::current_exception(), where);
+    }
+}
+
+} // namespace hv

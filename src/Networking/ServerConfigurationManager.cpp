@@ -1,0 +1,55 @@
+#include "Networking/ServerConfigurationManager.h"
+
+#include "BuildInfo.h"
+
+#include <QtGlobal>
+
+namespace hv {
+
+namespace {
+
+template <typename T> T valueOrStop(std::variant<T, QString> result) {
+    if (const QString *message = std::get_if<1>(&result)) {
+        qFatal("%s", qPrintable(*message));
+    }
+    return std::get<0>(std::move(result));
+}
+
+} // namespace
+
+ServerConfigurationManager::Configuration ServerConfigurationManager::configuration() {
+    return {{QStringLiteral("ENVIRONMENT"), QString::fromUtf8(BuildInfo::environment)},
+            {QStringLiteral("FRONTEND_URL"), QString::fromUtf8(BuildInfo::frontendUrl)}};
+}
+
+std::variant<ServerConfigurationManager::Environment, QString>
+ServerConfigurationManager::environment(const Configuration &configuration) {
+    const auto raw = configuration.constFind(QStringLiteral("ENVIRONMENT"));
+    if (raw == configuration.cend()) {
+        return QStringLiteral("No AppEnvironment Found");
+    }
+    if (const auto environment = enumFromRaw<Environment>(raw->toLower())) {
+        return *environment;
+    }
+    return QStringLiteral("Invalid AppEnvironment");
+}
+
+std::variant<QString, QString> ServerConfigurationManager::frontendURL(const Configuration &configuration) {
+    const auto url = configuration.constFind(QStringLiteral("FRONTEND_URL"));
+    if (url == configuration.cend()) {
+        return std::variant<QString, QString>(std::in_place_index<1>, QStringLiteral("No Frontend URL Found"));
+    }
+    return std::variant<QString, QString>(std::in_place_index<0>, *url);
+}
+
+ServerConfigurationManager::Environment ServerConfigurationManager::environment() {
+    static const Environment value = valueOrStop(environment(configuration()));
+    return value;
+}
+
+QString ServerConfigurationManager::frontendURL() {
+    static const QString value = valueOrStop(frontendURL(configuration()));
+    return value;
+}
+
+} // namespace hv

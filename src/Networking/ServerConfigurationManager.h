@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ExtensionsAndHelpers/RawValue.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace hv {
+
+// Which deployment of the service this build talks to. The build fixes the environment and the front end
+// (CMake: HV_ENVIRONMENT, HV_FRONTEND_URL); the front end's boot document gives every other server address.
+class ServerConfigurationManager {
+public:
+    enum class Environment { dev, feat, stage, prod };
+
+    // The build's "Configuration": "ENVIRONMENT" and "FRONTEND_URL"; other keys are ignored.
+    using Configuration = QMap<QString, QString>;
+
+    // Both are read once, on first use; a build whose value is missing or unusable stops the process with
+    // "No AppEnvironment Found", "Invalid AppEnvironment" or "No Frontend URL Found".
+    static Environment environment();
+    static QString frontendURL();
+
+    // The build's configuration, read afresh each time.
+    static Configuration configuration();
+
+    // The reading rules on a given configuration: the value, or the message the process stops with.
+    // The environment is compared in lower case, so "Stage" means stage; the front end is taken as it is.
+    static std::variant<Environment, QString> environment(const Configuration &configuration);
+    static std::variant<QString, QString> frontendURL(const Configuration &configuration);
+};
+
+template <> struct RawValues<ServerConfigurationManager::Environment> {
+    using E = ServerConfigurationManager::Environment;
+    static constexpr std::array cases{std::pair{E::dev, "dev"}, std::pair{E::feat, "feat"},
+                                      std::pair{E::stage, "stage"}, std::pair{E::prod, "prod"}};
+};
+
+} // namespace hv

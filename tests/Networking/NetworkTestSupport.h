@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Models/AuthInfo.h"
+#include "Networking/NetworkManager.h"
+#include "support/StandInService.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace hv::test {
+
+// The addresses of the stand-in service, as a boot of its front end gives them.
+inline NetworkSettings settingsFor(const StandInService &service) {
+    NetworkSettings settings = NetworkSettings::withFrontendURL(service.frontendURL());
+    settings.baseURL = service.readBaseURL();
+    settings.writeEndpointURL = service.writeBaseURL();
+    settings.analyticsEndpointURL = service.analyticsBaseURL();
+    settings.screenshotsBackendURL = service.screenshotsBaseURL();
+    settings.websocketURL = service.websocketURL();
+    settings.websocketClientId = QStringLiteral("stand-in-client");
+    return settings;
+}
+
+// The session's credentials as the data provider keeps them.
+struct FakeCredentials {
+    std::optional<QString> accessToken;
+    std::optional<QString> refreshToken;
+    QList<AuthInfo> updates;
+
+    // The answers are copies: QCoro moves from an lvalue given to co_return, which would empty the members.
+    NetworkManager::TokenProvider provider() {
+        return {
+            [this]() -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(accessToken); },
+            [this]() -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(refreshToken); },
+            [this](AuthInfo info) -> QCoro::Task<> {
+                accessToken = info.accessToken;
+                refreshToken = info.refreshToken;
+                updates.append(info);
+                co_return;
+            },
+        };
+    }
+};
+
+} // namespace hv::test

@@ -1,0 +1,195 @@
+#include "Networking/NetworkManager.h"
+#include "Networking/Printers.h"
+
+#include "BuildInfo.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
+#include "Networking/LogCapture.h"
+#include "Networking/NetworkTestSupport.h"
+#include "support/CoroutineTest.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using hv::Endpoint;
+using hv::HourvaneError;
+using hv::NetworkManager;
+using hv::test::Answer;
+using Method = Endpoint::Method;
+using Server = HourvaneError::Server;
+
+namespace {
+
+// A result record of the kind the REST operations decode.
+struct Probe {
+    QString value;
+    static Probe fromJson(const QJsonObject &object) { return {hv::JsonReader(object).string("value")}; }
+};
+
+struct Outcome {
+    std::optional<QString> value;
+    std::optional<HourvaneError> error;
+};
+
+template <typename T> Outcome run(NetworkManager &client, const Endpoint &endpoint) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            hv::test::await(client.request(endpoint));
+            return {QString(), std::nullopt};
+        } else {
+            return {hv::test::await(client.request<T>(endpoint)).value, std::nullopt};
+        }
+    } catch (const HourvaneError &error) {
+        return {std::nullopt, error};
+    }
+}
+
+class RequestPipeline : public ::testing::Test {
+protected:
+    RequestPipeline() : client(hv::test::settingsFor(service)) {
+        credentials.accessToken = service.issueAccessToken(QDateTime::currentDateTimeUtc().addSecs(3600));
+        credentials.refreshToken = service.issueRefreshToken(QDateTime::currentDateTimeUtc().addDays(30));
+        client.setTokenProvider(credentials.provider());
+    }
+    ~RequestPipeline() override { hv::setSleepScale(1); }
+
+    hv::test::StandInService service;
+    hv::test::FakeCredentials credentials;
+    NetworkManager client;
+};
+
+const Endpoint probe{.method = Method::get, .path = "/probe"};
+const QString probePath = "/api/v1/probe";
+
+} // namespace
+
+TEST_F(RequestPipeline, AnswersAreJudgedByBodyThenStatusThenCaptchaThenFailureStatus) {
+    const QByteArray marker = hv::BuildInfo::captchaMarker;
+    struct Case {
+        const char *name;
+        Answer answer;
+        std::optional<QString> value;
+        std::optional<HourvaneError> error;
+    };
+    const Case cases[] = {
+        {"a record", Answer::json(QJsonObject{{"value", "ok"}}), "ok", std::nullopt},
+        {"an error body under 200", Answer::error(200, 4017, "x"), std::nullopt,
+         HourvaneError::server(Server::invalidToken, "x")},
+        {"the most specific code", Answer::error(400, 4017, "limited", 401, 429030), std::nullopt,
+         HourvaneError::server(Server::tooManyRequestsFeedbackForm, "limited")},
+        {"a code the client does not know", Answer::error(400, 777, "odd"), std::nullopt,
+         HourvaneError::unknown("odd")},
+        {"429 without an error body", Answer::json(QJsonObject{}, 429), std::nullopt,
+         HourvaneError::server(Server::tooManyRequests, hv::localized("Too many attempts."))},
+        {"429 with an error body", Answer::error(429, 1000, "body wins"), std::nullopt,
+         HourvaneError::server(Server::authenticationFailed, "body wins")},
+        {"the captcha demand", Answer::json(QJsonObject{{"value", "ok"}}).withHeader("x-auth-checksum", marker),
+         std::nullopt, HourvaneError(HourvaneError::Kind::serverCaptchaInputException)},
+        {"another checksum", Answer::json(QJsonObject{{"value", "ok"}}).withHeader("X-Auth-Checksum", "0" + marker),
+         "ok", std::nullopt},
+        {"the sub-domain verification is the result",
+         Answer::json(QJsonObject{{"code", 1036}, {"message", "verify"}, {"value", "token"}}, 403), "token",
+         std::nullopt},
+        {"a record that does not read", Answer::json(QJsonObject{{"other", 1}}), std::nullopt,
+         HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON)},
+        {"a failure status without an error body", Answer::json(QJsonObject{{"value", "ok"}}, 503), std::nullopt,
+         HourvaneError::unknown(
+             hv::stringWithFormat(hv::localized("The server answered with the status %d."), {"503"}))},
+    };
+    for (const Case &c : cases) {
+        service.on("GET", probePath, c.answer);
+        const Outcome outcome = run<Probe>(client, probe);
+        EXPECT_EQ(outcome.value, c.value) << c.name;
+        EXPECT_EQ(outcome.error, c.error) << c.name << ": " << (outcome.error ? outcome.error->what() : "");
+    }
+}
+
+TEST_F(RequestPipeline, CallsWithoutAResultSucceedOnlyWhenTheAnswerDoes) {
+    struct Case {
+        Answer answer;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {Answer::empty(204), true},
+        {Answer::json(QJsonObject{{"anything", true}}), true},
+        // A push that the service refused must never count as sent: the offline replay would drop the row.
+        {Answer{.status = 500, .body = "<html>Internal error</html>"}, false},
+        {Answer::empty(404), false},
+        {Answer::error(400, 501, "bad input"), false},
+    };
+    for (const Case &c : cases) {
+        service.on("DELETE", "/write/v1/entries/1", c.answer);
+        const Outcome outcome = run<void>(client, {.method = Method::delete_, .path = "/entries/1"});
+        EXPECT_EQ(!outcome.error, c.succeeds) << c.answer.status;
+    }
+}
+
+TEST_F(RequestPipeline, EachFailureIsLoggedOnceWithThePath) {
+    hv::test::LogCapture log;
+    service.on("GET", probePath, Answer::json(QJsonObject{{"other", 1}}));
+    EXPECT_EQ(run<Probe>(client, probe).error, HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON));
+    service.on("GET", probePath, Answer::error(400, 4017, "Invalid"));
+    run<Probe>(client, probe);
+
+    const QStringList errors = log.messages(hv::SystemLog::Type::error);
+    ASSERT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].startsWith("/probe / ") && errors[0].contains("value")) << errors[0].toStdString();
+    EXPECT_EQ(errors[1], "/probe / Invalid / Invalid");
+    EXPECT_EQ(log.messages(hv::SystemLog::Type::info), QStringList({"NW: /probe", "NW: /probe"}));
+    // The token that authorised the calls appears nowhere.
+    EXPECT_FALSE(log.contains(*credentials.accessToken));
+}
+
+TEST_F(RequestPipeline, TransferFailuresBecomeTheServicesErrors) {
+    hv::setSleepScale(0.005); // the 60-second timeout becomes 300 ms
+    service.on("GET", probePath, Answer::json(QJsonObject{{"value", "late"}}).delayed(3000));
+    const Outcome late = run<Probe>(client, probe);
+    ASSERT_TRUE(late.error);
+    EXPECT_EQ(*late.error, HourvaneError::server(Server::requestTimeOut, late.error->message()));
+    hv::setSleepScale(1);
+
+    service.on("GET", probePath, Answer::droppedConnection());
+    const Outcome dropped = run<Probe>(client, probe);
+    ASSERT_TRUE(dropped.error);
+    EXPECT_TRUE(dropped.error->isServerError(Server::requestTimeOut)) << dropped.error->what();
+
+    // Nobody listens on a port that was just freed: the connection is refused.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probeServer;
+        ASSERT_TRUE(probeServer.listen(QHostAddress::LocalHost, 0));
+        closedPort = probeServer.serverPort();
+    }
+    hv::NetworkSettings nowhere = hv::test::settingsFor(service);
+    nowhere.baseURL = "http://127.0.0.1:" + QString::number(closedPort);
+    client.setSettings(nowhere);
+    const Outcome refused = run<Probe>(client, probe);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->kind(), HourvaneError::Kind::unknown);
+
+    nowhere.baseURL = "not an address";
+    client.setSettings(nowhere);
+    EXPECT_EQ(run<Probe>(client, probe).error->kind(), HourvaneError::Kind::unknown);
+}
+
+TEST_F(RequestPipeline, AClientDroppedWhileWaitingEndsItsRequestAsCancelled) {
+    service.on("GET", probePath, Answer::json(QJsonObject{{"value", "late"}}).delayed(200));
+    auto owned = std::make_unique<NetworkManager>(hv::test::settingsFor(service));
+    owned->setTokenProvider(credentials.provider());
+    std::optional<HourvaneError> error;
+    hv::launch(
+        [&]() -> QCoro::Task<> {
+            try {
+                co_await owned->request<Probe>(probe);
+            } catch (const HourvaneError &e) {
+                error = e;
+            }
+        },
+        nullptr);
+    ASSERT_TRUE(hv::test::spinUntil([&] { return service.requests().size() == 1; }));
+    owned.reset();
+    ASSERT_TRUE(hv::test::spinUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error->kind(), HourvaneError::Kind::cancelled);
+}

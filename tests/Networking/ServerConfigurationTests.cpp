@@ -1,0 +1,90 @@
+#include "Networking/Printers.h"
+#include "Networking/ServerConfigurationManager.h"
+#include "Networking/Updatable.h"
+#include "Networking/WebSocketConnectionPath.h"
+
+#include "BuildInfo.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using hv::ServerConfigurationManager;
+using Environment = ServerConfigurationManager::Environment;
+
+TEST(ServerConfiguration, TheEnvironmentIsReadInLowerCase) {
+    struct Case {
+        std::optional<QString> raw;
+        std::variant<Environment, QString> expected;
+    };
+    const Case cases[] = {
+        {"Stage", Environment::stage},
+        {"PROD", Environment::prod},
+        {"Prod", Environment::prod},
+        {"dev", Environment::dev},
+        {"feat", Environment::feat},
+        {"production", QStringLiteral("Invalid AppEnvironment")},
+        {"", QStringLiteral("Invalid AppEnvironment")},
+        {std::nullopt, QStringLiteral("No AppEnvironment Found")},
+    };
+    for (const Case &c : cases) {
+        ServerConfigurationManager::Configuration configuration{{"FRONTEND_URL", "https://app.example.com"}};
+        if (c.raw) {
+            configuration.insert(QStringLiteral("ENVIRONMENT"), *c.raw);
+        }
+        EXPECT_EQ(ServerConfigurationManager::environment(configuration), c.expected)
+            << c.raw.value_or("(none)").toStdString();
+    }
+}
+
+TEST(ServerConfiguration, TheFrontEndIsTakenAsItIsAndNeededOnlyWhenAskedFor) {
+    using Result = std::variant<QString, QString>;
+    EXPECT_EQ(ServerConfigurationManager::frontendURL({{"FRONTEND_URL", ""}}), Result(std::in_place_index<0>, ""));
+    EXPECT_EQ(ServerConfigurationManager::frontendURL({{"FRONTEND_URL", "not a url"}}),
+              Result(std::in_place_index<0>, "not a url"));
+    const ServerConfigurationManager::Configuration withoutFrontEnd{{"ENVIRONMENT", "stage"}};
+    EXPECT_EQ(ServerConfigurationManager::environment(withoutFrontEnd),
+              (std::variant<Environment, QString>(Environment::stage)));
+    EXPECT_EQ(ServerConfigurationManager::frontendURL(withoutFrontEnd),
+              Result(std::in_place_index<1>, "No Frontend URL Found"));
+}
+
+TEST(ServerConfiguration, TheBuildsOwnValuesAreTheConstants) {
+    EXPECT_EQ(hv::rawValue(ServerConfigurationManager::environment()),
+              QString::fromUtf8(hv::BuildInfo::environment).toLower());
+    EXPECT_EQ(ServerConfigurationManager::frontendURL(), QString::fromUtf8(hv::BuildInfo::frontendUrl));
+}
+
+TEST(ConnectionPath, NamesTheEnvironmentOrClientTheEncodedAddressAndFreshRandomLetters) {
+    const QRegularExpression shape(QStringLiteral("^/hourvane/first\\.last%2Btag%40example\\.com/[A-Za-z0-9]{8}/mac$"));
+    const QString first = hv::makeWebSocketConnectionPath(Environment::stage, QStringLiteral("client"),
+                                                          QStringLiteral("first.last+tag@example.com"));
+    const QString second = hv::makeWebSocketConnectionPath(Environment::dev, QStringLiteral("client"),
+                                                           QStringLiteral("first.last+tag@example.com"));
+    EXPECT_TRUE(shape.match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(shape.match(second).hasMatch()) << second.toStdString();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(hv::makeWebSocketConnectionPath(Environment::prod, QStringLiteral("ws-client"), QStringLiteral("a@b.c"))
+                    .startsWith(QStringLiteral("/ws-client/a%40b.c/")));
+    EXPECT_TRUE(hv::makeWebSocketConnectionPath(Environment::prod, QString(), QStringLiteral("a@b.c"))
+                    .startsWith(QStringLiteral("//a%40b.c/")));
+    EXPECT_TRUE(hv::makeWebSocketConnectionPath(Environment::feat, QString(), QStringLiteral("x/y?z"))
+                    .startsWith(QStringLiteral("/hourvane/x%2Fy%3Fz/")));
+}
+
+namespace {
+struct Record {
+    QString description;
+    int count = 0;
+    friend bool operator==(const Record &, const Record &) = default;
+};
+} // namespace
+
+TEST(CopyAndUpdate, TheCopyCarriesTheChangeAndTheOriginalKeepsItsValues) {
+    const Record original{QStringLiteral("old"), 1};
+    const Record changed = hv::updating(original, [](Record &r) { r.description = QStringLiteral("new"); });
+    EXPECT_EQ(original.description, QStringLiteral("old"));
+    EXPECT_EQ(changed, (Record{QStringLiteral("new"), 1}));
+    EXPECT_EQ(hv::updating(original, &Record::count, 1), original);
+    EXPECT_EQ(hv::updating(original, &Record::count, 5).count, 5);
+    EXPECT_EQ(hv::updating(original, [](Record &) {}), original);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHttpServerRequest>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHttpServerResponder;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace hv::test {
+
+// One request as it reached the service.
+struct RecordedRequest {
+    QByteArray method;
+    // The path below the service's address and the query, as the server read them.
+    QString path;
+    QByteArray query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The value of a header (names compared without regard to case); nothing when it was not sent.
+    std::optional<QByteArray> header(const QByteArray &name) const;
+    QJsonObject jsonBody() const;
+};
+
+// What the service answers to one request.
+struct Answer {
+    int status = 200;
+    QByteArray body = {};
+    QList<QPair<QByteArray, QByteArray>> headers = {};
+    // How long the service takes before it answers.
+    int delayMs = 0;
+    // The service closes the connection instead of answering.
+    bool dropsConnection = false;
+
+    static Answer json(const QJsonValue &value, int status = 200);
+    // The service's error body: whichever of "code", "status" and "rateLimitCode" are given, and "message".
+    static Answer error(int httpStatus, std::optional<int> code, const QString &message,
+                        std::optional<int> status = std::nullopt, std::optional<int> rateLimitCode = std::nullopt);
+    static Answer empty(int status = 204);
+    Answer withHeader(const QByteArray &name, const QByteArray &value) const;
+    Answer delayed(int milliseconds) const;
+    static Answer droppedConnection();
+};
+
+// A small in-process model of the time-tracking service, on 127.0.0.1 with ports of the system's choosing:
+// - the front end, whose "/web/boot" serves the boot document;
+// - the REST API, its reads under "/api/v1", its writes under "/write/v1", analytics under "/analytics/v1" and
+//   screenshot uploads under "/screenshots/v1", so a test can tell which base a request went to;
+// - sign-in tokens: signed JWTs with an "exp" claim; the token refresh ("POST /write/v1/auth/token/refresh");
+//   every authorised route checks "X-Auth-Token" and answers an invalid or expired one with the service's
+//   error 4017;
+// - the request signatures: "Signature" over a text the route names, verified with the public key the test
+//   gives;
+// - the change feed, a WebSocket whose first text frame must be a valid access token, after which the service
+//   sends its change messages.
+// Every request is recorded. Answers are scripted per method and path; a route without a script answers 404
+// with the service's error body.
+class StandInService : public QObject {
+    Q_OBJECT
+
+public:
+    struct Route {
+        std::function<Answer(const RecordedRequest &)> answer;
+        // Authorised routes need a valid access token.
+        bool authorised = true;
+    };
+
+    // One change-feed connection as the service sees it.
+    struct FeedConnection {
+        QPointer<QWebSocket> socket;
+        // The path of the address the client connected to.
+        QString path;
+        bool authenticated = false;
+        // Text frames after the token frame.
+        QStringList received;
+        std::optional<int> closeCode;
+    };
+
+    StandInService();
+    ~StandInService() override;
+
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    QString frontendURL() const;
+    // The host and port, as the boot document names the front end.
+    QString frontendHost() const;
+    QString readBaseURL() const { return frontendURL() + QStringLiteral("/api/v1"); }
+    QString writeBaseURL() const { return frontendURL() + QStringLiteral("/write/v1"); }
+    QString analyticsBaseURL() const { return frontendURL() + QStringLiteral("/analytics/v1"); }
+    QString screenshotsBaseURL() const { return frontendURL() + QStringLiteral("/screenshots/v1"); }
+    // "ws://127.0.0.1:<port>": the feed accepts any path below it.
+    QString websocketURL() const;
+
+    // The boot document as served; tests change it to try other documents. The default names every base above,
+    // absolutely, and the feed.
+    QJsonObject bootDocument;
+    QJsonObject defaultBootDocument() const;
+
+    // Scripts the answer for a method and a full path (with its base prefix, without the query).
+    void on(const QByteArray &method, const QString &path, Route route);
+    void on(const QByteArray &method, const QString &path, const Answer &answer, bool authorised = true);
+    // Removes the answer of a route.
+    void remove(const QByteArray &method, const QString &path);
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Tokens of the signed-in user "user-1" ("user@example.com", "Stand-in User").
+    QString issueAccessToken(const QDateTime &expiresAt);
+    QString issueAccessTokenWithoutExpiry();
+    QString issueRefreshToken(const QDateTime &expiresAt);
+    bool isValidAccessToken(const QByteArray &token) const;
+    // How many refreshes the service granted.
+    int refreshCount() const { return m_refreshCount; }
+    // Tokens that the refresh issues: valid for an hour from now unless set otherwise.
+    QDateTime refreshedTokensExpireAt;
+    // Extra time the refresh takes before it answers.
+    int refreshDelayMs = 0;
+    // The last tokens the refresh issued.
+    QString lastIssuedAccessToken;
+    QString lastIssuedRefreshToken;
+
+    static constexpr const char *userId = "user-1";
+    static constexpr const char *userEmail = "user@example.com";
+    static constexpr const char *userName = "Stand-in User";
+
+    // The public key (SubjectPublicKeyInfo, DER) that signatures are verified with.
+    void setSigningPublicKey(const QByteArray &publicKeyDer) { m_publicKey = publicKeyDer; }
+    // Whether the request's "Signature" is a valid signature of the text under the public key; the text ends
+    // with the request's "Request-Id".
+    bool hasValidSignature(const RecordedRequest &request, const QString &signedText) const;
+
+    // The change feed.
+    const QList<std::shared_ptr<FeedConnection>> &feedConnections() const { return m_feedConnections; }
+    // The connections still open whose token frame was accepted.
+    QList<std::shared_ptr<FeedConnection>> openFeedConnections() const;
+    // Sends a change message to every open, authenticated connection.
+    void sendFeedMessage(const QString &text);
+    void sendFeedMessage(const QJsonObject &message);
+    // Drops every connection without a closing handshake, as a failing network does.
+    void dropFeedConnections();
+    // Closes every connection with a closing handshake.
+    void closeFeedConnections(int code, const QString &reason);
+
+signals:
+    void requestReceived();
+    void feedConnectionOpened();
+    void feedFrameReceived();
+
+private:
+    class HttpServer;
+    friend class HttpServer;
+
+    void handle(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder &&responder);
+    Answer answer(const RecordedRequest &request);
+    Answer refreshTokens(const RecordedRequest &request);
+    QString issueToken(const QString &kind, const std::optional<QDateTime> &expiresAt);
+    bool isValidToken(const QByteArray &token, const QString &kind) const;
+    void acceptFeedConnection();
+
+    std::unique_ptr<HttpServer> m_http;
+    std::unique_ptr<QWebSocketServer> m_feed;
+    quint16 m_port = 0;
+    QMap<QPair<QByteArray, QString>, Route> m_routes;
+    QList<RecordedRequest> m_requests;
+    QList<std::shared_ptr<FeedConnection>> m_feedConnections;
+    QByteArray m_tokenSecret;
+    QByteArray m_publicKey;
+    int m_refreshCount = 0;
+    int m_tokenSerial = 0;
+};
+
+} // namespace hv::test
