@@ -220,7 +220,7 @@ public:
     // Stores every entry again, linked to the stored rows of its project, task and tags; each keeps its status.
     void relinkTimeEntries();
     // The record of a row with its project, task and tags looked up by their ids.
-    TimeEntry timeEntryLookingUpRelations(const CDTimeEntry &entity);
+    TimeEntry timeEntryLookingUpRelations(const CDTimeEntry &from);
     // The one-time conversion of a store written by earlier versions, every step in order in one transaction;
     // a step that fails is logged and the others still run. False only when the transaction itself failed,
     // which leaves the store as it was.

@@ -1,4 +1,3 @@
-#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "Storage/EntityConversions.h"
 #include "Storage/OfflineMarkPredicates.h"
@@ -20,8 +19,9 @@ std::optional<QList<TimeEntry>> offlineEntries(CoreDataDBAdapter &adapter, const
     return adapter.get(request, [](const E &row) { return std::optional<TimeEntry>(timeEntryFromEntity(row)); });
 }
 
-template <typename T>
-BatchUpdateRequest onEntries(const QStringList &timeEntryIds, std::optional<QString> E::*keyPath, T value) {
+// One request for all the entries, without loading them.
+BatchUpdateRequest onEntries(const QStringList &timeEntryIds, std::optional<QString> E::*keyPath,
+                             const QString &value) {
     auto request = BatchUpdateRequest::forEntity<E>({{keyPath, std::optional<QString>(value)}});
     request.predicate = Predicate::keyPathIn(&E::id, timeEntryIds);
     return request;
@@ -71,8 +71,8 @@ bool CoreDataDBAdapter::convertTimeEntryOfflineFlags() {
         marking(OfflineStatus::update, Predicate::and_({changedNotDeleted, Predicate::not_(temporaryId)}))});
 }
 
-TimeEntry CoreDataDBAdapter::timeEntryLookingUpRelations(const CDTimeEntry &entity) {
-    CDTimeEntry withoutRelations = entity;
+TimeEntry CoreDataDBAdapter::timeEntryLookingUpRelations(const CDTimeEntry &from) {
+    CDTimeEntry withoutRelations = from;
     withoutRelations.project.reset();
     withoutRelations.task.reset();
     withoutRelations.tags.clear();
