@@ -33,14 +33,6 @@ Screenshot screenshot(const char *id, const char *entryId, const QDateTime &crea
     return screenshot;
 }
 
-QStringList idsOf(const QList<Screenshot> &screenshots) {
-    QStringList ids;
-    for (const Screenshot &screenshot : screenshots) {
-        ids.append(screenshot.id);
-    }
-    return ids;
-}
-
 class ScreenshotStore : public StoreTest {
 protected:
     QString imageFile(const char *name) {

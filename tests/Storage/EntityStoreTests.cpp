@@ -3,24 +3,6 @@
 using namespace hv;
 using namespace hv::test;
 
-namespace {
-
-template <typename Record> QStringList idsOf(const std::optional<QList<Record>> &records) {
-    if (!records) {
-        return {QStringLiteral("<failed>")};
-    }
-    QStringList ids;
-    for (const Record &record : *records) {
-        ids.append(record.id);
-    }
-    return ids;
-}
-template <typename Record> QStringList idsOf(const QList<Record> &records) {
-    return idsOf(std::optional<QList<Record>>(records));
-}
-
-} // namespace
-
 using ClientStore = StoreTest;
 using TagStore = StoreTest;
 using ProjectStore = StoreTest;

@@ -13,17 +13,6 @@ using namespace hv::test;
 
 namespace {
 
-QStringList idsOf(const std::optional<QList<TimeEntry>> &entries) {
-    if (!entries) {
-        return {QStringLiteral("<failed>")};
-    }
-    QStringList ids;
-    for (const TimeEntry &entry : *entries) {
-        ids.append(entry.id);
-    }
-    return ids;
-}
-
 class OfflineBookkeeping : public StoreTest {
 protected:
     // A row as an earlier version wrote it: the old flags and no links to the rows it names.

@@ -11,7 +11,9 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
+
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <memory>
 
@@ -111,6 +113,21 @@ inline TimeEntry entry(const char *id, const QDateTime &start, std::optional<QDa
     entry.end = std::move(end);
     entry.timeZone = TimeZone::utc();
     return entry;
+}
+
+// The ids of stored records in their order; "<failed>" when the read failed.
+template <typename Record> QStringList idsOf(const std::optional<QList<Record>> &records) {
+    if (!records) {
+        return {QStringLiteral("<failed>")};
+    }
+    QStringList ids;
+    for (const Record &record : *records) {
+        ids.append(record.id);
+    }
+    return ids;
+}
+template <typename Record> QStringList idsOf(const QList<Record> &records) {
+    return idsOf(std::optional<QList<Record>>(records));
 }
 
 } // namespace hv::test

@@ -8,17 +8,6 @@ using namespace hv::test;
 
 namespace {
 
-QStringList idsOf(const std::optional<QList<TimeEntry>> &entries) {
-    if (!entries) {
-        return {QStringLiteral("<failed>")};
-    }
-    QStringList ids;
-    for (const TimeEntry &entry : *entries) {
-        ids.append(entry.id);
-    }
-    return ids;
-}
-
 // An entry with every relation: project with client, task, two tags, custom fields.
 TimeEntry fullEntry(const char *id) {
     TimeEntry e = entry(id, at("2024-03-01T09:00:00Z"), at("2024-03-01T10:30:00Z"));
