@@ -1,6 +1,7 @@
 // The store's speed with a year's worth of entries: 10,000 entries of one user across 200 projects (with
 // clients and tasks) and 500 tags. Measured: the first page of the main list, the running-entry lookup, and
-// storing one page of 50 entries with their relations, as a reload from the service does, unchanged and changed.
+// storing one page of 50 entries with their relations, as a reload from the service does: unchanged, changed, and
+// entries the store does not have yet.
 
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "Storage/CoreDataDBAdapter.h"
@@ -145,10 +146,32 @@ void storeChangedPage(benchmark::State &state) {
     }
 }
 
+// Entries the store does not have yet, naming projects, tasks and tags it has, as the first reload of a page
+// brings them.
+void storeNewPage(benchmark::State &state) {
+    CoreDataDBAdapter &adapter = store();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        QList<TimeEntry> page;
+        for (int i = 0; i < CoreDataDBAdapter::pageSize; ++i) {
+            page.append(makeEntry(i, QStringLiteral("new-%1-").arg(round)));
+        }
+        state.ResumeTiming();
+        const QList<TimeEntry> stored = adapter.addWithRelations(page);
+        if (stored.size() != page.size()) {
+            state.SkipWithError("the page was not stored");
+            break;
+        }
+    }
+}
+
 BENCHMARK(firstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(runningEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(storePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeChangedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeNewPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

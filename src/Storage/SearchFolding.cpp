@@ -2,6 +2,8 @@
 
 #include "ExtensionsAndHelpers/Extensions/Icu.h"
 
+#include <QHash>
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
@@ -31,13 +33,28 @@ icu::UnicodeString decomposedWithoutMarks(const icu::UnicodeString &text) {
     return result;
 }
 
-} // namespace
-
-QString foldedForSearch(const QString &text) {
+QString folding(const QString &text) {
     icu::UnicodeString folded = decomposedWithoutMarks(icuSupport::toUnicode(text));
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     // Folding can bring back letters with a decomposition (a capital sharp s becomes "ss", but others gain marks).
     return icuSupport::fromUnicode(decomposedWithoutMarks(folded));
+}
+
+} // namespace
+
+QString foldedForSearch(const QString &text) {
+    // A reload writes the same names and descriptions again and again; each folding takes two normalizations.
+    thread_local QHash<QString, QString> foldedTexts;
+    constexpr qsizetype keptTexts = 4096;
+    if (const auto found = foldedTexts.constFind(text); found != foldedTexts.constEnd()) {
+        return *found;
+    }
+    if (foldedTexts.size() >= keptTexts) {
+        foldedTexts.clear();
+    }
+    const QString result = folding(text);
+    foldedTexts.insert(text, result);
+    return result;
 }
 
 } // namespace hv

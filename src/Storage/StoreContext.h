@@ -163,18 +163,10 @@ public:
     // Writes the values into the row with the same `conflictColumn` value, or into a new row; gives the row's key.
     // A stored row that already holds every value is left as it is, so rewriting unchanged records writes nothing.
     template <typename Row> qint64 upsert(const RowValues<Row> &values, const char *conflictColumn = "id") {
-        QVariantList bound;
-        QVariant conflictValue;
-        for (const auto &column : values.columns()) {
-            bound.append(column.value);
-            if (!column.folded && std::strcmp(column.attribute, conflictColumn) == 0) {
-                conflictValue = column.value;
-            }
-        }
         const quint64 key =
             values.signature() ^ quint64(quintptr(entityName<Row>())) ^ quint64(quintptr(conflictColumn));
         QSqlQuery &query = run(
-            key, [&] { return upsertStatement<Row>(values, conflictColumn); }, bound);
+            key, [&] { return upsertStatement<Row>(values, conflictColumn); }, boundValues(values));
         if (query.next()) {
             const qint64 objectID = query.value(0).toLongLong();
             query.finish();
@@ -182,30 +174,32 @@ public:
         }
         query.finish();
         // Nothing was written: the stored row already held the values.
-        const quint64 selectKey = (quint64(quintptr(entityName<Row>())) * 31) ^ quint64(quintptr(conflictColumn)) ^ 1;
-        QSqlQuery &existing = run(selectKey,
-                                  [&] {
-                                      return QStringLiteral("SELECT pk FROM ") + quoted(entityName<Row>()) +
-                                             QStringLiteral(" WHERE ") + quoted(conflictColumn) +
-                                             QStringLiteral(" = ?");
-                                  },
-                                  {conflictValue});
-        if (!existing.next()) {
-            existing.finish();
-            throw HourvaneError::unknown(QStringLiteral("The store gave no row for the write."));
+        if (const auto stored = storedRow(values, conflictColumn, false)) {
+            return *stored;
         }
-        const qint64 objectID = existing.value(0).toLongLong();
-        existing.finish();
-        return objectID;
+        throw HourvaneError::unknown(QStringLiteral("The store gave no row for the write."));
+    }
+
+    // The same write for a row that is most likely stored already with these values, as the records that other
+    // records name are: the stored row is looked for first, and only a row that differs or is missing is written.
+    template <typename Row> qint64 upsertMostlyStored(const RowValues<Row> &values, const char *conflictColumn = "id") {
+        if (const auto stored = storedRow(values, conflictColumn, true)) {
+            return *stored;
+        }
+        return upsert(values, conflictColumn);
     }
 
     // Makes the rows of a link table for one owner exactly the given targets; links already in place stay.
     template <typename Row, typename Target>
     void setLinks(const ToManyLink<Row, Target> &link, qint64 owner, const QList<qint64> &targets) {
-        const QString where = QStringLiteral(" WHERE ") + quoted(link.ownerColumn) + QStringLiteral(" = ?");
+        const quint64 linkKey = quint64(quintptr(link.table)) * 8;
         QList<qint64> stored;
-        QSqlQuery &query = run(QStringLiteral("SELECT ") + quoted(link.targetColumn) + QStringLiteral(" FROM ") +
-                                   quoted(link.table) + where,
+        QSqlQuery &query = run(linkKey | 1,
+                               [&] {
+                                   return QStringLiteral("SELECT ") + quoted(link.targetColumn) +
+                                          QStringLiteral(" FROM ") + quoted(link.table) + QStringLiteral(" WHERE ") +
+                                          quoted(link.ownerColumn) + QStringLiteral(" = ?");
+                               },
                                {owner});
         while (query.next()) {
             stored.append(query.value(0).toLongLong());
@@ -218,11 +212,23 @@ public:
         if (stored == wanted) {
             return;
         }
-        run(QStringLiteral("DELETE FROM ") + quoted(link.table) + where, {owner}).finish();
-        for (qint64 target : wanted) {
-            run(QStringLiteral("INSERT INTO ") + quoted(link.table) + QStringLiteral(" (") + quoted(link.ownerColumn) +
-                    QLatin1Char(',') + quoted(link.targetColumn) + QStringLiteral(") VALUES (?, ?)"),
-                {owner, target})
+        if (!stored.isEmpty()) {
+            run(linkKey | 2,
+                [&] {
+                    return QStringLiteral("DELETE FROM ") + quoted(link.table) + QStringLiteral(" WHERE ") +
+                           quoted(link.ownerColumn) + QStringLiteral(" = ?");
+                },
+                {owner})
+                .finish();
+        }
+        if (!wanted.isEmpty()) {
+            run(linkKey | 3,
+                [&] {
+                    return QStringLiteral("INSERT INTO ") + quoted(link.table) + QStringLiteral(" (") +
+                           quoted(link.ownerColumn) + QLatin1Char(',') + quoted(link.targetColumn) +
+                           QStringLiteral(") SELECT ?, value FROM json_each(?)");
+                },
+                {owner, keyArray(wanted)})
                 .finish();
         }
     }
@@ -239,6 +245,60 @@ public:
     }
 
 private:
+    template <typename Row> static QVariantList boundValues(const RowValues<Row> &values) {
+        QVariantList bound;
+        bound.reserve(values.columns().size());
+        for (const auto &column : values.columns()) {
+            bound.append(column.value);
+        }
+        return bound;
+    }
+
+    // Whether a column is one that a write changes in a stored row.
+    template <typename Column> static bool isUpdated(const Column &column, const char *conflictColumn) {
+        return !column.onInsertOnly && (column.folded || std::strcmp(column.attribute, conflictColumn) != 0);
+    }
+
+    // The key of the stored row with the values' `conflictColumn` value; with `holdingValues`, only of one that
+    // already holds every value a write would change.
+    template <typename Row>
+    std::optional<qint64> storedRow(const RowValues<Row> &values, const char *conflictColumn, bool holdingValues) {
+        QVariantList bound;
+        for (const auto &column : values.columns()) {
+            if (!column.folded && std::strcmp(column.attribute, conflictColumn) == 0) {
+                bound.prepend(column.value);
+            } else if (holdingValues && isUpdated(column, conflictColumn)) {
+                bound.append(column.value);
+            }
+        }
+        const quint64 key =
+            holdingValues
+                ? (values.signature() ^ quint64(quintptr(entityName<Row>())) ^ quint64(quintptr(conflictColumn))) * 31 +
+                      7
+                : (quint64(quintptr(entityName<Row>())) * 31) ^ quint64(quintptr(conflictColumn)) ^ 1;
+        QSqlQuery &query = run(
+            key,
+            [&] {
+                QString statement = QStringLiteral("SELECT pk FROM ") + quoted(entityName<Row>()) +
+                                    QStringLiteral(" WHERE ") + quoted(conflictColumn) + QStringLiteral(" = ?");
+                if (holdingValues) {
+                    for (const auto &column : values.columns()) {
+                        if (isUpdated(column, conflictColumn)) {
+                            statement += QStringLiteral(" AND ") + quoted(column.name()) + QStringLiteral(" IS ?");
+                        }
+                    }
+                }
+                return statement;
+            },
+            bound);
+        std::optional<qint64> objectID;
+        if (query.next()) {
+            objectID = query.value(0).toLongLong();
+        }
+        query.finish();
+        return objectID;
+    }
+
     template <typename Row> static QString upsertStatement(const RowValues<Row> &values, const char *conflictColumn) {
         QStringList names;
         QStringList placeholders;
@@ -248,7 +308,7 @@ private:
             const QString name = quoted(column.name());
             names.append(name);
             placeholders.append(QStringLiteral("?"));
-            if (!column.onInsertOnly && (column.folded || std::strcmp(column.attribute, conflictColumn) != 0)) {
+            if (isUpdated(column, conflictColumn)) {
                 updates.append(name + QStringLiteral(" = excluded.") + name);
                 changes.append(name + QStringLiteral(" IS NOT excluded.") + name);
             }

@@ -14,6 +14,10 @@ QString orEmpty(const std::optional<QString> &text) {
     return text.value_or(QString(QLatin1String("")));
 }
 
+template <typename Row> qint64 write(StoreContext &context, const RowValues<Row> &values, OfflineMark offlineMark) {
+    return offlineMark.keepsStored() ? context.upsertMostlyStored(values) : context.upsert(values);
+}
+
 } // namespace
 
 qint64 upsertClient(StoreContext &context, const Client &client, OfflineMark offlineMark) {
@@ -23,7 +27,7 @@ qint64 upsertClient(StoreContext &context, const Client &client, OfflineMark off
         .set(&CDClient::workspaceId, client.workspaceId);
     offlineMark.apply(values, &CDClient::offlineStatus);
     values.set(&CDClient::archived, client.archived);
-    return context.upsert(values);
+    return write(context, values, offlineMark);
 }
 
 qint64 upsertTag(StoreContext &context, const Tag &tag, OfflineMark offlineMark) {
@@ -33,7 +37,7 @@ qint64 upsertTag(StoreContext &context, const Tag &tag, OfflineMark offlineMark)
         .set(&CDTag::archived, tag.archived)
         .set(&CDTag::workspaceId, tag.workspaceId);
     offlineMark.apply(values, &CDTag::offlineStatus);
-    return context.upsert(values);
+    return write(context, values, offlineMark);
 }
 
 QList<qint64> upsertTags(StoreContext &context, const QList<Tag> &tags) {
@@ -57,7 +61,7 @@ qint64 upsertTask(StoreContext &context, const Project::Task &task, OfflineMark 
         .set(&CDTask::userGroupIds, task.userGroupIds)
         .set(&CDTask::assigneeIds, task.assigneeIds);
     offlineMark.apply(values, &CDTask::offlineStatus);
-    return context.upsert(values);
+    return write(context, values, offlineMark);
 }
 
 qint64 upsertProject(StoreContext &context, const Project &project, OfflineMark offlineMark) {
@@ -81,7 +85,7 @@ qint64 upsertProject(StoreContext &context, const Project &project, OfflineMark 
         client = upsertClient(context, *project.client, OfflineMark::keepingStored());
     }
     values.setRelation(&CDProject::clientKey, client);
-    return context.upsert(values);
+    return write(context, values, offlineMark);
 }
 
 qint64 upsertTimeEntry(StoreContext &context, const TimeEntry &entry, OfflineMark offlineMark) {

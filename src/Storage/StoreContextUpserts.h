@@ -27,6 +27,9 @@ public:
     static OfflineMark writing(std::optional<OfflineStatus> status) { return OfflineMark(status, false); }
     static OfflineMark keepingStored() { return OfflineMark(std::nullopt, true); }
 
+    // Whether the record is written because another one names it: its row is then most likely stored as it is.
+    bool keepsStored() const { return m_keepsStored; }
+
     template <typename Row> void apply(RowValues<Row> &values, std::optional<QString> Row::*member) const {
         const QString text = m_status ? rawValue(*m_status) : QString(QLatin1String(""));
         if (m_keepsStored) {

@@ -5,6 +5,9 @@
 
 #include <unicode/simpletz.h>
 
+#include <QHash>
+#include <QMutex>
+
 #include <cmath>
 
 namespace hv::icuSupport {
@@ -30,13 +33,26 @@ bool isUnknown(const icu::TimeZone &zone) {
     icu::UnicodeString id;
     return zone.getID(id) == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID);
 }
+
+// ICU reads a zone's rules from its data each time one is made by name; a copy of one already made is far
+// cheaper, and the store converts two dates per entry it writes.
+std::unique_ptr<icu::TimeZone> createTimeZone(const QByteArray &id) {
+    static QMutex mutex;
+    static QHash<QByteArray, std::shared_ptr<const icu::TimeZone>> made;
+    const QMutexLocker locker(&mutex);
+    auto found = made.find(id);
+    if (found == made.end()) {
+        found = made.insert(id, std::shared_ptr<const icu::TimeZone>(icu::TimeZone::createTimeZone(
+                                    icu::UnicodeString::fromUTF8(icu::StringPiece(id.constData(), id.size())))));
+    }
+    return std::unique_ptr<icu::TimeZone>(*found ? (*found)->clone() : nullptr);
+}
 } // namespace
 
 std::unique_ptr<icu::TimeZone> toIcuTimeZone(const QTimeZone &zone) {
     if (zone.isValid()) {
         const QByteArray id = zone.id();
-        std::unique_ptr<icu::TimeZone> known(
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(icu::StringPiece(id.constData(), id.size()))));
+        std::unique_ptr<icu::TimeZone> known = createTimeZone(id);
         if (known && !isUnknown(*known)) {
             return known;
         }
