@@ -12,6 +12,7 @@ StoreContext::StoreContext(const QString &connectionName) : m_connectionName(con
 
 void StoreContext::clear() {
     m_statements.clear();
+    m_keyedStatements.clear();
 }
 
 void StoreContext::assertMainThread() const {

@@ -150,7 +150,7 @@ public:
     template <typename Row> void deleteRows(const FetchRequest<Row> &request) {
         const QString table = quoted(entityName<Row>());
         QString statement = QStringLiteral("DELETE FROM ") + table;
-        if (request.fetchLimit > 0 || request.fetchOffset > 0) {
+        if (isPaged(request)) {
             statement += QStringLiteral(" WHERE pk IN (") + selectStatement<Row>(request, true) + QLatin1Char(')');
         } else if (request.predicate) {
             statement += QStringLiteral(" WHERE ") + request.predicate->sql();
@@ -356,16 +356,25 @@ private:
             }
             statement += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
         }
-        if (request.fetchLimit > 0 || request.fetchOffset > 0) {
-            statement += QStringLiteral(" LIMIT %1 OFFSET %2")
-                             .arg(request.fetchLimit > 0 ? qint64(request.fetchLimit) : qint64(-1))
-                             .arg(qMax(0, request.fetchOffset));
+        // Bound, not written into the text: a statement made for each page would be kept for each page.
+        if (isPaged(request)) {
+            statement += QStringLiteral(" LIMIT ? OFFSET ?");
         }
         return statement;
     }
 
+    template <typename Row> static bool isPaged(const FetchRequest<Row> &request) {
+        return request.fetchLimit > 0 || request.fetchOffset > 0;
+    }
+
+    // The values of the statement's placeholders, in the order selectStatement writes them.
     template <typename Row> static QVariantList bindings(const FetchRequest<Row> &request) {
-        return request.predicate ? request.predicate->bindings() : QVariantList();
+        QVariantList bound = request.predicate ? request.predicate->bindings() : QVariantList();
+        if (isPaged(request)) {
+            bound << (request.fetchLimit > 0 ? qint64(request.fetchLimit) : qint64(-1))
+                  << qint64(qMax(0, request.fetchOffset));
+        }
+        return bound;
     }
 
     template <typename Row> static Row readRow(const QSqlQuery &query) {

@@ -15,7 +15,7 @@ QString orEmpty(const std::optional<QString> &text) {
 }
 
 template <typename Row> qint64 write(StoreContext &context, const RowValues<Row> &values, OfflineMark offlineMark) {
-    return offlineMark.keepsStored() ? context.upsertMostlyStored(values) : context.upsert(values);
+    return offlineMark.isNamed() ? context.upsertMostlyStored(values) : context.upsert(values);
 }
 
 } // namespace
@@ -113,7 +113,7 @@ qint64 upsertTimeEntry(StoreContext &context, const TimeEntry &entry, OfflineMar
 
     std::optional<qint64> project;
     if (entry.project) {
-        project = upsertProject(context, *entry.project, OfflineMark::keepingStored());
+        project = upsertProject(context, *entry.project, OfflineMark::named(entry.project->offlineStatus));
     }
     std::optional<qint64> task;
     if (entry.task) {

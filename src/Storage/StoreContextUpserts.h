@@ -18,32 +18,33 @@
 namespace hv {
 
 // What a write does with a row's offline mark. A record written for its own sake sets the mark. A record
-// written because another one names it (an entry's project, task and tags, a project's client) keeps the mark
-// of its stored row, so that storing an entry never clears the "CREATE" of a task or tag still to be uploaded;
-// a new row gets none.
+// written because another one names it (an entry's project, task and tags, a project's client) sets the mark
+// its own record carries; when it carries none, the stored row keeps its mark, so that storing an entry never
+// clears the "CREATE" of a project, task or tag still to be uploaded, and a new row gets none.
 class OfflineMark {
 public:
     // The status's raw value, the empty text for none.
     static OfflineMark writing(std::optional<OfflineStatus> status) { return OfflineMark(status, false); }
-    static OfflineMark keepingStored() { return OfflineMark(std::nullopt, true); }
+    // For a record that another one names, with the status the record carries, if any.
+    static OfflineMark named(std::optional<OfflineStatus> carried) { return OfflineMark(carried, true); }
+    static OfflineMark keepingStored() { return named(std::nullopt); }
 
     // Whether the record is written because another one names it: its row is then most likely stored as it is.
-    bool keepsStored() const { return m_keepsStored; }
+    bool isNamed() const { return m_isNamed; }
 
     template <typename Row> void apply(RowValues<Row> &values, std::optional<QString> Row::*member) const {
-        const QString text = m_status ? rawValue(*m_status) : QString(QLatin1String(""));
-        if (m_keepsStored) {
-            values.setOnInsert(member, text);
+        if (m_isNamed && !m_status) {
+            values.setOnInsert(member, QString(QLatin1String("")));
         } else {
-            values.set(member, text);
+            values.set(member, m_status ? rawValue(*m_status) : QString(QLatin1String("")));
         }
     }
 
 private:
-    OfflineMark(std::optional<OfflineStatus> status, bool keepsStored) : m_status(status), m_keepsStored(keepsStored) {}
+    OfflineMark(std::optional<OfflineStatus> status, bool isNamed) : m_status(status), m_isNamed(isNamed) {}
 
     std::optional<OfflineStatus> m_status;
-    bool m_keepsStored;
+    bool m_isNamed;
 };
 
 qint64 upsertClient(StoreContext &context, const Client &client, OfflineMark offlineMark);

@@ -126,6 +126,24 @@ TEST_F(TimeEntryStore, StoringAnEntryKeepsTheMarksOfTheRecordsItNames) {
     EXPECT_EQ(pendingTasks.first().id, "09:00:02_ccccc");
 }
 
+TEST_F(TimeEntryStore, AProjectThatCarriesItsOwnStatusKeepsItThroughTheEntry) {
+    Project offlineProject = project("09:00:01_bbbbb", "New project", client("09:00:00_aaaaa", "New client"));
+    offlineProject.offlineStatus = OfflineStatus::create;
+    TimeEntry e = entry("09:00:04_eeeee", at("2024-03-01T09:00:00Z"), at("2024-03-01T10:00:00Z"));
+    e.project = offlineProject;
+
+    // A project the store has never seen, then one already stored without a mark.
+    ASSERT_TRUE(store->add(e));
+    EXPECT_EQ(offlineStatusOf("CDProject", QStringLiteral("09:00:01_bbbbb")), "CREATE");
+    exec(QStringLiteral("UPDATE CDProject SET offlineStatus = ''"));
+    ASSERT_TRUE(store->addWithRelations(e, OfflineStatus::update));
+    EXPECT_EQ(offlineStatusOf("CDProject", QStringLiteral("09:00:01_bbbbb")), "CREATE");
+    EXPECT_EQ(offlineStatusOf("CDTimeEntry", QStringLiteral("09:00:04_eeeee")), "UPDATE");
+    EXPECT_EQ(store->getProjects(OfflineStatus::create).size(), 1);
+    // The client's record carries no mark: its row gets none.
+    EXPECT_EQ(offlineStatusOf("CDClient", QStringLiteral("09:00:00_aaaaa")), "");
+}
+
 TEST_F(TimeEntryStore, AFailedRelationWriteStoresNothingOfTheEntryAndSaysSo) {
     ASSERT_TRUE(store->add(entry("e0", at("2024-03-01T08:00:00Z"), at("2024-03-01T08:30:00Z"))));
     failWritesTo("CDTag");
@@ -198,6 +216,28 @@ TEST_F(TimeEntryStore, PagesAreNewestFirstWithoutEntriesDeletedOffline) {
     EXPECT_EQ(store->getTimeEntries(QStringLiteral("w1"), QStringLiteral("u1"), 7, true, 2, mode)->size(), 100);
     EXPECT_EQ(store->getTimeEntries(QStringLiteral("w1"), QStringLiteral("u1"), 0, true, std::nullopt, mode)->size(),
               120);
+}
+
+TEST_F(TimeEntryStore, EveryPageIsReadWithTheSameStatements) {
+    store->addWithRelations(entry("e1", at("2024-01-01T00:00:00Z"), std::nullopt));
+    store->add(tag("t1", "Urgent"));
+    const QString w = QStringLiteral("w1"), u = QStringLiteral("u1");
+    const auto mode = TimeViewMode::timeSensitiveView;
+    const auto readPages = [&](int page) {
+        EXPECT_EQ(idsOf(store->getTimeEntries(w, u, page, false, std::nullopt, mode)),
+                  page == 1 ? QStringList{"e1"} : QStringList{});
+        EXPECT_EQ(idsOf(store->getTimeEntries(w, u, 1, true, page, mode)), QStringList{"e1"});
+        EXPECT_EQ(idsOf(store->getTags(w, page, std::nullopt)), page == 1 ? QStringList{"t1"} : QStringList{});
+    };
+    // The statements the connection holds prepared, whoever prepared them.
+    const auto prepared = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stmt")); };
+    readPages(1);
+    const QVariant warm = prepared();
+    ASSERT_TRUE(warm.isValid()) << "the store's SQLite lists no prepared statements";
+    for (int page = 2; page <= 40; ++page) {
+        readPages(page);
+    }
+    EXPECT_EQ(prepared(), warm);
 }
 
 TEST_F(TimeEntryStore, EntriesDeletedOfflineAreNeitherRunningNorTheLatest) {
