@@ -2,14 +2,15 @@
 
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/SerialQueue.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/SystemLog.h"
-#include "ExtensionsAndHelpers/SerialQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 #include <cstdio>
 #include <memory>
@@ -45,16 +46,90 @@ QString baseName(const char *file) {
     return dot < 0 ? name : name.left(dot);
 }
 
-// The buffer holds whole lines until it is full; then the oldest bytes go, cut at a character boundary.
+// Where the bracketed group that ends just before `end` opens, counting nested brackets; 0 when it never does.
+qsizetype groupStart(QStringView text, qsizetype end, QChar open, QChar close) {
+    int depth = 0;
+    for (qsizetype i = end - 1; i >= 0; --i) {
+        if (text.at(i) == close) {
+            ++depth;
+        } else if (text.at(i) == open && --depth == 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// Where the last occurrence of the separator lies outside every bracket, or -1.
+qsizetype lastOutsideBrackets(QStringView text, QStringView separator) {
+    int depth = 0;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (c == ')' || c == '>' || c == ']') {
+            ++depth;
+        } else if (c == '(' || c == '<' || c == '[') {
+            --depth;
+        } else if (depth == 0 && text.mid(i).startsWith(separator)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The UTF-8 size of one UTF-16 code unit; the two halves of a surrogate pair make four bytes together.
+qsizetype utf8Size(QChar unit) {
+    if (unit.unicode() < 0x80) {
+        return 1;
+    }
+    if (unit.unicode() < 0x800 || unit.isSurrogate()) {
+        return 2;
+    }
+    return 3;
+}
+
+// The UTF-8 size of the shortest run of whole characters at the front of the text that is at least `atLeast`
+// bytes long; none when the text ends first. A boundary is trusted only with a character after it, because the
+// next character decides whether it is one ("\u26AA" then "\uFE0F" is one character).
+std::optional<qsizetype> wholeCharactersCut(const QString &text, qsizetype atLeast, bool textIsAll) {
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype position = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = boundaries.toNextBoundary(); next >= 0; next = boundaries.toNextBoundary()) {
+        if (next == text.size() && !textIsAll) {
+            return std::nullopt;
+        }
+        for (; position < next; ++position) {
+            bytes += utf8Size(text.at(position));
+        }
+        if (bytes >= atLeast) {
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+// The buffer holds whole lines until it is full; then the oldest characters go, cut at a character boundary as
+// a reader sees it, so that no stray accent or variation selector is left at the front.
 void trimFront(QByteArray &buffer) {
-    if (buffer.size() <= Logger::maxLogSize) {
+    const qsizetype excess = buffer.size() - Logger::maxLogSize;
+    if (excess <= 0) {
         return;
     }
-    qsizetype cut = buffer.size() - Logger::maxLogSize;
-    while (cut < buffer.size() && (uchar(buffer.at(cut)) & 0xC0) == 0x80) {
-        ++cut;
+    // Only the front is decoded: a little more than the excess, more when one character runs past it.
+    for (qsizetype window = excess + 64;; window *= 2) {
+        qsizetype end = qMin(window, buffer.size());
+        while (end < buffer.size() && (uchar(buffer.at(end)) & 0xC0) == 0x80) {
+            ++end;
+        }
+        const QString front = QString::fromUtf8(buffer.constData(), end);
+        if (const auto cut = wholeCharactersCut(front, excess, end == buffer.size())) {
+            buffer.remove(0, *cut);
+            return;
+        }
+        if (end == buffer.size()) {
+            buffer.clear();
+            return;
+        }
     }
-    buffer.remove(0, cut);
 }
 
 void printToStandardOutput(const QString &text) {
@@ -66,8 +141,9 @@ void printToStandardOutput(const QString &text) {
 bool isFileAtPath(const QFile &file) {
     struct stat opened {};
     struct stat atPath {};
-    return ::fstat(file.handle(), &opened) == 0 && ::stat(QFile::encodeName(file.fileName()).constData(), &atPath) == 0 &&
-           opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino;
+    return ::fstat(file.handle(), &opened) == 0 &&
+           ::stat(QFile::encodeName(file.fileName()).constData(), &atPath) == 0 && opened.st_dev == atPath.st_dev &&
+           opened.st_ino == atPath.st_ino;
 }
 
 std::optional<QString> logFilePath() {
@@ -165,6 +241,39 @@ State &state() {
 
 } // namespace
 
+QString Logger::functionName(QStringView signature) {
+    // Template arguments ("[with T = int]") and the return type go, and a lambda is named after its function.
+    if (const qsizetype with = signature.indexOf(QLatin1String(" [with ")); with >= 0) {
+        signature = signature.left(with);
+    }
+    if (const qsizetype lambda = signature.indexOf(QLatin1String("::<lambda")); lambda >= 0) {
+        signature = signature.left(lambda);
+    }
+    // The parameter list is the last bracketed group; only qualifiers such as "const" follow it.
+    if (const qsizetype close = signature.lastIndexOf(QLatin1Char(')')); close >= 0) {
+        signature = signature.left(groupStart(signature, close + 1, QLatin1Char('('), QLatin1Char(')')));
+    }
+    // An operator's own brackets ("operator<", "operator()") would read as a group.
+    for (const QLatin1String start : {QLatin1String("::operator"), QLatin1String(" operator")}) {
+        if (const qsizetype keyword = signature.lastIndexOf(start); keyword >= 0) {
+            return signature.mid(signature.indexOf(QLatin1String("operator"), keyword)).toString();
+        }
+    }
+    if (const qsizetype scope = lastOutsideBrackets(signature, u"::"); scope >= 0) {
+        signature = signature.mid(scope + 2);
+    }
+    if (const qsizetype space = lastOutsideBrackets(signature, u" "); space >= 0) {
+        signature = signature.mid(space + 1);
+    }
+    while (signature.startsWith(QLatin1Char('*')) || signature.startsWith(QLatin1Char('&'))) {
+        signature = signature.mid(1);
+    }
+    if (signature.endsWith(QLatin1Char('>'))) {
+        signature = signature.left(groupStart(signature, signature.size(), QLatin1Char('<'), QLatin1Char('>')));
+    }
+    return signature.toString();
+}
+
 QString Logger::formatLine(Level level, const QDateTime &time, const QString &file, const QString &function, int line,
                            const QString &message) {
     QString text = QString::fromUtf8(info(level).mark) + QStringLiteral(" [") +
@@ -181,11 +290,10 @@ void Logger::log(const QString &message, Level level, const std::source_location
     const int line = int(location.line());
     state().loggerQueue.async([message, level, file, function, line] {
         const QString base = baseName(file);
-        const QString functionName = QString::fromUtf8(function);
+        const QString name = functionName(QString::fromUtf8(function));
         SystemLog::instance().write(info(level).type,
-                                    base + '.' + functionName + '[' + QString::number(line) + QStringLiteral("]: ") +
-                                        message);
-        const QByteArray formatted = formatLine(level, Clock::now(), base, functionName, line, message).toUtf8();
+                                    base + '.' + name + '[' + QString::number(line) + QStringLiteral("]: ") + message);
+        const QByteArray formatted = formatLine(level, Clock::now(), base, name, line, message).toUtf8();
         state().fileQueue.async([formatted] { state().file.append(formatted); });
         CrashReporter::shared().log(message);
     });

@@ -60,6 +60,9 @@ public:
     // The request pipeline hands every response here; the network view keeps nothing of them.
     static void logNetwork(const QNetworkRequest &request, const QNetworkReply &response, const QByteArray &data);
 
+    // The bare name of the function of a signature as the compiler spells it ("getTimeEntries" for a member
+    // coroutine of any class and parameters); a lambda is named after the function it is written in.
+    static QString functionName(QStringView signature);
     // The pieces of one log line, as written to the file (line feeds escaped, one line feed at the end).
     static QString formatLine(Level level, const QDateTime &time, const QString &file, const QString &function,
                               int line, const QString &message);

@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/SystemLog.h"
+#include "support/CoroutineTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,9 @@ public:
     QList<std::pair<Type, QString>> entries;
 };
 
-QString logPath() { return *hv::applicationDirectory() + "/Logs/hourvane_log.log"; }
+QString logPath() {
+    return *hv::applicationDirectory() + "/Logs/hourvane_log.log";
+}
 
 QByteArray fileContents() {
     QFile file(logPath());
@@ -64,13 +67,11 @@ TEST_F(LoggerTest, OneCallMakesOneLineAndReachesEverySink) {
     Logger::log("first\nsecond\rthird", Logger::Level::warning, location);
     Logger::waitForPendingWork();
 
-    const QString function = QString::fromUtf8(location.function_name());
-    const QString expected = QString::fromUtf8("\U0001F7E1 [") +
-                             QDateTime::fromMSecsSinceEpoch(1714731342123, Qt::UTC)
-                                 .toLocalTime()
-                                 .toString("yyyy-MM-dd HH:mm:ss.zzz") +
-                             "] LoggerTests." + function + "[" + QString::number(location.line()) +
-                             "]: first\\nsecond\rthird";
+    const QString function = "TestBody";
+    const QString expected =
+        QString::fromUtf8("\U0001F7E1 [") +
+        QDateTime::fromMSecsSinceEpoch(1714731342123, Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm:ss.zzz") +
+        "] LoggerTests." + function + "[" + QString::number(location.line()) + "]: first\\nsecond\rthird";
     // The carriage return stays inside the file's line but splits it for the reader.
     EXPECT_EQ(Logger::logLines(), QStringList({expected.section('\r', 0, 0), "third", ""}));
 
@@ -153,7 +154,8 @@ TEST_F(LoggerTest, ABufferOfExactlyTheCapIsKeptWhole) {
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     hv::Clock::setSource([time] { return time; });
     const auto lineSize = [&](const QString &message) {
-        return Logger::formatLine(Logger::Level::info, time, "LoggerTests", location.function_name(),
+        return Logger::formatLine(Logger::Level::info, time, "LoggerTests",
+                                  Logger::functionName(QString::fromUtf8(location.function_name())),
                                   int(location.line()), message)
             .toUtf8()
             .size();
@@ -176,6 +178,44 @@ TEST_F(LoggerTest, ABufferOfExactlyTheCapIsKeptWhole) {
     EXPECT_FALSE(Logger::logLines().first().startsWith(QString::fromUtf8("\U0001F535 [")));
 }
 
+TEST_F(LoggerTest, TheTrimRemovesWholeCharactersOnly) {
+    const auto location = std::source_location::current();
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    hv::Clock::setSource([time] { return time; });
+    const auto lineSize = [&](Logger::Level level, const QString &message) {
+        return Logger::formatLine(level, time, "LoggerTests",
+                                  Logger::functionName(QString::fromUtf8(location.function_name())),
+                                  int(location.line()), message)
+            .toUtf8()
+            .size();
+    };
+    const auto log = [&](Logger::Level level, const QString &message) {
+        Logger::log(message, level, location);
+        return lineSize(level, message);
+    };
+    // The oldest line, then a debug line, whose mark is one character of two code points.
+    const qint64 oldest = log(Logger::Level::info, QString(100, 'a'));
+    qint64 size = oldest + log(Logger::Level::debug, "debug");
+    const qint64 overhead = lineSize(Logger::Level::info, QString());
+    const QString filler(1000, 'f');
+    while (Logger::maxLogSize - size - lineSize(Logger::Level::info, filler) >= overhead) {
+        size += log(Logger::Level::info, filler);
+    }
+    log(Logger::Level::info, QString(Logger::maxLogSize - size - overhead, 'b'));
+    // Three bytes too many past the oldest line: the first code point of the mark.
+    log(Logger::Level::info, QString(oldest + 3 - overhead, 'c'));
+    Logger::waitForPendingWork();
+
+    const QStringList lines = Logger::logLines();
+    EXPECT_TRUE(lines.first().startsWith(" [1970-01-01")) << lines.first().left(12).toStdString();
+    qint64 kept = 0;
+    for (const QString &line : lines) {
+        kept += line.toUtf8().size() + 1;
+    }
+    // The whole six-byte mark went where three bytes were too many.
+    EXPECT_EQ(kept - 1, Logger::maxLogSize - 3);
+}
+
 TEST_F(LoggerTest, AFailedOpenOrWriteKeepsTheBufferForTheNextFlush) {
     Logger::log("kept", Logger::Level::info);
     // A folder where the file should be: the handle cannot be opened.
@@ -194,6 +234,53 @@ TEST_F(LoggerTest, AFailedOpenOrWriteKeepsTheBufferForTheNextFlush) {
     const QByteArray contents = fileContents();
     EXPECT_TRUE(contents.contains("]: kept\n"));
     EXPECT_TRUE(contents.endsWith("]: later\n"));
+}
+
+namespace {
+
+struct Service {
+    QCoro::Task<int> getTimeEntries(const QString &, int page) const {
+        Logger::log("from a coroutine", Logger::Level::info);
+        co_return page;
+    }
+    void logFromALambda() const {
+        [](int) { Logger::log("from a lambda", Logger::Level::info); }(1);
+    }
+};
+
+} // namespace
+
+TEST_F(LoggerTest, LinesNameTheBareFunction) {
+    const Service service;
+    EXPECT_EQ(hv::test::await(service.getTimeEntries("w1", 2)), 2);
+    service.logFromALambda();
+    Logger::waitForPendingWork();
+    {
+        const std::lock_guard lock(systemLog.mutex);
+        ASSERT_EQ(systemLog.entries.size(), 2);
+        EXPECT_TRUE(systemLog.entries[0].second.startsWith("LoggerTests.getTimeEntries["))
+            << systemLog.entries[0].second.toStdString();
+        EXPECT_TRUE(systemLog.entries[1].second.startsWith("LoggerTests.logFromALambda["))
+            << systemLog.entries[1].second.toStdString();
+    }
+    EXPECT_TRUE(Logger::logLines().first().contains("] LoggerTests.getTimeEntries["))
+        << Logger::logLines().first().toStdString();
+
+    const std::pair<const char *, const char *> signatures[] = {
+        {"std::vector<int>* hv::NetworkManager::plain(std::function<void(int)>) const noexcept", "plain"},
+        {"T hv::tf(T) [with T = int]", "tf"},
+        {"int main()", "main"},
+        {"bool hv::operator<(const A&, const A&)", "operator<"},
+        {"void hv::X::operator()(int) const", "operator()"},
+        {"hv::X::operator bool() const", "operator bool"},
+        {"hv::cooperatorName()", "cooperatorName"},
+        {"QCoro::Task<std::optional<QString> > hv::{anonymous}::readTokens(hv::Keychain&)", "readTokens"},
+        {"void (anonymous namespace)::f<int>(int)", "f"},
+        {"void f()::Local::g()", "g"},
+    };
+    for (const auto &[signature, name] : signatures) {
+        EXPECT_EQ(Logger::functionName(QString::fromUtf8(signature)), name) << signature;
+    }
 }
 
 TEST(NetworkLog, StaysEmpty) {
