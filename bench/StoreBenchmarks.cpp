@@ -1,9 +1,11 @@
 // The store's speed with a year's worth of entries: 10,000 entries of one user across 200 projects (with
 // clients and tasks) and 500 tags. Measured: the first page of the main list, the running-entry lookup, and
 // storing one page of 50 entries with their relations, as a reload from the service does: unchanged, changed, and
-// entries the store does not have yet.
+// entries the store does not have yet. And the defaults: 1,000 assignments to different keys in a row, on the
+// caller's thread alone and with the one write of the file that follows them.
 
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Storage/CoreDataDBAdapter.h"
 
 #include <QCoreApplication>
@@ -167,11 +169,54 @@ void storeNewPage(benchmark::State &state) {
     }
 }
 
+constexpr int assignmentCount = 1'000;
+
+QStringList defaultsKeys() {
+    QStringList keys;
+    for (int i = 0; i < assignmentCount; ++i) {
+        keys.append(QStringLiteral("benchmark.key.%1").arg(i));
+    }
+    return keys;
+}
+
+// Each round starts from a store of its own with no file yet.
+template <bool withWrite> void defaultsAssignments(benchmark::State &state) {
+    const QStringList keys = defaultsKeys();
+    QTemporaryDir folder;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            UserDefaults defaults(folder.filePath(QStringLiteral("defaults-%1.cbor").arg(++round)));
+            state.ResumeTiming();
+            for (int i = 0; i < assignmentCount; ++i) {
+                defaults.setInteger(i, keys[i]);
+            }
+            if (withWrite) {
+                defaults.synchronize();
+            }
+            state.PauseTiming();
+            QCoreApplication::processEvents();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void defaultsAssignmentsInARow(benchmark::State &state) {
+    defaultsAssignments<false>(state);
+}
+
+void defaultsAssignmentsInARowAndTheirWrite(benchmark::State &state) {
+    defaultsAssignments<true>(state);
+}
+
 BENCHMARK(firstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(runningEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(storePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeChangedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeNewPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(defaultsAssignmentsInARow)->Unit(benchmark::kMillisecond);
+BENCHMARK(defaultsAssignmentsInARowAndTheirWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 
 #include "BuildInfo.h"
 #include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/SerialQueue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,11 +120,39 @@ std::optional<QStringList> DefaultsValue<QStringList>::from(const QCborValue &ob
     return result;
 }
 
-UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)) {}
+// What the main loop and the writer reach the store through: a store that has gone is no longer reached.
+struct UserDefaults::WriteGate {
+    explicit WriteGate(UserDefaults *open) : store(open) {}
+    std::mutex mutex;
+    UserDefaults *store;
+};
+
+UserDefaults::UserDefaults(QString filePath)
+    : m_filePath(std::move(filePath)), m_gate(std::make_shared<WriteGate>(this)) {}
+
+UserDefaults::~UserDefaults() {
+    {
+        const std::lock_guard lock(m_gate->mutex);
+        m_gate->store = nullptr;
+    }
+    m_writer.reset();
+    writePendingChanges();
+}
 
 UserDefaults &UserDefaults::shared() {
-    // Never destroyed: services may still write a setting while static objects are torn down.
-    static auto *const store = new UserDefaults(standardFilePath());
+    // Never destroyed: services may still write a setting while static objects are torn down. What is pending
+    // when the application object goes is written then; later changes are written at once.
+    static auto *const store = [] {
+        auto *made = new UserDefaults(standardFilePath());
+        qAddPostRoutine([] {
+            {
+                const std::lock_guard lock(shared().m_mutex);
+                shared().m_writesAtOnce = true;
+            }
+            shared().synchronize();
+        });
+        return made;
+    }();
     return *store;
 }
 
@@ -160,21 +190,82 @@ void UserDefaults::loadIfNeeded() const {
     }
 }
 
-void UserDefaults::save() const {
+bool UserDefaults::scheduleWrite() {
+    m_changed = true;
+    QCoreApplication *const application = QCoreApplication::instance();
+    if (m_writesAtOnce || !application) {
+        return true;
+    }
+    if (m_writeScheduled) {
+        return false;
+    }
+    m_writeScheduled = true;
+    if (!m_writer) {
+        m_writer = std::make_unique<SerialQueue>("hourvane.userdefaults.queue");
+    }
+    // At the next turn of the main loop, so that the changes made until then are written together.
+    QMetaObject::invokeMethod(
+        application,
+        [gate = std::weak_ptr(m_gate)] {
+            const auto open = gate.lock();
+            if (!open) {
+                return;
+            }
+            const std::lock_guard lock(open->mutex);
+            if (open->store) {
+                open->store->m_writer->async([gate] {
+                    if (const auto stillOpen = gate.lock()) {
+                        const std::lock_guard lock(stillOpen->mutex);
+                        if (stillOpen->store) {
+                            stillOpen->store->writePendingChanges();
+                        }
+                    }
+                });
+            }
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+void UserDefaults::synchronize() {
+    writePendingChanges();
+}
+
+void UserDefaults::writePendingChanges() {
+    const std::lock_guard fileLock(m_fileMutex);
+    QCborMap values;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_writeScheduled = false;
+        if (!m_changed) {
+            return;
+        }
+        m_changed = false;
+        values = m_values;
+    }
+    if (!writeFile(values)) {
+        // Still to be written: by the next change's write, or the last one.
+        const std::lock_guard lock(m_mutex);
+        m_changed = true;
+    }
+}
+
+bool UserDefaults::writeFile(const QCborMap &values) const {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
         Logger::log(QStringLiteral("The folder of the preferences file %1 cannot be made").arg(m_filePath),
                     Logger::Level::error);
-        return;
+        return false;
     }
     QSaveFile file(m_filePath);
-    const QByteArray data = QCborValue(m_values).toCbor();
+    const QByteArray data = QCborValue(values).toCbor();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         Logger::log(QStringLiteral("Writing the preferences file %1 failed: %2").arg(m_filePath, file.errorString()),
                     Logger::Level::error);
-        return;
+        return false;
     }
     QFile::setPermissions(m_filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 std::optional<QCborValue> UserDefaults::object(const QString &key) const {
@@ -284,30 +375,40 @@ void UserDefaults::setObject(const QCborValue &object, const QString &key) {
         removeObject(key);
         return;
     }
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     loadIfNeeded();
     const auto it = m_values.constFind(key);
     if (it != m_values.constEnd() && it.value() == object && it.value().type() == object.type()) {
         return;
     }
     m_values.insert(key, object);
-    save();
+    if (scheduleWrite()) {
+        lock.unlock();
+        writePendingChanges();
+    }
 }
 
 void UserDefaults::removeObject(const QString &key) {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     loadIfNeeded();
     if (!m_values.contains(key)) {
         return;
     }
     m_values.remove(key);
-    save();
+    if (scheduleWrite()) {
+        lock.unlock();
+        writePendingChanges();
+    }
 }
 
 void UserDefaults::removePersistentDomain() {
-    const std::lock_guard lock(m_mutex);
-    m_loaded = true;
-    m_values = QCborMap();
+    const std::lock_guard fileLock(m_fileMutex);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_loaded = true;
+        m_values = QCborMap();
+        m_changed = false;
+    }
     if (QFile::exists(m_filePath) && !QFile::remove(m_filePath)) {
         Logger::log(QStringLiteral("The preferences file %1 cannot be deleted").arg(m_filePath), Logger::Level::error);
     }

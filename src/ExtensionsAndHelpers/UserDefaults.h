@@ -13,11 +13,14 @@
 #include <QStringList>
 
 #include <concepts>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 namespace hv {
+
+class SerialQueue;
 
 // A record kept in the defaults in its property-list form: a map of its own keys.
 template <typename T>
@@ -106,9 +109,12 @@ concept DefaultsStorable = requires(const T &value, const QCborValue &object) {
 
 // The user's preferences and the small records kept between runs: typed values (Booleans, integers,
 // floating-point numbers, texts, dates, data, arrays and maps of these) under text keys, in one CBOR file.
-// The whole store is read once, on first use, and held in memory; every change rewrites the file at once,
-// atomically, so a crash leaves either the old or the new file. A file that cannot be read counts as an
-// empty store. Safe to use from any thread.
+// The whole store is read once, on first use, and held in memory, so reads see every change at once. The
+// changes of one turn of the main loop reach the file together, in one atomic rewrite on a thread of the
+// store's own, so a crash leaves either the old or the new file and loses at most that turn's changes; what
+// is still pending is written when the store goes, and for the shared store when the application object
+// does. Without a main loop every change is written at once. A file that cannot be read counts as an empty
+// store. Safe to use from any thread.
 //
 // The readers follow the usual rules of a defaults store: boolForKey, integerForKey, doubleForKey and
 // stringForKey convert between numbers, Booleans and texts ("YES" is true), the other readers give nothing
@@ -116,6 +122,7 @@ concept DefaultsStorable = requires(const T &value, const QCborValue &object) {
 class UserDefaults {
 public:
     explicit UserDefaults(QString filePath);
+    ~UserDefaults();
     UserDefaults(const UserDefaults &) = delete;
     UserDefaults &operator=(const UserDefaults &) = delete;
 
@@ -149,6 +156,8 @@ public:
     void removeObject(const QString &key);
     // Forgets every key and deletes the file.
     void removePersistentDomain();
+    // Writes the changes not yet in the file now, on the calling thread.
+    void synchronize();
 
     // The stored value when it is of the exact kind, else nothing.
     template <DefaultsStorable T> std::optional<T> value(const QString &key) const {
@@ -230,15 +239,27 @@ public:
     void setStartStopTimerGlobalShortcutKeybind(const std::optional<GlobalKeybindPreferences> &keybind);
 
 private:
+    struct WriteGate;
+
     std::optional<QCborMap> propertyListMap(const QString &key) const;
-    // Both run with m_mutex held.
+    // Both run with m_mutex held. scheduleWrite() tells whether the caller must write at once, after
+    // releasing the mutex.
     void loadIfNeeded() const;
-    void save() const;
+    bool scheduleWrite();
+    void writePendingChanges();
+    bool writeFile(const QCborMap &values) const;
 
     QString m_filePath;
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
     mutable QCborMap m_values;
+    bool m_changed = false;        // changes not yet in the file
+    bool m_writeScheduled = false; // a write waits for the main loop or the writer
+    bool m_writesAtOnce = false;   // the application object is gone
+    // Held by every write and removal of the file, before m_mutex.
+    std::mutex m_fileMutex;
+    std::shared_ptr<WriteGate> m_gate;
+    std::unique_ptr<SerialQueue> m_writer;
 };
 
 } // namespace hv

@@ -168,6 +168,7 @@ TEST_F(AppSharedDataTest, APreferenceIsReadOnceAndEveryAssignmentWritesTheStore)
         EXPECT_EQ(UserDefaults::shared().object(preference.key), QCborValue(first));
         preference.write(!first);
         EXPECT_EQ(preference.read(), !first);
+        UserDefaults::shared().synchronize();
         EXPECT_EQ(UserDefaults(UserDefaults::shared().filePath()).optionalBool(preference.key), !first);
     }
 

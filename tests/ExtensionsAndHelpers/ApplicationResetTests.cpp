@@ -131,6 +131,7 @@ TEST_F(ApplicationResetTest, RemovesOnlyTheApplicationsOwnFoldersAndPreferencesT
         write(path);
     }
     hv::UserDefaults::shared().setBool(true, "shouldPresentInDock");
+    hv::UserDefaults::shared().synchronize();
     ASSERT_TRUE(QFile::exists(hv::UserDefaults::shared().filePath()));
 
     hv::test::await(hv::resetHourvane());

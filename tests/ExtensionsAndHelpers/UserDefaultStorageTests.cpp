@@ -53,6 +53,7 @@ TEST_F(UserDefaultStorageTest, AValueStartsFromItsKeyOrTheDefaultAndWritesEveryA
 
     hv::UserDefaultStorage<double> time(300.0, "idleModeTime", store);
     time.setWrappedValue(0.25);
+    store.synchronize();
     EXPECT_EQ(UserDefaults(store.filePath()).object("idleModeTime"), QCborValue(0.25));
 }
 

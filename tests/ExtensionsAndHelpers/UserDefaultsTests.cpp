@@ -1,6 +1,7 @@
 #include "ExtensionsAndHelpers/JsonReader.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
+#include "support/CoroutineTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,6 +240,7 @@ TEST_F(UserDefaultsTest, ADamagedFileReadsAsEmptyAndTheNextWriteReplacesIt) {
         UserDefaults store(path());
         EXPECT_EQ(store.object("a"), std::nullopt);
         store.setBool(true, "b");
+        store.synchronize();
         EXPECT_EQ(UserDefaults(path()).optionalBool("b"), true);
     }
     hv::Logger::waitForPendingWork();
@@ -248,11 +250,39 @@ TEST_F(UserDefaultsTest, ADamagedFileReadsAsEmptyAndTheNextWriteReplacesIt) {
 TEST_F(UserDefaultsTest, RemovingThePersistentDomainForgetsEverything) {
     UserDefaults store(path());
     store.setBool(true, "a");
+    store.synchronize();
     ASSERT_TRUE(QFile::exists(path()));
     store.removePersistentDomain();
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(store.object("a"), std::nullopt);
     EXPECT_EQ(UserDefaults(path()).object("a"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, TheChangesOfOneTurnReachTheFileTogetherAndNoneIsLost) {
+    const auto stored = [&](const QString &key) { return UserDefaults(path()).optionalInt(key); };
+    {
+        UserDefaults store(path());
+        for (int i = 0; i < 1000; ++i) {
+            store.setInteger(i, QStringLiteral("key%1").arg(i));
+        }
+        EXPECT_EQ(store.optionalInt("key999"), 999);
+        // Nothing was written on the caller's thread: the file comes with the next turn of the main loop.
+        EXPECT_FALSE(QFile::exists(path()));
+        ASSERT_TRUE(hv::test::spinUntil([&] { return stored("key999") == 999; }));
+        EXPECT_EQ(stored("key0"), 0);
+
+        // A removal while a write waits is not undone by that write.
+        store.setInteger(1, "late");
+        store.removePersistentDomain();
+        QCoreApplication::processEvents();
+        store.synchronize();
+        EXPECT_FALSE(QFile::exists(path()));
+
+        store.setInteger(2, "last");
+    }
+    // What was still pending when the store went is in the file.
+    EXPECT_EQ(stored("last"), 2);
+    EXPECT_EQ(stored("key0"), std::nullopt);
 }
 
 TEST(UserDefaults, TheSharedStoreLivesInTheConfigurationFolder) {

@@ -127,6 +127,7 @@ TEST_F(AuthInfoTest, PlainEntriesMoveOnceIntoTheProtectedStorage) {
     EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
 
     // The next start reads the same record from the protected storage.
+    defaults.synchronize();
     hv::UserDefaults reopened(defaults.filePath());
     EXPECT_FALSE(reopened.object(accessKey));
     expectInfo(AuthInfo::load(reopened), "access-1", "refresh-1", "user-1");

@@ -98,6 +98,7 @@ TEST(NetworkSettings, TheClientSavesItsSettingsUnderTheirKey) {
     EXPECT_EQ(hv::networkSettings(defaults), std::nullopt);
     hv::setNetworkSettings(sample(), defaults);
     EXPECT_EQ(hv::networkSettings(defaults), sample());
+    defaults.synchronize();
     EXPECT_EQ(hv::networkSettings(hv::UserDefaults(folder.filePath("defaults.cbor"))), sample());
 
     defaults.setNetworkSettingsData(QByteArray("{\"baseURL\": 1}"));
