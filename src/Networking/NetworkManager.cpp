@@ -60,9 +60,9 @@ bool isUnreachable(const QString &description) {
            description == QCoreApplication::translate("QNativeSocketEngine", "Host unreachable");
 }
 
-// A time-out, a lost connection and a machine without a usable network: the answer cannot come, which callers
-// treat alike (an offline write waits for the next sync). A connection that cannot be made or a name that does
-// not resolve means that only while the machine is offline; on a working network it is a fault of its own.
+// A time-out, a lost connection and a machine without a usable network: the answer cannot come, and callers
+// treat the three alike. A connection that cannot be made or a name that does not resolve means that only while
+// the machine is offline; on a working network it is a fault of its own.
 bool isNoConnection(const TransferFailure &transfer) {
     switch (transfer.code) {
     case QNetworkReply::TimeoutError:
@@ -280,8 +280,8 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     const auto restart = [&inactivity] { inactivity.start(); };
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &inactivity, restart);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &inactivity, restart);
-    // A dropped client leaves no transfer running for nobody. Queued, so that its callers resume on the next
-    // turn of the loop and not inside their owner's destructor.
+    // The transfers of a dropped client end at once, not when their answer or the watch comes. Queued, so that
+    // the callers resume on the next turn of the loop and not inside their owner's destructor.
     QObject::connect(this, &QObject::destroyed, reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
     inactivity.start();
     co_await qCoro(reply.get()).waitForFinished();

@@ -102,8 +102,8 @@ public:
     const TokenProvider &tokenProvider() const { return m_tokenProvider; }
     void setTokenProvider(TokenProvider provider) { m_tokenProvider = std::move(provider); }
 
-    // What a failed connection asks whether the machine is offline; the process's own unless set. It must
-    // outlive the client.
+    // The monitor that a failed connection asks whether the machine is offline: the process's own unless set.
+    // It must outlive the client.
     void setReachability(ReachabilityManager *reachability) { m_reachability = reachability; }
 
     // Sends the endpoint and reads the answer as T: a record with fromJson, a value JsonCoding reads,
