@@ -229,20 +229,23 @@ TEST_F(RequestPipeline, CredentialsNeverFollowARedirectToAnotherOrigin) {
         std::optional<QString> value;
     };
     const Case cases[] = {
-        {"an authorised call sent elsewhere", probe, probePath,
-         redirect(302, elsewhere.readBaseURL() + "/probe"), std::nullopt},
+        {"an authorised call sent elsewhere", probe, probePath, redirect(302, elsewhere.readBaseURL() + "/probe"),
+         std::nullopt},
         {"a credential in the body sent elsewhere", refresh, "/write/v1/auth/token/refresh",
          redirect(307, elsewhere.writeBaseURL() + "/auth/token/refresh"), std::nullopt},
-        {"an authorised call moved within its origin", probe, probePath, redirect(302, service.readBaseURL() + "/moved"),
-         "moved"},
-        {"a call without a credential sent elsewhere", {.path = "/probe", .isAuthorized = false}, probePath,
-         redirect(302, elsewhere.readBaseURL() + "/probe"), "elsewhere"},
+        {"an authorised call moved within its origin", probe, probePath,
+         redirect(302, service.readBaseURL() + "/moved"), "moved"},
+        {"a call without a credential sent elsewhere",
+         {.path = "/probe", .isAuthorized = false},
+         probePath,
+         redirect(302, elsewhere.readBaseURL() + "/probe"),
+         "elsewhere"},
     };
     for (const Case &c : cases) {
         service.on(c.endpoint.method == Method::get ? "GET" : "POST", c.answeredPath, c.answer, false);
         elsewhere.clearRequests();
-        const Outcome outcome = c.endpoint.method == Method::get ? run<Probe>(client, c.endpoint)
-                                                                 : run<void>(client, c.endpoint);
+        const Outcome outcome =
+            c.endpoint.method == Method::get ? run<Probe>(client, c.endpoint) : run<void>(client, c.endpoint);
         EXPECT_EQ(outcome.value, c.value) << c.name;
         if (outcome.error) {
             EXPECT_EQ(outcome.error->kind(), HourvaneError::Kind::unknown) << c.name << ": " << outcome.error->what();
