@@ -9,9 +9,11 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/JWT.h"
+#include "Networking/ReachabilityManager.h"
 #include "Networking/ServerConfigurationManager.h"
 #include "Networking/WebSocketConnectionPath.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,8 @@ namespace {
 struct TransferFailure {
     QNetworkReply::NetworkError code;
     QString description;
+    // The reachability monitor said the machine was offline when the transfer failed.
+    bool offline = false;
 };
 
 constexpr qint64 diskCacheSize = 262'144'000;
@@ -49,13 +53,28 @@ bool isTransferError(QNetworkReply::NetworkError code) {
     return code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
 }
 
-bool isLostConnection(QNetworkReply::NetworkError code) {
-    switch (code) {
+// Qt reports an unreachable network or host only in the socket's text, under UnknownNetworkError; these are
+// the texts of its socket layer, in the language Qt's own translations give them.
+bool isUnreachable(const QString &description) {
+    return description == QCoreApplication::translate("QNativeSocketEngine", "Network unreachable") ||
+           description == QCoreApplication::translate("QNativeSocketEngine", "Host unreachable");
+}
+
+// A time-out, a lost connection and a machine without a usable network: the answer cannot come, and callers
+// treat the three alike. A connection that cannot be made or a name that does not resolve means that only while
+// the machine is offline; on a working network it is a fault of its own.
+bool isNoConnection(const TransferFailure &transfer) {
+    switch (transfer.code) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return true;
+    case QNetworkReply::UnknownNetworkError:
+        return transfer.offline || isUnreachable(transfer.description);
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return transfer.offline;
     default:
         return false;
     }
@@ -198,6 +217,12 @@ NetworkManager::URLRequest NetworkManager::makeURLRequest(const Endpoint &endpoi
     result.request.setUrl(url);
     result.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     result.request.setTransferTimeout(int(std::ceil(requestTimeout * sleepScale() * 1000.0)));
+    if (endpoint.sendsCredential()) {
+        // Qt sends the request's own fields along a redirect: a credential must not reach another origin, nor
+        // travel from https to http. A redirect refused fails the transfer.
+        result.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::SameOriginRedirectPolicy);
+    }
     result.method = httpMethod(endpoint.method).toLatin1();
     result.body = endpoint.body;
 
@@ -255,6 +280,9 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     const auto restart = [&inactivity] { inactivity.start(); };
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &inactivity, restart);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &inactivity, restart);
+    // The transfers of a dropped client end at once, not when their answer or the watch comes. Queued, so that
+    // the callers resume on the next turn of the loop and not inside their owner's destructor.
+    QObject::connect(this, &QObject::destroyed, reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
     inactivity.start();
     co_await qCoro(reply.get()).waitForFinished();
     inactivity.stop();
@@ -269,7 +297,7 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     if (isTransferError(reply->error()) || !status.isValid()) {
         throw TransferFailure{reply->error() == QNetworkReply::NoError ? QNetworkReply::ProtocolFailure
                                                                        : reply->error(),
-                              reply->errorString()};
+                              reply->errorString(), isOffline()};
     }
     const QByteArray body = reply->readAll();
     Logger::logNetwork(request.request, *reply, body);
@@ -301,6 +329,10 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     co_return Answer{body, false};
 }
 
+bool NetworkManager::isOffline() const {
+    return !(m_reachability != nullptr ? *m_reachability : ReachabilityManager::shared()).isReachable();
+}
+
 HourvaneError NetworkManager::failure(const Endpoint &endpoint, std::exception_ptr error,
                                       const std::source_location &where) {
     const QString prefix = endpoint.path + QStringLiteral(" / ");
@@ -311,7 +343,7 @@ HourvaneError NetworkManager::failure(const Endpoint &endpoint, std::exception_p
         if (transfer.code == QNetworkReply::OperationCanceledError) {
             return HourvaneError(HourvaneError::Kind::cancelled);
         }
-        if (isLostConnection(transfer.code)) {
+        if (isNoConnection(transfer)) {
             return HourvaneError::server(HourvaneError::Server::requestTimeOut, transfer.description);
         }
         return HourvaneError::unknown(transfer.description);

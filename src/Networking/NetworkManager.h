@@ -29,6 +29,8 @@ class QNetworkAccessManager;
 
 namespace hv {
 
+class ReachabilityManager;
+
 namespace detail {
 
 // An answer body that does not have the form of the result the caller asked for.
@@ -47,7 +49,8 @@ concept ObjectDecodable = requires(const QJsonObject &object) {
 // request(): callers get the decoded value or a HourvaneError, never a transfer error. Lives on the main thread;
 // any number of requests may be in flight, and their answers are judged one at a time on the main loop.
 //
-// A client whose owner drops it while a request is in flight ends that request with HourvaneError::cancelled.
+// A client whose owner drops it while a request is in flight aborts that transfer and ends the request with
+// HourvaneError::cancelled on the next turn of the main loop.
 class NetworkManager : public QObject {
     Q_OBJECT
 
@@ -99,14 +102,20 @@ public:
     const TokenProvider &tokenProvider() const { return m_tokenProvider; }
     void setTokenProvider(TokenProvider provider) { m_tokenProvider = std::move(provider); }
 
+    // The monitor that a failed connection asks whether the machine is offline: the process's own unless set.
+    // It must outlive the client.
+    void setReachability(ReachabilityManager *reachability) { m_reachability = reachability; }
+
     // Sends the endpoint and reads the answer as T: a record with fromJson, a value JsonCoding reads,
     // QByteArray (the body as it is), EmptyCodable or void (the body is not read).
     //
     // The answer is judged in this order: a body that is the service's error object fails with that error
     // (except the sub-domain verification, whose body is the result); status 429 fails with tooManyRequests;
     // the captcha demand in "X-Auth-Checksum" fails with serverCaptchaInputException; any other status of
-    // 400 or more fails with unknown, so a write that did not happen never counts as done. Each failure is
-    // logged once, as the endpoint's path, " / " and its description.
+    // 400 or more fails with unknown, so a write that did not happen never counts as done. A transfer that
+    // times out, loses its connection or finds the machine without a usable network fails with requestTimeOut;
+    // a cancelled one with cancelled; any other (a refused redirect, a name that does not resolve on a working
+    // network) with unknown. Each failure is logged once, as the endpoint's path, " / " and its description.
     template <typename T = void>
     QCoro::Task<T> request(Endpoint endpoint, std::source_location where = std::source_location::current());
 
@@ -122,9 +131,10 @@ public:
 
     // The request for an endpoint: base address and path, the query (each name and value percent-encoded
     // here, and only here), a timeout of 60 seconds, the method, the body and the headers (the default ones,
-    // then the endpoint's own, then the authorisation). Throws HourvaneError::unknown for an address that does
-    // not parse, and for a credential that would travel over plain http to a host other than this machine
-    // outside the dev environment.
+    // then the endpoint's own, then the authorisation). A request that carries a credential follows redirects
+    // within its own origin only. Throws HourvaneError::unknown for an address that does not parse, and for a
+    // credential that would travel over plain http to a host other than this machine outside the dev
+    // environment.
     URLRequest makeURLRequest(const Endpoint &endpoint, const std::optional<Authorization> &authorization) const;
     // The address of an endpoint without its query.
     QString urlString(const Endpoint &endpoint) const;
@@ -157,6 +167,7 @@ private:
     };
 
     QCoro::Task<Answer> fetch(Endpoint endpoint);
+    bool isOffline() const;
     static HourvaneError failure(const Endpoint &endpoint, std::exception_ptr error, const std::source_location &where);
 
     template <typename T> static T decode(const Answer &answer);
@@ -164,6 +175,7 @@ private:
     NetworkSettings m_settings;
     TokenProvider m_tokenProvider;
     SynchronousEndpointExecutor<QString> m_validateTokenExecutor;
+    ReachabilityManager *m_reachability = nullptr;
 };
 
 template <typename T> T NetworkManager::decode(const Answer &answer) {

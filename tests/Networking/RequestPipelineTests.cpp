@@ -8,8 +8,11 @@
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/LogCapture.h"
 #include "Networking/NetworkTestSupport.h"
+#include "Networking/ReachabilityManager.h"
 #include "support/CoroutineTest.h"
+#include "support/FakeNetworkMonitor.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -46,17 +49,31 @@ template <typename T> Outcome run(NetworkManager &client, const Endpoint &endpoi
     }
 }
 
+// A port on this machine that nobody listens on: it was just freed, so a connection to it is refused.
+quint16 closedPort() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        return 0;
+    }
+    return server.serverPort();
+}
+
 class RequestPipeline : public ::testing::Test {
 protected:
-    RequestPipeline() : client(hv::test::settingsFor(service)) {
+    RequestPipeline()
+        : monitor(new hv::test::FakeNetworkMonitor), reachability(std::unique_ptr<hv::NetworkMonitor>(monitor)),
+          client(hv::test::settingsFor(service)) {
         credentials.accessToken = service.issueAccessToken(QDateTime::currentDateTimeUtc().addSecs(3600));
         credentials.refreshToken = service.issueRefreshToken(QDateTime::currentDateTimeUtc().addDays(30));
         client.setTokenProvider(credentials.provider());
+        client.setReachability(&reachability);
     }
     ~RequestPipeline() override { hv::setSleepScale(1); }
 
     hv::test::StandInService service;
     hv::test::FakeCredentials credentials;
+    hv::test::FakeNetworkMonitor *monitor;
+    hv::ReachabilityManager reachability;
     NetworkManager client;
 };
 
@@ -155,27 +172,94 @@ TEST_F(RequestPipeline, TransferFailuresBecomeTheServicesErrors) {
     ASSERT_TRUE(dropped.error);
     EXPECT_TRUE(dropped.error->isServerError(Server::requestTimeOut)) << dropped.error->what();
 
-    // Nobody listens on a port that was just freed: the connection is refused.
-    quint16 closedPort = 0;
-    {
-        QTcpServer probeServer;
-        ASSERT_TRUE(probeServer.listen(QHostAddress::LocalHost, 0));
-        closedPort = probeServer.serverPort();
-    }
     hv::NetworkSettings nowhere = hv::test::settingsFor(service);
-    nowhere.baseURL = "http://127.0.0.1:" + QString::number(closedPort);
-    client.setSettings(nowhere);
-    const Outcome refused = run<Probe>(client, probe);
-    ASSERT_TRUE(refused.error);
-    EXPECT_EQ(refused.error->kind(), HourvaneError::Kind::unknown);
-
     nowhere.baseURL = "not an address";
     client.setSettings(nowhere);
     EXPECT_EQ(run<Probe>(client, probe).error->kind(), HourvaneError::Kind::unknown);
 }
 
+TEST_F(RequestPipeline, AnOfflineMachineFailsLikeATimeOut) {
+    const QString refusing = "http://127.0.0.1:" + QString::number(closedPort());
+    struct Case {
+        const char *name;
+        QString baseURL;
+        hv::ConnectionKind network;
+        std::optional<Server> server;
+    };
+    const Case cases[] = {
+        {"a refused connection on a working network", refusing, hv::ConnectionKind::wifi, std::nullopt},
+        {"a refused connection while offline", refusing, hv::ConnectionKind::none, Server::requestTimeOut},
+        // No TCP connection goes to a multicast address: the system answers that the network is unreachable.
+        {"an unreachable network", "https://224.0.0.1:9", hv::ConnectionKind::wifi, Server::requestTimeOut},
+    };
+    for (const Case &c : cases) {
+        hv::NetworkSettings nowhere = hv::test::settingsFor(service);
+        nowhere.baseURL = c.baseURL;
+        client.setSettings(nowhere);
+        monitor->kind = c.network;
+        const Outcome outcome = run<Probe>(client, probe);
+        ASSERT_TRUE(outcome.error) << c.name;
+        if (c.server) {
+            EXPECT_TRUE(outcome.error->isServerError(*c.server)) << c.name << ": " << outcome.error->what();
+        } else {
+            EXPECT_EQ(outcome.error->kind(), HourvaneError::Kind::unknown) << c.name << ": " << outcome.error->what();
+        }
+    }
+}
+
+TEST_F(RequestPipeline, CredentialsNeverFollowARedirectToAnotherOrigin) {
+    // Another server on this machine, on its own port: another origin.
+    hv::test::StandInService elsewhere;
+    elsewhere.on("GET", probePath, Answer::json(QJsonObject{{"value", "elsewhere"}}), false);
+    elsewhere.on("POST", "/write/v1/auth/token/refresh", Answer::json(QJsonObject{}), false);
+    service.on("GET", "/api/v1/moved", Answer::json(QJsonObject{{"value", "moved"}}));
+    const auto redirect = [](int status, const QString &location) {
+        return Answer::empty(status).withHeader("Location", location.toUtf8());
+    };
+    const Endpoint refresh{.method = Method::post,
+                           .path = "/auth/token/refresh",
+                           .isAuthorized = false,
+                           .carriesCredential = true,
+                           .body = QByteArray(R"({"refreshToken":"secret"})")};
+    struct Case {
+        const char *name;
+        Endpoint endpoint;
+        QString answeredPath;
+        Answer answer;
+        std::optional<QString> value;
+    };
+    const Case cases[] = {
+        {"an authorised call sent elsewhere", probe, probePath, redirect(302, elsewhere.readBaseURL() + "/probe"),
+         std::nullopt},
+        {"a credential in the body sent elsewhere", refresh, "/write/v1/auth/token/refresh",
+         redirect(307, elsewhere.writeBaseURL() + "/auth/token/refresh"), std::nullopt},
+        {"an authorised call moved within its origin", probe, probePath,
+         redirect(302, service.readBaseURL() + "/moved"), "moved"},
+        {"a call without a credential sent elsewhere",
+         {.path = "/probe", .isAuthorized = false},
+         probePath,
+         redirect(302, elsewhere.readBaseURL() + "/probe"),
+         "elsewhere"},
+    };
+    for (const Case &c : cases) {
+        service.on(c.endpoint.method == Method::get ? "GET" : "POST", c.answeredPath, c.answer, false);
+        elsewhere.clearRequests();
+        const Outcome outcome =
+            c.endpoint.method == Method::get ? run<Probe>(client, c.endpoint) : run<void>(client, c.endpoint);
+        EXPECT_EQ(outcome.value, c.value) << c.name;
+        if (outcome.error) {
+            EXPECT_EQ(outcome.error->kind(), HourvaneError::Kind::unknown) << c.name << ": " << outcome.error->what();
+        }
+        for (const hv::test::RecordedRequest &request : elsewhere.requests()) {
+            EXPECT_FALSE(request.header("X-Auth-Token")) << c.name;
+            EXPECT_FALSE(request.body.contains("secret")) << c.name;
+        }
+    }
+}
+
 TEST_F(RequestPipeline, AClientDroppedWhileWaitingEndsItsRequestAsCancelled) {
-    service.on("GET", probePath, Answer::json(QJsonObject{{"value", "late"}}).delayed(200));
+    // An answer that comes far later than the caller may wait.
+    service.on("GET", probePath, Answer::json(QJsonObject{{"value", "late"}}).delayed(30'000));
     auto owned = std::make_unique<NetworkManager>(hv::test::settingsFor(service));
     owned->setTokenProvider(credentials.provider());
     std::optional<HourvaneError> error;
@@ -189,7 +273,10 @@ TEST_F(RequestPipeline, AClientDroppedWhileWaitingEndsItsRequestAsCancelled) {
         },
         nullptr);
     ASSERT_TRUE(hv::test::spinUntil([&] { return service.requests().size() == 1; }));
+    QElapsedTimer sinceDropped;
+    sinceDropped.start();
     owned.reset();
-    ASSERT_TRUE(hv::test::spinUntil([&] { return error.has_value(); }));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return error.has_value(); }, 1000));
+    EXPECT_LT(sinceDropped.elapsed(), 1000);
     EXPECT_EQ(error->kind(), HourvaneError::Kind::cancelled);
 }
