@@ -53,8 +53,8 @@ QByteArray multipartFormBody(const QString &boundary, QMap<QString, QVariant> pa
     }
     if (file) {
         body += boundaryLine(boundary) + "Content-Disposition: form-data; name=\"" + file->name.toUtf8() +
-                "\"; filename=\"" + file->filename.toUtf8() + '"' + lineBreak + "Content-Type: " +
-                file->mimeType.toUtf8() + lineBreak + lineBreak + file->data;
+                "\"; filename=\"" + file->filename.toUtf8() + '"' + lineBreak +
+                "Content-Type: " + file->mimeType.toUtf8() + lineBreak + lineBreak + file->data;
     }
     return body + lineBreak + "--" + boundary.toUtf8() + "--" + lineBreak;
 }

@@ -40,8 +40,8 @@ QCoro::Task<Client> NetworkManager::deleteClient(QString workspaceId, QString cl
 QCoro::Task<QList<CustomField>> NetworkManager::getCustomFields(QString workspaceId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/custom-field"),
+        .path =
+            QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/custom-field"),
         .parameters = {{QStringLiteral("name"), QString()}, {QStringLiteral("status"), QString()}},
     };
     co_return co_await request<QList<CustomField>>(endpoint);

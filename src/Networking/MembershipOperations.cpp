@@ -101,9 +101,10 @@ QCoro::Task<AuthResponse::Access> NetworkManager::acceptRegionalInvitation(QStri
 }
 
 QCoro::Task<> NetworkManager::declineRegionalInvitation(QString workspaceId, Token token) {
-    const Endpoint endpoint = regionalInvitationAnswer({{QStringLiteral("workspaceId"), workspaceId},
-                                               {QStringLiteral("status"), QStringLiteral("2")},
-                                               {QStringLiteral("limboTokenRequest"), jsonObject(token.parameters())}});
+    const Endpoint endpoint =
+        regionalInvitationAnswer({{QStringLiteral("workspaceId"), workspaceId},
+                                  {QStringLiteral("status"), QStringLiteral("2")},
+                                  {QStringLiteral("limboTokenRequest"), jsonObject(token.parameters())}});
     co_await request(endpoint);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/DayOfTheWeek.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/JsonCoding.h"
 #include "ExtensionsAndHelpers/JsonReader.h"
+#include "Models/ApprovalInfo.h"
 #include "Models/AuthInfo.h"
 #include "Models/AuthResponse.h"
 #include "Models/AuthUserInfo.h"
-#include "Models/ApprovalInfo.h"
 #include "Models/Captcha.h"
 #include "Models/Client.h"
 #include "Models/CustomField.h"
@@ -23,12 +24,11 @@
 #include "Models/UserWorkCapacity.h"
 #include "Models/Workspace.h"
 #include "Networking/AccountResponses.h"
-#include "Networking/LoginSettings.h"
-#include "ExtensionsAndHelpers/DayOfTheWeek.h"
-#include "Networking/OAuthLoginType.h"
 #include "Networking/BootResponse.h"
 #include "Networking/Endpoint.h"
+#include "Networking/LoginSettings.h"
 #include "Networking/NetworkSettings.h"
+#include "Networking/OAuthLoginType.h"
 #include "Networking/SynchronousEndpointExecutor.h"
 
 #include <QByteArray>
@@ -251,8 +251,7 @@ public:
     // The address of the uploaded picture.
     QCoro::Task<QString> uploadProfilePicture(QByteArray jpeg);
     QCoro::Task<User> updateUserSettings(FullUser user);
-    QCoro::Task<> updateMemberProfileWeekStart(DayOfTheWeek weekStart, QString workspaceId, QString userId,
-                                               bool full);
+    QCoro::Task<> updateMemberProfileWeekStart(DayOfTheWeek weekStart, QString workspaceId, QString userId, bool full);
     QCoro::Task<User> updateTimeZone(QString timeZone, QString userId);
     // "Boundary+" and sixteen upper-case hexadecimal digits, drawn anew each time.
     static QString multipartBoundary();

@@ -12,10 +12,9 @@ namespace hv {
 enum class OAuthLoginType { google, microsoft, apple, oAuth2 };
 
 template <> struct RawValues<OAuthLoginType> {
-    static constexpr std::array cases{std::pair{OAuthLoginType::google, "GOOGLE"},
-                                      std::pair{OAuthLoginType::microsoft, "MICROSOFT"},
-                                      std::pair{OAuthLoginType::apple, "APPLE"},
-                                      std::pair{OAuthLoginType::oAuth2, "OAUTH2"}};
+    static constexpr std::array cases{
+        std::pair{OAuthLoginType::google, "GOOGLE"}, std::pair{OAuthLoginType::microsoft, "MICROSOFT"},
+        std::pair{OAuthLoginType::apple, "APPLE"}, std::pair{OAuthLoginType::oAuth2, "OAUTH2"}};
 };
 
 } // namespace hv

@@ -65,8 +65,7 @@ QCoro::Task<QList<Project>> NetworkManager::getProjects(QString workspaceId, int
 
 QCoro::Task<QList<Project>> NetworkManager::getPickerProjects(QString workspaceId, int page, QString search,
                                                               std::optional<bool> favorites) {
-    QList<URLQueryItem> query{{QStringLiteral("page"), QString::number(page)},
-                              {QStringLiteral("search"), search}};
+    QList<URLQueryItem> query{{QStringLiteral("page"), QString::number(page)}, {QStringLiteral("search"), search}};
     if (favorites) {
         query.append({QStringLiteral("favorites"), *favorites ? QStringLiteral("true") : QStringLiteral("false")});
     }

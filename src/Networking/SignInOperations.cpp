@@ -49,9 +49,9 @@ QCoro::Task<> NetworkManager::sendVerificationCode(QString email, std::optional<
     if (captcha) {
         body.insert(QStringLiteral("captchaValue"), jsonObject(captcha->parameters()));
     }
-    Endpoint endpoint = signInEndpoint(Endpoint::Method::post,
-                                       QStringLiteral("/auth/verification/code/") + percentEncodedPathSegment(email),
-                                       jsonData(body));
+    Endpoint endpoint =
+        signInEndpoint(Endpoint::Method::post,
+                       QStringLiteral("/auth/verification/code/") + percentEncodedPathSegment(email), jsonData(body));
     endpoint.loggedPath = QStringLiteral("/auth/verification/code/{email}");
     co_await request(endpoint);
 }
@@ -67,9 +67,9 @@ QCoro::Task<AuthResponse> NetworkManager::validateVerificationCode(QString email
 }
 
 QCoro::Task<bool> NetworkManager::validateVerification(QString value) {
-    Endpoint endpoint = signInEndpoint(
-        Endpoint::Method::get, QStringLiteral("/auth/verification/validate/") + percentEncodedPathSegment(value),
-        std::nullopt);
+    Endpoint endpoint =
+        signInEndpoint(Endpoint::Method::get,
+                       QStringLiteral("/auth/verification/validate/") + percentEncodedPathSegment(value), std::nullopt);
     endpoint.loggedPath = QStringLiteral("/auth/verification/validate/{value}");
     co_return co_await request<bool>(endpoint);
 }
@@ -88,7 +88,8 @@ QCoro::Task<AuthResponse> NetworkManager::exchangeSSOCode(QString state, QString
         body.insert(QStringLiteral("loginType"), rawValue(*loginType));
     }
     try {
-        const Endpoint endpoint = signInEndpoint(Endpoint::Method::post, QStringLiteral("/auth/sso/code"), jsonData(body));
+        const Endpoint endpoint =
+            signInEndpoint(Endpoint::Method::post, QStringLiteral("/auth/sso/code"), jsonData(body));
         co_return co_await request<AuthResponse>(endpoint);
     } catch (const HourvaneError &error) {
         throw error.replacingMessages(

@@ -28,18 +28,18 @@ QJsonObject limboToken(const QString &exchangeToken) {
 } // namespace
 
 QCoro::Task<AuthResponse::Access> NetworkManager::refreshToken(QString refreshToken) {
-    const Endpoint endpoint = credentialEndpoint(
-        Endpoint::Method::post, QStringLiteral("/auth/token/refresh"), {{QStringLiteral("refreshToken"), refreshToken}});
+    const Endpoint endpoint = credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/token/refresh"),
+                                                 {{QStringLiteral("refreshToken"), refreshToken}});
     co_return co_await request<AuthResponse::Access>(endpoint);
 }
 
 QCoro::Task<AuthResponse::Access> NetworkManager::acceptTerms(QString exchangeToken, QString userName,
                                                               QString organizationName) {
     const Endpoint endpoint = credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/terms"),
-                           {{QStringLiteral("exchangeToken"), exchangeToken},
-                            {QStringLiteral("userName"), userName},
-                            {QStringLiteral("organizationName"), organizationName},
-                            {QStringLiteral("terms"), acceptedTerms()}});
+                                                 {{QStringLiteral("exchangeToken"), exchangeToken},
+                                                  {QStringLiteral("userName"), userName},
+                                                  {QStringLiteral("organizationName"), organizationName},
+                                                  {QStringLiteral("terms"), acceptedTerms()}});
     co_return co_await request<AuthResponse::Access>(endpoint);
 }
 
@@ -53,20 +53,22 @@ QCoro::Task<AuthResponse::Access> NetworkManager::signUpVuroAccount(QString exch
     if (acceptTerms) {
         body.insert(QStringLiteral("terms"), acceptedTerms());
     }
-    const Endpoint endpoint = credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/signup-vuro-account"), body);
+    const Endpoint endpoint =
+        credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/signup-vuro-account"), body);
     co_return co_await request<AuthResponse::Access>(endpoint);
 }
 
 QCoro::Task<AuthResponse::Access> NetworkManager::createVuroOrganization(QString exchangeToken, QString name) {
-    const Endpoint endpoint = credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/create-vuro-organization"),
+    const Endpoint endpoint =
+        credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/create-vuro-organization"),
                            {{QStringLiteral("vuroOrganizationName"), name},
                             {QStringLiteral("limboTokenRequest"), limboToken(exchangeToken)}});
     co_return co_await request<AuthResponse::Access>(endpoint);
 }
 
 QCoro::Task<ExchangeTokenResponse> NetworkManager::exchangeToken(QString refreshToken) {
-    const Endpoint endpoint = credentialEndpoint(
-        Endpoint::Method::post, QStringLiteral("/auth/token/exchange"), {{QStringLiteral("refreshToken"), refreshToken}});
+    const Endpoint endpoint = credentialEndpoint(Endpoint::Method::post, QStringLiteral("/auth/token/exchange"),
+                                                 {{QStringLiteral("refreshToken"), refreshToken}});
     co_return co_await request<ExchangeTokenResponse>(endpoint);
 }
 
@@ -106,13 +108,15 @@ QCoro::Task<AuthResponse::Access> NetworkManager::loginWithVuroExchange(QString 
     if (localRefreshToken) {
         body.insert(QStringLiteral("localRefreshToken"), *localRefreshToken);
     }
-    const Endpoint endpoint = credentialEndpoint(Endpoint::Method::post, QStringLiteral("/vuro/login/exchange-native"), body);
+    const Endpoint endpoint =
+        credentialEndpoint(Endpoint::Method::post, QStringLiteral("/vuro/login/exchange-native"), body);
     co_return co_await request<AuthResponse::Access>(endpoint);
 }
 
 QCoro::Task<> NetworkManager::deleteTokens(QString token, QString refreshToken) {
-    const Endpoint endpoint = credentialEndpoint(Endpoint::Method::delete_, QStringLiteral("/auth/tokens"),
-                                        {{QStringLiteral("token"), token}, {QStringLiteral("refreshToken"), refreshToken}});
+    const Endpoint endpoint =
+        credentialEndpoint(Endpoint::Method::delete_, QStringLiteral("/auth/tokens"),
+                           {{QStringLiteral("token"), token}, {QStringLiteral("refreshToken"), refreshToken}});
     co_await request(endpoint);
 }
 

@@ -91,8 +91,8 @@ QCoro::Task<User> NetworkManager::updateUserSettings(FullUser user) {
     co_return co_await request<User>(endpoint);
 }
 
-QCoro::Task<> NetworkManager::updateMemberProfileWeekStart(DayOfTheWeek weekStart, QString workspaceId,
-                                                           QString userId, bool full) {
+QCoro::Task<> NetworkManager::updateMemberProfileWeekStart(DayOfTheWeek weekStart, QString workspaceId, QString userId,
+                                                           bool full) {
     const Endpoint endpoint{
         .method = Endpoint::Method::patch,
         .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
@@ -117,8 +117,8 @@ QCoro::Task<User> NetworkManager::updateTimeZone(QString timeZone, QString userI
 QCoro::Task<QList<UserGroup>> NetworkManager::getUserGroups(QString workspaceId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path = QStringLiteral("/v1/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/user-groups"),
+        .path =
+            QStringLiteral("/v1/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/user-groups"),
     };
     co_return co_await request<QList<UserGroup>>(endpoint);
 }

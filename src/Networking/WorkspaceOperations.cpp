@@ -3,7 +3,8 @@
 namespace hv {
 
 QCoro::Task<QList<Workspace>> NetworkManager::getWorkspaces(std::optional<QString> token) {
-    const Endpoint endpoint = withExplicitToken({.method = Endpoint::Method::get, .path = QStringLiteral("/workspaces/")}, token);
+    const Endpoint endpoint =
+        withExplicitToken({.method = Endpoint::Method::get, .path = QStringLiteral("/workspaces/")}, token);
     co_return co_await request<QList<Workspace>>(endpoint);
 }
 

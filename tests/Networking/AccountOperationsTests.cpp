@@ -144,23 +144,21 @@ TEST_F(AccountOperations, TheMembershipMappingDropsIncompleteEntriesAndFillsDefa
         }
         return object;
     };
-    service.on("POST", "/api/v1/users/memberships",
-               Answer::json(QJsonObject{
-                   {"userInfo", QJsonObject{{"email", "x@example.com"}, {"isTermsAccepted", false}}},
-                   {"vuroOrganizations",
-                    QJsonArray{QJsonObject{{"vuroOrganizationId", "o1"},
-                                           {"vuroOrganizationName", "One"},
-                                           {"vuroOrganizationPermissions", QJsonArray()}}}},
-                   {"pendingInvitations",
-                    QJsonArray{entry({{"workspaceId", "i1"}, {"workspaceName", "Invited"}}, "o1"),
-                               entry({{"workspaceId", "i2"}}, "o1")}},
-                   {"workspaceDetails",
-                    QJsonArray{entry({{"workspaceId", "m1"}, {"workspaceName", "Member"}, {"workspaceStatus", "NEW"}},
-                                     "o1"),
-                               entry({{"workspaceId", "m2"}, {"workspaceName", "No organisation"}}, std::nullopt),
-                               entry({{"workspaceId", "m3"}, {"workspaceName", "Unlisted"}}, "o9")}},
-               }),
-               false);
+    service.on(
+        "POST", "/api/v1/users/memberships",
+        Answer::json(QJsonObject{
+            {"userInfo", QJsonObject{{"email", "x@example.com"}, {"isTermsAccepted", false}}},
+            {"vuroOrganizations", QJsonArray{QJsonObject{{"vuroOrganizationId", "o1"},
+                                                         {"vuroOrganizationName", "One"},
+                                                         {"vuroOrganizationPermissions", QJsonArray()}}}},
+            {"pendingInvitations", QJsonArray{entry({{"workspaceId", "i1"}, {"workspaceName", "Invited"}}, "o1"),
+                                              entry({{"workspaceId", "i2"}}, "o1")}},
+            {"workspaceDetails",
+             QJsonArray{entry({{"workspaceId", "m1"}, {"workspaceName", "Member"}, {"workspaceStatus", "NEW"}}, "o1"),
+                        entry({{"workspaceId", "m2"}, {"workspaceName", "No organisation"}}, std::nullopt),
+                        entry({{"workspaceId", "m3"}, {"workspaceName", "Unlisted"}}, "o9")}},
+        }),
+        false);
     const auto result = hv::test::await(client.getUserMemberships(Token::exchange("exchange-token")));
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"exchangeToken", "exchange-token"}}));
     EXPECT_EQ(result.info.name, std::nullopt);
@@ -179,11 +177,12 @@ TEST_F(AccountOperations, TheMembershipMappingDropsIncompleteEntriesAndFillsDefa
     EXPECT_EQ(invited.status, Organization::Workspace::Status::unknown);
     EXPECT_EQ(result.organizations[0].workspaces[1].status, Organization::Workspace::Status::unknown);
 
-    service.on("POST", "/api/v1/users/memberships",
-               Answer::json(QJsonObject{{"userInfo", QJsonObject{{"email", "x@example.com"}, {"isTermsAccepted", false}}},
-                                        {"vuroOrganizations", QJsonArray()},
-                                        {"workspaceDetails", QJsonArray()}}),
-               false);
+    service.on(
+        "POST", "/api/v1/users/memberships",
+        Answer::json(QJsonObject{{"userInfo", QJsonObject{{"email", "x@example.com"}, {"isTermsAccepted", false}}},
+                                 {"vuroOrganizations", QJsonArray()},
+                                 {"workspaceDetails", QJsonArray()}}),
+        false);
     EXPECT_EQ(failure(client.getUserMemberships(Token::exchange("t"))).kind(),
               HourvaneError::Kind::cantCreateObjectFromJSON);
 }
@@ -225,19 +224,20 @@ TEST_F(AccountOperations, AnInvitationFromALinkIsReadAndAcceptedWithItsIdEncoded
     service.clearRequests();
     for (const QString &id : {QString(""), QString("a/b"), QString("a b"), QString("../w1"), QString("a%2Fb"),
                               QString("a?b=c"), QString("caf\u00e9"), QString("a#b")}) {
-        EXPECT_EQ(failure(client.getInvitation(id)).kind(), HourvaneError::Kind::somethingWentWrong) << id.toStdString();
+        EXPECT_EQ(failure(client.getInvitation(id)).kind(), HourvaneError::Kind::somethingWentWrong)
+            << id.toStdString();
         EXPECT_EQ(failure(client.acceptInvitation(id)).kind(), HourvaneError::Kind::somethingWentWrong);
     }
     EXPECT_TRUE(service.requests().isEmpty());
 }
 
 TEST_F(AccountOperations, AnInvitationWithoutAWorkspaceNameCannotBeRead) {
-    service.on("GET", "/api/v1/invitations/i1",
-               Answer::json(QJsonObject{
-                   {"id", "i1"},
-                   {"userInfo", QJsonObject{{"email", "x@example.com"}, {"isTermsAccepted", true}}},
-                   {"invitation", QJsonObject{{"workspaceDetail", QJsonObject{{"workspaceId", "w9"}}}}}}),
-               false);
+    service.on(
+        "GET", "/api/v1/invitations/i1",
+        Answer::json(QJsonObject{{"id", "i1"},
+                                 {"userInfo", QJsonObject{{"email", "x@example.com"}, {"isTermsAccepted", true}}},
+                                 {"invitation", QJsonObject{{"workspaceDetail", QJsonObject{{"workspaceId", "w9"}}}}}}),
+        false);
     EXPECT_EQ(failure(client.getInvitation("i1")).kind(), HourvaneError::Kind::cantCreateObjectFromJSON);
 }
 
@@ -248,8 +248,8 @@ TEST_F(AccountOperations, RegionalInvitationsAreAcceptedOrDeclinedWithTheirOwnBo
     model.addInvitation("w3", hv::test::StandInService::userEmail);
     const QJsonObject limbo{{"hourvaneAccessToken", sessionToken()}};
 
-    const auto access = hv::test::await(client.acceptRegionalInvitation("w2", Token::access(sessionToken()),
-                                                                          std::nullopt, false));
+    const auto access =
+        hv::test::await(client.acceptRegionalInvitation("w2", Token::access(sessionToken()), std::nullopt, false));
     EXPECT_EQ(last().path, "/write/v1/invitations/regions");
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"workspaceId", "w2"}, {"status", "1"}, {"limboTokenRequest", limbo}}));
     EXPECT_EQ(access.user.id, "user-1");
@@ -268,8 +268,8 @@ TEST_F(AccountOperations, RegionalInvitationsAreAcceptedOrDeclinedWithTheirOwnBo
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"workspaceId", "w3"}, {"status", "2"}, {"limboTokenRequest", limbo}}));
     EXPECT_TRUE(model.invitations.isEmpty());
     EXPECT_FALSE(model.workspaces["w3"].memberIds.contains("user-1"));
-    EXPECT_TRUE(failure(client.declineRegionalInvitation("w3", Token::access("forged"))).isServerError(
-        Server::invalidToken));
+    EXPECT_TRUE(
+        failure(client.declineRegionalInvitation("w3", Token::access("forged"))).isServerError(Server::invalidToken));
 }
 
 TEST_F(AccountOperations, TheUserIsReadWithTheSessionsTokenOrWithTheGivenOneAlone) {
@@ -332,7 +332,8 @@ TEST_F(AccountOperations, TheProfilePictureGoesAsAMultipartFormWithAFreshBoundar
     EXPECT_EQ(first.body.toStdString(),
               ("\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"content-type\"\r\n\r\nimage/jpeg\r\n--" + b +
                "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"profilePicture.jpeg\"\r\n"
-               "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n--" + b + "--\r\n")
+               "Content-Type: image/jpeg\r\n\r\n" +
+               jpeg + "\r\n--" + b + "--\r\n")
                   .toStdString());
 
     hv::test::await(client.uploadProfilePicture(jpeg));
@@ -362,8 +363,8 @@ TEST_F(AccountOperations, SettingsWeekStartAndTimeZoneAreWritten) {
                           Case{true, "/write/v1/workspaces/w1/member-profile/user-1/full"}}) {
         model.workspaces["w1"].json["features"] =
             c.editMemberProfile ? QJsonArray{"EDIT_MEMBER_PROFILE"} : QJsonArray();
-        hv::test::await(client.updateMemberProfileWeekStart(DayOfTheWeek::wednesday, "w1", "user-1",
-                                                            c.editMemberProfile));
+        hv::test::await(
+            client.updateMemberProfileWeekStart(DayOfTheWeek::wednesday, "w1", "user-1", c.editMemberProfile));
         EXPECT_EQ(last().method, "PATCH");
         EXPECT_EQ(last().path, c.path);
         EXPECT_EQ(last().jsonBody(), (QJsonObject{{"weekStart", "WEDNESDAY"}}));
@@ -375,21 +376,22 @@ TEST_F(AccountOperations, SettingsWeekStartAndTimeZoneAreWritten) {
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"timezone", "Europe/Paris"}}));
     EXPECT_EQ(moved.settings.timeZone, "Europe/Paris");
     model.approvalRequests = {approvalRequest("a1", "user-1")};
-    EXPECT_TRUE(failure(client.updateTimeZone("Europe/Rome", "user-1")).isServerError(Server::timeZoneErrorDueToPendingApprovalRequests));
+    EXPECT_TRUE(failure(client.updateTimeZone("Europe/Rome", "user-1"))
+                    .isServerError(Server::timeZoneErrorDueToPendingApprovalRequests));
 }
 
 TEST_F(AccountOperations, GroupsAndNotificationsAreReadAndANoticeMarkedAsRead) {
-    model.userGroups = {QJsonObject{{"id", "g1"}, {"name", "Design"}, {"userIds", QJsonArray{"user-1"}},
-                                    {"workspaceId", "w1"}},
-                        QJsonObject{{"id", "g2"}, {"name", "Elsewhere"}, {"userIds", QJsonArray()},
-                                    {"workspaceId", "w2"}}};
+    model.userGroups = {
+        QJsonObject{{"id", "g1"}, {"name", "Design"}, {"userIds", QJsonArray{"user-1"}}, {"workspaceId", "w1"}},
+        QJsonObject{{"id", "g2"}, {"name", "Elsewhere"}, {"userIds", QJsonArray()}, {"workspaceId", "w2"}}};
     const auto groups = hv::test::await(client.getUserGroups("w1"));
     EXPECT_EQ(last().path, "/api/v1/v1/workspaces/w1/user-groups");
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].userIds, QStringList{"user-1"});
 
     model.notifications["user-1"] = {
-        QJsonObject{{"id", "n1"}, {"data", QJsonObject{{"type", "SCREENSHOTS"}, {"title", "Consent"}, {"workspaceId", "w1"}}}},
+        QJsonObject{{"id", "n1"},
+                    {"data", QJsonObject{{"type", "SCREENSHOTS"}, {"title", "Consent"}, {"workspaceId", "w1"}}}},
         QJsonObject{{"id", "n2"}, {"data", QJsonObject{{"type", "SOMETHING_NEW"}}}}};
     const auto notices = hv::test::await(client.getNotifications("user-1"));
     EXPECT_EQ(last().path, "/api/v1/users/user-1/notifications");
@@ -431,8 +433,8 @@ TEST_F(AccountOperations, RolesAreFlattenedToOneItemPerEntity) {
         {"no roles", {{"userRoles", QJsonArray()}}, 0},
         {"an entity without name", {{"userRoles", QJsonArray{nameless}}}, 1},
         {"an entity without id",
-         {{"userRoles", QJsonArray{QJsonObject{{"role", "TEAM_MANAGER"},
-                                               {"entities", QJsonArray{QJsonObject{{"name", "x"}}}}}}}},
+         {{"userRoles",
+           QJsonArray{QJsonObject{{"role", "TEAM_MANAGER"}, {"entities", QJsonArray{QJsonObject{{"name", "x"}}}}}}}},
          std::nullopt},
         {"a role without entities", {{"userRoles", QJsonArray{QJsonObject{{"role", "TEAM_MANAGER"}}}}}, std::nullopt},
         {"no list", QJsonObject(), std::nullopt},

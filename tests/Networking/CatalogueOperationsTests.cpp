@@ -15,9 +15,8 @@ namespace {
 class CatalogueOperations : public hv::test::Operations {};
 
 QJsonObject customField(const char *id, const char *workspaceId) {
-    return {{"id", id},          {"workspaceId", workspaceId}, {"name", "Ticket"},   {"placeholder", "No."},
-            {"type", "NUMBER"},  {"required", true},           {"onlyAdminCanEdit", false},
-            {"status", "VISIBLE"}};
+    return {{"id", id},         {"workspaceId", workspaceId}, {"name", "Ticket"},          {"placeholder", "No."},
+            {"type", "NUMBER"}, {"required", true},           {"onlyAdminCanEdit", false}, {"status", "VISIBLE"}};
 }
 
 } // namespace
@@ -49,14 +48,14 @@ TEST_F(CatalogueOperations, ClientsArePagedByNameAndCreatedAndDeleted) {
     // A blank name is sent as "", and the service's refusal reaches the caller as it is.
     const auto refused = failure(client.createClient("w1", {"", "w1", "   ", false}));
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"name", ""}}));
-        EXPECT_TRUE(refused.isServerError(Server::badInput)) << refused.what();
+    EXPECT_TRUE(refused.isServerError(Server::badInput)) << refused.what();
 
     const Client deleted = hv::test::await(client.deleteClient("w1", created.id));
     EXPECT_EQ(last().method, "DELETE");
     EXPECT_EQ(last().path, "/write/v1/workspaces/w1/clients/" + created.id);
     EXPECT_EQ(deleted, created);
     const auto gone = failure(client.deleteClient("w1", created.id));
-        EXPECT_TRUE(gone.isServerError(Server::notFound));
+    EXPECT_TRUE(gone.isServerError(Server::notFound));
 }
 
 TEST_F(CatalogueOperations, CustomFieldsOfTheWorkspaceAreRead) {
@@ -70,7 +69,7 @@ TEST_F(CatalogueOperations, CustomFieldsOfTheWorkspaceAreRead) {
 
     service.on("GET", "/api/v1/workspaces/w1/custom-field", Answer::json(QJsonArray{QJsonObject{{"id", "cf1"}}}));
     const auto broken = failure(client.getCustomFields("w1"));
-        EXPECT_EQ(broken.kind(), HourvaneError::Kind::cantCreateObjectFromJSON);
+    EXPECT_EQ(broken.kind(), HourvaneError::Kind::cantCreateObjectFromJSON);
 }
 
 TEST_F(CatalogueOperations, TheProjectListSendsItsTwelveItemsAndComesByClientName) {

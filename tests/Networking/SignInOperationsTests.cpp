@@ -56,12 +56,15 @@ TEST_F(SignInOperations, LoginSettingsAreReadLeniently) {
     };
     const Case cases[] = {
         {R"({"loginPreferences": ["NATIVE_LOGIN", "OAUTH2", "NATIVE_LOGIN", "LATER_METHOD"]})",
-         settings([](LoginSettings &s) { s.preferences = {Identifier::native, Identifier::oAuth2}; })},
+         settings([](LoginSettings &s) {
+             s.preferences = {Identifier::native, Identifier::oAuth2};
+         })},
         {R"({"oAuthConfiguration": {"url": "https://sso.example"}})", LoginSettings{}},
         {R"({"oAuthConfiguration": {"url": "https://sso.example", "forceSSO": true, "active": false,
              "logoutUrl": "https://sso.example/out", "logoUri": "https://sso.example/logo.png"}})",
          settings([](LoginSettings &s) {
-             s.oAuth = OAuth{true, "https://sso.example", "https://sso.example/out", "https://sso.example/logo.png", true};
+             s.oAuth =
+                 OAuth{true, "https://sso.example", "https://sso.example/out", "https://sso.example/logo.png", true};
          })},
         {R"({"logoURL": "https://front.example/logo.svg", "googleConfiguration": {"url": "https://g.example",
              "forceSSO": false, "logoUri": "https://g.example/own.png"}, "microsoftConfiguration": "not an object"})",
@@ -69,7 +72,9 @@ TEST_F(SignInOperations, LoginSettingsAreReadLeniently) {
              s.google = OAuth{true, "https://g.example", std::nullopt, "https://front.example/logo.svg", false};
          })},
         {R"({"appleConfiguration": {"url": "https://apple.example", "forceSSO": true, "logoUri": "x"}})",
-         settings([](LoginSettings &s) { s.apple = OAuth{true, "https://apple.example", {}, {}, false}; })},
+         settings([](LoginSettings &s) {
+             s.apple = OAuth{true, "https://apple.example", {}, {}, false};
+         })},
         {R"({"saml2Settings": {"loginUrl": "https://idp.example"}})", LoginSettings{}},
         {R"({"logoURL": "https://front.example/l.svg", "saml2Settings": {"loginUrl": "https://idp.example",
              "samlRequest": "req", "active": false}})",
@@ -104,7 +109,7 @@ TEST_F(SignInOperations, ACodeIsSentToTheAddressAndSignsInOnceWithoutLeavingATra
     ASSERT_TRUE(code);
 
     const auto wrong = failure(client.validateVerificationCode(email, "000000", std::nullopt));
-        EXPECT_TRUE(wrong.isServerError(Server::verificationInvalidCode));
+    EXPECT_TRUE(wrong.isServerError(Server::verificationInvalidCode));
     EXPECT_EQ(wrong.message(), "Invalid code");
 
     const AuthResponse response = hv::test::await(client.validateVerificationCode(email, *code, std::nullopt));
@@ -114,7 +119,8 @@ TEST_F(SignInOperations, ACodeIsSentToTheAddressAndSignsInOnceWithoutLeavingATra
     ASSERT_TRUE(response.accessPayload());
     EXPECT_EQ(response.accessPayload()->user.email, email);
     // A code serves once.
-    EXPECT_TRUE(failure(client.validateVerificationCode(email, *code, std::nullopt)).isServerError(Server::verificationInvalidCode));
+    EXPECT_TRUE(failure(client.validateVerificationCode(email, *code, std::nullopt))
+                    .isServerError(Server::verificationInvalidCode));
 
     expectNothingSecretIn(log, {email, QString::fromLatin1(encodedEmail), *code, response.accessPayload()->token,
                                 response.accessPayload()->refreshToken});
@@ -124,7 +130,8 @@ TEST_F(SignInOperations, ACodeIsSentToTheAddressAndSignsInOnceWithoutLeavingATra
 TEST_F(SignInOperations, ACodeExpiresAndAnUnknownAddressGoesOnToTheSignUp) {
     model.signInCodeLifetimeSeconds = -1;
     hv::test::await(client.sendVerificationCode(email, std::nullopt, std::nullopt));
-    EXPECT_TRUE(failure(client.validateVerificationCode(email, *model.issuedCode(email), std::nullopt)).isServerError(Server::verificationExpiredCode));
+    EXPECT_TRUE(failure(client.validateVerificationCode(email, *model.issuedCode(email), std::nullopt))
+                    .isServerError(Server::verificationExpiredCode));
 
     model.signInCodeLifetimeSeconds = 600;
     const QString newcomer = "new person@example.com";
@@ -160,20 +167,19 @@ TEST_F(SignInOperations, TheSingleSignOnExchangeSendsItsMembersAndRewordsTwoRefu
     const auto signedIn = hv::test::await(
         client.exchangeSSOCode("state", "nonce", "hourvane://callback", "sso-code", std::nullopt, std::nullopt));
     EXPECT_EQ(last().path, "/write/v1/auth/sso/code");
-    EXPECT_EQ(last().jsonBody(), (QJsonObject{{"state", "state"},
-                                              {"nonce", "nonce"},
-                                              {"redirectURI", "hourvane://callback"},
-                                              {"code", "sso-code"}}));
+    EXPECT_EQ(
+        last().jsonBody(),
+        (QJsonObject{
+            {"state", "state"}, {"nonce", "nonce"}, {"redirectURI", "hourvane://callback"}, {"code", "sso-code"}}));
     EXPECT_TRUE(signedIn.accessPayload());
 
-    const auto refused = failure(
-        client.exchangeSSOCode("s", "n", "r", "unknown", "w1", hv::OAuthLoginType::microsoft));
+    const auto refused = failure(client.exchangeSSOCode("s", "n", "r", "unknown", "w1", hv::OAuthLoginType::microsoft));
     EXPECT_EQ(last().jsonBody()["invitationWorkspace"], "w1");
     EXPECT_EQ(last().jsonBody()["loginType"], "MICROSOFT");
     EXPECT_EQ(last().jsonBody().size(), 6);
-        EXPECT_TRUE(refused.isServerError(Server::accountNotRegistered));
+    EXPECT_TRUE(refused.isServerError(Server::accountNotRegistered));
     EXPECT_EQ(refused.message(), hv::localized("Thank you for attempting to log in. If your email is registered, we "
-                                                "will send a secure login link shortly."));
+                                               "will send a secure login link shortly."));
 
     struct Case {
         Answer answer;
@@ -188,7 +194,7 @@ TEST_F(SignInOperations, TheSingleSignOnExchangeSendsItsMembersAndRewordsTwoRefu
     for (const Case &c : cases) {
         service.on("POST", "/write/v1/auth/sso/code", c.answer, false);
         const auto error = failure(client.exchangeSSOCode("s", "n", "r", "c", std::nullopt, std::nullopt));
-                EXPECT_TRUE(error.isServerError(c.code));
+        EXPECT_TRUE(error.isServerError(c.code));
         EXPECT_EQ(error.message(), c.message);
     }
 }

@@ -111,7 +111,8 @@ TEST_F(TokenOperations, TheNativeExchangeAndItsSignIn) {
     const auto access = hv::test::await(client.loginWithVuroExchange(vuro.value(), std::nullopt, std::nullopt));
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"vuroExchangeToken", vuro.value()}}));
     EXPECT_EQ(access.user.id, "user-1");
-    EXPECT_TRUE(failure(client.loginWithVuroExchange(vuro.value(), "local", std::nullopt)).isServerError(Server::authenticationFailed));
+    EXPECT_TRUE(failure(client.loginWithVuroExchange(vuro.value(), "local", std::nullopt))
+                    .isServerError(Server::authenticationFailed));
     EXPECT_EQ(last().jsonBody(), (QJsonObject{{"vuroExchangeToken", vuro.value()}, {"localAuthToken", "local"}}));
 
     // With the session's token, checked (and here renewed) first.
@@ -151,8 +152,7 @@ TEST_F(TokenOperations, SignOutRevokesTheTokensWheneverARefreshTokenIsStored) {
         EXPECT_EQ(service.requests().size(), c.sent ? 1 : 0) << c.name;
         if (c.sent) {
             EXPECT_EQ(last().method, "DELETE");
-            EXPECT_EQ(last().jsonBody(),
-                      (QJsonObject{{"token", c.access.value_or("")}, {"refreshToken", refresh}}));
+            EXPECT_EQ(last().jsonBody(), (QJsonObject{{"token", c.access.value_or("")}, {"refreshToken", refresh}}));
             // The service no longer renews the session.
             EXPECT_TRUE(failure(client.refreshToken(refresh)).isServerError(Server::authenticationFailed));
         }

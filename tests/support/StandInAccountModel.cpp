@@ -15,8 +15,7 @@ StandInAccountModel::UserRecord &StandInAccountModel::addUser(const QString &id,
     return users[id] = user;
 }
 
-StandInAccountModel::OrganizationRecord &StandInAccountModel::addOrganization(const QString &id,
-                                                                              const QString &name) {
+StandInAccountModel::OrganizationRecord &StandInAccountModel::addOrganization(const QString &id, const QString &name) {
     organizations.append({id, name, {}, {}});
     return organizations.last();
 }
@@ -83,8 +82,7 @@ QJsonObject StandInAccountModel::addTag(const QString &workspaceId, const QStrin
     return tag;
 }
 
-StandInAccountModel::Invitation &StandInAccountModel::addInvitation(const QString &workspaceId,
-                                                                    const QString &email) {
+StandInAccountModel::Invitation &StandInAccountModel::addInvitation(const QString &workspaceId, const QString &email) {
     invitations.append({newId(QStringLiteral("invitation")), newId(QStringLiteral("code")), workspaceId, email,
                         QStringLiteral("Inviting Owner"), newId(QStringLiteral("notification"))});
     return invitations.last();

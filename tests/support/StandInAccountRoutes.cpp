@@ -167,16 +167,30 @@ Answer invalidToken() {
 
 // MARK: - Clients and custom fields
 
-Answer listClients(Call &call) {
+// The records that the filter keeps, by name, a page of them.
+Answer pageByName(Call &call, const QList<QJsonObject> &records, const std::function<bool(const QJsonObject &)> &keep) {
     QList<QJsonObject> result;
-    for (const QJsonObject &client : ofWorkspace(call.model.clients, call.arg(0))) {
-        if ((call.queryValue(QStringLiteral("archived")) != QStringLiteral("false") || !isArchived(client)) &&
-            nameContains(client, call.queryValue(QStringLiteral("name")))) {
-            result.append(client);
+    for (const QJsonObject &record : records) {
+        if (keep(record)) {
+            result.append(record);
         }
     }
     sortByName(result);
     return Answer::json(array(page(result, call.queryValue(QStringLiteral("page")))));
+}
+
+// The workspace's records of one kind whose name holds the "name" item; archived ones only when the query does
+// not ask for active ones.
+Answer listByName(Call &call, const QList<QJsonObject> &records) {
+    const bool activeOnly = call.queryValue(QStringLiteral("archived")) == QStringLiteral("false");
+    const QString name = call.queryValue(QStringLiteral("name"));
+    return pageByName(call, ofWorkspace(records, call.arg(0)), [&](const QJsonObject &record) {
+        return (!activeOnly || !isArchived(record)) && nameContains(record, name);
+    });
+}
+
+Answer listClients(Call &call) {
+    return listByName(call, call.model.clients);
 }
 
 Answer createClient(Call &call) {
@@ -244,15 +258,11 @@ Answer listProjects(Call &call) {
 
 Answer pickerProjects(Call &call) {
     const bool favoritesOnly = call.queryValue(QStringLiteral("favorites")) == QStringLiteral("true");
-    QList<QJsonObject> result;
-    for (const QJsonObject &project : ofWorkspace(call.model.projects, call.arg(0))) {
-        if (!isArchived(project) && nameContains(project, call.queryValue(QStringLiteral("search"))) &&
-            (!favoritesOnly || call.model.favoriteProjectIds.contains(text(project, "id")))) {
-            result.append(project);
-        }
-    }
-    sortByName(result);
-    return Answer::json(array(page(result, call.queryValue(QStringLiteral("page")))));
+    const QString search = call.queryValue(QStringLiteral("search"));
+    return pageByName(call, ofWorkspace(call.model.projects, call.arg(0)), [&](const QJsonObject &project) {
+        return !isArchived(project) && nameContains(project, search) &&
+               (!favoritesOnly || call.model.favoriteProjectIds.contains(text(project, "id")));
+    });
 }
 
 Answer createProject(Call &call) {
@@ -262,8 +272,8 @@ Answer createProject(Call &call) {
         return badRequest(QStringLiteral("Project name is required"));
     }
     const QJsonValue clientId = body.value(QStringLiteral("clientId"));
-    QJsonObject project = call.model.addProject(call.arg(0), name,
-                                                clientId.isString() ? std::optional(clientId.toString()) : std::nullopt);
+    QJsonObject project = call.model.addProject(
+        call.arg(0), name, clientId.isString() ? std::optional(clientId.toString()) : std::nullopt);
     call.model.projects.removeLast();
     project.insert(QStringLiteral("billable"), body.value(QStringLiteral("billable")).toBool());
     project.insert(QStringLiteral("public"), body.value(QStringLiteral("isPublic")).toBool());
@@ -277,15 +287,7 @@ Answer createProject(Call &call) {
 // MARK: - Tags and tasks
 
 Answer listTags(Call &call) {
-    QList<QJsonObject> result;
-    for (const QJsonObject &tag : ofWorkspace(call.model.tags, call.arg(0))) {
-        if ((call.queryValue(QStringLiteral("archived")) != QStringLiteral("false") || !isArchived(tag)) &&
-            nameContains(tag, call.queryValue(QStringLiteral("name")))) {
-            result.append(tag);
-        }
-    }
-    sortByName(result);
-    return Answer::json(array(page(result, call.queryValue(QStringLiteral("page")))));
+    return listByName(call, call.model.tags);
 }
 
 Answer createTag(Call &call) {
@@ -325,14 +327,8 @@ Answer pickerTasks(Call &call) {
 }
 
 Answer listTasks(Call &call) {
-    QList<QJsonObject> result;
-    for (const QJsonObject &task : activeTasks(call)) {
-        if (nameContains(task, call.queryValue(QStringLiteral("name")))) {
-            result.append(task);
-        }
-    }
-    sortByName(result);
-    return Answer::json(array(page(result, call.queryValue(QStringLiteral("page")))));
+    const QString name = call.queryValue(QStringLiteral("name"));
+    return pageByName(call, activeTasks(call), [&](const QJsonObject &task) { return nameContains(task, name); });
 }
 
 Answer createTask(Call &call) {
@@ -341,8 +337,7 @@ Answer createTask(Call &call) {
     if (name.isEmpty()) {
         return badRequest(QStringLiteral("Task name is required"));
     }
-    if (body.value(QStringLiteral("projectId")).toString() != call.arg(1) ||
-        !find(call.model.projects, call.arg(1))) {
+    if (body.value(QStringLiteral("projectId")).toString() != call.arg(1) || !find(call.model.projects, call.arg(1))) {
         return notFound(QStringLiteral("Project"));
     }
     QJsonObject task = call.model.addTask(call.arg(0), call.arg(1), name);
@@ -439,7 +434,8 @@ QJsonObject invitationEntry(const StandInAccountModel &model, const StandInAccou
 
 QJsonObject userInfo(const StandInAccountModel &model, const QString &email) {
     const UserRecord *user = model.userWithEmail(email);
-    QJsonObject info{{QStringLiteral("email"), email}, {QStringLiteral("isTermsAccepted"), user && user->termsAccepted}};
+    QJsonObject info{{QStringLiteral("email"), email},
+                     {QStringLiteral("isTermsAccepted"), user && user->termsAccepted}};
     if (user) {
         info.insert(QStringLiteral("userName"), user->name);
     }
@@ -471,14 +467,15 @@ Answer memberships(Call &call) {
     }
     QJsonArray organizations;
     for (const auto &organization : std::as_const(call.model.organizations)) {
-        const bool belongs = user && (organization.memberIds.contains(user->id) || organization.adminIds.contains(user->id));
+        const bool belongs =
+            user && (organization.memberIds.contains(user->id) || organization.adminIds.contains(user->id));
         if (belongs || organizationIds.contains(organization.id)) {
             const bool admin = user && organization.adminIds.contains(user->id);
-            organizations.append(QJsonObject{
-                {QStringLiteral("vuroOrganizationId"), organization.id},
-                {QStringLiteral("vuroOrganizationName"), organization.name},
-                {QStringLiteral("vuroOrganizationPermissions"),
-                 admin ? QJsonArray{QStringLiteral("MANAGE_ORGANIZATION")} : QJsonArray()}});
+            organizations.append(
+                QJsonObject{{QStringLiteral("vuroOrganizationId"), organization.id},
+                            {QStringLiteral("vuroOrganizationName"), organization.name},
+                            {QStringLiteral("vuroOrganizationPermissions"),
+                             admin ? QJsonArray{QStringLiteral("MANAGE_ORGANIZATION")} : QJsonArray()}});
         }
     }
     return Answer::json(QJsonObject{{QStringLiteral("userInfo"), userInfo(call.model, *email)},
@@ -582,12 +579,9 @@ Answer forbidden() {
 }
 
 QJsonObject userJson(const UserRecord &user) {
-    return {{QStringLiteral("id"), user.id},
-            {QStringLiteral("name"), user.name},
-            {QStringLiteral("email"), user.email},
-            {QStringLiteral("profilePicture"), user.profilePicture},
-            {QStringLiteral("status"), user.status},
-            {QStringLiteral("settings"), user.settings}};
+    return {{QStringLiteral("id"), user.id},         {QStringLiteral("name"), user.name},
+            {QStringLiteral("email"), user.email},   {QStringLiteral("profilePicture"), user.profilePicture},
+            {QStringLiteral("status"), user.status}, {QStringLiteral("settings"), user.settings}};
 }
 
 Answer getUser(Call &call) {
@@ -632,9 +626,9 @@ Answer uploadImage(Call &call) {
         return badRequest(QStringLiteral("No image in the request"));
     }
     call.model.uploadedPictures.append(*file);
-    return Answer::json(QJsonObject{
-        {QStringLiteral("url"),
-         QStringLiteral("https://img.example/") + QString::number(call.model.uploadedPictures.size()) + ".jpeg"}});
+    return Answer::json(
+        QJsonObject{{QStringLiteral("url"), QStringLiteral("https://img.example/") +
+                                                QString::number(call.model.uploadedPictures.size()) + ".jpeg"}});
 }
 
 Answer updateSettings(Call &call) {
@@ -685,7 +679,8 @@ Answer updateTimeZone(Call &call) {
         return badRequest(QStringLiteral("Unknown time zone"));
     }
     if (!pendingRequests(call, user->id).isEmpty()) {
-        return Answer::error(400, 4007, QStringLiteral("Time zone cannot be changed while approval requests are pending"));
+        return Answer::error(400, 4007,
+                             QStringLiteral("Time zone cannot be changed while approval requests are pending"));
     }
     user->settings.insert(QStringLiteral("timeZone"), zone);
     return Answer::json(userJson(*user));
@@ -852,34 +847,43 @@ Answer acceptTerms(Call &call) {
     return access(call, user);
 }
 
-Answer signUpVuroAccount(Call &call) {
-    const QJsonObject body = call.body();
-    const QJsonValue token = body.value(QStringLiteral("limboTokenRequest")).toObject().value("exchangeToken");
+// The account of the exchange token under "limboTokenRequest", made when the address has none yet; the token
+// serves once.
+UserRecord *limboAccount(Call &call) {
+    const QString token =
+        call.body().value(QStringLiteral("limboTokenRequest")).toObject().value("exchangeToken").toString();
     const auto email = exchangeEmail(call, token);
     if (!email) {
+        return nullptr;
+    }
+    call.model.exchangeTokens.remove(token);
+    return &accountFor(call, *email, email->section(u'@', 0, 0));
+}
+
+Answer signUpVuroAccount(Call &call) {
+    const QJsonObject body = call.body();
+    UserRecord *user = limboAccount(call);
+    if (!user) {
         return invalidToken();
     }
-    UserRecord &user = accountFor(call, *email, email->section(u'@', 0, 0));
-    user.termsAccepted = user.termsAccepted || body.contains(QStringLiteral("terms"));
-    user.settings.insert(QStringLiteral("lang"), body.value(QStringLiteral("lang")));
-    auto &workspace = call.model.addWorkspace(call.model.newId(QStringLiteral("workspace")),
-                                              text(body, "workspaceName"), text(body, "vuroOrganizationId"));
-    workspace.memberIds.append(user.id);
-    call.model.exchangeTokens.remove(token.toString());
-    return access(call, user);
+    user->termsAccepted = user->termsAccepted || body.contains(QStringLiteral("terms"));
+    user->settings.insert(QStringLiteral("lang"), body.value(QStringLiteral("lang")));
+    call.model
+        .addWorkspace(call.model.newId(QStringLiteral("workspace")), text(body, "workspaceName"),
+                      text(body, "vuroOrganizationId"))
+        .memberIds.append(user->id);
+    return access(call, *user);
 }
 
 Answer createVuroOrganization(Call &call) {
-    const QJsonObject body = call.body();
-    const QJsonValue token = body.value(QStringLiteral("limboTokenRequest")).toObject().value("exchangeToken");
-    const auto email = exchangeEmail(call, token);
-    if (!email) {
+    UserRecord *user = limboAccount(call);
+    if (!user) {
         return invalidToken();
     }
-    UserRecord &user = accountFor(call, *email, email->section(u'@', 0, 0));
-    call.model.addOrganization(call.model.newId(QStringLiteral("organization")), text(body, "vuroOrganizationName"))
-        .adminIds.append(user.id);
-    return access(call, user);
+    call.model
+        .addOrganization(call.model.newId(QStringLiteral("organization")), text(call.body(), "vuroOrganizationName"))
+        .adminIds.append(user->id);
+    return access(call, *user);
 }
 
 Answer exchangeRefreshToken(Call &call) {
@@ -1046,8 +1050,7 @@ std::optional<Answer> answerAccountRequest(StandInService &service, const Record
         if (!args) {
             continue;
         }
-        if (route.authorised &&
-            !service.isValidAccessToken(request.header("X-Auth-Token").value_or(QByteArray()))) {
+        if (route.authorised && !service.isValidAccessToken(request.header("X-Auth-Token").value_or(QByteArray()))) {
             return invalidToken();
         }
         Call call{service, service.account, request, *args, QUrlQuery(QString::fromLatin1(request.query))};
