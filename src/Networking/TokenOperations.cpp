@@ -137,8 +137,15 @@ QCoro::Task<> NetworkManager::uploadAnalyticsEvents(QList<QJsonObject> events) {
 QCoro::Task<> NetworkManager::deleteServerTokens() {
     QPointer<NetworkManager> self(this);
     const TokenProvider provider = m_tokenProvider;
-    const std::optional<QString> accessToken = provider.accessToken ? co_await provider.accessToken() : std::nullopt;
-    const std::optional<QString> refresh = provider.refreshToken ? co_await provider.refreshToken() : std::nullopt;
+    // (Each read is a statement of its own: g++ miscompiles co_await inside a conditional expression.)
+    std::optional<QString> accessToken;
+    if (provider.accessToken) {
+        accessToken = co_await provider.accessToken();
+    }
+    std::optional<QString> refresh;
+    if (provider.refreshToken) {
+        refresh = co_await provider.refreshToken();
+    }
     if (!self) {
         co_return;
     }

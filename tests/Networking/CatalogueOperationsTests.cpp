@@ -102,7 +102,8 @@ TEST_F(CatalogueOperations, ThePickerSearchesAndListsFavouritesWithItsQueryInOrd
     };
     const Case cases[] = {
         {[&] { return client.searchProjects("w1", 1, "a b&c"); }, "page=1&search=a%20b%26c", {"a b&c"}},
-        {[&] { return client.searchProjects("w1", 1, "\u00e9~"); }, "page=1&search=%C3%A9%7E", {"Caf\u00e9~Bar"}},
+        // QUrl writes the unreserved "~" as itself, which the standard makes equal to its escape.
+        {[&] { return client.searchProjects("w1", 1, "\u00e9~"); }, "page=1&search=%C3%A9~", {"Caf\u00e9~Bar"}},
         {[&] { return client.getFavoriteProjects("w1", 1); }, "page=1&search=&favorites=true", {"Favourite"}},
         {[&] { return client.getPickerProjects("w1", 3, "", false); }, "page=3&search=&favorites=false", {}},
     };
