@@ -27,6 +27,19 @@ bool isRead(Endpoint::Method method) {
     return method == Endpoint::Method::get || method == Endpoint::Method::getByPost;
 }
 
+Endpoint withExplicitToken(Endpoint endpoint, const std::optional<QString> &token) {
+    if (token) {
+        endpoint.headers.insert(QStringLiteral("X-Auth-Token"), *token);
+        endpoint.isAuthorized = false;
+        endpoint.carriesCredential = true;
+    }
+    return endpoint;
+}
+
+QString loggablePath(const Endpoint &endpoint) {
+    return endpoint.loggedPath.value_or(endpoint.path);
+}
+
 QString baseURL(const Endpoint &endpoint, const NetworkSettings &settings) {
     switch (endpoint.server) {
     case Endpoint::Server::boot:

@@ -49,6 +49,9 @@ struct Endpoint {
     // code): like authorised calls, they are never sent over plain http to a remote host.
     bool carriesCredential = false;
     std::optional<QByteArray> body = {};
+    // What log lines show in place of `path` when the path itself holds a personal value or a secret (an
+    // e-mail address, a verification value).
+    std::optional<QString> loggedPath = {};
 
     bool sendsCredential() const { return isAuthorized || carriesCredential; }
 
@@ -59,6 +62,13 @@ struct Endpoint {
 QString httpMethod(Endpoint::Method method);
 // Whether the method reads (get, getByPost) rather than writes.
 bool isRead(Endpoint::Method method);
+
+// The endpoint sent with a token that is not (yet) the session's: with a token, that token alone travels in
+// "X-Auth-Token" and the session's is neither checked nor sent; without one, the endpoint as it is.
+Endpoint withExplicitToken(Endpoint endpoint, const std::optional<QString> &token);
+
+// The path as log lines show it.
+QString loggablePath(const Endpoint &endpoint);
 
 // The base address of the endpoint's server in the settings: reads of the API go to baseURL and its writes to
 // writeEndpointURL; boot, analytics and screenshots have one address each, whatever the method.

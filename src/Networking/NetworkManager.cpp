@@ -260,7 +260,7 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
         authorization = Authorization{token, webSocketConnectionPath()};
     }
 
-    Logger::log(QStringLiteral("NW: ") + endpoint.path, Logger::Level::info);
+    Logger::log(QStringLiteral("NW: ") + loggablePath(endpoint), Logger::Level::info);
     const URLRequest request = makeURLRequest(endpoint, authorization);
 
     // Qt ends a transfer that outlives its timeout as if it had been cancelled; this watch tells the two apart.
@@ -335,7 +335,7 @@ bool NetworkManager::isOffline() const {
 
 HourvaneError NetworkManager::failure(const Endpoint &endpoint, std::exception_ptr error,
                                       const std::source_location &where) {
-    const QString prefix = endpoint.path + QStringLiteral(" / ");
+    const QString prefix = loggablePath(endpoint) + QStringLiteral(" / ");
     try {
         std::rethrow_exception(error);
     } catch (const TransferFailure &transfer) {

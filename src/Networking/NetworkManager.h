@@ -1,17 +1,40 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/DayOfTheWeek.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/JsonCoding.h"
 #include "ExtensionsAndHelpers/JsonReader.h"
+#include "Models/ApprovalInfo.h"
 #include "Models/AuthInfo.h"
 #include "Models/AuthResponse.h"
+#include "Models/AuthUserInfo.h"
+#include "Models/Captcha.h"
+#include "Models/Client.h"
+#include "Models/CustomField.h"
+#include "Models/FeedbackOptions.h"
+#include "Models/FullUser.h"
+#include "Models/OnboardingSurvey.h"
+#include "Models/Project.h"
+#include "Models/Tag.h"
+#include "Models/Token.h"
+#include "Models/User.h"
+#include "Models/UserGroup.h"
+#include "Models/UserNotification.h"
+#include "Models/UserRole.h"
+#include "Models/UserWorkCapacity.h"
+#include "Models/Workspace.h"
+#include "Networking/AccountResponses.h"
 #include "Networking/BootResponse.h"
 #include "Networking/Endpoint.h"
+#include "Networking/LoginSettings.h"
 #include "Networking/NetworkSettings.h"
+#include "Networking/OAuthLoginType.h"
 #include "Networking/SynchronousEndpointExecutor.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QJsonArray>
+#include <QList>
 #include <QMap>
 #include <QNetworkRequest>
 #include <QObject>
@@ -42,6 +65,13 @@ template <typename T>
 concept ObjectDecodable = requires(const QJsonObject &object) {
     { T::fromJson(object) } -> std::same_as<T>;
 };
+
+template <typename T> struct IsObjectDecodableList : std::false_type {};
+template <ObjectDecodable T> struct IsObjectDecodableList<QList<T>> : std::true_type {};
+
+// A JSON array of records, each read by its own fromJson.
+template <typename T>
+concept ObjectDecodableList = IsObjectDecodableList<T>::value;
 
 } // namespace detail
 
@@ -159,6 +189,128 @@ public:
     // The token refresh ("POST /auth/token/refresh", without the access token).
     QCoro::Task<AuthResponse::Access> refreshToken(QString refreshToken);
 
+    // Catalogue and account
+
+    // The last-used project read: the body's one value is a project.
+    struct ProjectPickerResponse {
+        Project project;
+        static ProjectPickerResponse fromJson(const QJsonObject &object);
+    };
+
+    // The answer of the profile-picture upload.
+    struct UploadProfilePictureResponse {
+        std::optional<QString> url;
+        static UploadProfilePictureResponse fromJson(const QJsonObject &object);
+    };
+
+    // Clients and custom fields.
+    QCoro::Task<QList<Client>> getClients(QString workspaceId, int page, std::optional<QString> name);
+    QCoro::Task<Client> createClient(QString workspaceId, Client client);
+    QCoro::Task<Client> deleteClient(QString workspaceId, QString clientId);
+    QCoro::Task<QList<CustomField>> getCustomFields(QString workspaceId);
+
+    // Projects.
+    QCoro::Task<Project> getProject(QString workspaceId, QString projectId);
+    QCoro::Task<Project> getLastUsedProject(QString workspaceId);
+    QCoro::Task<QList<Project>> getProjects(QString workspaceId, int page);
+    QCoro::Task<QList<Project>> getPickerProjects(QString workspaceId, int page, QString search,
+                                                  std::optional<bool> favorites);
+    QCoro::Task<QList<Project>> getFavoriteProjects(QString workspaceId, int page);
+    QCoro::Task<QList<Project>> searchProjects(QString workspaceId, int page, QString search);
+    QCoro::Task<Project> createProject(QString workspaceId, Project project);
+
+    // Tags and tasks.
+    QCoro::Task<QList<Tag>> getTags(QString workspaceId, int page, std::optional<QString> name);
+    QCoro::Task<Tag> createTag(QString workspaceId, Tag tag);
+    QCoro::Task<QList<Project::Task>> getTasks(QString workspaceId, QStringList ids);
+    QCoro::Task<QList<Project::Task>> getPickerTasks(QString workspaceId, QString projectId, int page);
+    QCoro::Task<QList<Project::Task>> getTasks(QString workspaceId, QString projectId, int page, QString name);
+    QCoro::Task<Project::Task> createTask(QString workspaceId, QString projectId, Project::Task task);
+
+    // Feedback, the short survey and approval requests.
+    QCoro::Task<FeedbackOptions> getFeedbackOptions();
+    QCoro::Task<> sendFeedback(QString feedback, QString platformLocalizationKey, QString categoryLocalizationKey,
+                               bool productResearch);
+    QCoro::Task<Survey> getShortSurvey(QString workspaceId);
+    QCoro::Task<> sendShortSurvey(QString workspaceId, QString primaryGoalLocalizationKey,
+                                  QString teamSizeLocalizationKey, QString billingModelLocalizationKey);
+    QCoro::Task<QList<ApprovalInfo>> getPendingApprovalRequests(QString workspaceId, QString userId);
+    QCoro::Task<> withdrawAllApprovalRequests(QString workspaceId, QString userId);
+    // The language code of the first preferred language ("en" from "en-GB"); empty when there is none.
+    static QString languageCode(const QStringList &preferredLanguages);
+
+    // Memberships and invitations, before a session exists.
+    QCoro::Task<AuthUserInfo::WithOrganizationsAndRegions> getUserMemberships(Token token);
+    // The same with the session's access token, checked first.
+    QCoro::Task<AuthUserInfo::WithOrganizationsAndRegions> getUserMemberships();
+    // An id taken from an invitation link; one that is not made of letters, digits, "-", "_" and ":" is
+    // refused with HourvaneError::somethingWentWrong before anything is sent.
+    QCoro::Task<AuthUserInfo::WithWorkspace> getInvitation(QString id);
+    QCoro::Task<AuthResponse> acceptInvitation(QString id);
+    QCoro::Task<AuthResponse::Access> acceptRegionalInvitation(QString workspaceId, Token token,
+                                                               std::optional<QString> name, bool termsAccepted);
+    QCoro::Task<> declineRegionalInvitation(QString workspaceId, Token token);
+    static bool isValidInvitationId(const QString &id);
+
+    // The user's profile and settings.
+    // With a token, that token alone is sent and the session's is neither checked nor used.
+    QCoro::Task<User> getUser(QString id, std::optional<QString> token = std::nullopt);
+    QCoro::Task<QList<DayOfTheWeek>> getWorkingDays(QString userId, QString workspaceId);
+    QCoro::Task<UserWorkCapacity> getWorkCapacity(QString userId, QString workspaceId);
+    QCoro::Task<FullUser> getFullUser(QString id);
+    // The address of the uploaded picture.
+    QCoro::Task<QString> uploadProfilePicture(QByteArray jpeg);
+    QCoro::Task<User> updateUserSettings(FullUser user);
+    QCoro::Task<> updateMemberProfileWeekStart(DayOfTheWeek weekStart, QString workspaceId, QString userId, bool full);
+    QCoro::Task<User> updateTimeZone(QString timeZone, QString userId);
+    // "Boundary+" and sixteen upper-case hexadecimal digits, drawn anew each time.
+    static QString multipartBoundary();
+
+    // User groups, notifications and roles.
+    QCoro::Task<QList<UserGroup>> getUserGroups(QString workspaceId);
+    QCoro::Task<QList<UserNotificationItem>> getNotifications(QString userId);
+    QCoro::Task<> markNotificationAsRead(QString userId, QString notificationId);
+    QCoro::Task<QList<UserRoleItem>> getUserRoles(QString workspaceId, QString userId);
+
+    // Login settings and sign-in codes, before a session exists.
+    QCoro::Task<LoginSettings> getLoginSettings();
+    QCoro::Task<> sendVerificationCode(QString email, std::optional<Captcha> captcha,
+                                       std::optional<AuthResponse> response);
+    QCoro::Task<AuthResponse> validateVerificationCode(QString email, QString code,
+                                                       std::optional<AuthResponse> response);
+    QCoro::Task<bool> validateVerification(QString value);
+    QCoro::Task<AuthResponse> exchangeSSOCode(QString state, QString nonce, QString redirectURI, QString code,
+                                              std::optional<QString> invitationWorkspace,
+                                              std::optional<OAuthLoginType> loginType);
+    QCoro::Task<AuthResponse> loginWithApple(QString authorizationCode, bool includeClientId);
+    // The identifier of the current time zone, as the Apple sign-in sends it.
+    static QString timeZoneName();
+
+    // Workspaces. With a token, that token alone is sent and the session's is neither checked nor used.
+    QCoro::Task<QList<Workspace>> getWorkspaces(std::optional<QString> token = std::nullopt);
+    QCoro::Task<Workspace> getWorkspace(QString id, std::optional<QString> token = std::nullopt);
+    QCoro::Task<bool> wasRegionalEverAllowed(QString workspaceId);
+
+    // Account steps of the sign-in and the token exchanges.
+    QCoro::Task<AuthResponse::Access> acceptTerms(QString exchangeToken, QString userName, QString organizationName);
+    QCoro::Task<AuthResponse::Access> signUpVuroAccount(QString exchangeToken, QString vuroOrganizationId,
+                                                        QString workspaceName, bool acceptTerms);
+    QCoro::Task<AuthResponse::Access> createVuroOrganization(QString exchangeToken, QString name);
+    QCoro::Task<ExchangeTokenResponse> exchangeToken(QString refreshToken);
+    QCoro::Task<ExchangeTokenResponse> getVuroExchangeToken(QString workspaceId);
+    QCoro::Task<Token> exchangeNative(QString workspaceId, Token token);
+    // The same with the session's access token, checked first.
+    QCoro::Task<Token> exchangeNative(QString workspaceId);
+    QCoro::Task<AuthResponse::Access> loginWithVuroExchange(QString vuroExchangeToken,
+                                                            std::optional<QString> localAuthToken,
+                                                            std::optional<QString> localRefreshToken);
+    QCoro::Task<> deleteTokens(QString token, QString refreshToken);
+    QCoro::Task<> uploadAnalyticsEvents(QList<QJsonObject> events);
+    // Ends the session's tokens on the service at sign-out: sent whenever a refresh token is stored, even when
+    // the access token has expired, since the refresh token would otherwise stay valid. Never fails: a refused
+    // revocation is logged and the sign-out goes on.
+    QCoro::Task<> deleteServerTokens();
+
 private:
     struct Answer {
         QByteArray body;
@@ -200,6 +352,17 @@ template <typename T> T NetworkManager::decode(const Answer &answer) {
             return EmptyCodable{};
         } else if constexpr (detail::ObjectDecodable<T>) {
             return T::fromJson(parseJsonObject(answer.body));
+        } else if constexpr (detail::ObjectDecodableList<T>) {
+            const QJsonArray elements = parseJsonArray(answer.body);
+            T records;
+            records.reserve(elements.size());
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                if (!elements.at(i).isObject()) {
+                    throw HourvaneError::decoding(u'[' + QString::number(i) + QStringLiteral("] is not an object"));
+                }
+                records.append(T::value_type::fromJson(elements.at(i).toObject()));
+            }
+            return records;
         } else {
             return decodeJson<T>(answer.body);
         }

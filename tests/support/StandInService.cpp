@@ -239,6 +239,9 @@ Answer StandInService::answer(const RecordedRequest &request) {
         if (request.method == "POST" && request.path == refreshPath) {
             return refreshTokens(request);
         }
+        if (auto accountAnswer = answerAccountRequest(*this, request)) {
+            return *accountAnswer;
+        }
         return Answer::error(404, 404, QStringLiteral("Not found"));
     }
     if (route->authorised && !isValidAccessToken(request.header("X-Auth-Token").value_or(QByteArray()))) {
@@ -294,7 +297,14 @@ bool StandInService::isValidAccessToken(const QByteArray &token) const {
     return isValidToken(token, QStringLiteral("access"));
 }
 
+bool StandInService::isValidRefreshToken(const QByteArray &token) const {
+    return isValidToken(token, QStringLiteral("refresh"));
+}
+
 bool StandInService::isValidToken(const QByteArray &token, const QString &kind) const {
+    if (account.revokedTokens.contains(QString::fromLatin1(token))) {
+        return false;
+    }
     const QList<QByteArray> parts = token.split('.');
     if (parts.size() != 3) {
         return false;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "support/StandInAccountModel.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,6 +128,7 @@ public:
     QString issueAccessTokenWithoutExpiry();
     QString issueRefreshToken(const QDateTime &expiresAt);
     bool isValidAccessToken(const QByteArray &token) const;
+    bool isValidRefreshToken(const QByteArray &token) const;
     // How many refreshes the service granted.
     int refreshCount() const { return m_refreshCount; }
     // Tokens that the refresh issues: valid for an hour from now unless set otherwise.
@@ -135,6 +138,9 @@ public:
     // The last tokens the refresh issued.
     QString lastIssuedAccessToken;
     QString lastIssuedRefreshToken;
+
+    // The catalogue and the accounts behind the routes that are not scripted.
+    StandInAccountModel account;
 
     static constexpr const char *userId = "user-1";
     static constexpr const char *userEmail = "user@example.com";

@@ -16,6 +16,14 @@ QJsonObject removingNilValues(const QMap<QString, std::optional<QJsonValue>> &ma
     return result;
 }
 
+QJsonObject jsonObject(const QMap<QString, QString> &map) {
+    QJsonObject result;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        result.insert(it.key(), it.value());
+    }
+    return result;
+}
+
 std::optional<QByteArray> jsonData(const QJsonObject &object) {
     if (!isWritableAsJson(object)) {
         return std::nullopt;

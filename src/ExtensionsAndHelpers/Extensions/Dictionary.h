@@ -25,6 +25,9 @@ template <typename Key, typename Value> QMap<Key, Value> removingNilValues(const
 // The JSON object of the present values.
 QJsonObject removingNilValues(const QMap<QString, std::optional<QJsonValue>> &map);
 
+// The JSON object of a map of texts, such as the request dictionary of a token or a captcha answer.
+QJsonObject jsonObject(const QMap<QString, QString> &map);
+
 // The compact JSON of an object, the body of most requests; nothing when a value cannot be written as JSON
 // (a number that is not finite).
 std::optional<QByteArray> jsonData(const QJsonObject &object);
