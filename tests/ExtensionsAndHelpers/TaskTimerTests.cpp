@@ -8,6 +8,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -302,6 +307,46 @@ TEST_F(TaskTimerTest, InfiniteSleepLastsUntilCancelled) {
     EXPECT_FALSE(sleeping.isReady());
     task.cancel();
     EXPECT_TRUE(hv::test::await(std::move(sleeping)).first);
+}
+
+// A program that runs all day starts timers without end: one that ends, or is cancelled, or loses its owner frees
+// its coroutine frames, its wait's timer and its connections.
+TEST_F(TaskTimerTest, TimersThatEndOrAreCancelledLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<TaskHandle> timers;
+    for (int i = 0; i < 20; ++i) {
+        timers.push_back(hv::timer(0.001, false, [this] { record(); }));
+        timers.push_back(hv::timer(60.0, true, [this] { record(); }));
+        timers.push_back(hv::timer(0.001, true, [this]() -> QCoro::Task<> {
+            record();
+            co_await hv::sleep(0.001);
+        }));
+        auto *owner = new QObject();
+        timers.push_back(hv::timer(60.0, false, [this] { record(); }, owner));
+        delete owner;
+    }
+    ASSERT_TRUE(spinUntil([&] { return runs.size() >= 60; }));
+    for (const TaskHandle &timer : timers) {
+        timer.cancel();
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(timers.begin(), timers.end(), [](const TaskHandle &timer) { return timer.isFinished(); });
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the leak checker's report is above";
+#else
+    GTEST_SKIP() << "needs the leak checker of the sanitizer build";
+#endif
+}
+
+// The owner of a timer goes as the test ends, and nothing waits for the cancelled timer: the leak checker at the
+// end of the process finds nothing all the same.
+TEST_F(TaskTimerTest, ATimerCancelledAsItsOwnerGoesLeavesNothingAtExit) {
+    auto owner = std::make_unique<QObject>();
+    const TaskHandle timer = hv::timer(60.0, true, [this] { record(); }, owner.get());
+    spinFor(20);
+    owner.reset();
+    EXPECT_TRUE(timer.isCancelled());
 }
 
 } // namespace
