@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 using hv::Alert;
 using hv::AlertService;
@@ -64,10 +65,12 @@ public:
 class FakeMainWindowController : public hv::MainWindowControllerHooks {
 public:
     bool mainState = true;
-    QList<bool> logOuts; // deleteLocalData of each sign-out
+    // deleteLocalData of each sign-out. Not a QList: Qt 6.4 compares two empty lists of plain values by handing
+    // memcmp a null pointer when one of them was emptied and the other never held anything.
+    std::vector<bool> logOuts;
 
     bool isMainState() const override { return mainState; }
-    void logOut(bool deleteLocalData) override { logOuts << deleteLocalData; }
+    void logOut(bool deleteLocalData) override { logOuts.push_back(deleteLocalData); }
     QCoro::Task<> logOutAndWait(bool deleteLocalData) override {
         logOut(deleteLocalData);
         co_return;
@@ -177,7 +180,7 @@ TEST_F(AlertServiceTest, AnErrorIsHiddenShownOrEndsTheSession) {
         std::optional<QString> message;
         Screen screen;
         std::optional<Shown> shown;
-        QList<bool> logOutsOnOk;
+        std::vector<bool> logOutsOnOk;
     };
     const Shown authentication{"Authentication error", "There was a problem with authentication. Please re-login."};
     const Shown suspended{"You've been logged out", "You’ve been logged out since your account was suspended. "
@@ -285,7 +288,7 @@ TEST_F(AlertServiceTest, AnErrorIsHiddenShownOrEndsTheSession) {
 
         if (!c.shown) {
             EXPECT_TRUE(presenter.alerts.isEmpty());
-            EXPECT_TRUE(controller.logOuts.isEmpty());
+            EXPECT_TRUE(controller.logOuts.empty());
             continue;
         }
         ASSERT_EQ(presenter.alerts.size(), 1);
@@ -302,7 +305,7 @@ TEST_F(AlertServiceTest, ASignOutButtonDoesNothingOnceTheShellIsGone) {
     AlertService::shared().show(HourvaneError::server(HourvaneError::Server::invalidToken, "expired"));
     ASSERT_TRUE(hv::test::spinUntil([&] { return presenter.alerts.size() == 1; }));
     settle();
-    EXPECT_TRUE(controller.logOuts.isEmpty());
+    EXPECT_TRUE(controller.logOuts.empty());
 }
 
 namespace {

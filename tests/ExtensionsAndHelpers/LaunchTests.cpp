@@ -83,7 +83,7 @@ TEST(LaunchTest, TaskEndsQuietlyWhenItsContextIsDestroyed) {
     const qsizetype linesBefore = logLines().size();
 
     delete owner;
-    ASSERT_TRUE(spinUntil([&] { return task.isFinished(); }, 200));
+    ASSERT_TRUE(spinUntil([&] { return task.isFinished(); }));
     EXPECT_TRUE(task.isCancelled());
     const int ticksAtEnd = ticks;
     spinFor(80);

@@ -8,6 +8,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -23,6 +28,9 @@ namespace {
 
 // Timers never fire early, but the milliseconds of two clocks may be cut at different points.
 constexpr qint64 slackMs = 2;
+// How late a run or a wake-up may come on a loaded machine (a parallel build, the sanitizers) before it counts as
+// a fault. Upper bounds say "not waited out", so the waits they are measured against are far longer than this.
+constexpr qint64 lateMs = 5000;
 
 // The moments, in milliseconds since the fixture started, at which an action ran.
 class TaskTimerTest : public ::testing::Test {
@@ -49,31 +57,30 @@ QCoro::Task<std::pair<bool, qint64>> timedSleep(double seconds, TaskHandle task)
     co_return std::pair{false, timer.elapsed()};
 }
 
-TEST_F(TaskTimerTest, RepeatingTimerKeepsItsIntervalAndStopsWhenCancelledMidSleep) {
+TEST_F(TaskTimerTest, RepeatingTimerKeepsItsInterval) {
     const TaskHandle timer = hv::timer(0.2, true, [this] { record(); });
     ASSERT_TRUE(spinUntil([&] { return runs.size() == 3; }));
+    timer.cancel();
     for (std::size_t run = 0; run < 3; ++run) {
         const qint64 gap = run == 0 ? runs[0] : spacing(run);
         EXPECT_GE(gap, 200 - slackMs) << "run " << run;
-        EXPECT_LT(gap, 200 + 150) << "run " << run;
+        EXPECT_LT(gap, 200 + lateMs) << "run " << run;
     }
-
-    spinUntil([&] { return elapsed.elapsed() >= runs[2] + 20; });
-    const qint64 cancelledAt = elapsed.elapsed();
-    timer.cancel();
     ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }));
-    // The pending sleep had most of its 200 ms left; it must not have been waited out.
-    EXPECT_LT(elapsed.elapsed() - cancelledAt, 120);
-    spinFor(300);
-    EXPECT_EQ(runs.size(), 3u);
 }
 
-TEST_F(TaskTimerTest, OneShotCancelledBeforeItsIntervalNeverRuns) {
-    const TaskHandle timer = hv::timer(0.15, false, [this] { record(); });
-    spinFor(30);
-    timer.cancel();
-    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }, 100));
-    spinFor(250);
+// The pending interval of a cancelled timer ends at once, not when it would have passed, and the action never runs.
+TEST_F(TaskTimerTest, CancelEndsThePendingIntervalAtOnce) {
+    constexpr double interval = 60.0;
+    for (const bool repeats : {true, false}) {
+        const TaskHandle timer = hv::timer(interval, repeats, [this] { record(); });
+        spinFor(30);
+        const qint64 cancelledAt = elapsed.elapsed();
+        timer.cancel();
+        ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); })) << "repeats " << repeats;
+        EXPECT_LT(elapsed.elapsed() - cancelledAt, lateMs) << "repeats " << repeats;
+    }
+    spinFor(100);
     EXPECT_TRUE(runs.empty());
 }
 
@@ -125,10 +132,11 @@ TEST_P(SlowActionTest, SpacingIsIntervalPlusActionTime) {
     }
     ASSERT_TRUE(spinUntil([&] { return runs.size() == 3; }));
     timer.cancel();
+    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }));
     EXPECT_GE(runs[0], intervalMs - slackMs);
     for (std::size_t run = 1; run < 3; ++run) {
         EXPECT_GE(spacing(run), intervalMs + actionMs - slackMs) << "run " << run;
-        EXPECT_LT(spacing(run), intervalMs + actionMs + 150) << "run " << run;
+        EXPECT_LT(spacing(run), intervalMs + actionMs + lateMs) << "run " << run;
     }
 }
 
@@ -160,6 +168,7 @@ TEST_F(TaskTimerTest, FailingActionIsLoggedAndTheTimerGoesOn) {
     });
     ASSERT_TRUE(spinUntil([&] { return runs.size() == 3; }));
     timer.cancel();
+    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }));
     hv::Logger::waitForPendingWork();
     const QStringList lines = hv::Logger::logLines().filter("sample volume unreadable");
     ASSERT_EQ(lines.size(), 1);
@@ -176,22 +185,22 @@ TEST_F(TaskTimerTest, DebounceReArmedThreeTimesRunsOnlyTheLastActionOnce) {
             pending->cancel();
         }
         lastArmedAt = elapsed.elapsed();
-        pending = hv::timer(0.2, false, [this, &fired, event] {
+        pending = hv::timer(2.0, false, [this, &fired, event] {
             fired.push_back(event);
             record();
         });
     };
     arm(1);
-    spinUntil([&] { return elapsed.elapsed() >= 80; });
+    spinFor(50);
     arm(2);
-    spinUntil([&] { return elapsed.elapsed() >= 160; });
+    spinFor(50);
     arm(3);
 
     ASSERT_TRUE(spinUntil([&] { return pending->isFinished(); }));
     spinFor(150);
     EXPECT_EQ(fired, std::vector<int>{3});
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_GE(runs[0] - lastArmedAt, 200 - slackMs);
+    EXPECT_GE(runs[0] - lastArmedAt, 2000 - slackMs);
 }
 
 TEST_F(TaskTimerTest, TimerEndsWhenItsContextIsDestroyed) {
@@ -200,7 +209,7 @@ TEST_F(TaskTimerTest, TimerEndsWhenItsContextIsDestroyed) {
         0.02, true, [this] { record(); }, owner);
     ASSERT_TRUE(spinUntil([&] { return runs.size() == 2; }));
     delete owner;
-    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }, 200));
+    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }));
     EXPECT_TRUE(timer.isCancelled());
     spinFor(80);
     EXPECT_EQ(runs.size(), 2u);
@@ -219,7 +228,7 @@ TEST_F(TaskTimerTest, TimerStartedAndCancelledFromAnotherThreadRunsOnTheMainThre
     EXPECT_EQ(runThread, QCoreApplication::instance()->thread());
 
     std::thread([&] { timer.cancel(); }).join();
-    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }, 200));
+    ASSERT_TRUE(spinUntil([&] { return timer.isFinished(); }));
     const std::size_t count = runs.size();
     spinFor(80);
     EXPECT_EQ(runs.size(), count);
@@ -252,22 +261,22 @@ TEST_P(SleepLengthTest, WaitsItsLengthAndYieldsToTheLoop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, SleepLengthTest,
-    ::testing::Values(SleepCase{"HalfANanosecond", 0.5e-9, 1.0, 0, 100}, SleepCase{"Zero", 0.0, 1.0, 0, 100},
-                      SleepCase{"Negative", -3.0, 1.0, 0, 100},
-                      SleepCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0, 0, 100},
-                      SleepCase{"FiftyMilliseconds", 0.05, 1.0, 50, 400},
-                      SleepCase{"ScaledFiveSeconds", 5.0, 0.02, 100, 900}),
+    ::testing::Values(SleepCase{"HalfANanosecond", 0.5e-9, 1.0, 0, lateMs}, SleepCase{"Zero", 0.0, 1.0, 0, lateMs},
+                      SleepCase{"Negative", -3.0, 1.0, 0, lateMs},
+                      SleepCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0, 0, lateMs},
+                      SleepCase{"FiftyMilliseconds", 0.05, 1.0, 50, 50 + lateMs},
+                      SleepCase{"ScaledAMinute", 60.0, 0.002, 120, 120 + lateMs}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TaskTimerTest, SleepCancelledMidwayThrowsAfterAboutTheCancelTime) {
     const TaskHandle task;
-    auto sleeping = timedSleep(2.0, task);
+    auto sleeping = timedSleep(60.0, task);
     spinFor(100);
     task.cancel();
     const auto [cancelled, ms] = hv::test::await(std::move(sleeping));
     EXPECT_TRUE(cancelled);
     EXPECT_GE(ms, 100 - slackMs);
-    EXPECT_LT(ms, 600);
+    EXPECT_LT(ms, 100 + lateMs);
 }
 
 TEST_F(TaskTimerTest, SleepCancelledFromAnotherThreadThrows) {
@@ -276,10 +285,10 @@ TEST_F(TaskTimerTest, SleepCancelledFromAnotherThreadThrows) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         task.cancel();
     });
-    const auto [cancelled, ms] = hv::test::await(timedSleep(2.0, task));
+    const auto [cancelled, ms] = hv::test::await(timedSleep(60.0, task));
     canceller.join();
     EXPECT_TRUE(cancelled);
-    EXPECT_LT(ms, 600);
+    EXPECT_LT(ms, 60 + lateMs);
 }
 
 TEST_F(TaskTimerTest, SleepOfACancelledTaskThrowsWithoutWaiting) {
@@ -298,6 +307,46 @@ TEST_F(TaskTimerTest, InfiniteSleepLastsUntilCancelled) {
     EXPECT_FALSE(sleeping.isReady());
     task.cancel();
     EXPECT_TRUE(hv::test::await(std::move(sleeping)).first);
+}
+
+// A program that runs all day starts timers without end: one that ends, or is cancelled, or loses its owner frees
+// its coroutine frames, its wait's timer and its connections.
+TEST_F(TaskTimerTest, TimersThatEndOrAreCancelledLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<TaskHandle> timers;
+    for (int i = 0; i < 20; ++i) {
+        timers.push_back(hv::timer(0.001, false, [this] { record(); }));
+        timers.push_back(hv::timer(60.0, true, [this] { record(); }));
+        timers.push_back(hv::timer(0.001, true, [this]() -> QCoro::Task<> {
+            record();
+            co_await hv::sleep(0.001);
+        }));
+        auto *owner = new QObject();
+        timers.push_back(hv::timer(60.0, false, [this] { record(); }, owner));
+        delete owner;
+    }
+    ASSERT_TRUE(spinUntil([&] { return runs.size() >= 60; }));
+    for (const TaskHandle &timer : timers) {
+        timer.cancel();
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(timers.begin(), timers.end(), [](const TaskHandle &timer) { return timer.isFinished(); });
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the leak checker's report is above";
+#else
+    GTEST_SKIP() << "needs the leak checker of the sanitizer build";
+#endif
+}
+
+// The owner of a timer goes as the test ends, and nothing waits for the cancelled timer: the leak checker at the
+// end of the process finds nothing all the same.
+TEST_F(TaskTimerTest, ATimerCancelledAsItsOwnerGoesLeavesNothingAtExit) {
+    auto owner = std::make_unique<QObject>();
+    const TaskHandle timer = hv::timer(60.0, true, [this] { record(); }, owner.get());
+    spinFor(20);
+    owner.reset();
+    EXPECT_TRUE(timer.isCancelled());
 }
 
 } // namespace

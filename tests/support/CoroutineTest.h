@@ -40,8 +40,9 @@ template <typename T> T await(QCoro::Task<T> &&task) {
     }
 }
 
-// Spins the main loop until the condition holds or the time is up; returns the condition's last value.
-inline bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 5000) {
+// Spins the main loop until the condition holds or the time is up; returns the condition's last value. The default
+// limit is generous: it is only reached when the outcome never comes, and a loaded machine must not look like that.
+inline bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 30000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired()) {

@@ -6,6 +6,23 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Work that a test cancels as it ends (its fixture destroys the owner of a timer, say) ends on the main loop's next
+// turn, and deleteLater() needs a loop too. Each test ends with those turns, so such work unwinds and frees its
+// coroutine frames, timers and connections before the process exits, where the leak checker would count them.
+class SettleAfterEachTest final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+} // namespace
+
 // Every test process gets a home of its own, so no test reads or writes a real user's settings, store,
 // keychain or log, and tests running side by side never see each other's files.
 int main(int argc, char **argv) {
@@ -32,5 +49,6 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachTest());
     return RUN_ALL_TESTS();
 }
