@@ -124,6 +124,7 @@ TEST_F(ComboBoxTest, DisabledComboBoxDoesNotOpen) {
         HourvaneComboBox::Config config = HourvaneComboBox::Config::searchable("circle.fill");
         config.inputEnabled = inputEnabled;
         make(config);
+        ASSERT_TRUE(comboBox->isVisible());
         comboBox->setEnabled(false);
         EXPECT_FALSE(comboBox->field()->isEnabled());
         EXPECT_FALSE(comboBox->disclosureButton()->isEnabled());

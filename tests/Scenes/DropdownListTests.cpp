@@ -30,7 +30,9 @@ public:
         calls << "select";
         selections << row;
     }
-    void dropdownViewControllerDidReachEnd(ViewController *) override { calls << "reachEnd"; }
+    // Counted apart: a list shorter than its window is at its end at every change of size.
+    void dropdownViewControllerDidReachEnd(ViewController *) override { ++reachedEnd; }
+    int reachedEnd = 0;
 };
 
 Item disabledRow(const QString &label) {
@@ -166,17 +168,19 @@ TEST_F(DropdownListTest, EndOfListIsSignalledOncePerThrottle) {
     showList();
     QScrollBar *scroller = list->tableView()->verticalScrollBar();
     ASSERT_GT(scroller->maximum(), 100);
-    recorder.calls.clear();
+    // Filling the list before it had its size was an end already.
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !list->throttlesEndOfList(); }));
+    recorder.reachedEnd = 0;
     scroller->setValue(20); // far from the end
-    EXPECT_EQ(recorder.calls.count("reachEnd"), 0);
+    EXPECT_EQ(recorder.reachedEnd, 0);
     scroller->setValue(scroller->maximum());
-    EXPECT_EQ(recorder.calls.count("reachEnd"), 1);
+    EXPECT_EQ(recorder.reachedEnd, 1);
     scroller->setValue(scroller->maximum() - 10);
     scroller->setValue(scroller->maximum());
-    EXPECT_EQ(recorder.calls.count("reachEnd"), 1);
+    EXPECT_EQ(recorder.reachedEnd, 1);
     ASSERT_TRUE(hv::test::spinUntil([&] { return !list->throttlesEndOfList(); }));
     scroller->setValue(scroller->maximum() - 5);
-    EXPECT_EQ(recorder.calls.count("reachEnd"), 2);
+    EXPECT_EQ(recorder.reachedEnd, 2);
 }
 
 TEST_F(DropdownListTest, AddProposalButtonSitsAboveTheList) {

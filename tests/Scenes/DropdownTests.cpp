@@ -167,6 +167,7 @@ TEST_F(DropdownTest, ListIsPlacedUnderTheInputAtItsWidth) {
 TEST_F(DropdownTest, WithoutDelegateTheListStillOpensClosesAndDebounces) {
     make();
     dropdown->setDelegate(nullptr);
+    recorder.calls.clear();
     field->setFocus();
     QTest::keyClicks(field, "x");
     dropdown->open();

@@ -109,7 +109,7 @@ TEST_F(FormTest, TitleColumnAlignsTheContentsOfRows) {
         EXPECT_EQ(row->titleLabel()->parentWidget()->width(), 80);
         EXPECT_EQ(row->content()->geometry().right(), rows.first()->content()->geometry().right());
     }
-    EXPECT_GT(rows.at(1)->height(), rows.at(0)->height()) << "a long title wraps";
+    EXPECT_GT(rows.at(1)->titleLabel()->height(), rows.at(0)->titleLabel()->height()) << "a long title wraps";
 }
 
 TEST_F(FormTest, StepperOwnsNoValueAndARenewedIdentityGivesAFreshStepper) {

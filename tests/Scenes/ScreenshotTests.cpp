@@ -133,9 +133,9 @@ TEST_P(ScreenshotTest, ComboBoxClosedOpenAndDisabled) {
     boxes.at(1)->setDelegate(&chosen);
     boxes.at(2)->setEnabled(false);
     show();
-    QTest::mouseClick(boxes.at(1)->field(), Qt::LeftButton, {}, QPoint(30, 10));
     QTest::mouseClick(boxes.at(2)->field(), Qt::LeftButton, {}, QPoint(30, 10));
     ASSERT_FALSE(boxes.at(2)->dropdown()->isShown());
+    QTest::mouseClick(boxes.at(1)->field(), Qt::LeftButton, {}, QPoint(30, 10));
     save("combobox", {boxes.at(1)->dropdown()});
 }
 

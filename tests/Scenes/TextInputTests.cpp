@@ -177,10 +177,10 @@ TEST_F(TextInputTest, SuggestionPlaceholderCarriesOneRedMarkerThroughThemeChange
 }
 
 TEST_F(TextInputTest, SuggestionViewFollowsTheFocusAndRelaysItsDropdown) {
-    auto *view = new hv::HourvaneSuggestionTextView(window.get());
     auto *other = new QLineEdit(window.get());
-    layout->addWidget(view);
+    auto *view = new hv::HourvaneSuggestionTextView(window.get());
     layout->addWidget(other);
+    layout->addWidget(view);
     SuggestionRecorder recorder;
     view->setDelegate(&recorder);
     show();

@@ -60,7 +60,7 @@ void HourvaneBaseSearchField::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseSearchField::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (!isEditingFocusChange(event)) {
+    if (!m_firstResponder.focusIn()) {
         return;
     }
     if (auto *delegate = hourvaneDelegate()) {
@@ -70,7 +70,7 @@ void HourvaneBaseSearchField::focusInEvent(QFocusEvent *event) {
 
 void HourvaneBaseSearchField::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    if (!isEditingFocusChange(event)) {
+    if (!m_firstResponder.focusOut(event)) {
         return;
     }
     if (auto *delegate = hourvaneDelegate()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scenes/_Components/HourvaneTextInputDelegates.h"
+#include "Scenes/_Components/KeyRelease.h"
 #include "Scenes/_Components/WeakDelegate.h"
 
 #include <QLineEdit>
@@ -35,6 +36,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    FirstResponderState m_firstResponder;
     void applyTheme();
 
     WeakDelegate<HourvaneTextFieldDelegate> m_hourvaneDelegate;

@@ -71,7 +71,7 @@ void HourvaneBaseTextField::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseTextField::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (!isEditingFocusChange(event)) {
+    if (!m_firstResponder.focusIn()) {
         return;
     }
     if (auto *delegate = hourvaneDelegate()) {
@@ -81,7 +81,7 @@ void HourvaneBaseTextField::focusInEvent(QFocusEvent *event) {
 
 void HourvaneBaseTextField::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    if (!isEditingFocusChange(event)) {
+    if (!m_firstResponder.focusOut(event)) {
         return;
     }
     if (auto *delegate = hourvaneDelegate()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scenes/_Components/HourvaneTextInputDelegates.h"
+#include "Scenes/_Components/KeyRelease.h"
 #include "Scenes/_Components/WeakDelegate.h"
 
 #include <QLineEdit>
@@ -38,6 +39,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    FirstResponderState m_firstResponder;
     WeakDelegate<HourvaneTextFieldDelegate> m_hourvaneDelegate;
     bool m_textDidChange = false;
     qreal m_bezelRadius = 6;

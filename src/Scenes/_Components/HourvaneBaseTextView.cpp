@@ -10,7 +10,13 @@
 namespace hv {
 
 HourvaneBaseTextView::HourvaneBaseTextView(QWidget *parent) : QPlainTextEdit(parent) {
+    // The document also signals changes of layout and format; only a change of the characters is reported.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        QString text = toPlainText();
+        if (text == m_shownString) {
+            return;
+        }
+        m_shownString = std::move(text);
         if (m_settingString) {
             return;
         }
@@ -42,7 +48,7 @@ void HourvaneBaseTextView::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseTextView::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
-    if (!isEditingFocusChange(event)) {
+    if (!m_firstResponder.focusIn()) {
         return;
     }
     if (auto *delegate = hourvaneDelegate()) {
@@ -52,7 +58,7 @@ void HourvaneBaseTextView::focusInEvent(QFocusEvent *event) {
 
 void HourvaneBaseTextView::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!isEditingFocusChange(event)) {
+    if (!m_firstResponder.focusOut(event)) {
         return;
     }
     if (auto *delegate = hourvaneDelegate()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scenes/_Components/HourvaneTextInputDelegates.h"
+#include "Scenes/_Components/KeyRelease.h"
 #include "Scenes/_Components/StyledText.h"
 #include "Scenes/_Components/WeakDelegate.h"
 
@@ -44,10 +45,12 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    FirstResponderState m_firstResponder;
     WeakDelegate<HourvaneTextViewDelegate> m_hourvaneDelegate;
     std::optional<StyledText> m_placeholder;
     QMarginsF m_placeholderInsets{3, 0, 2, 0};
     bool m_settingString = false;
+    QString m_shownString;
 };
 
 } // namespace hv

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace hv {
 
 // The keys the inputs report, by what they mean. Keys act on their release; the releases of auto-repeat
@@ -29,10 +31,23 @@ inline ReportedKey reportedKey(const QKeyEvent *event) {
     }
 }
 
-// Whether a change of keyboard focus is the user's move into or out of the control, and not the window
-// losing or regaining activation or a menu opening over it: those leave the control the window's focus.
-inline bool isEditingFocusChange(const QFocusEvent *event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
+// Whether an input is its window's first responder. The keyboard leaving with the window's activation, or for a
+// menu opened over it, leaves the input the first responder of its window: the keyboard coming back then
+// begins nothing.
+class FirstResponderState {
+public:
+    // True when the focus makes the input the first responder.
+    bool focusIn() { return !std::exchange(m_isFirstResponder, true); }
+    // True when the input stops being the first responder.
+    bool focusOut(const QFocusEvent *event) {
+        if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+            return false;
+        }
+        return std::exchange(m_isFirstResponder, false);
+    }
+
+private:
+    bool m_isFirstResponder = false;
+};
 
 } // namespace hv
