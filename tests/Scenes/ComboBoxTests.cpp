@@ -186,13 +186,16 @@ TEST_F(ComboBoxTest, TypedInputRelaysEveryReportOfTheDropdown) {
     EXPECT_EQ(recorder.chosenId, "1");
     EXPECT_EQ(recorder.calls.mid(recorder.calls.size() - 2), (QStringList{"select", "close"}));
     const auto &rows = comboBox->dropdown()->controller()->items();
-    EXPECT_TRUE(comboBox->dropdown()->dropdownViewControllerIsSelected(comboBox->dropdown()->controller(), *rows.at(2).rowConfig()));
-    EXPECT_FALSE(comboBox->dropdown()->dropdownViewControllerIsSelected(comboBox->dropdown()->controller(), *rows.at(1).rowConfig()));
+    EXPECT_TRUE(comboBox->dropdown()->dropdownViewControllerIsSelected(comboBox->dropdown()->controller(),
+                                                                       *rows.at(2).rowConfig()));
+    EXPECT_FALSE(comboBox->dropdown()->dropdownViewControllerIsSelected(comboBox->dropdown()->controller(),
+                                                                        *rows.at(1).rowConfig()));
 
     other->setFocus();
     EXPECT_EQ(recorder.calls.last(), "endEditing");
     comboBox->setDelegate(nullptr);
-    EXPECT_FALSE(comboBox->dropdown()->dropdownViewControllerIsSelected(comboBox->dropdown()->controller(), *rows.at(2).rowConfig()));
+    EXPECT_FALSE(comboBox->dropdown()->dropdownViewControllerIsSelected(comboBox->dropdown()->controller(),
+                                                                        *rows.at(2).rowConfig()));
 }
 
 TEST_F(ComboBoxTest, IconAndChevronKeepTheirPlacesAndTheTextClearOfThem) {

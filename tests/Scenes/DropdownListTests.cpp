@@ -90,12 +90,11 @@ TEST_F(DropdownListTest, ArrowsSkipHeadersAndStopAtTheEnds) {
         int expected;
     };
     const Step steps[] = {
-        {"down", 1}, // no highlight: the first row, under the leading header
-        {"down", 4}, // two headers skipped
-        {"down", 5}, // disabled rows take the highlight too
-        {"down", 5}, // the end
-        {"up", 4},   {"up", 1},
-        {"up", 1}, // only a header above
+        {"down", 1},                       // no highlight: the first row, under the leading header
+        {"down", 4},                       // two headers skipped
+        {"down", 5},                       // disabled rows take the highlight too
+        {"down", 5},                       // the end
+        {"up", 4},   {"up", 1}, {"up", 1}, // only a header above
     };
     for (const Step &step : steps) {
         if (QByteArray(step.move) == "down") {
@@ -243,8 +242,8 @@ TEST_F(DropdownListTest, SelectOnAppearHighlightsTheFirstRowAndHidingResetsIt) {
 }
 
 TEST(DropdownItems, RowsCarryTheirRecordsAndPlainText) {
-    const QList<Item> items{Item::group("Clients"), Item::row("Acme"), Item::row(QStringLiteral("id-1"), std::nullopt,
-                                                                                 QStringLiteral("Globex"), true)};
+    const QList<Item> items{Item::group("Clients"), Item::row("Acme"),
+                            Item::row(QStringLiteral("id-1"), std::nullopt, QStringLiteral("Globex"), true)};
     QList<qreal> heights;
     for (const Item &item : items) {
         heights << item.height();

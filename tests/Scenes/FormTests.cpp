@@ -1,8 +1,8 @@
 #include "ControlsTestSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
-#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/ButtonWithHover.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/PlaceholderTextEditor.h"
@@ -55,6 +55,9 @@ TEST_F(FormTest, DividersFollowTheVisibleChildren) {
     EXPECT_EQ(dividers(), (QList<bool>{false, true, false, false}));
     // Consecutive children stand 21 points apart, the divider in the middle.
     EXPECT_EQ(rows.at(1)->geometry().top() - rows.at(0)->geometry().bottom() - 1, 21);
+    // A child that goes takes its divider with it.
+    delete rows.takeAt(0);
+    EXPECT_EQ(dividers(), (QList<bool>{false, false, false}));
 }
 
 TEST_F(FormTest, RowTitlesCarryTheRequiredMarkerAndPlainTitlesAreShownAsWritten) {
@@ -66,9 +69,8 @@ TEST_F(FormTest, RowTitlesCarryTheRequiredMarkerAndPlainTitlesAreShownAsWritten)
     EXPECT_EQ(required->subtitleText(), "Where the time goes");
 
     int counter = 0;
-    auto *dynamic = new GroupBoxRow(GroupBoxRow::Vertical{}, GroupBoxRow::Title{[&] {
-                                        return QStringLiteral("Seen %1").arg(++counter);
-                                    }},
+    auto *dynamic = new GroupBoxRow(GroupBoxRow::Vertical{},
+                                    GroupBoxRow::Title{[&] { return QStringLiteral("Seen %1").arg(++counter); }},
                                     std::nullopt, false, new QLabel);
     EXPECT_EQ(dynamic->titleText(), "Seen 1");
     dynamic->reload();
@@ -100,8 +102,8 @@ TEST_F(FormTest, TitleColumnAlignsTheContentsOfRows) {
     layout->addWidget(section);
     QList<GroupBoxRow *> rows;
     for (const char *title : {"Idle", "A much longer title"}) {
-        rows << new GroupBoxRow(GroupBoxRow::Horizontal{20, 80}, GroupBoxRow::Title::plain(title), std::nullopt,
-                                false, new QLabel("x"));
+        rows << new GroupBoxRow(GroupBoxRow::Horizontal{20, 80}, GroupBoxRow::Title::plain(title), std::nullopt, false,
+                                new QLabel("x"));
         section->addChild(rows.last());
     }
     show();
@@ -116,8 +118,8 @@ TEST_F(FormTest, StepperOwnsNoValueAndARenewedIdentityGivesAFreshStepper) {
     for (const bool hasBounds : {false, true}) {
         int increments = 0;
         int decrements = 0;
-        auto *control = new hv::TextFieldWithStepper(std::nullopt, "15", {.hasBounds = hasBounds},
-                                                     [&] { ++increments; }, [&] { ++decrements; }, window.get());
+        auto *control = new hv::TextFieldWithStepper(
+            std::nullopt, "15", {.hasBounds = hasBounds}, [&] { ++increments; }, [&] { ++decrements; }, window.get());
         layout->addWidget(control);
         show();
         EXPECT_EQ(control->label(), nullptr);
@@ -141,9 +143,8 @@ TEST_F(FormTest, StepperOwnsNoValueAndARenewedIdentityGivesAFreshStepper) {
         EXPECT_EQ(seen, "ab") << "typed letters reach the owner unchanged";
         delete control;
     }
-    auto *seconds = hv::TextFieldWithStepper::withPlainLabel("seconds", "5",
-                                                             {.fieldWidth = 55, .textAlignment = Qt::AlignRight}, {},
-                                                             {}, window.get());
+    auto *seconds = hv::TextFieldWithStepper::withPlainLabel(
+        "seconds", "5", {.fieldWidth = 55, .textAlignment = Qt::AlignRight}, {}, {}, window.get());
     EXPECT_EQ(seconds->label()->text(), "seconds");
     EXPECT_EQ(seconds->label()->textFormat(), Qt::PlainText);
     EXPECT_EQ(seconds->field()->width(), 55);

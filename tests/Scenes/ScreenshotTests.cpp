@@ -178,11 +178,9 @@ TEST_P(ScreenshotTest, FormSection) {
     section->addChild(new GroupBoxRow(GroupBoxRow::Horizontal{},
                                       GroupBoxRow::Title::key("Remind me to track time every"), std::nullopt, false,
                                       new hv::TextFieldWithStepper("minutes", "15", {}, {}, {})));
-    section->addChild(new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key("Minimum activity time"),
-                                      std::nullopt, false,
-                                      new hv::TextFieldWithStepper(
-                                          "seconds", "10", {.fieldWidth = 55, .textAlignment = Qt::AlignRight}, {},
-                                          {})));
+    section->addChild(new GroupBoxRow(
+        GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key("Minimum activity time"), std::nullopt, false,
+        new hv::TextFieldWithStepper("seconds", "10", {.fieldWidth = 55, .textAlignment = Qt::AlignRight}, {}, {})));
     auto *name = new hv::VersionedTextField(QStringLiteral("Name"), QString());
     name->setFixedWidth(160);
     section->addChild(new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key("Workspace name"),

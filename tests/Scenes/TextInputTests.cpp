@@ -197,8 +197,8 @@ TEST_F(TextInputTest, SuggestionViewFollowsTheFocusAndRelaysItsDropdown) {
     QTest::keyClick(view->textView(), Qt::Key_Return);
     other->setFocus();
     EXPECT_FALSE(view->isFocused());
-    EXPECT_EQ(recorder.calls, (QStringList{"begin focused", "change", "change", "search", "change", "select",
-                                            "show", "change", "select", "end"}));
+    EXPECT_EQ(recorder.calls, (QStringList{"begin focused", "change", "change", "search", "change", "select", "show",
+                                           "change", "select", "end"}));
     EXPECT_EQ(recorder.selections.at(0), nullptr) << "Return with the list closed";
     EXPECT_EQ(recorder.selections.at(1)->label().plainText(), "Row 0");
 

@@ -65,8 +65,14 @@ void ButtonWithHover::leaveEvent(QEvent *event) {
 
 ButtonWithHoverAutotrackerRecording::Config ButtonWithHoverAutotrackerRecording::Config::startRecording() {
     const QString title = localized("Start recording");
-    return {colors::primaryBlue(),  colors::primaryBlueHover(), colors::primaryBlue(),  colors::primaryBlueHover(),
-            title,                  colors::whiteFFFFFF(),      title,                  colors::whiteFFFFFF()};
+    return {colors::primaryBlue(),
+            colors::primaryBlueHover(),
+            colors::primaryBlue(),
+            colors::primaryBlueHover(),
+            title,
+            colors::whiteFFFFFF(),
+            title,
+            colors::whiteFFFFFF()};
 }
 
 ButtonWithHoverAutotrackerRecording::Config ButtonWithHoverAutotrackerRecording::Config::recording() {

@@ -92,8 +92,8 @@ GroupBoxRow::GroupBoxRow(Layout layout, Title title, std::optional<Title> subtit
     });
 }
 
-GroupBoxRow *GroupBoxRow::toggleRow(Layout layout, Title title, std::optional<Title> subtitle, bool required,
-                                    bool isOn, std::function<void(bool)> onChange, QWidget *parent) {
+GroupBoxRow *GroupBoxRow::toggleRow(Layout layout, Title title, std::optional<Title> subtitle, bool required, bool isOn,
+                                    std::function<void(bool)> onChange, QWidget *parent) {
     auto *toggle = new TogglePreferenceStyle;
     toggle->setChecked(isOn);
     if (onChange) {

@@ -40,8 +40,8 @@ public:
     GroupBoxRow(Layout layout, Title title, std::optional<Title> subtitle, bool required, QWidget *content,
                 QWidget *parent = nullptr);
     // A row whose control is a preference switch; the switch is the row's toggle().
-    static GroupBoxRow *toggleRow(Layout layout, Title title, std::optional<Title> subtitle, bool required,
-                                  bool isOn, std::function<void(bool)> onChange, QWidget *parent = nullptr);
+    static GroupBoxRow *toggleRow(Layout layout, Title title, std::optional<Title> subtitle, bool required, bool isOn,
+                                  std::function<void(bool)> onChange, QWidget *parent = nullptr);
     // A row that is one flat button running the action, with a chevron at its trailing end.
     static GroupBoxRow *linkRow(Title title, std::optional<Title> subtitle, std::function<void()> action,
                                 QWidget *parent = nullptr);

@@ -49,6 +49,12 @@ void GroupBoxSection::addChild(QWidget *child) {
     m_dividers.append(divider);
     m_children.append(child);
     child->installEventFilter(this);
+    connect(child, &QObject::destroyed, this, [this, child] {
+        const qsizetype at = m_children.indexOf(child);
+        m_children.removeAt(at);
+        delete m_dividers.takeAt(at);
+        updateDividers();
+    });
     updateDividers();
 }
 

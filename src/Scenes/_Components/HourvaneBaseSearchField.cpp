@@ -33,10 +33,10 @@ void HourvaneBaseSearchField::applyTheme() {
     transparentBase.setColor(QPalette::Base, Qt::transparent);
     setPalette(transparentBase);
     const qreal ratio = devicePixelRatioF();
-    m_searchIcon->setIcon(QIcon(controlTheme::symbol(QStringLiteral("magnifyingglass"),
-                                                     controlTheme::secondaryLabel(), 13, ratio)));
-    m_cancelButton->setIcon(QIcon(controlTheme::symbol(QStringLiteral("xmark.circle.fill"),
-                                                       controlTheme::tertiaryLabel(), 13, ratio)));
+    m_searchIcon->setIcon(
+        QIcon(controlTheme::symbol(QStringLiteral("magnifyingglass"), controlTheme::secondaryLabel(), 13, ratio)));
+    m_cancelButton->setIcon(
+        QIcon(controlTheme::symbol(QStringLiteral("xmark.circle.fill"), controlTheme::tertiaryLabel(), 13, ratio)));
 }
 
 void HourvaneBaseSearchField::cancelClicked() {

@@ -64,7 +64,7 @@ void HourvaneBaseTextField::paintEvent(QPaintEvent *event) {
     const bool empty = text().isEmpty();
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                    empty ? QPalette::PlaceholderText : QPalette::Text));
+                                   empty ? QPalette::PlaceholderText : QPalette::Text));
     painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      fontMetrics().elidedText(empty ? placeholderText() : text(), Qt::ElideRight, room.width()));
 }

@@ -38,9 +38,8 @@ void HourvaneArrowCursorButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QColor tint = isEnabled() ? controlTheme::secondaryLabel() : controlTheme::disabledControlText();
     const qreal ratio = devicePixelRatioF();
-    const QPixmap chevron = controlTheme::symbol(isChecked() ? QStringLiteral("chevron.up")
-                                                             : QStringLiteral("chevron.down"),
-                                                 tint, 10, ratio);
+    const QPixmap chevron = controlTheme::symbol(
+        isChecked() ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), tint, 10, ratio);
     const QSizeF size = QSizeF(chevron.size()) / ratio;
     painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), chevron);
 }
@@ -55,9 +54,9 @@ HourvaneComboBox::Config HourvaneComboBox::Config::searchable(std::optional<QStr
 HourvaneComboBox::HourvaneComboBox(QWidget *parent) : HourvaneComboBox(Config(), parent) {}
 
 HourvaneComboBox::HourvaneComboBox(Config config, QWidget *parent) : QWidget(parent), m_config(std::move(config)) {
-    m_dropdown = std::make_unique<HourvaneDropdown>(HourvaneDropdown::Config{
-        m_config.inputEnabled, m_config.shouldOpenDropdownOnTextChange, m_config.showSelection,
-        m_config.selectOnAppear});
+    m_dropdown = std::make_unique<HourvaneDropdown>(
+        HourvaneDropdown::Config{m_config.inputEnabled, m_config.shouldOpenDropdownOnTextChange, m_config.showSelection,
+                                 m_config.selectOnAppear});
 
     m_field = new HourvanePaddedTextField(this);
     if (!m_config.inputEnabled) {
@@ -212,7 +211,8 @@ void HourvaneComboBox::updateChevron() {
 bool HourvaneComboBox::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonRelease && (watched == m_field || watched == this)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_isEnabled && rect().contains(mapFromGlobal(mouse->globalPosition().toPoint()))) {
+        if (mouse->button() == Qt::LeftButton && m_isEnabled &&
+            rect().contains(mapFromGlobal(mouse->globalPosition().toPoint()))) {
             m_dropdown->toggle();
             updateChevron();
             return true;

@@ -157,7 +157,8 @@ void HourvaneDropdown::placeKeyboardInAnchor() {
     }
     // The window manager activates the window later; until the keyboard has arrived, the focus events it
     // brings are the opening's own.
-    timer(closeCheckDelay, false, [this] { finishOpening(); }, this);
+    timer(
+        closeCheckDelay, false, [this] { finishOpening(); }, this);
 }
 
 void HourvaneDropdown::finishOpening() {
@@ -257,12 +258,15 @@ void HourvaneDropdown::textDidChange() {
     if (m_searchDebounce) {
         m_searchDebounce->cancel();
     }
-    m_searchDebounce = timer(searchDebounceInterval, false, [this] {
-        m_searchDebounce.reset();
-        if (auto *delegate = m_delegate.get()) {
-            delegate->dropdownDidRequestSearch(this);
-        }
-    }, this);
+    m_searchDebounce = timer(
+        searchDebounceInterval, false,
+        [this] {
+            m_searchDebounce.reset();
+            if (auto *delegate = m_delegate.get()) {
+                delegate->dropdownDidRequestSearch(this);
+            }
+        },
+        this);
 }
 
 void HourvaneDropdown::editingBegan() {
@@ -281,12 +285,15 @@ void HourvaneDropdown::editingEnded() {
     if (auto *delegate = m_delegate.get()) {
         delegate->dropdownDidEndEditing(this);
     }
-    timer(closeCheckDelay, false, [this] {
-        if (!m_isSelecting) {
-            close();
-        }
-        m_isSelecting = false;
-    }, this);
+    timer(
+        closeCheckDelay, false,
+        [this] {
+            if (!m_isSelecting) {
+                close();
+            }
+            m_isSelecting = false;
+        },
+        this);
 }
 
 void HourvaneDropdown::downArrow() {

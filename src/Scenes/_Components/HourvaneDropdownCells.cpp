@@ -35,8 +35,8 @@ void HourvaneDropdownTypes::GroupCell::paint(QPainter &painter, const QRectF &ro
     painter.restore();
 }
 
-void HourvaneDropdownTypes::RowCell::configureCommon(bool showSelection, const std::optional<LeadingImage> &leadingImage,
-                                                     bool enabled) {
+void HourvaneDropdownTypes::RowCell::configureCommon(bool showSelection,
+                                                     const std::optional<LeadingImage> &leadingImage, bool enabled) {
     m_isEnabled = enabled;
     m_checkmarkColumn = showSelection && enabled;
     m_leadingImage = leadingImage;

@@ -90,14 +90,16 @@ struct HourvaneDropdownTypes {
 
         static Item group(QString label) { return Item(std::move(label)); }
         static Item row(std::shared_ptr<const RowConfig> config) { return Item(std::move(config)); }
-        static Item row(const QString &label) { return row(std::make_shared<PlainRowConfig>(std::nullopt, label, true)); }
+        static Item row(const QString &label) {
+            return row(std::make_shared<PlainRowConfig>(std::nullopt, label, true));
+        }
         static Item row(const StyledText &attributedLabel) {
             return row(std::make_shared<PlainRowConfig>(std::nullopt, attributedLabel, true));
         }
         template <typename Value>
         static Item row(Value value, std::optional<LeadingImage> leadingImage, const QString &label, bool enabled) {
-            return row(std::make_shared<ValueRowConfig<Value>>(std::move(value), std::move(leadingImage), label,
-                                                               enabled));
+            return row(
+                std::make_shared<ValueRowConfig<Value>>(std::move(value), std::move(leadingImage), label, enabled));
         }
         template <typename Value>
         static Item row(Value value, std::optional<LeadingImage> leadingImage, const StyledText &attributedLabel,

@@ -393,7 +393,8 @@ void ViewController::boundsChanged() {
     if (auto *delegate = m_delegate.get()) {
         delegate->dropdownViewControllerDidReachEnd(this);
     }
-    m_reloadTask = timer(endThrottle, false, [this] { m_reloadTask.reset(); }, this);
+    m_reloadTask = timer(
+        endThrottle, false, [this] { m_reloadTask.reset(); }, this);
 }
 
 void ViewController::keyUp(QKeyEvent *event) {
@@ -431,11 +432,14 @@ void ViewController::showEvent(QShowEvent *event) {
     }
     if (!m_loader->isHidden()) {
         // The turning is started again once the popover is on screen, where the first frames would be lost.
-        timer(0.1, false, [this] {
-            if (!m_loader->isHidden()) {
-                m_loader->startAnimating();
-            }
-        }, this);
+        timer(
+            0.1, false,
+            [this] {
+                if (!m_loader->isHidden()) {
+                    m_loader->startAnimating();
+                }
+            },
+            this);
     }
 }
 

@@ -37,7 +37,8 @@ QSize StyledTextLabel::minimumSizeHint() const {
 
 void StyledTextLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    drawStyledParagraph(painter, rect(), m_text, font(), m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    drawStyledParagraph(painter, rect(), m_text, font(),
+                        m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
 }
 
 } // namespace hv

@@ -73,8 +73,7 @@ signals:
 
 private:
     TextFieldWithStepper(std::optional<QString> shownLabel, const QString &text, Options options,
-                         std::function<void()> onIncrement, std::function<void()> onDecrement, QWidget *parent,
-                         int);
+                         std::function<void()> onIncrement, std::function<void()> onDecrement, QWidget *parent, int);
     void makeStepper();
     void decrement();
 
