@@ -1,0 +1,183 @@
+#include "Scenes/_Components/ControlTheme.h"
+
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <cmath>
+
+namespace hv::controlTheme {
+
+namespace {
+
+QColor gray(int value, double alpha) {
+    QColor color(value, value, value);
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+QColor blackOrWhite(double lightAlpha, double darkAlpha) {
+    return themed(gray(0, lightAlpha), gray(255, darkAlpha));
+}
+
+} // namespace
+
+QColor label() {
+    return blackOrWhite(0.85, 0.85);
+}
+
+QColor secondaryLabel() {
+    return blackOrWhite(0.5, 0.55);
+}
+
+QColor tertiaryLabel() {
+    return blackOrWhite(0.4, 0.4);
+}
+
+QColor placeholderText() {
+    return blackOrWhite(0.3, 0.3);
+}
+
+QColor disabledControlText() {
+    return blackOrWhite(0.25, 0.25);
+}
+
+QColor selectedMenuItemText() {
+    return QColor(Qt::white);
+}
+
+QColor controlAccent() {
+    return colors::primaryBlue();
+}
+
+QColor systemRed() {
+    return viewColors::systemRed().resolved(AppSharedData::isDarkMode());
+}
+
+QColor windowBackground() {
+    return themed(colorFromHex(QStringLiteral("#ECECEC")), colorFromHex(QStringLiteral("#323232")));
+}
+
+QColor textBackground() {
+    return themed(QColor(Qt::white), colorFromHex(QStringLiteral("#1E1E1E")));
+}
+
+QColor popoverBackground() {
+    return themed(QColor(Qt::white), colorFromHex(QStringLiteral("#2C2C2C")));
+}
+
+QColor popoverBorder() {
+    return blackOrWhite(0.14, 0.16);
+}
+
+QColor fieldBackground() {
+    return themed(QColor(Qt::white), gray(255, 0.07));
+}
+
+QColor fieldBorder() {
+    return blackOrWhite(0.16, 0.16);
+}
+
+QColor separator() {
+    return blackOrWhite(0.1, 0.12);
+}
+
+QColor groupBoxBackground() {
+    return blackOrWhite(0.03, 0.04);
+}
+
+QColor groupBoxBorder() {
+    return blackOrWhite(0.08, 0.1);
+}
+
+QPalette palette() {
+    QPalette result = QApplication::palette();
+    const QColor text = label();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        result.setColor(group, QPalette::Window, windowBackground());
+        result.setColor(group, QPalette::WindowText, text);
+        result.setColor(group, QPalette::Base, textBackground());
+        result.setColor(group, QPalette::Text, text);
+        result.setColor(group, QPalette::ButtonText, text);
+        result.setColor(group, QPalette::PlaceholderText, placeholderText());
+        result.setColor(group, QPalette::Highlight, controlAccent());
+        result.setColor(group, QPalette::HighlightedText, selectedMenuItemText());
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        result.setColor(QPalette::Disabled, role, disabledControlText());
+    }
+    result.setColor(QPalette::Disabled, QPalette::Window, windowBackground());
+    result.setColor(QPalette::Disabled, QPalette::Base, textBackground());
+    result.setColor(QPalette::Disabled, QPalette::PlaceholderText, disabledControlText());
+    return result;
+}
+
+void follow(QWidget *control, std::function<void()> reapply) {
+    auto apply = [control, reapply = std::move(reapply)] {
+        control->setPalette(palette());
+        if (reapply) {
+            reapply();
+        }
+        control->update();
+    };
+    apply();
+    NotificationCenter::defaultCenter().replaceObserver(control, NotificationName::themeChanged,
+                                                        [apply](const Notification &) { apply(); });
+}
+
+QFont systemFont(qreal size, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPixelSize(int(std::lround(size)));
+    font.setWeight(weight);
+    return font;
+}
+
+QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal devicePixelRatio) {
+    const std::optional<QIcon> icon = systemSymbol(name);
+    if (!icon) {
+        return {};
+    }
+    const int side = int(std::ceil(pointSize * devicePixelRatio));
+    QPixmap pixmap = icon->pixmap(QSize(side, side));
+    {
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), tint);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+void paintFieldBezel(QPainter &painter, const QRectF &rect, qreal radius, bool focused, bool enabled) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!enabled) {
+        painter.setOpacity(0.6);
+    }
+    const QRectF outline = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fieldBackground());
+    painter.drawRoundedRect(outline, radius, radius);
+    if (focused) {
+        QColor ring = controlAccent();
+        ring.setAlphaF(0.65f);
+        painter.setPen(QPen(ring, 2.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius - 0.5, radius - 0.5);
+    } else {
+        painter.setPen(QPen(fieldBorder(), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outline, radius, radius);
+    }
+    painter.restore();
+}
+
+} // namespace hv::controlTheme

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QPainter;
+class QRectF;
+class QWidget;
+
+// The colours, fonts and symbols of the input controls. Colours are the design's light and dark pairs, chosen
+// by the effective theme at the moment of the call (themed()), so every control applies them again on
+// themeChanged; the controls never rely on the desktop's palette, which may not follow the application's theme.
+namespace hv::controlTheme {
+
+QColor label();
+QColor secondaryLabel();
+QColor tertiaryLabel();
+QColor placeholderText();
+QColor disabledControlText();
+// Text drawn on the accent colour: a highlighted list row.
+QColor selectedMenuItemText();
+QColor controlAccent();
+QColor systemRed();
+QColor windowBackground();
+QColor textBackground();
+QColor popoverBackground();
+QColor popoverBorder();
+QColor fieldBackground();
+QColor fieldBorder();
+QColor separator();
+QColor groupBoxBackground();
+QColor groupBoxBorder();
+
+// The palette of a control for the effective theme: window, base, text, placeholder and highlight colours.
+QPalette palette();
+// Sets the control's palette for the effective theme now and again on every themeChanged, then calls
+// reapply (when given) so the control can recolour what the palette does not cover.
+void follow(QWidget *control, std::function<void()> reapply = {});
+
+// The system font at a size in points (one point is one device-independent pixel).
+QFont systemFont(qreal size, QFont::Weight weight = QFont::Normal);
+
+// The symbol of that name drawn in one colour, at a point size (the symbol fills a square of that many points,
+// slightly more for bold weights), for the device pixel ratio; an empty pixmap when the application has no such
+// symbol.
+QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal devicePixelRatio = 1.0);
+
+// The rounded field of the one-line inputs: a filled rounded rectangle with a hairline border, the border in
+// the accent colour while the field has the keyboard.
+void paintFieldBezel(QPainter &painter, const QRectF &rect, qreal radius, bool focused, bool enabled);
+
+} // namespace hv::controlTheme

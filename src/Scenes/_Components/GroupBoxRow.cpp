@@ -1,0 +1,167 @@
+#include "Scenes/_Components/GroupBoxRow.h"
+
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/StyledTextLabel.h"
+#include "Scenes/_Components/TogglePreferenceStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+constexpr qreal bodySize = 13;
+constexpr qreal subheadlineSize = 11;
+constexpr int titleSpacing = 2;
+constexpr int verticalSpacing = 10;
+constexpr int linkSpacing = 56;
+
+// The chevron of a link row, in the body size.
+class Chevron : public QLabel {
+public:
+    explicit Chevron(QWidget *parent) : QLabel(parent) {
+        setFixedSize(14, 14);
+        setAlignment(Qt::AlignCenter);
+        controlTheme::follow(this, [this] {
+            setPixmap(controlTheme::symbol(QStringLiteral("chevron.right"), controlTheme::secondaryLabel(), 11,
+                                           devicePixelRatioF()));
+        });
+    }
+};
+
+} // namespace
+
+GroupBoxRow::Title GroupBoxRow::Title::key(const QString &key) {
+    return {[key] { return localized(key); }};
+}
+
+GroupBoxRow::Title GroupBoxRow::Title::plain(const QString &text) {
+    return {[text] { return text; }};
+}
+
+GroupBoxRow::GroupBoxRow(Layout layout, Title title, std::optional<Title> subtitle, bool required, QWidget *content,
+                         QWidget *parent)
+    : QWidget(parent), m_layout(std::move(layout)), m_title(std::move(title)), m_subtitle(std::move(subtitle)),
+      m_required(required), m_content(content) {
+    QWidget *titleBlock = makeTitleBlock();
+    const bool flexible = !std::holds_alternative<Vertical>(m_layout);
+    setSizePolicy(flexible ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    if (const auto *horizontal = std::get_if<Horizontal>(&m_layout)) {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(int(horizontal->spacing));
+        if (horizontal->titleMinWidth) {
+            titleBlock->setFixedWidth(int(*horizontal->titleMinWidth));
+            row->addWidget(titleBlock, 0, Qt::AlignVCenter);
+            auto *contentArea = new QHBoxLayout;
+            contentArea->setContentsMargins(0, 0, 0, 0);
+            contentArea->addStretch(1);
+            contentArea->addWidget(m_content, 0, Qt::AlignVCenter);
+            row->addLayout(contentArea, 1);
+        } else {
+            row->addWidget(titleBlock, 1, Qt::AlignVCenter);
+            row->addWidget(m_content, 0, Qt::AlignVCenter);
+        }
+    } else if (std::holds_alternative<Vertical>(m_layout)) {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(verticalSpacing);
+        column->addWidget(titleBlock);
+        column->addWidget(m_content, 0, Qt::AlignLeft);
+    } else {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(linkSpacing);
+        row->addWidget(titleBlock, 1, Qt::AlignVCenter);
+        row->addWidget(m_content, 0, Qt::AlignVCenter);
+        setCursor(Qt::PointingHandCursor);
+        // The whole row is the button: its parts take no clicks of their own.
+        titleBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    controlTheme::follow(this, [this] {
+        m_titleLabel->setColor(controlTheme::label());
+        if (m_subtitleLabel) {
+            m_subtitleLabel->setColor(controlTheme::secondaryLabel());
+        }
+        reload();
+    });
+}
+
+GroupBoxRow *GroupBoxRow::toggleRow(Layout layout, Title title, std::optional<Title> subtitle, bool required, bool isOn,
+                                    std::function<void(bool)> onChange, QWidget *parent) {
+    auto *toggle = new TogglePreferenceStyle;
+    toggle->setChecked(isOn);
+    if (onChange) {
+        QObject::connect(toggle, &QAbstractButton::toggled, toggle, std::move(onChange));
+    }
+    return new GroupBoxRow(std::move(layout), std::move(title), std::move(subtitle), required, toggle, parent);
+}
+
+GroupBoxRow *GroupBoxRow::linkRow(Title title, std::optional<Title> subtitle, std::function<void()> action,
+                                  QWidget *parent) {
+    return new GroupBoxRow(Link{std::move(action)}, std::move(title), std::move(subtitle), false, new Chevron(nullptr),
+                           parent);
+}
+
+QWidget *GroupBoxRow::makeTitleBlock() {
+    auto *block = new QWidget(this);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(titleSpacing);
+    m_titleLabel = new StyledTextLabel(block);
+    m_titleLabel->setFont(controlTheme::systemFont(bodySize));
+    column->addWidget(m_titleLabel);
+    if (m_subtitle) {
+        m_subtitleLabel = new StyledTextLabel(block);
+        m_subtitleLabel->setFont(controlTheme::systemFont(subheadlineSize));
+        column->addWidget(m_subtitleLabel);
+    }
+    return block;
+}
+
+void GroupBoxRow::reload() {
+    StyledText title(m_title.producer());
+    if (m_required) {
+        title.append(localized(" *"), std::nullopt, controlTheme::systemRed());
+    }
+    m_titleLabel->setText(title);
+    if (m_subtitleLabel) {
+        m_subtitleLabel->setText(StyledText(m_subtitle->producer()));
+    }
+}
+
+QString GroupBoxRow::titleText() const {
+    return m_titleLabel->text().plainText();
+}
+
+QString GroupBoxRow::subtitleText() const {
+    return m_subtitleLabel ? m_subtitleLabel->text().plainText() : QString();
+}
+
+QAbstractButton *GroupBoxRow::toggle() const {
+    return qobject_cast<QAbstractButton *>(m_content);
+}
+
+void GroupBoxRow::mousePressEvent(QMouseEvent *event) {
+    m_pressed = std::holds_alternative<Link>(m_layout) && event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+}
+
+void GroupBoxRow::mouseReleaseEvent(QMouseEvent *event) {
+    const bool clicked = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
+    if (clicked) {
+        if (const auto *link = std::get_if<Link>(&m_layout); link && link->action) {
+            link->action();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace hv

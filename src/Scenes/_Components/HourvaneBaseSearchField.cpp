@@ -1,0 +1,107 @@
+#include "Scenes/_Components/HourvaneBaseSearchField.h"
+
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/KeyRelease.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QPainter>
+
+namespace hv {
+
+HourvaneBaseSearchField::HourvaneBaseSearchField(QWidget *parent) : QLineEdit(parent) {
+    setFrame(false);
+    setFont(controlTheme::systemFont(13));
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setTextMargins(2, 0, 2, 0);
+    m_searchIcon = addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_cancelButton = addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_cancelButton->setVisible(false);
+    connect(m_cancelButton, &QAction::triggered, this, [this] { cancelClicked(); });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_cancelButton->setVisible(!text.isEmpty()); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (auto *delegate = hourvaneDelegate()) {
+            delegate->textFieldTextDidChange(this);
+        }
+    });
+    controlTheme::follow(this, [this] { applyTheme(); });
+}
+
+void HourvaneBaseSearchField::applyTheme() {
+    QPalette transparentBase = palette();
+    transparentBase.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparentBase);
+    const qreal ratio = devicePixelRatioF();
+    m_searchIcon->setIcon(
+        QIcon(controlTheme::symbol(QStringLiteral("magnifyingglass"), controlTheme::secondaryLabel(), 13, ratio)));
+    m_cancelButton->setIcon(
+        QIcon(controlTheme::symbol(QStringLiteral("xmark.circle.fill"), controlTheme::tertiaryLabel(), 13, ratio)));
+}
+
+void HourvaneBaseSearchField::cancelClicked() {
+    clear();
+    if (auto *delegate = hourvaneDelegate()) {
+        delegate->textFieldTextDidChange(this);
+    }
+}
+
+QSize HourvaneBaseSearchField::sizeHint() const {
+    return {QLineEdit::sizeHint().width(), 24};
+}
+
+void HourvaneBaseSearchField::paintEvent(QPaintEvent *event) {
+    {
+        QPainter painter(this);
+        controlTheme::paintFieldBezel(painter, rect(), height() / 2.0, hasFocus(), isEnabled());
+    }
+    QLineEdit::paintEvent(event);
+}
+
+void HourvaneBaseSearchField::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    if (!m_firstResponder.focusIn()) {
+        return;
+    }
+    if (auto *delegate = hourvaneDelegate()) {
+        delegate->textFieldDidBecomeFirstResponder(this);
+    }
+}
+
+void HourvaneBaseSearchField::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    if (!m_firstResponder.focusOut(event)) {
+        return;
+    }
+    if (auto *delegate = hourvaneDelegate()) {
+        delegate->textFieldDidEndEditing(this);
+    }
+}
+
+void HourvaneBaseSearchField::keyReleaseEvent(QKeyEvent *event) {
+    QLineEdit::keyReleaseEvent(event);
+    auto *delegate = hourvaneDelegate();
+    if (!delegate) {
+        return;
+    }
+    switch (reportedKey(event)) {
+    case ReportedKey::enter:
+        delegate->textFieldDidPressEnter(this);
+        break;
+    case ReportedKey::escape:
+        delegate->textFieldDidPressEscape(this);
+        break;
+    case ReportedKey::down:
+        delegate->textFieldDidPressDownArrow(this);
+        break;
+    case ReportedKey::up:
+        delegate->textFieldDidPressUpArrow(this);
+        break;
+    case ReportedKey::deleteBackward:
+    case ReportedKey::none:
+        return;
+    }
+    event->accept();
+}
+
+} // namespace hv

@@ -1,0 +1,285 @@
+#include "Scenes/_Components/HourvaneComboBox.h"
+
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/HourvaneDropdownViewController.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace hv {
+
+namespace {
+
+constexpr int accessorySide = 16;
+constexpr int iconLeading = 7;
+constexpr int chevronTrailing = 3;
+
+} // namespace
+
+HourvanePaddedTextField::HourvanePaddedTextField(QWidget *parent) : HourvaneBaseTextField(parent) {
+    setOffsetLeading(false);
+}
+
+void HourvanePaddedTextField::setOffsetLeading(bool offset) {
+    m_offsetLeading = offset;
+    setTextMargins(bezelPadding + leadingInset(), 0, trailingInset + 4, 0);
+}
+
+HourvaneArrowCursorButton::HourvaneArrowCursorButton(QWidget *parent) : QPushButton(parent) {
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setCheckable(true);
+    setFlat(true);
+}
+
+void HourvaneArrowCursorButton::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const QColor tint = isEnabled() ? controlTheme::secondaryLabel() : controlTheme::disabledControlText();
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap chevron = controlTheme::symbol(
+        isChecked() ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), tint, 10, ratio);
+    const QSizeF size = QSizeF(chevron.size()) / ratio;
+    painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), chevron);
+}
+
+HourvaneComboBox::Config HourvaneComboBox::Config::searchable(std::optional<QString> leadingIconName) {
+    Config config;
+    config.leadingIconName = std::move(leadingIconName);
+    config.inputEnabled = true;
+    return config;
+}
+
+HourvaneComboBox::HourvaneComboBox(QWidget *parent) : HourvaneComboBox(Config(), parent) {}
+
+HourvaneComboBox::HourvaneComboBox(Config config, QWidget *parent) : QWidget(parent), m_config(std::move(config)) {
+    m_dropdown = std::make_unique<HourvaneDropdown>(
+        HourvaneDropdown::Config{m_config.inputEnabled, m_config.shouldOpenDropdownOnTextChange, m_config.showSelection,
+                                 m_config.selectOnAppear});
+
+    m_field = new HourvanePaddedTextField(this);
+    if (!m_config.inputEnabled) {
+        // A read-only label that cuts a long value with an ellipsis and never takes the keyboard.
+        m_field->setReadOnly(true);
+        m_field->setFocusPolicy(Qt::NoFocus);
+        m_field->setCursor(Qt::ArrowCursor);
+        m_field->setElidesText(true);
+        m_field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    if (m_config.leadingIconName) {
+        m_imageView = new QLabel(this);
+        m_imageView->setFixedSize(accessorySide, accessorySide);
+        m_imageView->setAlignment(Qt::AlignCenter);
+        m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_field->setOffsetLeading(true);
+    }
+    if (m_config.showDisclosureButton) {
+        m_button = new HourvaneArrowCursorButton(this);
+        m_button->setFixedSize(accessorySide, accessorySide);
+        connect(m_button, &QPushButton::clicked, this, [this] { buttonAction(); });
+    }
+    m_dropdown->setDelegate(this);
+    m_dropdown->setView(m_field);
+    m_field->setHourvaneDelegate(m_dropdown.get());
+    if (!m_config.inputEnabled) {
+        // A click anywhere on the control opens or closes the list.
+        m_field->installEventFilter(this);
+        installEventFilter(this);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    controlTheme::follow(this, [this] { applyTheme(); });
+}
+
+HourvaneComboBox::~HourvaneComboBox() = default;
+
+QSize HourvaneComboBox::sizeHint() const {
+    return {200, m_field->sizeHint().height()};
+}
+
+void HourvaneComboBox::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layOutAccessories();
+}
+
+void HourvaneComboBox::layOutAccessories() {
+    m_field->setGeometry(rect());
+    const int top = (height() - accessorySide) / 2;
+    if (m_imageView) {
+        m_imageView->move(iconLeading, top);
+        m_imageView->raise();
+    }
+    if (m_button) {
+        m_button->move(width() - chevronTrailing - accessorySide, top);
+        m_button->raise();
+    }
+}
+
+void HourvaneComboBox::applyTheme() {
+    if (!m_imageView) {
+        return;
+    }
+    const QColor tint = m_iconTint.value_or(controlTheme::secondaryLabel());
+    m_imageView->setPixmap(controlTheme::symbol(*m_config.leadingIconName, tint, 11, devicePixelRatioF()));
+}
+
+QString HourvaneComboBox::stringValue() const {
+    return m_field->stringValue();
+}
+
+void HourvaneComboBox::setStringValue(const QString &value) {
+    m_field->setStringValue(value);
+    m_field->update();
+}
+
+std::optional<QString> HourvaneComboBox::placeholder() const {
+    const QString text = m_field->placeholderText();
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+void HourvaneComboBox::setPlaceholder(const std::optional<QString> &placeholder) {
+    m_field->setPlaceholderText(placeholder.value_or(QString()));
+}
+
+void HourvaneComboBox::setItems(const QList<HourvaneDropdown::Item> &items, bool selectFirst) {
+    m_dropdown->controller()->setItems(items, selectFirst);
+}
+
+void HourvaneComboBox::setAddProposal(const std::optional<QString> &title) {
+    m_dropdown->controller()->setAddProposal(title);
+}
+
+void HourvaneComboBox::setLoading(bool loading) {
+    m_dropdown->controller()->setLoading(loading);
+}
+
+void HourvaneComboBox::reloadData() {
+    m_dropdown->controller()->reloadData();
+}
+
+void HourvaneComboBox::setEnabled(bool enabled) {
+    m_isEnabled = enabled;
+    QWidget::setEnabled(enabled);
+    m_field->setEnabled(enabled);
+    if (m_button) {
+        m_button->setEnabled(enabled);
+    }
+    if (m_imageView) {
+        auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(m_imageView->graphicsEffect());
+        if (!opacity) {
+            opacity = new QGraphicsOpacityEffect(m_imageView);
+            m_imageView->setGraphicsEffect(opacity);
+        }
+        opacity->setOpacity(enabled ? 1.0 : 0.6);
+    }
+    if (!enabled) {
+        m_dropdown->close();
+    }
+}
+
+void HourvaneComboBox::setIconTint(const std::optional<QColor> &tint) {
+    if (!m_imageView) {
+        return;
+    }
+    m_iconTint = tint;
+    applyTheme();
+}
+
+void HourvaneComboBox::focus() {
+    if (window()->isVisible()) {
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void HourvaneComboBox::buttonAction() {
+    if (!m_dropdown->isShown() && !m_field->hasFocus()) {
+        if (auto *delegate = m_delegate.get()) {
+            delegate->comboBoxDidBeginEditing(this);
+        }
+    }
+    m_dropdown->toggle();
+    updateChevron();
+}
+
+void HourvaneComboBox::updateChevron() {
+    if (m_button) {
+        m_button->setChecked(m_dropdown->isShown());
+        m_button->update();
+    }
+}
+
+bool HourvaneComboBox::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == m_field || watched == this)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_isEnabled &&
+            rect().contains(mapFromGlobal(mouse->globalPosition().toPoint()))) {
+            m_dropdown->toggle();
+            updateChevron();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HourvaneComboBox::dropdownTextDidChange(HourvaneDropdown *) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxTextDidChange(this);
+    }
+}
+
+void HourvaneComboBox::dropdownDidRequestSearch(HourvaneDropdown *) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidRequestSearch(this);
+    }
+}
+
+void HourvaneComboBox::dropdownDidBeginEditing(HourvaneDropdown *) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidBeginEditing(this);
+    }
+}
+
+void HourvaneComboBox::dropdownDidEndEditing(HourvaneDropdown *) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidEndEditing(this);
+    }
+}
+
+void HourvaneComboBox::dropdownDidShow(HourvaneDropdown *) {
+    updateChevron();
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidShow(this);
+    }
+}
+
+void HourvaneComboBox::dropdownDidClose(HourvaneDropdown *) {
+    updateChevron();
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidClose(this);
+    }
+}
+
+void HourvaneComboBox::dropdownDidChooseAddProposal(HourvaneDropdown *) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidChooseAddProposal(this);
+    }
+}
+
+bool HourvaneComboBox::dropdownIsSelected(HourvaneDropdown *, const RowConfig &row) {
+    auto *delegate = m_delegate.get();
+    return delegate && delegate->comboBoxIsSelected(this, row);
+}
+
+void HourvaneComboBox::dropdownDidSelect(HourvaneDropdown *, const std::shared_ptr<const RowConfig> &row) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidSelect(this, row);
+    }
+}
+
+void HourvaneComboBox::dropdownDidReachEnd(HourvaneDropdown *) {
+    if (auto *delegate = m_delegate.get()) {
+        delegate->comboBoxDidReachEnd(this);
+    }
+}
+
+} // namespace hv
