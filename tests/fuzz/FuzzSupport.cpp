@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -40,9 +41,12 @@ QString text(const std::uint8_t *data, std::size_t size) {
 } // namespace hv::fuzz
 
 // Every fuzz process works in a home of its own, so the log file and any settings stay out of the user's, and
-// has an application object for the parts of Qt that want one.
+// has an application object for the parts of Qt that want one. The home lies in memory where it can: the
+// defaults write their file at every change and wait for the disk.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/hourvane-fuzz-XXXXXX"));
+    const QString memory = QStringLiteral("/dev/shm");
+    const QString base = QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+    static QTemporaryDir home(base + QStringLiteral("/hourvane-fuzz-XXXXXX"));
     if (!home.isValid()) {
         std::abort();
     }

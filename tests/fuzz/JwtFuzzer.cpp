@@ -1,4 +1,6 @@
-// The tokens the service hands out, read for their expiry before every request.
+// The tokens the service hands out, read for their expiry before every request. The input is read once as a
+// token, and once as the JSON texts of its header and body (split at the first line feed) made into a token, so
+// that the claims themselves meet every value.
 #include "FuzzSupport.h"
 
 #include "Networking/JWT.h"
@@ -7,17 +9,18 @@
 
 namespace {
 
-QString encodedPart(const QJsonObject &object) {
-    return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(
-        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+QString encoded(const QByteArray &part) {
+    return QString::fromLatin1(part.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-} // namespace
+QString encodedPart(const QJsonObject &object) {
+    return encoded(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const auto token = hv::JWT::decode(hv::fuzz::text(data, size));
+void check(const QString &text) {
+    const auto token = hv::JWT::decode(text);
     if (!token) {
-        return 0;
+        return;
     }
     const auto expiry = token->expiresAt();
     if (expiry) {
@@ -29,5 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The parts written again read back as the same token; the signature is not read.
     const auto again = hv::JWT::decode(encodedPart(token->header) + u'.' + encodedPart(token->body) + u'.');
     HV_FUZZ_EXPECT(again && again->header == token->header && again->body == token->body);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const QByteArray input = hv::fuzz::bytes(data, size);
+    check(QString::fromUtf8(input));
+    const qsizetype split = input.indexOf('\n');
+    if (split >= 0) {
+        check(encoded(input.left(split)) + u'.' + encoded(input.mid(split + 1)) + QStringLiteral(".c2ln"));
+    }
     return 0;
 }
