@@ -1,6 +1,7 @@
 #include "ExtensionsAndHelpers/UserDefaults.h"
 
 #include "BuildInfo.h"
+#include "ExtensionsAndHelpers/Cbor.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/SerialQueue.h"
 
@@ -24,16 +25,6 @@ const QString workspaceIdKey = QStringLiteral("hourvane.userdefaults.workspaceId
 const QString networkSettingsKey = QStringLiteral("networkSettings");
 const QString showHideAppGlobalShortcutKeybindKey = QStringLiteral("ShowHideAppGlobalShortcutKeybind");
 const QString startStopTimerGlobalShortcutKeybindKey = QStringLiteral("StartStopTimerGlobalShortcutKeybind");
-
-// One CBOR item that fills the whole of the data, or nothing.
-std::optional<QCborValue> parseCbor(const QByteArray &data) {
-    QCborParserError error;
-    QCborValue value = QCborValue::fromCbor(data, &error);
-    if (error.error != QCborError::NoError || error.offset != data.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 qsizetype skipBlanks(const QString &text) {
     qsizetype i = 0;

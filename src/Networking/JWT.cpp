@@ -40,10 +40,17 @@ std::optional<JWT> JWT::decode(const QString &token) {
 
 std::optional<QDateTime> JWT::expiresAt() const {
     const QJsonValue exp = body.value(QStringLiteral("exp"));
-    if (!exp.isDouble() || !std::isfinite(exp.toDouble())) {
+    if (!exp.isDouble()) {
         return std::nullopt;
     }
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(exp.toDouble() * 1000.0)), Qt::UTC);
+    // A claim further than 100 million days from 1970, the range of the dates the service's own code keeps, is
+    // no instant (and past what a 64-bit count of milliseconds holds well before infinity): no expiry to read.
+    const double milliseconds = std::floor(exp.toDouble() * 1000.0);
+    constexpr double limit = 8.64e15;
+    if (!(std::fabs(milliseconds) <= limit)) {
+        return std::nullopt;
+    }
+    return QDateTime::fromMSecsSinceEpoch(qint64(milliseconds), Qt::UTC);
 }
 
 bool JWT::expired(const QDateTime &now) const {

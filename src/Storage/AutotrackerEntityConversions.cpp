@@ -1,5 +1,6 @@
 #include "Storage/AutotrackerEntityConversions.h"
 
+#include "ExtensionsAndHelpers/Cbor.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 
 #include <QCborValue>
@@ -12,12 +13,12 @@ std::optional<QImage> icon(const std::optional<QByteArray> &iconData) {
     if (!iconData) {
         return std::nullopt;
     }
-    const QCborValue value = QCborValue::fromCbor(*iconData);
-    if (!value.isMap()) {
+    const auto value = parseCbor(*iconData);
+    if (!value || !value->isMap()) {
         return std::nullopt;
     }
     try {
-        const QImage image = AutotrackerItemIcon::fromPropertyList(value.toMap()).icon;
+        const QImage image = AutotrackerItemIcon::fromPropertyList(value->toMap()).icon;
         return image.isNull() ? std::nullopt : std::optional(image);
     } catch (const HourvaneError &) {
         return std::nullopt;

@@ -38,6 +38,9 @@ template <typename Row, typename T> struct Attribute {
     T Row::*member;
     Searchable searchable = Searchable::no;
 };
+// Spelt out for compilers without deduction for aggregates (clang before 17).
+template <typename Row, typename T> Attribute(const char *, T Row::*) -> Attribute<Row, T>;
+template <typename Row, typename T> Attribute(const char *, T Row::*, Searchable) -> Attribute<Row, T>;
 
 // A to-one relationship kept as a foreign key column that names the related row's "pk" (cleared when that row
 // is deleted). `key` holds the column's value in a fetched row; `member` the related row, loaded with it.

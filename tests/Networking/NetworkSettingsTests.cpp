@@ -56,9 +56,15 @@ TEST(NetworkSettings, VersionTextsNeedThreeWholeNumbers) {
         {"2.1.0", {2, 1, 0}},    {"2.1", {1, 0, 0}},    {"2.1.0.4", {1, 0, 0}},
         {"2..1.0", {2, 1, 0}},   {"2.1.x", {1, 0, 0}},  {"", {1, 0, 0}},
         {"-2.+1.0", {-2, 1, 0}}, {"2. 1.0", {1, 0, 0}}, {"2.1.99999999999999999999", {1, 0, 0}},
+        // Found by fuzzing: a piece past 2^53 was kept, and the settings it was stored with no longer read back.
+        {"5166693099849646079.1.0", {1, 0, 0}},
+        {"9007199254740993.1.0", {1, 0, 0}},
+        {"9007199254740992.1.-9007199254740992", {9007199254740992, 1, -9007199254740992}},
     };
     for (const auto &[text, version] : cases) {
-        EXPECT_EQ(Version::parse(text), version) << text.toStdString();
+        const Version parsed = Version::parse(text);
+        EXPECT_EQ(parsed, version) << text.toStdString();
+        EXPECT_EQ(Version::fromJson(hv::parseJsonObject(hv::jsonData(parsed.toJson()))), parsed) << text.toStdString();
     }
 }
 

@@ -38,6 +38,18 @@ TEST(TokenRules, ExpiryIsTheExpClaimWithoutAMargin) {
     }
 }
 
+// Found by fuzzing: a claim past what a 64-bit count of milliseconds holds was converted all the same.
+TEST(TokenRules, AnExpiryOutsideTheRangeOfDatesIsNone) {
+    for (const QByteArray claims : {R"({"exp":1e300})", R"({"exp":-1e300})", R"({"exp":8640000000001})"}) {
+        const auto jwt = JWT::decode(token(claims));
+        ASSERT_TRUE(jwt) << claims.toStdString();
+        EXPECT_EQ(jwt->expiresAt(), std::nullopt) << claims.toStdString();
+    }
+    const auto farthest = JWT::decode(token(R"({"exp":8640000000000})"))->expiresAt();
+    ASSERT_TRUE(farthest);
+    EXPECT_EQ(farthest->toMSecsSinceEpoch(), 8'640'000'000'000'000);
+}
+
 TEST(TokenRules, TextsThatAreNoJwtDoNotDecode) {
     const QString texts[] = {QStringLiteral("opaque-session-token"),
                              QString(),

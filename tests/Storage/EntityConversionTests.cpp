@@ -1,5 +1,6 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/DateTestSupport.h"
+#include "Storage/AutotrackerEntityConversions.h"
 #include "Storage/EntityConversions.h"
 #include "StoreTestSupport.h"
 
@@ -171,4 +172,32 @@ TEST(EntityConversion, CustomFieldsFallBackForUnknownTypesAndUnreadableDefaults)
     EXPECT_EQ(field.name, "");
     EXPECT_TRUE(field.projectDefaultValues.isEmpty());
     EXPECT_TRUE(field.allowedValues.isEmpty());
+}
+
+// Found by fuzzing: icon data that broke off inside its map was read all the same, and looking up a key of the
+// half-read map crashed.
+TEST(EntityConversion, TrackedItemIconsReadBackAndIconDataThatDoesNotParseWholeIsNoIcon) {
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(QColor(233, 30, 99));
+    AutotrackerItem item;
+    item.itemId = QStringLiteral("item-1");
+    item.icon = image;
+    const QByteArray stored = autotrackerIconData(item);
+
+    CDAutotrackerItem row;
+    row.iconData = stored;
+    const auto icon = autotrackerItemFromEntity(row).icon;
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->convertToFormat(QImage::Format_ARGB32), image);
+
+    const QByteArray damaged[] = {
+        QByteArray::fromHex("a262626" "90fff"), // a map of two entries whose second key is a stray stop code
+        stored + QByteArray("\x00", 1),          // one item and something after it
+        QByteArray::fromHex("a3") + stored.mid(1), // a map that announces an entry more than it holds
+        stored.left(stored.size() - 1),
+    };
+    for (const QByteArray &data : damaged) {
+        row.iconData = data;
+        EXPECT_EQ(autotrackerItemFromEntity(row).icon, std::nullopt) << data.toHex().toStdString();
+    }
 }
