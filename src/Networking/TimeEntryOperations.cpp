@@ -95,6 +95,8 @@ QCoro::Task<> createChild(QPointer<NetworkManager> client, QString workspaceId, 
         failure = error;
     } catch (const std::exception &error) {
         failure = HourvaneError::unknown(QString::fromUtf8(error.what()));
+    } catch (...) {
+        failure = HourvaneError(HourvaneError::Kind::cancelled);
     }
     if (failure && !creations->failure) {
         creations->failure = failure;

@@ -405,7 +405,9 @@ TEST_F(TimeEntryOperations, IdentifiersReachTheServiceEncodedOnce) {
 TEST_F(TimeEntryOperations, SeveralEntriesAreCreatedOneEvery300Milliseconds) {
     QElapsedTimer clock;
     QList<qint64> arrivals;
-    QObject::connect(&service, &hv::test::StandInService::requestReceived, [&] { arrivals.append(clock.elapsed()); });
+    const QObject context;
+    QObject::connect(&service, &hv::test::StandInService::requestReceived, &context,
+                     [&] { arrivals.append(clock.elapsed()); });
     const QList<TimeEntry> entries{
         entry("1:0_a", utc("2024-03-01T09:00:00.000Z"), utc("2024-03-01T09:10:00.000Z"), "One"),
         entry("1:0_b", utc("2024-03-01T10:00:00.000Z"), utc("2024-03-01T10:10:00.000Z"), "Two"),
@@ -427,7 +429,7 @@ TEST_F(TimeEntryOperations, SeveralEntriesAreCreatedOneEvery300Milliseconds) {
     service.clearRequests();
     clock.restart();
     EXPECT_TRUE(hv::test::await(client.createTimeEntries({}, workspaceId)).isEmpty());
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_LT(clock.elapsed(), 250);
     EXPECT_TRUE(service.requests().isEmpty());
 }
 

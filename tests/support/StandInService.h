@@ -122,6 +122,7 @@ public:
         std::function<Answer(const RecordedRequest &, const QStringList &segments)> answer;
         bool authorised = true;
     };
+    void onPattern(const QByteArray &method, const QString &pattern, PatternRoute route);
 
     // The data the service keeps; its routes read and write it, tests seed and inspect it.
     StandInModel &model() { return *m_model; }
@@ -131,7 +132,6 @@ public:
     void on(const QByteArray &method, const QString &path, const Answer &answer, bool authorised = true);
     // Removes the answer of a route.
     void remove(const QByteArray &method, const QString &path);
-    void onPattern(const QByteArray &method, const QString &pattern, PatternRoute route);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
