@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <utility>
+
 namespace hv::Constants {
 
 namespace {
@@ -64,9 +66,28 @@ std::optional<QString> readRequestSigningKey() {
     return base64Key(file.readAll(), QStringLiteral("The request-signing key file ") + path);
 }
 
+namespace {
+// Present while a replacement is set; the replacement itself may be no key.
+std::optional<std::optional<QString>> &replacedRequestSigningKey() {
+    static std::optional<std::optional<QString>> replaced;
+    return replaced;
+}
+} // namespace
+
 std::optional<QString> requestSigningKey() {
+    if (const auto &replaced = replacedRequestSigningKey()) {
+        return *replaced;
+    }
     static const std::optional<QString> key = readRequestSigningKey();
     return key;
+}
+
+void setRequestSigningKey(std::optional<QString> key) {
+    replacedRequestSigningKey() = std::move(key);
+}
+
+void resetRequestSigningKey() {
+    replacedRequestSigningKey().reset();
 }
 
 } // namespace hv::Constants

@@ -23,6 +23,10 @@ QString supportEmail();
 // environment variable HOURVANE_REQUEST_SIGNING_KEY, else the contents of the file that
 // HOURVANE_REQUEST_SIGNING_KEY_FILE names. Read once, on first use; nothing when neither gives Base64 text.
 std::optional<QString> requestSigningKey();
+// Replaces the key that requestSigningKey() gives until resetRequestSigningKey(), so tests sign with a pair of
+// their own; nothing is read from the environment while a replacement is set.
+void setRequestSigningKey(std::optional<QString> key);
+void resetRequestSigningKey();
 // The same reading, made anew at each call and not kept; each call logs why it found no key.
 std::optional<QString> readRequestSigningKey();
 

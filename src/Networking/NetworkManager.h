@@ -10,12 +10,17 @@
 #include "Models/AuthUserInfo.h"
 #include "Models/Captcha.h"
 #include "Models/Client.h"
+#include "Models/CustomAttribute.h"
 #include "Models/CustomField.h"
 #include "Models/FeedbackOptions.h"
 #include "Models/FullUser.h"
 #include "Models/OnboardingSurvey.h"
 #include "Models/Project.h"
+#include "Models/Screenshot.h"
 #include "Models/Tag.h"
+#include "Models/TimeEntry.h"
+#include "Models/TimeEntryAutocomplete.h"
+#include "Models/TimeViewMode.h"
 #include "Models/Token.h"
 #include "Models/User.h"
 #include "Models/UserGroup.h"
@@ -29,10 +34,14 @@
 #include "Networking/LoginSettings.h"
 #include "Networking/NetworkSettings.h"
 #include "Networking/OAuthLoginType.h"
+#include "Networking/ScreenshotUpload.h"
 #include "Networking/SynchronousEndpointExecutor.h"
+#include "Networking/TimeEntryPage.h"
+#include "Networking/TimeEntryRequests.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
@@ -66,12 +75,11 @@ concept ObjectDecodable = requires(const QJsonObject &object) {
     { T::fromJson(object) } -> std::same_as<T>;
 };
 
-template <typename T> struct IsObjectDecodableList : std::false_type {};
-template <ObjectDecodable T> struct IsObjectDecodableList<QList<T>> : std::true_type {};
-
-// A JSON array of records, each read by its own fromJson.
+// A JSON array of records with fromJson, such as the entries of a bulk write.
+template <typename T> struct ObjectListTraits : std::false_type {};
+template <ObjectDecodable T> struct ObjectListTraits<QList<T>> : std::true_type { using Element = T; };
 template <typename T>
-concept ObjectDecodableList = IsObjectDecodableList<T>::value;
+concept ObjectListDecodable = ObjectListTraits<T>::value;
 
 } // namespace detail
 
@@ -188,6 +196,54 @@ public:
 
     // The token refresh ("POST /auth/token/refresh", without the access token).
     QCoro::Task<AuthResponse::Access> refreshToken(QString refreshToken);
+
+    // Time entries
+    using PeriodStatus = hv::PeriodStatus;
+    using EntriesDuration = hv::EntriesDuration;
+    using EntriesWithDuration = hv::EntriesWithDuration;
+    using ScreenshotResponse = hv::ScreenshotResponse;
+    using TimeEntriesCreationError = hv::TimeEntriesCreationError;
+
+    // A page of the user's entries in the workspace with the figures of the list header. Pages count from 1;
+    // 0 and below give the first page.
+    QCoro::Task<EntriesWithDuration> getTimeEntries(QString workspaceId, QString userId, int page,
+                                                    TimeViewMode timeViewMode);
+    // The same request, read for the header figures alone.
+    QCoro::Task<EntriesDuration> getTimeEntriesDuration(QString workspaceId, QString userId, int page,
+                                                        TimeViewMode timeViewMode);
+    QCoro::Task<QList<TimeEntry>> getInProgressTimeEntries(QString workspaceId, QString userId);
+    // The 8 latest suggestions of the description field.
+    QCoro::Task<QList<TimeEntry::Autocomplete>> getRecentTimeEntries(QString workspaceId);
+    QCoro::Task<QList<TimeEntry::Autocomplete>> searchTimeEntries(QString workspaceId, QString searchValue);
+    // Signed; the entry's id is kept on the service as its "localId" attribute.
+    QCoro::Task<TimeEntry> createTimeEntry(QString workspaceId, TimeEntry timeEntry);
+    // One creation per entry, started 300 ms apart and answered in the order the service answers. After a
+    // failure no further creation starts, those on their way are awaited, and TimeEntriesCreationError reports
+    // the first failure with the entries that were created.
+    QCoro::Task<QList<TimeEntry>> createTimeEntries(QList<TimeEntry> timeEntries, QString workspaceId);
+    // A copy of the entry, signed with the entry given.
+    QCoro::Task<TimeEntry> duplicateTimeEntry(QString workspaceId, QString userId, TimeEntry timeEntry,
+                                              TimeViewMode timeViewMode);
+    // Starts a new timer like the entry and stops the one that runs; signed with the entry given.
+    QCoro::Task<TimeEntry> continueTimeEntry(QString workspaceId, TimeEntry timeEntry);
+    QCoro::Task<QList<TimeEntry>> splitTimeEntry(QString workspaceId, QString timeEntryId, QDateTime splitTime);
+    QCoro::Task<QList<TimeEntry>> restoreTimeEntries(QString workspaceId, QList<TimeEntry> timeEntries);
+    // Sends the entry whole, signed in its new state.
+    QCoro::Task<TimeEntry> updateTimeEntry(QString workspaceId, TimeEntry timeEntry);
+    QCoro::Task<TimeEntry> deleteTimeEntry(QString workspaceId, QString timeEntryId);
+    QCoro::Task<QList<TimeEntry>> deleteTimeEntries(QString workspaceId, QString userId, QStringList timeEntryIds);
+
+    // The time entries of the workspace that carry the client's attributes with these values.
+    QCoro::Task<QList<EntityCustomAttribute>> getCustomAttributes(QMap<QString, QString> customAttributes,
+                                                                  QString workspaceId);
+    // The time entries that the client created under the local id.
+    QCoro::Task<QList<EntityCustomAttribute>> getCustomAttributes(QString workspaceId, QString localId);
+    // Removes the entry's "localId" attribute and answers with it.
+    QCoro::Task<EntityCustomAttribute> deleteCustomAttribute(QString workspaceId, QString timeEntryId);
+
+    // Sends the capture's image file with its metadata as a signed multipart form. An image file that cannot be
+    // read fails with someDataAreMissing before anything is sent.
+    QCoro::Task<ScreenshotResponse> uploadScreenshot(QString workspaceId, Screenshot screenshot);
 
     // Catalogue and account
 
@@ -323,12 +379,30 @@ private:
     static HourvaneError failure(const Endpoint &endpoint, std::exception_ptr error, const std::source_location &where);
 
     template <typename T> static T decode(const Answer &answer);
+    template <typename T> static QList<T> decodeRecords(const QJsonArray &array);
 
     NetworkSettings m_settings;
     TokenProvider m_tokenProvider;
     SynchronousEndpointExecutor<QString> m_validateTokenExecutor;
     ReachabilityManager *m_reachability = nullptr;
 };
+
+template <typename T> QList<T> NetworkManager::decodeRecords(const QJsonArray &array) {
+    QList<T> records;
+    records.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString element = u'[' + QString::number(i) + u']';
+        if (!array.at(i).isObject()) {
+            throw HourvaneError::decoding(element + QStringLiteral(" is not an object"));
+        }
+        try {
+            records.append(T::fromJson(array.at(i).toObject()));
+        } catch (const HourvaneError &error) {
+            throw HourvaneError::decoding(element + u'.' + error.detail());
+        }
+    }
+    return records;
+}
 
 template <typename T> T NetworkManager::decode(const Answer &answer) {
     try {
@@ -352,17 +426,8 @@ template <typename T> T NetworkManager::decode(const Answer &answer) {
             return EmptyCodable{};
         } else if constexpr (detail::ObjectDecodable<T>) {
             return T::fromJson(parseJsonObject(answer.body));
-        } else if constexpr (detail::ObjectDecodableList<T>) {
-            const QJsonArray elements = parseJsonArray(answer.body);
-            T records;
-            records.reserve(elements.size());
-            for (qsizetype i = 0; i < elements.size(); ++i) {
-                if (!elements.at(i).isObject()) {
-                    throw HourvaneError::decoding(u'[' + QString::number(i) + QStringLiteral("] is not an object"));
-                }
-                records.append(T::value_type::fromJson(elements.at(i).toObject()));
-            }
-            return records;
+        } else if constexpr (detail::ObjectListDecodable<T>) {
+            return decodeRecords<typename detail::ObjectListTraits<T>::Element>(parseJsonArray(answer.body));
         } else {
             return decodeJson<T>(answer.body);
         }

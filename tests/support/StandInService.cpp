@@ -1,5 +1,7 @@
 #include "support/StandInService.h"
 
+#include "support/StandInModel.h"
+#include "support/StandInTimeEntryRoutes.h"
 #include "support/TestKeys.h"
 
 #include <QAbstractHttpServer>
@@ -124,7 +126,8 @@ private:
 
 StandInService::StandInService()
     : m_http(std::make_unique<HttpServer>(this)),
-      m_feed(std::make_unique<QWebSocketServer>(QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode)) {
+      m_feed(std::make_unique<QWebSocketServer>(QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode)),
+      m_model(std::make_unique<StandInModel>()) {
     m_tokenSecret = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_port = m_http->listen(QHostAddress::LocalHost, 0);
     if (m_port == 0 || !m_feed->listen(QHostAddress::LocalHost, 0)) {
@@ -132,6 +135,7 @@ StandInService::StandInService()
     }
     connect(m_feed.get(), &QWebSocketServer::newConnection, this, &StandInService::acceptFeedConnection);
     bootDocument = defaultBootDocument();
+    registerTimeEntryRoutes(*this);
     refreshedTokensExpireAt = QDateTime::currentDateTimeUtc().addSecs(3600);
 }
 
@@ -183,6 +187,36 @@ void StandInService::on(const QByteArray &method, const QString &path, const Ans
 
 void StandInService::remove(const QByteArray &method, const QString &path) {
     m_routes.remove({method, path});
+}
+
+void StandInService::onPattern(const QByteArray &method, const QString &pattern, PatternRoute route) {
+    m_patternRoutes.append({method, pattern.split(u'/'), std::move(route)});
+}
+
+std::optional<Answer> StandInService::answerByPattern(const RecordedRequest &request) {
+    const QStringList segments = request.path.split(u'/');
+    for (const auto &[method, pattern, route] : std::as_const(m_patternRoutes)) {
+        if (method != request.method || pattern.size() != segments.size()) {
+            continue;
+        }
+        QStringList values;
+        bool matches = true;
+        for (qsizetype i = 0; i < pattern.size() && matches; ++i) {
+            if (pattern.at(i) == QStringLiteral("{}")) {
+                values.append(QUrl::fromPercentEncoding(segments.at(i).toLatin1()));
+            } else {
+                matches = pattern.at(i) == segments.at(i);
+            }
+        }
+        if (!matches) {
+            continue;
+        }
+        if (route.authorised && !isValidAccessToken(request.header("X-Auth-Token").value_or(QByteArray()))) {
+            return Answer::error(401, 4017, QStringLiteral("Invalid token"));
+        }
+        return route.answer(request, values);
+    }
+    return std::nullopt;
 }
 
 QList<RecordedRequest> StandInService::requestsTo(const QString &path) const {
@@ -238,6 +272,9 @@ Answer StandInService::answer(const RecordedRequest &request) {
     if (route == m_routes.cend()) {
         if (request.method == "POST" && request.path == refreshPath) {
             return refreshTokens(request);
+        }
+        if (auto answer = answerByPattern(request)) {
+            return *std::move(answer);
         }
         if (auto accountAnswer = answerAccountRequest(*this, request)) {
             return *accountAnswer;

@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "support/StandInAccountModel.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QHttpServerResponder;
 class QTcpSocket;
@@ -25,6 +27,8 @@ class QWebSocket;
 class QWebSocketServer;
 
 namespace hv::test {
+
+class StandInModel;
 
 // One request as it reached the service.
 struct RecordedRequest {
@@ -71,8 +75,8 @@ struct Answer {
 //   gives;
 // - the change feed, a WebSocket whose first text frame must be a valid access token, after which the service
 //   sends its change messages.
-// Every request is recorded. Answers are scripted per method and path; a route without a script answers 404
-// with the service's error body.
+// Every request is recorded. Answers are scripted per method and path; the service's own routes answer from its
+// data (model()) for the paths of their patterns; any other path answers 404 with the service's error body.
 class StandInService : public QObject {
     Q_OBJECT
 
@@ -112,6 +116,18 @@ public:
     // absolutely, and the feed.
     QJsonObject bootDocument;
     QJsonObject defaultBootDocument() const;
+
+    // A route of the service's own for every path of a pattern such as "/api/v1/workspaces/{}/timeEntries":
+    // each "{}" matches one path segment, which the answer receives percent-decoded. A scripted answer for a
+    // full path comes first, so a test can make one call fail.
+    struct PatternRoute {
+        std::function<Answer(const RecordedRequest &, const QStringList &segments)> answer;
+        bool authorised = true;
+    };
+    void onPattern(const QByteArray &method, const QString &pattern, PatternRoute route);
+
+    // The data the service keeps; its routes read and write it, tests seed and inspect it.
+    StandInModel &model() { return *m_model; }
 
     // Scripts the answer for a method and a full path (with its base prefix, without the query).
     void on(const QByteArray &method, const QString &path, Route route);
@@ -178,12 +194,15 @@ private:
     Answer refreshTokens(const RecordedRequest &request);
     QString issueToken(const QString &kind, const std::optional<QDateTime> &expiresAt);
     bool isValidToken(const QByteArray &token, const QString &kind) const;
+    std::optional<Answer> answerByPattern(const RecordedRequest &request);
     void acceptFeedConnection();
 
     std::unique_ptr<HttpServer> m_http;
     std::unique_ptr<QWebSocketServer> m_feed;
     quint16 m_port = 0;
     QMap<QPair<QByteArray, QString>, Route> m_routes;
+    QList<std::tuple<QByteArray, QStringList, PatternRoute>> m_patternRoutes;
+    std::unique_ptr<StandInModel> m_model;
     QList<RecordedRequest> m_requests;
     QList<std::shared_ptr<FeedConnection>> m_feedConnections;
     QByteArray m_tokenSecret;
