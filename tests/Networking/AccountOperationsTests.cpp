@@ -1,7 +1,7 @@
 #include "Networking/OperationsFixture.h"
 #include "Networking/Printers.h"
 
-#include "ExtensionsAndHelpers/MultipartFormBody.h"
+#include "ExtensionsAndHelpers/Extensions/Data.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
