@@ -21,10 +21,11 @@ struct Page {
 };
 
 // An operation written as the REST operations are: a coroutine that asks for one endpoint.
-constexpr int requestLine = __LINE__ + 3;
+int requestLine = 0;
 QCoro::Task<Page> getTimeEntries(NetworkManager &client, int page) {
     const Endpoint endpoint{.method = Endpoint::Method::get,
                             .path = QStringLiteral("/workspaces/w1/entries/%1").arg(page)};
+    requestLine = __LINE__ + 1;
     co_return co_await client.request<Page>(endpoint);
 }
 
