@@ -109,8 +109,8 @@ std::optional<double> systemIdleTime() {
     const std::optional<double> seconds = source.idleTime();
     static std::atomic<bool> reportedUnavailable{false};
     if (!source.isAvailable() && !reportedUnavailable.exchange(true)) {
-        Logger::log(QStringLiteral("This session tells no input idle time: no X screen saver extension and no "
-                                   "compositor idle monitor; idle detection stays off"),
+        Logger::log(QStringLiteral("This session tells no input idle time (%1); idle detection stays off")
+                        .arg(source.unavailableReason()),
                     Logger::Level::warning);
     }
     return seconds;

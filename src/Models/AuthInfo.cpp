@@ -34,16 +34,31 @@ void reportSessionOnly(Keychain &keychain) {
     }
 }
 
-std::optional<AuthInfo> readKeychain(Keychain &keychain) {
+// The logged form of what the storage reports while a call waits or fails.
+void logKeychainReport(const QString &text) {
+    Logger::log(QStringLiteral("Protected storage: %1").arg(text), Logger::Level::warning);
+}
+
+Keychain &keychainWithReport() {
+    static const bool installed = [] {
+        Keychain::setReport(logKeychainReport);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    return Keychain::instance();
+}
+
+// The three items; nothing when one is missing, or when the keyring stayed locked (then said so).
+QCoro::Task<AuthInfo::Loaded> readKeychain(Keychain &keychain) {
     AuthInfo info{QString(), QString(), QString()};
     for (const Item &item : items) {
-        auto value = keychain.password(keyOf(item));
-        if (!value) {
-            return std::nullopt;
+        Keychain::Read read = co_await keychain.password(keyOf(item));
+        if (!read.value) {
+            co_return AuthInfo::Loaded{std::nullopt, read.locked};
         }
-        info.*item.field = std::move(*value);
+        info.*item.field = std::move(*read.value);
     }
-    return info;
+    co_return AuthInfo::Loaded{std::move(info), false};
 }
 
 // The entries of an earlier installation; only a complete set of texts counts.
@@ -75,24 +90,41 @@ void removePlainEntries(UserDefaults &defaults) {
 }
 
 // Writes the three items; on a failure removes what was written, so that no mixed set is left behind.
-bool writeKeychain(Keychain &keychain, const AuthInfo &info) {
+QCoro::Task<bool> writeKeychain(Keychain &keychain, AuthInfo info) {
     for (const Item &item : items) {
-        if (!keychain.setPassword(info.*item.field, keyOf(item))) {
+        if (!co_await keychain.setPassword(info.*item.field, keyOf(item))) {
             for (const Item &written : items) {
-                keychain.removePassword(keyOf(written));
+                co_await keychain.removePassword(keyOf(written));
             }
-            return false;
+            co_return false;
         }
     }
-    return true;
+    co_return true;
 }
 
-bool removeKeychainItems(Keychain &keychain) {
+QCoro::Task<bool> removeKeychainItems(Keychain &keychain) {
     bool removed = true;
     for (const Item &item : items) {
-        removed = keychain.removePassword(keyOf(item)) && removed;
+        removed = co_await keychain.removePassword(keyOf(item)) && removed;
     }
-    return removed;
+    co_return removed;
+}
+
+// Removes what a sign-out left in a locked keyring; true when nothing of it is left.
+QCoro::Task<bool> finishPendingRemoval(Keychain &keychain, UserDefaults &defaults) {
+    if (!defaults.value<bool>(QString::fromLatin1(AuthInfo::removalPendingKey)).value_or(false)) {
+        co_return true;
+    }
+    if (!co_await removeKeychainItems(keychain)) {
+        Logger::log(QStringLiteral("The credentials of a signed-out user are still in the protected storage; "
+                                   "they are not used and their removal is tried again at the next start"),
+                    Logger::Level::error);
+        co_return false;
+    }
+    defaults.removeObject(QString::fromLatin1(AuthInfo::removalPendingKey));
+    Logger::log(QStringLiteral("Removed the credentials of a signed-out user from the protected storage"),
+                Logger::Level::info);
+    co_return true;
 }
 
 bool sameValues(const AuthInfo &a, const AuthInfo &b) {
@@ -101,21 +133,22 @@ bool sameValues(const AuthInfo &a, const AuthInfo &b) {
 
 // Moves the plain entries into the protected storage. They stay where they are unless the storage keeps the
 // values durably and reads them back unchanged: a half-done move must never cost the user the credentials.
-void migrate(Keychain &keychain, UserDefaults &defaults, const AuthInfo &plain) {
+QCoro::Task<> migrate(Keychain &keychain, UserDefaults &defaults, AuthInfo plain) {
     QString problem;
-    if (!writeKeychain(keychain, plain)) {
+    if (!co_await writeKeychain(keychain, plain)) {
         problem = QStringLiteral("the protected storage did not take them");
     } else if (!keychain.isPersistent()) {
         problem = QStringLiteral("the protected storage keeps them for this session only");
-    } else if (const auto readBack = readKeychain(keychain); !readBack || !sameValues(*readBack, plain)) {
+    } else if (const auto readBack = co_await readKeychain(keychain);
+               !readBack.authInfo || !sameValues(*readBack.authInfo, plain)) {
         problem = QStringLiteral("the protected storage did not give them back unchanged");
-        removeKeychainItems(keychain);
+        co_await removeKeychainItems(keychain);
     }
     reportSessionOnly(keychain);
     if (!problem.isEmpty()) {
         Logger::log(QStringLiteral("The credentials of an earlier installation stay in the defaults: %1").arg(problem),
                     Logger::Level::error);
-        return;
+        co_return;
     }
     removePlainEntries(defaults);
     Logger::log(QStringLiteral("Moved the credentials of an earlier installation into the protected storage"),
@@ -129,11 +162,22 @@ AuthInfo::AuthInfo(QString accessToken, QString refreshToken, QString userId)
 
 AuthInfo::AuthInfo(const AuthResponse::Access &access) : AuthInfo(access.token, access.refreshToken, access.user.id) {}
 
-std::optional<AuthInfo> AuthInfo::load(UserDefaults &from) {
-    Keychain &keychain = Keychain::instance();
-    auto stored = readKeychain(keychain);
+QCoro::Task<AuthInfo::Loaded> AuthInfo::load(UserDefaults &from) {
+    Keychain &keychain = keychainWithReport();
+    // A signed-out user's credentials are never read back, whatever the removal manages.
+    if (!co_await finishPendingRemoval(keychain, from)) {
+        reportSessionOnly(keychain);
+        co_return Loaded{};
+    }
+    Loaded stored = co_await readKeychain(keychain);
     reportSessionOnly(keychain);
-    if (stored) {
+    if (stored.keyringLocked) {
+        Logger::log(QStringLiteral("The stored credentials could not be read: the keyring stayed locked; they are "
+                                   "kept for the next start"),
+                    Logger::Level::warning);
+        co_return stored;
+    }
+    if (stored.authInfo) {
         // What an earlier, interrupted move left behind is no longer needed once the storage holds the values
         // durably.
         if (keychain.isPersistent() && hasPlainEntries(from)) {
@@ -141,33 +185,41 @@ std::optional<AuthInfo> AuthInfo::load(UserDefaults &from) {
             Logger::log(QStringLiteral("Removed the plain credentials of an earlier installation"),
                         Logger::Level::info);
         }
-        return stored;
+        co_return stored;
     }
     auto plain = readPlainEntries(from);
     if (!plain) {
-        return std::nullopt;
+        co_return Loaded{};
     }
-    migrate(keychain, from, *plain);
-    return plain;
+    co_await migrate(keychain, from, *plain);
+    co_return Loaded{std::move(plain), false};
 }
 
-void AuthInfo::save(const std::optional<AuthInfo> &authInfo, UserDefaults &to) {
-    Keychain &keychain = Keychain::instance();
+QCoro::Task<> AuthInfo::save(std::optional<AuthInfo> authInfo, UserDefaults &to) {
+    Keychain &keychain = keychainWithReport();
     if (!authInfo) {
-        if (!removeKeychainItems(keychain)) {
-            Logger::log(QStringLiteral("The stored credentials could not all be removed from the protected storage"),
+        removePlainEntries(to);
+        if (!co_await removeKeychainItems(keychain)) {
+            // Removed before anything reads them at the next start, so the old account is not signed in again.
+            to.setBool(true, QString::fromLatin1(removalPendingKey));
+            Logger::log(QStringLiteral("The stored credentials could not all be removed from the protected "
+                                       "storage; they are removed at the next start"),
                         Logger::Level::error);
         }
         reportSessionOnly(keychain);
-        removePlainEntries(to);
-        return;
+        co_return;
     }
-    const bool written = writeKeychain(keychain, *authInfo);
+    const bool written = co_await writeKeychain(keychain, *authInfo);
     reportSessionOnly(keychain);
     if (!written) {
         Logger::log(QStringLiteral("The credentials could not be stored in the protected storage"),
                     Logger::Level::error);
-        return;
+        co_return;
+    }
+    // The new set replaced the signed-out one where the storage keeps it durably; in memory only, the old set
+    // is still stored and must still go.
+    if (keychain.isPersistent()) {
+        to.removeObject(QString::fromLatin1(removalPendingKey));
     }
     // Plain entries of an earlier installation go once the storage holds credentials durably, or once newer
     // credentials replace theirs; until then they are the only copy that outlives this session.

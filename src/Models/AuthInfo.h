@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Models/AuthResponse.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -25,13 +26,27 @@ struct AuthInfo {
     // The tokens of a full sign-in and the user's identifier; the user's name and e-mail are not kept.
     explicit AuthInfo(const AuthResponse::Access &access);
 
+    // The defaults key that marks credentials a sign-out could not remove (the keyring stayed locked): they
+    // are removed before anything reads them at the next load.
+    static constexpr const char *removalPendingKey = "CredentialsRemovalPending";
+
+    struct Loaded;
+
     // The stored credentials, or nothing when fewer than three values are stored. Plain entries of an earlier
     // installation in the given store are moved into the protected storage; they are removed only once the
-    // storage keeps them durably and gives them back unchanged.
-    static std::optional<AuthInfo> load(UserDefaults &from = UserDefaults::shared());
+    // storage keeps them durably and gives them back unchanged. Awaits the storage, and the user where it
+    // asks for its unlock password.
+    static QCoro::Task<Loaded> load(UserDefaults &from = UserDefaults::shared());
     // Stores the credentials, replacing earlier ones; nothing clears them (sign-out). Failures are logged,
-    // never thrown.
-    static void save(const std::optional<AuthInfo> &authInfo, UserDefaults &to = UserDefaults::shared());
+    // never thrown; a sign-out that cannot remove them marks them in the defaults for removal.
+    static QCoro::Task<> save(std::optional<AuthInfo> authInfo, UserDefaults &to = UserDefaults::shared());
+};
+
+// What a load found: the credentials; none; or that the keyring stayed locked, so that what it holds could not
+// be read, and is kept for a later load (the caller must not take that for a sign-out).
+struct AuthInfo::Loaded {
+    std::optional<AuthInfo> authInfo;
+    bool keyringLocked = false;
 };
 
 } // namespace hv

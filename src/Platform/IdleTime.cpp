@@ -16,22 +16,24 @@ std::atomic<IdleTime *> installed{nullptr};
 
 std::unique_ptr<IdleTime> IdleTime::forCurrentSession() {
     switch (currentDisplaySession()) {
-    case DisplaySession::x11:
-        if (auto x11 = X11IdleTime::open()) {
-            return x11;
+    case DisplaySession::x11: {
+        auto x11 = X11IdleTime::open();
+        if (auto *source = std::get_if<std::unique_ptr<X11IdleTime>>(&x11)) {
+            return std::move(*source);
         }
-        break;
+        return std::make_unique<NoIdleTime>(std::get<QString>(x11));
+    }
     case DisplaySession::wayland: {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected()) {
             return std::make_unique<MutterIdleTime>(bus);
         }
-        break;
+        return std::make_unique<NoIdleTime>(QStringLiteral("no session bus to reach the compositor's idle monitor"));
     }
     case DisplaySession::none:
         break;
     }
-    return std::make_unique<NoIdleTime>();
+    return std::make_unique<NoIdleTime>(QStringLiteral("no display"));
 }
 
 IdleTime &IdleTime::instance() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace hv {
 
@@ -16,6 +19,8 @@ public:
     virtual std::optional<double> idleTime() = 0;
     // False once it is known that this session never tells the idle time.
     virtual bool isAvailable() const = 0;
+    // Why it is not available, in a few words for the log.
+    virtual QString unavailableReason() const { return {}; }
 
     // The source for the session the process runs in: the X screen saver extension on X11, the compositor's
     // idle monitor on D-Bus on Wayland, or none.
@@ -30,8 +35,14 @@ public:
 // A session that offers no idle time.
 class NoIdleTime final : public IdleTime {
 public:
+    explicit NoIdleTime(QString reason) : m_reason(std::move(reason)) {}
+
     std::optional<double> idleTime() override { return std::nullopt; }
     bool isAvailable() const override { return false; }
+    QString unavailableReason() const override { return m_reason; }
+
+private:
+    const QString m_reason;
 };
 
 // An idle time that tests set by hand.
@@ -42,6 +53,7 @@ public:
 
     std::optional<double> idleTime() override { return m_available ? m_seconds : std::nullopt; }
     bool isAvailable() const override { return m_available; }
+    QString unavailableReason() const override { return m_available ? QString() : QStringLiteral("set by the test"); }
 
 private:
     std::optional<double> m_seconds;

@@ -9,7 +9,21 @@ namespace hv {
 
 namespace {
 std::atomic<Keychain *> installed{nullptr};
+std::function<void(const QString &)> &reporter() {
+    static std::function<void(const QString &)> installedReport;
+    return installedReport;
+}
 } // namespace
+
+void Keychain::setReport(std::function<void(const QString &)> report) {
+    reporter() = std::move(report);
+}
+
+void Keychain::report(const QString &text) {
+    if (reporter()) {
+        reporter()(text);
+    }
+}
 
 Keychain &Keychain::instance() {
     if (Keychain *keychain = installed.load()) {

@@ -25,6 +25,9 @@ public:
 
     std::optional<double> idleTime() override;
     bool isAvailable() const override { return m_available; }
+    QString unavailableReason() const override {
+        return m_available ? QString() : QStringLiteral("the compositor offers no idle monitor");
+    }
 
 private:
     void received(QDBusPendingCallWatcher *watcher);

@@ -6,11 +6,12 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include <condition_variable>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <coroutine>
 #include <memory>
-#include <mutex>
-#include <stop_token>
-#include <thread>
+#include <utility>
 
 namespace hv {
 
@@ -18,99 +19,93 @@ namespace {
 
 const char *const accountAttribute = "account";
 
-// One call's cancellation: libsecret's calls wait as long as D-Bus lets them, so a watch thread cancels the
-// call when its time is up, and the call returns at once with a cancelled error.
-class Deadline {
-public:
-    explicit Deadline(std::chrono::milliseconds timeout)
-        : m_cancellable(g_cancellable_new()), m_watch([cancellable = m_cancellable, timeout](std::stop_token stop) {
-              std::mutex mutex;
-              std::condition_variable_any wake;
-              std::unique_lock lock(mutex);
-              wake.wait_for(lock, stop, timeout, [] { return false; });
-              if (!stop.stop_requested()) {
-                  g_cancellable_cancel(cancellable);
-              }
-          }) {}
-    ~Deadline() {
-        m_watch.request_stop();
-        m_watch.join();
-        g_object_unref(m_cancellable);
+// The end of one asynchronous call. GLib calls back on the main loop (Qt's event loop runs GLib's on the
+// main thread), and the callback resumes the awaiting coroutine. Shared with the callback, so that a wait
+// given up on early leaves the late callback something to write to.
+struct AsyncCall {
+    GAsyncResult *result = nullptr;
+    bool givenUp = false;
+    std::coroutine_handle<> waiter;
+
+    AsyncCall() = default;
+    AsyncCall(const AsyncCall &) = delete;
+    AsyncCall &operator=(const AsyncCall &) = delete;
+    ~AsyncCall() {
+        if (result) {
+            g_object_unref(result);
+        }
     }
-    Deadline(const Deadline &) = delete;
-    Deadline &operator=(const Deadline &) = delete;
 
-    GCancellable *cancellable() const { return m_cancellable; }
+    void resume() {
+        if (const std::coroutine_handle<> waiting = std::exchange(waiter, {})) {
+            waiting.resume();
+        }
+    }
+};
 
-private:
-    GCancellable *const m_cancellable;
-    std::jthread m_watch;
+using SharedCall = std::shared_ptr<AsyncCall>;
+
+void finished(GObject *, GAsyncResult *result, gpointer data) {
+    const std::unique_ptr<SharedCall> call(static_cast<SharedCall *>(data));
+    (*call)->result = G_ASYNC_RESULT(g_object_ref(result));
+    (*call)->resume();
+}
+
+// Starts a call with (callback, user data) and awaits its result: nothing when it was given up on.
+struct Awaited {
+    SharedCall call = std::make_shared<AsyncCall>();
+
+    gpointer userData() const { return new SharedCall(call); }
+    // Gives up on the call after the time, leaving it to finish alone.
+    void giveUpAfter(std::chrono::milliseconds timeout) const {
+        QTimer::singleShot(timeout, [call = call] {
+            call->givenUp = !call->result;
+            call->resume();
+        });
+    }
+
+    bool await_ready() const noexcept { return call->result; }
+    void await_suspend(std::coroutine_handle<> waiter) const noexcept { call->waiter = waiter; }
+    GAsyncResult *await_resume() const noexcept { return call->givenUp ? nullptr : call->result; }
 };
 
 // What went wrong, for the log: the service's own words, never a value. Frees the error.
-QString describe(GError *error, std::chrono::milliseconds timeout) {
+QString describe(GError *error) {
     if (!error) {
         return QStringLiteral("no reason given");
     }
-    QString text = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)
-                       ? QStringLiteral("no answer within %1 ms").arg(timeout.count())
-                       : QString::fromUtf8(error->message);
+    QString text = QString::fromUtf8(error->message);
     g_error_free(error);
     return text;
-}
-
-// The session bus, or nothing with the reason. GDBus lets no cancellable end the handshake with the bus, so
-// the connection is made on a thread of its own, which is left to finish alone when it takes too long.
-GDBusConnection *connectToSessionBus(std::chrono::milliseconds timeout, QString &problem) {
-    struct Pending {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool abandoned = false;
-        GDBusConnection *bus = nullptr;
-        GError *error = nullptr;
-    };
-    auto pending = std::make_shared<Pending>();
-    std::thread([pending] {
-        GError *error = nullptr;
-        GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (bus) {
-            // The shared connection would end the process when the bus goes away; losing the bus must cost
-            // the application its protected storage, not its life.
-            g_dbus_connection_set_exit_on_close(bus, FALSE);
-        }
-        const std::lock_guard lock(pending->mutex);
-        if (pending->abandoned) {
-            if (bus) {
-                g_object_unref(bus);
-            }
-            if (error) {
-                g_error_free(error);
-            }
-            return;
-        }
-        pending->bus = bus;
-        pending->error = error;
-        pending->finished = true;
-        pending->done.notify_one();
-    }).detach();
-
-    std::unique_lock lock(pending->mutex);
-    if (!pending->done.wait_for(lock, timeout, [&] { return pending->finished; })) {
-        pending->abandoned = true;
-        problem = QStringLiteral("no answer within %1 ms").arg(timeout.count());
-        return nullptr;
-    }
-    if (!pending->bus) {
-        problem = describe(pending->error, timeout);
-    }
-    return pending->bus;
 }
 
 // Overwrites a secret's bytes before they are freed.
 void wipe(QByteArray &bytes) {
     bytes.fill('\0');
 }
+
+// The items a search found, freed with the list.
+struct ItemList {
+    GList *items = nullptr;
+    ItemList() = default;
+    explicit ItemList(GList *found) : items(found) {}
+    ItemList(ItemList &&other) noexcept : items(std::exchange(other.items, nullptr)) {}
+    ItemList &operator=(ItemList &&other) noexcept {
+        std::swap(items, other.items);
+        return *this;
+    }
+    ~ItemList() { g_list_free_full(items, g_object_unref); }
+
+    GList *locked() const {
+        GList *result = nullptr;
+        for (GList *at = items; at; at = at->next) {
+            if (secret_item_get_locked(SECRET_ITEM(at->data))) {
+                result = g_list_append(result, at->data);
+            }
+        }
+        return result;
+    }
+};
 
 } // namespace
 
@@ -119,19 +114,59 @@ struct SecretServiceKeychain::Service {
     QString labelPrefix;
     SecretSchema schema{};
     GDBusConnection *bus = nullptr;
+    SecretService *service = nullptr;
+    // Cancelled when the keychain goes, so that no call resumes into it.
+    GCancellable *const ending = g_cancellable_new();
 
     ~Service() {
+        g_cancellable_cancel(ending);
+        g_object_unref(ending);
+        if (service) {
+            g_object_unref(service);
+        }
         if (bus) {
             g_object_unref(bus);
             // Drops libsecret's shared proxy of this bus, so that a later keychain starts afresh.
             secret_service_disconnect();
         }
     }
+
+    GHashTable *attributes(const QByteArray &account) const {
+        return secret_attributes_build(&schema, accountAttribute, account.constData(), nullptr);
+    }
+
+    // The items of the account: with all, every one, else the first. Nothing (with the error) on a failure.
+    QCoro::Task<std::optional<ItemList>> search(QByteArray account, bool all, GError **error) {
+        GHashTable *const query = attributes(account);
+        const Awaited call;
+        secret_service_search(service, &schema, query, all ? SECRET_SEARCH_ALL : SECRET_SEARCH_NONE, ending,
+                              finished, call.userData());
+        g_hash_table_unref(query);
+        GAsyncResult *const result = co_await call;
+        GList *const found = secret_service_search_finish(service, result, error);
+        if (*error) {
+            g_list_free_full(found, g_object_unref);
+            co_return std::nullopt;
+        }
+        co_return ItemList(found);
+    }
+
+    // Asks the service to unlock the items, which may wait for the user at the unlock prompt; true when all
+    // of them are unlocked. Takes the list, not its items.
+    QCoro::Task<bool> unlock(GList *items, GError **error) {
+        const guint wanted = g_list_length(items);
+        const Awaited call;
+        secret_service_unlock(service, items, ending, finished, call.userData());
+        g_list_free(items);
+        GAsyncResult *const result = co_await call;
+        const gint unlocked = secret_service_unlock_finish(service, result, nullptr, error);
+        co_return !*error && unlocked >= 0 && guint(unlocked) >= wanted;
+    }
 };
 
 SecretServiceKeychain::SecretServiceKeychain(const QString &schemaName, const QString &labelPrefix,
-                                             std::chrono::milliseconds timeout)
-    : m_service(std::make_unique<Service>()), m_timeout(timeout) {
+                                             std::chrono::milliseconds busTimeout)
+    : m_service(std::make_unique<Service>()), m_busTimeout(busTimeout) {
     m_service->schemaName = schemaName.toUtf8();
     m_service->labelPrefix = labelPrefix;
     m_service->schema.name = m_service->schemaName.constData();
@@ -142,20 +177,58 @@ SecretServiceKeychain::SecretServiceKeychain(const QString &schemaName, const QS
 
 SecretServiceKeychain::~SecretServiceKeychain() = default;
 
-bool SecretServiceKeychain::connect() {
+QCoro::Task<bool> SecretServiceKeychain::connect() {
     if (m_sessionOnly) {
-        return false;
+        co_return false;
     }
-    if (m_service->bus) {
-        return true;
+    if (m_service->service) {
+        co_return true;
     }
-    QString problem;
-    m_service->bus = connectToSessionBus(m_timeout, problem);
-    if (!m_service->bus) {
-        fallBack(QStringLiteral("no session bus (%1)").arg(problem));
-        return false;
+    GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
+    const auto release = qScopeGuard([ending] { g_object_unref(ending); });
+
+    // GDBus lets no cancellable end the handshake with the bus, so a bus that never answers is given up on.
+    const Awaited busCall;
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, finished, busCall.userData());
+    busCall.giveUpAfter(m_busTimeout);
+    GAsyncResult *const busResult = co_await busCall;
+    if (g_cancellable_is_cancelled(ending)) {
+        co_return false;
     }
-    return true;
+    if (!busResult) {
+        fallBack(QStringLiteral("no session bus (no answer within %1 ms)").arg(m_busTimeout.count()));
+        co_return false;
+    }
+    GError *error = nullptr;
+    GDBusConnection *const bus = g_bus_get_finish(busResult, &error);
+    if (!bus) {
+        fallBack(QStringLiteral("no session bus (%1)").arg(describe(error)));
+        co_return false;
+    }
+    // The shared connection would end the process when the bus goes away; losing the bus must cost the
+    // application its protected storage, not its life.
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    m_service->bus = bus;
+
+    const Awaited serviceCall;
+    secret_service_get(SECRET_SERVICE_OPEN_SESSION, ending, finished, serviceCall.userData());
+    GAsyncResult *const serviceResult = co_await serviceCall;
+    SecretService *const service = secret_service_get_finish(serviceResult, &error);
+    if (g_cancellable_is_cancelled(ending)) {
+        if (service) {
+            g_object_unref(service);
+        }
+        if (error) {
+            g_error_free(error);
+        }
+        co_return false;
+    }
+    if (!service) {
+        fallBack(QStringLiteral("no Secret Service (%1)").arg(describe(error)));
+        co_return false;
+    }
+    m_service->service = service;
+    co_return true;
 }
 
 void SecretServiceKeychain::fallBack(const QString &reason) {
@@ -171,73 +244,134 @@ std::optional<QString> SecretServiceKeychain::takeSessionOnlyNotice() {
     return m_reason;
 }
 
-bool SecretServiceKeychain::setPassword(const QString &password, const QString &account) {
-    if (connect()) {
+QCoro::Task<bool> SecretServiceKeychain::setPassword(QString password, QString account) {
+    if (co_await connect()) {
+        GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
+        const auto release = qScopeGuard([ending] { g_object_unref(ending); });
         const QByteArray name = account.toUtf8();
         const QByteArray label = (m_service->labelPrefix + QStringLiteral(": ") + account).toUtf8();
         QByteArray secret = password.toUtf8();
-        GError *error = nullptr;
-        gboolean stored = FALSE;
-        {
-            const Deadline deadline(m_timeout);
-            stored = secret_password_store_sync(&m_service->schema, SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                secret.constData(), deadline.cancellable(), &error, accountAttribute,
-                                                name.constData(), nullptr);
-        }
+        SecretValue *const value = secret_value_new(secret.constData(), secret.size(), "text/plain");
         wipe(secret);
+        GHashTable *const attributes = m_service->attributes(name);
+        const Awaited call;
+        // A locked default collection is unlocked first, which may wait for the user at the unlock prompt.
+        secret_service_store(m_service->service, &m_service->schema, attributes, SECRET_COLLECTION_DEFAULT,
+                             label.constData(), value, ending, finished, call.userData());
+        g_hash_table_unref(attributes);
+        secret_value_unref(value);
+        GAsyncResult *const result = co_await call;
+        GError *error = nullptr;
+        const bool stored = secret_service_store_finish(m_service->service, result, &error);
+        if (g_cancellable_is_cancelled(ending)) {
+            describe(error);
+            co_return false;
+        }
         if (stored) {
-            return true;
+            co_return true;
         }
-        fallBack(QStringLiteral("the Secret Service did not store an item (%1)").arg(describe(error, m_timeout)));
+        fallBack(QStringLiteral("the Secret Service did not store an item (%1)").arg(describe(error)));
     }
-    return m_memory.setPassword(password, account);
+    m_memory.insert(password, account);
+    co_return true;
 }
 
-std::optional<QString> SecretServiceKeychain::password(const QString &account) {
-    if (connect()) {
-        const QByteArray name = account.toUtf8();
+QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
+    if (co_await connect()) {
+        GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
+        const auto release = qScopeGuard([ending] { g_object_unref(ending); });
         GError *error = nullptr;
-        gchar *found = nullptr;
-        {
-            const Deadline deadline(m_timeout);
-            found = secret_password_lookup_sync(&m_service->schema, deadline.cancellable(), &error, accountAttribute,
-                                                name.constData(), nullptr);
+        const std::optional<ItemList> found = co_await m_service->search(account.toUtf8(), false, &error);
+        if (g_cancellable_is_cancelled(ending)) {
+            describe(error);
+            co_return Read{};
         }
-        if (!error) {
-            if (!found) {
-                return std::nullopt;
+        if (!found) {
+            fallBack(QStringLiteral("the Secret Service did not read an item (%1)").arg(describe(error)));
+            co_return m_memory.find(account);
+        }
+        if (!found->items) {
+            co_return Read{};
+        }
+        SecretItem *const item = SECRET_ITEM(found->items->data);
+        if (secret_item_get_locked(item)) {
+            report(QStringLiteral("Reading \"%1\": waiting for the keyring to be unlocked").arg(account));
+            const bool unlocked = co_await m_service->unlock(found->locked(), &error);
+            if (g_cancellable_is_cancelled(ending)) {
+                describe(error);
+                co_return Read{};
             }
-            QString value = QString::fromUtf8(found);
-            secret_password_free(found);
-            return value;
+            if (!unlocked) {
+                report(QStringLiteral("Reading \"%1\": the keyring stayed locked (%2); what it holds is kept")
+                           .arg(account, error ? describe(error) : QStringLiteral("the unlock was dismissed")));
+                co_return Read{std::nullopt, true};
+            }
         }
-        if (found) {
-            secret_password_free(found);
+        const Awaited call;
+        secret_item_load_secret(item, ending, finished, call.userData());
+        GAsyncResult *const result = co_await call;
+        const bool loaded = secret_item_load_secret_finish(item, result, &error);
+        if (g_cancellable_is_cancelled(ending)) {
+            describe(error);
+            co_return Read{};
         }
-        fallBack(QStringLiteral("the Secret Service did not read an item (%1)").arg(describe(error, m_timeout)));
+        SecretValue *const value = loaded ? secret_item_get_secret(item) : nullptr;
+        if (value) {
+            Read read{QString::fromUtf8(secret_value_get_text(value)), false};
+            secret_value_unref(value);
+            co_return read;
+        }
+        fallBack(QStringLiteral("the Secret Service did not read an item (%1)").arg(describe(error)));
     }
-    return m_memory.password(account);
+    co_return m_memory.find(account);
 }
 
-bool SecretServiceKeychain::removePassword(const QString &account) {
-    if (connect()) {
-        const QByteArray name = account.toUtf8();
-        GError *error = nullptr;
-        {
-            const Deadline deadline(m_timeout);
-            // False without an error only says that there was nothing to remove.
-            secret_password_clear_sync(&m_service->schema, deadline.cancellable(), &error, accountAttribute,
-                                       name.constData(), nullptr);
-        }
-        if (!error) {
-            return m_memory.removePassword(account);
-        }
-        fallBack(QStringLiteral("the Secret Service did not remove an item (%1)").arg(describe(error, m_timeout)));
-        // The item may still be in the service, where this session can no longer reach it.
-        m_memory.removePassword(account);
-        return false;
+QCoro::Task<bool> SecretServiceKeychain::removePassword(QString account) {
+    m_memory.remove(account);
+    if (!co_await connect()) {
+        co_return true;
     }
-    return m_memory.removePassword(account);
+    GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
+    const auto release = qScopeGuard([ending] { g_object_unref(ending); });
+    GError *error = nullptr;
+    const std::optional<ItemList> found = co_await m_service->search(account.toUtf8(), true, &error);
+    if (g_cancellable_is_cancelled(ending)) {
+        describe(error);
+        co_return false;
+    }
+    if (!found) {
+        // The item may still be in the service, where this session can no longer reach it.
+        fallBack(QStringLiteral("the Secret Service did not remove an item (%1)").arg(describe(error)));
+        co_return false;
+    }
+    if (GList *const locked = found->locked()) {
+        report(QStringLiteral("Removing \"%1\": waiting for the keyring to be unlocked").arg(account));
+        const bool unlocked = co_await m_service->unlock(locked, &error);
+        if (g_cancellable_is_cancelled(ending)) {
+            describe(error);
+            co_return false;
+        }
+        if (!unlocked) {
+            report(QStringLiteral("Removing \"%1\": the keyring stayed locked (%2); the item is still stored")
+                       .arg(account, error ? describe(error) : QStringLiteral("the unlock was dismissed")));
+            co_return false;
+        }
+    }
+    for (GList *at = found->items; at; at = at->next) {
+        const Awaited call;
+        secret_item_delete(SECRET_ITEM(at->data), ending, finished, call.userData());
+        GAsyncResult *const result = co_await call;
+        const bool deleted = secret_item_delete_finish(SECRET_ITEM(at->data), result, &error);
+        if (g_cancellable_is_cancelled(ending)) {
+            describe(error);
+            co_return false;
+        }
+        if (!deleted) {
+            fallBack(QStringLiteral("the Secret Service did not remove an item (%1)").arg(describe(error)));
+            co_return false;
+        }
+    }
+    co_return true;
 }
 
 } // namespace hv

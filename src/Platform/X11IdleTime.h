@@ -2,28 +2,33 @@
 
 #include "Platform/IdleTime.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
-#include <mutex>
+#include <variant>
+
+struct xcb_connection_t;
 
 namespace hv {
 
-// The idle time the X server keeps for its screen saver, through a display connection of its own, so it
-// works whatever Qt platform the application runs on. One short round trip to the local server per call.
+// The idle time the X server keeps for its screen saver, read over Qt's own connection to the display: a
+// second connection could block on a hung server, and a broken one would end the process outside Qt's
+// shutdown. One short round trip to the server per call.
 class X11IdleTime final : public IdleTime {
 public:
-    // Connects to the display named by DISPLAY; nothing when there is no server or it lacks the extension.
-    static std::unique_ptr<X11IdleTime> open();
-    ~X11IdleTime() override;
+    // The source over the connection of the application's Qt platform, or why there is none: Qt does not
+    // run on X11, or the server lacks the screen saver extension.
+    static std::variant<std::unique_ptr<X11IdleTime>, QString> open();
 
     std::optional<double> idleTime() override;
     bool isAvailable() const override { return true; }
 
 private:
-    struct Connection;
-    explicit X11IdleTime(std::unique_ptr<Connection> connection);
+    X11IdleTime(xcb_connection_t *connection, std::uint32_t root);
 
-    std::mutex m_mutex; // Xlib is not thread-safe without XInitThreads; calls may come from any thread
-    std::unique_ptr<Connection> m_connection;
+    xcb_connection_t *const m_connection; // Qt's, which outlives the application's objects
+    const std::uint32_t m_root;
 };
 
 } // namespace hv

@@ -67,7 +67,7 @@ TEST(HelperFunctions, IdleTimeAndTrustComeFromThePlatform) {
     EXPECT_EQ(hv::systemIdleTime(), std::nullopt);
     EXPECT_EQ(hv::systemIdleTime(), std::nullopt);
     hv::Logger::waitForPendingWork();
-    EXPECT_EQ(hv::Logger::logLines().filter(QStringLiteral("tells no input idle time")).size(), 1);
+    EXPECT_EQ(hv::Logger::logLines().filter(QStringLiteral("tells no input idle time (set by the test)")).size(), 1);
 
     hv::IdleTime::setInstance(nullptr);
     hv::AccessibilityTrust::setInstance(nullptr);

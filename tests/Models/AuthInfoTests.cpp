@@ -3,6 +3,8 @@
 #include "Models/AuthInfo.h"
 #include "Platform/Keychain.h"
 
+#include "support/CoroutineTest.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -18,36 +20,53 @@ const QString accessKey = QStringLiteral("CurrentUserToken");
 const QString refreshKey = QStringLiteral("CurrentUserRefreshToken");
 const QString userIdKey = QStringLiteral("CurrentUserId");
 
-// A protected storage the tests can make refuse, change what it gives back, or keep values for the session only.
+// A protected storage the tests can make refuse, change what it gives back, keep values for the session only,
+// or stay locked as after a dismissed unlock prompt.
 class FakeKeychain final : public hv::Keychain {
 public:
     QHash<QString, QString> items;
     bool persistent = true;
+    bool locked = false;
     QSet<QString> refusedAccounts;
     QSet<QString> alteredReads;
     std::optional<QString> pendingNotice;
 
-    bool setPassword(const QString &password, const QString &account) override {
-        if (refusedAccounts.contains(account)) {
-            return false;
+    QCoro::Task<bool> setPassword(QString password, QString account) override {
+        if (locked || refusedAccounts.contains(account)) {
+            co_return false;
         }
         items.insert(account, password);
-        return true;
+        co_return true;
     }
-    std::optional<QString> password(const QString &account) override {
-        if (!items.contains(account)) {
-            return std::nullopt;
+    QCoro::Task<Read> password(QString account) override {
+        if (locked) {
+            co_return Read{std::nullopt, true};
         }
-        return alteredReads.contains(account) ? items.value(account) + QStringLiteral("-changed")
-                                              : items.value(account);
+        if (!items.contains(account)) {
+            co_return Read{};
+        }
+        co_return Read{alteredReads.contains(account) ? items.value(account) + QStringLiteral("-changed")
+                                                      : items.value(account),
+                       false};
     }
-    bool removePassword(const QString &account) override {
+    QCoro::Task<bool> removePassword(QString account) override {
+        if (locked) {
+            co_return !items.contains(account);
+        }
         items.remove(account);
-        return true;
+        co_return true;
     }
     bool isPersistent() const override { return persistent; }
     std::optional<QString> takeSessionOnlyNotice() override { return std::exchange(pendingNotice, std::nullopt); }
 };
+
+std::optional<AuthInfo> load(hv::UserDefaults &from) {
+    return hv::test::await(AuthInfo::load(from)).authInfo;
+}
+
+void save(std::optional<AuthInfo> authInfo, hv::UserDefaults &to) {
+    hv::test::await(AuthInfo::save(std::move(authInfo), to));
+}
 
 class AuthInfoTest : public ::testing::Test {
 protected:
@@ -81,47 +100,47 @@ void expectInfo(const std::optional<AuthInfo> &info, const QString &access, cons
 } // namespace
 
 TEST_F(AuthInfoTest, SavedCredentialsLoadUnchangedAndOnlyFromTheProtectedStorage) {
-    AuthInfo::save(AuthInfo("access-ü 1", "refresh-1", ""), defaults);
+    save(AuthInfo("access-ü 1", "refresh-1", ""), defaults);
     EXPECT_EQ(keychain.items,
               (QHash<QString, QString>{{accessKey, "access-ü 1"}, {refreshKey, "refresh-1"}, {userIdKey, ""}}));
-    expectInfo(AuthInfo::load(defaults), "access-ü 1", "refresh-1", "");
+    expectInfo(load(defaults), "access-ü 1", "refresh-1", "");
     EXPECT_FALSE(QFile::exists(defaults.filePath())); // nothing went into the defaults
 
     // A renewal replaces the set.
-    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
-    expectInfo(AuthInfo::load(defaults), "access-2", "refresh-2", "user-2");
+    save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
+    expectInfo(load(defaults), "access-2", "refresh-2", "user-2");
 }
 
 TEST_F(AuthInfoTest, AnIncompleteSetIsNoCredentials) {
     keychain.items = {{accessKey, "access-1"}, {refreshKey, "refresh-1"}};
-    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_FALSE(load(defaults));
 
     // Incomplete plain entries, or one that is not text, are not used and stay where they are.
     keychain.items.clear();
     defaults.setObject(QStringLiteral("access-1"), accessKey);
     defaults.setObject(QStringLiteral("refresh-1"), refreshKey);
-    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_FALSE(load(defaults));
     defaults.setInteger(42, userIdKey);
-    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_FALSE(load(defaults));
     EXPECT_TRUE(hasPlainEntry(accessKey) && hasPlainEntry(refreshKey) && hasPlainEntry(userIdKey));
     EXPECT_TRUE(keychain.items.isEmpty());
 }
 
 TEST_F(AuthInfoTest, SavingNothingClearsEverythingAndNeverFails) {
-    AuthInfo::save(std::nullopt, defaults);
-    EXPECT_FALSE(AuthInfo::load(defaults));
+    save(std::nullopt, defaults);
+    EXPECT_FALSE(load(defaults));
 
-    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
     storePlainEntries("old-access", "old-refresh", "old-user");
-    AuthInfo::save(std::nullopt, defaults);
+    save(std::nullopt, defaults);
     EXPECT_TRUE(keychain.items.isEmpty());
     EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
-    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_FALSE(load(defaults));
 }
 
 TEST_F(AuthInfoTest, PlainEntriesMoveOnceIntoTheProtectedStorage) {
     storePlainEntries("access-1", "refresh-1", "user-1");
-    expectInfo(AuthInfo::load(defaults), "access-1", "refresh-1", "user-1");
+    expectInfo(load(defaults), "access-1", "refresh-1", "user-1");
     EXPECT_EQ(keychain.items,
               (QHash<QString, QString>{{accessKey, "access-1"}, {refreshKey, "refresh-1"}, {userIdKey, "user-1"}}));
     EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
@@ -130,7 +149,7 @@ TEST_F(AuthInfoTest, PlainEntriesMoveOnceIntoTheProtectedStorage) {
     defaults.synchronize();
     hv::UserDefaults reopened(defaults.filePath());
     EXPECT_FALSE(reopened.object(accessKey));
-    expectInfo(AuthInfo::load(reopened), "access-1", "refresh-1", "user-1");
+    expectInfo(load(reopened), "access-1", "refresh-1", "user-1");
 }
 
 TEST_F(AuthInfoTest, AMoveThatFailsKeepsThePlainEntriesAndLogsNoValue) {
@@ -152,7 +171,7 @@ TEST_F(AuthInfoTest, AMoveThatFailsKeepsThePlainEntriesAndLogsNoValue) {
         storePlainEntries("plain-access", "plain-refresh", "plain-user");
 
         // The user stays signed in with the plain values ...
-        expectInfo(AuthInfo::load(defaults), "plain-access", "plain-refresh", "plain-user");
+        expectInfo(load(defaults), "plain-access", "plain-refresh", "plain-user");
         // ... which stay, unchanged, as the one durable copy.
         EXPECT_EQ(defaults.value<QString>(accessKey), "plain-access");
         EXPECT_EQ(defaults.value<QString>(refreshKey), "plain-refresh");
@@ -174,44 +193,94 @@ TEST_F(AuthInfoTest, ALaterLoadRemovesPlainEntriesOnceTheValuesAreStoredDurably)
     storePlainEntries("access-1", "refresh-1", "user-1");
 
     keychain.persistent = false;
-    expectInfo(AuthInfo::load(defaults), "access-1", "refresh-1", "user-1");
+    expectInfo(load(defaults), "access-1", "refresh-1", "user-1");
     EXPECT_TRUE(hasPlainEntry(accessKey)); // memory is no durable copy
 
     keychain.persistent = true;
-    expectInfo(AuthInfo::load(defaults), "access-1", "refresh-1", "user-1");
+    expectInfo(load(defaults), "access-1", "refresh-1", "user-1");
     EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
 }
 
 TEST_F(AuthInfoTest, SavingKeepsPlainEntriesOnlyWhileTheyAreTheOnlyDurableCopy) {
     keychain.persistent = false;
     storePlainEntries("access-1", "refresh-1", "user-1");
-    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
     EXPECT_TRUE(hasPlainEntry(accessKey));
 
     // Renewed tokens make the plain ones stale.
-    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-1"), defaults);
+    save(AuthInfo("access-2", "refresh-2", "user-1"), defaults);
     EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
 
     keychain.persistent = true;
     storePlainEntries("access-2", "refresh-2", "user-1");
-    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-1"), defaults);
+    save(AuthInfo("access-2", "refresh-2", "user-1"), defaults);
     EXPECT_FALSE(hasPlainEntry(accessKey) || hasPlainEntry(refreshKey) || hasPlainEntry(userIdKey));
 }
 
 TEST_F(AuthInfoTest, AFailedSaveLeavesNoMixedSet) {
-    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
     keychain.refusedAccounts = {userIdKey};
-    AuthInfo::save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
+    save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
     EXPECT_TRUE(keychain.items.isEmpty());
-    EXPECT_FALSE(AuthInfo::load(defaults));
+    EXPECT_FALSE(load(defaults));
     EXPECT_EQ(logLines().filter(QStringLiteral("could not be stored")).size(), 1);
 }
 
 TEST_F(AuthInfoTest, TheStorageFallingBackIsReportedOnce) {
     keychain.persistent = false;
     keychain.pendingNotice = QStringLiteral("no session bus here");
-    AuthInfo::save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
-    AuthInfo::load(defaults);
-    AuthInfo::save(std::nullopt, defaults);
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    load(defaults);
+    save(std::nullopt, defaults);
     EXPECT_EQ(logLines().filter(QStringLiteral("no session bus here")).size(), 1);
+}
+
+TEST_F(AuthInfoTest, ALockedKeyringIsNoSignOut) {
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    storePlainEntries("old-access", "old-refresh", "old-user");
+    keychain.locked = true;
+
+    const AuthInfo::Loaded loaded = hv::test::await(AuthInfo::load(defaults));
+    EXPECT_TRUE(loaded.keyringLocked);
+    EXPECT_FALSE(loaded.authInfo);
+    EXPECT_EQ(keychain.items.size(), 3);
+    EXPECT_TRUE(hasPlainEntry(accessKey)); // nothing moved into a keyring that cannot be read
+    EXPECT_EQ(logLines().filter(QStringLiteral("the keyring stayed locked")).size(), 1);
+
+    keychain.locked = false;
+    const AuthInfo::Loaded unlocked = hv::test::await(AuthInfo::load(defaults));
+    EXPECT_FALSE(unlocked.keyringLocked);
+    expectInfo(unlocked.authInfo, "access-1", "refresh-1", "user-1");
+}
+
+TEST_F(AuthInfoTest, ASignOutWhileLockedRemovesTheCredentialsBeforeTheNextRead) {
+    const QString pending = QString::fromLatin1(AuthInfo::removalPendingKey);
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    keychain.locked = true;
+    save(std::nullopt, defaults);
+    EXPECT_EQ(keychain.items.size(), 3);
+    EXPECT_EQ(defaults.value<bool>(pending), true);
+    EXPECT_EQ(logLines().filter(QStringLiteral("removed at the next start")).size(), 1);
+
+    // Still locked at the next start: signed out all the same, and the mark stays for the start after.
+    hv::UserDefaults nextStart(defaults.filePath());
+    const AuthInfo::Loaded stillLocked = hv::test::await(AuthInfo::load(nextStart));
+    EXPECT_FALSE(stillLocked.authInfo);
+    EXPECT_FALSE(stillLocked.keyringLocked);
+    EXPECT_EQ(nextStart.value<bool>(pending), true);
+
+    keychain.locked = false;
+    EXPECT_FALSE(load(nextStart));
+    EXPECT_TRUE(keychain.items.isEmpty());
+    EXPECT_FALSE(nextStart.object(pending));
+
+    // A sign-in after a sign-out that could not remove the old set replaces it, and is not removed later.
+    save(AuthInfo("access-old", "refresh-old", "user-old"), nextStart);
+    keychain.locked = true;
+    save(std::nullopt, nextStart);
+    ASSERT_EQ(nextStart.value<bool>(pending), true);
+    keychain.locked = false;
+    save(AuthInfo("access-2", "refresh-2", "user-2"), nextStart);
+    EXPECT_FALSE(nextStart.object(pending));
+    expectInfo(load(nextStart), "access-2", "refresh-2", "user-2");
 }

@@ -2,7 +2,6 @@
 #include "Platform/DisplaySession.h"
 #include "Platform/IdleTime.h"
 #include "Platform/MutterIdleTime.h"
-#include "Platform/X11IdleTime.h"
 
 #include "support/CoroutineTest.h"
 
@@ -93,47 +92,90 @@ TEST(IdleTime, WithoutADisplayThereIsNoIdleTime) {
     const auto idle = hv::IdleTime::forCurrentSession();
     EXPECT_FALSE(idle->isAvailable());
     EXPECT_EQ(idle->idleTime(), std::nullopt);
+    EXPECT_EQ(idle->unavailableReason(), "no display");
     EXPECT_FALSE(hv::SessionAccessibilityTrust().isTrusted(true));
 
-    // An X11 session whose server is gone is no source either.
+    // An X11 session in which Qt itself does not draw on X11 (here offscreen) has no connection to ask over.
     environment.set("DISPLAY", freeDisplay());
-    EXPECT_EQ(hv::X11IdleTime::open(), nullptr);
-    const auto gone = hv::IdleTime::forCurrentSession();
-    EXPECT_FALSE(gone->isAvailable());
-    EXPECT_EQ(gone->idleTime(), std::nullopt);
+    const auto elsewhere = hv::IdleTime::forCurrentSession();
+    EXPECT_FALSE(elsewhere->isAvailable());
+    EXPECT_EQ(elsewhere->idleTime(), std::nullopt);
+    EXPECT_EQ(elsewhere->unavailableReason(), "not X11 (Qt runs on the \"offscreen\" platform)");
+    EXPECT_TRUE(hv::SessionAccessibilityTrust().isTrusted(false));
 }
 
-TEST(IdleTime, X11ServerCountsIdleSeconds) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        GTEST_SKIP() << "Xvfb is not installed";
+// An X server of the test's own, started with the given arguments, that writes who connects to it.
+class Xvfb {
+public:
+    bool start(const QStringList &arguments) {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            return false;
+        }
+        m_display = freeDisplay();
+        m_server.start(xvfb, QStringList{QString::fromLatin1(m_display), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp"), QStringLiteral("-audit"), QStringLiteral("4"),
+                                         QStringLiteral("-screen"), QStringLiteral("0"),
+                                         QStringLiteral("320x240x24")} +
+                                 arguments);
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(m_display.mid(1));
+        return m_server.waitForStarted() && hv::test::spinUntil([&] { return QFile::exists(socket); }, 10000);
     }
-    const QByteArray display = freeDisplay();
-    QProcess server;
-    server.start(xvfb, {QString::fromLatin1(display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24")});
-    ASSERT_TRUE(server.waitForStarted());
+    ~Xvfb() {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
 
-    ScopedEnvironment environment;
-    environment.clearSession();
-    environment.set("DISPLAY", display);
-    std::unique_ptr<hv::X11IdleTime> idle;
-    ASSERT_TRUE(hv::test::spinUntil([&] { return (idle = hv::X11IdleTime::open()) != nullptr; }, 10000));
+    // What the probe printed, and how many connections it opened to the server.
+    std::pair<QString, int> probe() {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(HV_X11_IDLE_TIME_PROBE), QStringList());
+        const qint64 pid = probe.waitForStarted() ? probe.processId() : 0;
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0) {
+            return {QString::fromUtf8(probe.readAllStandardError()), -1};
+        }
+        const QString output = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+        hv::test::spinFor(100);
+        m_audit += m_server.readAllStandardError();
+        const QByteArray connected = "connected from local host ( uid=" + QByteArray::number(getuid()) + " gid=" +
+                                     QByteArray::number(getgid()) + " pid=" + QByteArray::number(pid) +
+                                     " )";
+        return {output, int(m_audit.count(connected))};
+    }
 
-    const auto first = idle->idleTime();
-    ASSERT_TRUE(first);
-    hv::test::spinFor(1200);
-    const auto later = idle->idleTime();
-    ASSERT_TRUE(later);
-    EXPECT_GT(*later - *first, 1.0);
-    EXPECT_LT(*later - *first, 3.0);
+private:
+    QByteArray m_display;
+    QProcess m_server;
+    QByteArray m_audit;
+};
 
-    EXPECT_TRUE(hv::IdleTime::forCurrentSession()->isAvailable());
-    EXPECT_TRUE(hv::SessionAccessibilityTrust().isTrusted(false));
+TEST(IdleTime, X11ServerCountsIdleSecondsOverQtsConnection) {
+    Xvfb server;
+    if (!server.start({})) {
+        GTEST_SKIP() << "Xvfb is not installed or did not start";
+    }
+    const auto [output, connections] = server.probe();
+    const QStringList fields = output.split(QLatin1Char(' '));
+    ASSERT_EQ(fields.size(), 3) << output.toStdString();
+    EXPECT_EQ(fields[0], "idle");
+    const double first = fields[1].toDouble();
+    const double later = fields[2].toDouble();
+    EXPECT_GT(later - first, 1.0);
+    EXPECT_LT(later - first, 3.0);
+    // Qt's own connection, and no second one that could hang or end the process on its own.
+    EXPECT_EQ(connections, 1);
+}
 
-    idle.reset();
-    server.terminate();
-    server.waitForFinished();
+TEST(IdleTime, X11ServerWithoutTheScreenSaverExtension) {
+    Xvfb server;
+    if (!server.start({QStringLiteral("-extension"), QStringLiteral("MIT-SCREEN-SAVER")})) {
+        GTEST_SKIP() << "Xvfb is not installed or did not start";
+    }
+    EXPECT_EQ(server.probe().first, "unavailable: the X server has no screen saver extension");
 }
 
 // Answers the compositor's idle-monitor call with a time the test sets.

@@ -1,8 +1,15 @@
 #include "Platform/SecretServiceKeychain.h"
 
 #include "support/CoroutineTest.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -12,7 +19,10 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+using hv::test::await;
 
 namespace {
 
@@ -39,12 +49,12 @@ void expectSessionOnly(hv::Keychain &keychain, const QString &reason) {
     EXPECT_TRUE(notice->contains(reason)) << notice->toStdString();
     EXPECT_FALSE(keychain.takeSessionOnlyNotice());
 
-    EXPECT_TRUE(keychain.setPassword(QStringLiteral("fixture-value-2"), account));
-    EXPECT_EQ(keychain.password(account), QStringLiteral("fixture-value-2"));
+    EXPECT_TRUE(await(keychain.setPassword(QStringLiteral("fixture-value-2"), account)));
+    EXPECT_EQ(await(keychain.password(account)).value, QStringLiteral("fixture-value-2"));
     EXPECT_FALSE(homeHolds("fixture-value-2"));
-    EXPECT_TRUE(keychain.removePassword(account));
-    EXPECT_EQ(keychain.password(account), std::nullopt);
-    EXPECT_TRUE(keychain.removePassword(account));
+    EXPECT_TRUE(await(keychain.removePassword(account)));
+    EXPECT_EQ(await(keychain.password(account)).value, std::nullopt);
+    EXPECT_TRUE(await(keychain.removePassword(account)));
 }
 
 // A bus of the test's own, with no services to start: nothing the machine has installed answers on it.
@@ -102,7 +112,7 @@ TEST(SecretServiceKeychain, WithoutASessionBusValuesLiveInMemoryOnly) {
     });
 
     hv::SecretServiceKeychain keychain(schemaName, QStringLiteral("Tests"));
-    EXPECT_EQ(keychain.password(account), std::nullopt);
+    EXPECT_EQ(await(keychain.password(account)).value, std::nullopt);
     expectSessionOnly(keychain, QStringLiteral("no session bus"));
 }
 
@@ -110,35 +120,42 @@ TEST_F(PrivateBus, ABusWithoutASecretServiceKeepsValuesInMemory) {
     hv::SecretServiceKeychain keychain(schemaName, QStringLiteral("Tests"));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(keychain.setPassword(QStringLiteral("fixture-value-1"), account));
-    EXPECT_LT(timer.elapsed(), hv::SecretServiceKeychain::defaultTimeout.count());
-    EXPECT_EQ(keychain.password(account), QStringLiteral("fixture-value-1"));
-    expectSessionOnly(keychain, QStringLiteral("did not store"));
+    EXPECT_TRUE(await(keychain.setPassword(QStringLiteral("fixture-value-1"), account)));
+    EXPECT_LT(timer.elapsed(), hv::SecretServiceKeychain::defaultBusTimeout.count());
+    EXPECT_EQ(await(keychain.password(account)).value, QStringLiteral("fixture-value-1"));
+    expectSessionOnly(keychain, QStringLiteral("no Secret Service"));
 }
 
-TEST_F(PrivateBus, AServiceThatDoesNotAnswerIsGivenUpOnInTime) {
-    // The name is owned by an object of this thread, which cannot answer while the call waits.
-    QObject silent;
+// Takes every call and never answers, like a service that hangs.
+class SilentObject : public QDBusVirtualObject {
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return true; }
+};
+
+TEST_F(PrivateBus, AServiceThatDoesNotAnswerLeavesTheMainLoopTurning) {
+    SilentObject silent;
     QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(m_address), QStringLiteral("secrets"));
     ASSERT_TRUE(service.isConnected());
-    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/secrets"), &silent,
-                                       QDBusConnection::ExportAllContents));
+    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &silent,
+                                              QDBusConnection::SubPath));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.secrets")));
 
-    hv::SecretServiceKeychain keychain(schemaName, QStringLiteral("Tests"), std::chrono::milliseconds(300));
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(keychain.password(account), std::nullopt);
-    EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_LT(timer.elapsed(), 3000);
+    auto keychain = std::make_unique<hv::SecretServiceKeychain>(schemaName, QStringLiteral("Tests"));
+    std::optional<hv::Keychain::Read> read;
+    auto reading = [&]() -> QCoro::Task<> { read = co_await keychain->password(account); }();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    hv::test::spinFor(1000);
+    EXPECT_FALSE(read);
+    EXPECT_GE(ticks, 10);
 
-    // Given up for the rest of the session: no later call waits.
-    timer.restart();
-    EXPECT_TRUE(keychain.setPassword(QStringLiteral("fixture-value-3"), account));
-    EXPECT_LT(timer.elapsed(), 100);
-    EXPECT_EQ(keychain.password(account), QStringLiteral("fixture-value-3"));
-    EXPECT_TRUE(keychain.removePassword(account));
-    expectSessionOnly(keychain, QStringLiteral("no answer within 300 ms"));
+    // A keychain that goes ends its waiting calls: the caller resumes, with nothing read.
+    keychain.reset();
+    ASSERT_TRUE(hv::test::spinUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(read->value, std::nullopt);
 }
 
 TEST(SecretServiceKeychain, ABusThatNeverAnswersIsGivenUpOnInTime) {
@@ -152,7 +169,224 @@ TEST(SecretServiceKeychain, ABusThatNeverAnswersIsGivenUpOnInTime) {
     hv::SecretServiceKeychain keychain(schemaName, QStringLiteral("Tests"), std::chrono::milliseconds(300));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(keychain.password(account), std::nullopt);
+    EXPECT_EQ(await(keychain.password(account)).value, std::nullopt);
     EXPECT_LT(timer.elapsed(), 3000);
     expectSessionOnly(keychain, QStringLiteral("no session bus (no answer within 300 ms)"));
 }
+
+namespace {
+
+// The desktop's unlock prompt as the keyring daemon reaches it on the bus. It takes the daemon's request and
+// shows nothing: the prompt stays open until the test answers it as a user closing the dialog would.
+class Prompter : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.keyring.internal.Prompter")
+public:
+    int begun = 0;
+
+    void dismiss() {
+        QDBusMessage ready = QDBusMessage::createMethodCall(m_caller, m_callback.path(),
+                                                            QStringLiteral("org.gnome.keyring.internal.Prompter.Callback"),
+                                                            QStringLiteral("PromptReady"));
+        ready.setArguments({QStringLiteral("no"), QVariant::fromValue(QVariantMap()), QString()});
+        m_bus.asyncCall(ready);
+        QDBusMessage done = QDBusMessage::createMethodCall(m_caller, m_callback.path(),
+                                                           QStringLiteral("org.gnome.keyring.internal.Prompter.Callback"),
+                                                           QStringLiteral("PromptDone"));
+        m_bus.asyncCall(done);
+    }
+
+public slots:
+    Q_SCRIPTABLE void BeginPrompting(const QDBusObjectPath &callback) {
+        ++begun;
+        m_bus = connection();
+        m_caller = message().service();
+        m_callback = callback;
+    }
+    Q_SCRIPTABLE void PerformPrompt(const QDBusObjectPath &, const QString &, const QVariantMap &, const QString &) {}
+    Q_SCRIPTABLE void StopPrompting(const QDBusObjectPath &) {}
+
+private:
+    QDBusConnection m_bus{QString()};
+    QString m_caller;
+    QDBusObjectPath m_callback;
+};
+
+// A real keyring daemon on a bus of the test's own, whose default collection has a password and is locked
+// once the test has stored what it needs.
+class GnomeKeyring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        if (daemon.isEmpty()) {
+            GTEST_SKIP() << "gnome-keyring-daemon is not installed (scripts/setup installs it)";
+        }
+        ASSERT_TRUE(m_bus.start()) << m_bus.error().toStdString();
+        m_client = m_bus.connect(QStringLiteral("keyring-client"));
+        ASSERT_TRUE(m_client.isConnected());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress().toUtf8());
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress());
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("run")));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_daemon.setProcessEnvironment(environment);
+        m_daemon.start(daemon, {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        ASSERT_TRUE(m_daemon.waitForStarted());
+        ASSERT_TRUE(hv::test::spinUntil([&] {
+            return m_client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+        }));
+        createDefaultCollection();
+        hv::Keychain::setReport([this](const QString &text) { m_reports << text; });
+    }
+    void TearDown() override {
+        hv::Keychain::setReport({});
+        m_keychain.reset();
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            m_daemon.waitForFinished();
+        }
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        m_bus.stop();
+    }
+
+    QString busAddress() const { return m_bus.address(); }
+
+    QDBusMessage call(const QString &path, const QString &interface, const QString &method,
+                      const QVariantList &arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"), path, interface, method);
+        message.setArguments(arguments);
+        return m_client.call(message);
+    }
+
+    // A collection with a password of its own, made without a prompt, as the default one.
+    void createDefaultCollection() {
+        const QString service = QStringLiteral("/org/freedesktop/secrets");
+        const QDBusMessage session = call(service, QStringLiteral("org.freedesktop.Secret.Service"),
+                                          QStringLiteral("OpenSession"),
+                                          {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+        ASSERT_EQ(session.type(), QDBusMessage::ReplyMessage) << session.errorMessage().toStdString();
+        m_session = session.arguments().at(1).value<QDBusObjectPath>();
+        const QDBusMessage created = call(
+            service, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+            QStringLiteral("CreateWithMasterPassword"),
+            {QVariant::fromValue(QVariantMap{{QStringLiteral("org.freedesktop.Secret.Collection.Label"),
+                                              QStringLiteral("Tests")}}),
+             masterPassword()});
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        m_collection = created.arguments().at(0).value<QDBusObjectPath>();
+        const QDBusMessage alias =
+            call(service, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SetAlias"),
+                 {QStringLiteral("default"), QVariant::fromValue(m_collection)});
+        ASSERT_EQ(alias.type(), QDBusMessage::ReplyMessage) << alias.errorMessage().toStdString();
+    }
+
+    QVariant masterPassword() const {
+        QDBusArgument master;
+        master.beginStructure();
+        master << m_session << QByteArray() << QByteArray("keyring-password") << QStringLiteral("text/plain");
+        master.endStructure();
+        return QVariant::fromValue(master);
+    }
+
+    // Unlocks as the user's password at the prompt would.
+    void unlockWithPassword() {
+        const QDBusMessage unlocked = call(
+            QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+            QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(m_collection), masterPassword()});
+        ASSERT_EQ(unlocked.type(), QDBusMessage::ReplyMessage) << unlocked.errorMessage().toStdString();
+    }
+
+    void lock() {
+        const QDBusMessage locked = call(QStringLiteral("/org/freedesktop/secrets"),
+                                         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"),
+                                         {QVariant::fromValue(QList<QDBusObjectPath>{m_collection})});
+        ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
+    }
+
+    bool collectionLocked() {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), m_collection.path(),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get.setArguments({QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
+        return m_client.call(get).arguments().value(0).value<QDBusVariant>().variant().toBool();
+    }
+
+    hv::SecretServiceKeychain &keychain() {
+        if (!m_keychain) {
+            m_keychain = std::make_unique<hv::SecretServiceKeychain>(schemaName, QStringLiteral("Tests"));
+        }
+        return *m_keychain;
+    }
+
+    hv::test::PrivateBus m_bus;
+    QDBusObjectPath m_session;
+    QDBusConnection m_client{QString()};
+    QTemporaryDir m_home;
+    QProcess m_daemon;
+    QDBusObjectPath m_collection;
+    std::unique_ptr<hv::SecretServiceKeychain> m_keychain;
+    QStringList m_reports;
+};
+
+} // namespace
+
+TEST_F(GnomeKeyring, AFailedUnlockIsLockedNotNothingStored) {
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    lock();
+
+    // No prompter answers on this bus, so the daemon's unlock prompt fails at once.
+    const hv::Keychain::Read read = await(keychain().password(account));
+    EXPECT_TRUE(read.locked);
+    EXPECT_EQ(read.value, std::nullopt);
+    EXPECT_FALSE(await(keychain().removePassword(account)));
+    EXPECT_TRUE(keychain().isPersistent());
+    EXPECT_EQ(m_reports.filter(QStringLiteral("waiting for the keyring to be unlocked")).size(), 2);
+    EXPECT_EQ(m_reports.filter(QStringLiteral("the keyring stayed locked")).size(), 2);
+
+    // Still stored: once the keyring is unlocked, the same value comes back, and a removal goes through.
+    unlockWithPassword();
+    EXPECT_EQ(await(keychain().password(account)).value, QStringLiteral("fixture-token"));
+    EXPECT_TRUE(await(keychain().removePassword(account)));
+    EXPECT_EQ(await(keychain().password(account)).value, std::nullopt);
+    EXPECT_TRUE(keychain().isPersistent());
+}
+
+TEST_F(GnomeKeyring, AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurning) {
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    lock();
+    Prompter prompter;
+    QDBusConnection prompterBus = m_bus.connect(QStringLiteral("prompter"));
+    ASSERT_TRUE(prompterBus.registerObject(QStringLiteral("/org/gnome/keyring/Prompter"), &prompter,
+                                           QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(prompterBus.registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")));
+
+    std::optional<hv::Keychain::Read> read;
+    auto reading = [&]() -> QCoro::Task<> { read = co_await keychain().password(account); }();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+    // Longer than any deadline a call to the service could have: a person typing a password takes time.
+    hv::test::spinFor(6500);
+    EXPECT_EQ(prompter.begun, 1);
+    EXPECT_FALSE(read);
+    EXPECT_GE(ticks, 50);
+    EXPECT_EQ(m_reports.filter(QStringLiteral("waiting for the keyring to be unlocked")).size(), 1);
+
+    // The user closes the prompt without an answer: locked, and the value is still there.
+    prompter.dismiss();
+    ASSERT_TRUE(hv::test::spinUntil([&] { return read.has_value(); }, 10000));
+    EXPECT_TRUE(read->locked);
+    EXPECT_TRUE(collectionLocked());
+    unlockWithPassword();
+    EXPECT_EQ(await(keychain().password(account)).value, QStringLiteral("fixture-token"));
+}
+
+#include "KeychainTests.moc"

@@ -64,6 +64,7 @@ public:
     }
 
     QString error() const { return m_error; }
+    QString address() const { return m_address; }
 
     // A new connection to the bus under that name; closed by disconnect() or when the bus stops.
     QDBusConnection connect(const QString &name) {
