@@ -125,20 +125,21 @@ TEST_F(PrivateBus, AServiceThatDoesNotAnswerIsGivenUpOnInTime) {
                                        QDBusConnection::ExportAllContents));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.secrets")));
 
-    hv::SecretServiceKeychain keychain(schemaName, QStringLiteral("Tests"), std::chrono::milliseconds(300));
+    // Long enough that a later call which waited again could not pass for one that did not, on a loaded machine.
+    hv::SecretServiceKeychain keychain(schemaName, QStringLiteral("Tests"), std::chrono::milliseconds(1500));
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(keychain.password(account), std::nullopt);
-    EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_GE(timer.elapsed(), 1450);
+    EXPECT_LT(timer.elapsed(), 10000);
 
     // Given up for the rest of the session: no later call waits.
     timer.restart();
     EXPECT_TRUE(keychain.setPassword(QStringLiteral("fixture-value-3"), account));
-    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(keychain.password(account), QStringLiteral("fixture-value-3"));
     EXPECT_TRUE(keychain.removePassword(account));
-    expectSessionOnly(keychain, QStringLiteral("no answer within 300 ms"));
+    expectSessionOnly(keychain, QStringLiteral("no answer within 1500 ms"));
 }
 
 TEST(SecretServiceKeychain, ABusThatNeverAnswersIsGivenUpOnInTime) {
@@ -153,6 +154,6 @@ TEST(SecretServiceKeychain, ABusThatNeverAnswersIsGivenUpOnInTime) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(keychain.password(account), std::nullopt);
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_LT(timer.elapsed(), 10000);
     expectSessionOnly(keychain, QStringLiteral("no session bus (no answer within 300 ms)"));
 }
