@@ -88,7 +88,7 @@ protected:
     }
 
     bool countsBecome(const QList<qsizetype> &expected) {
-        return hv::test::spinUntil([&] { return spies->counts() == expected; }, 2000);
+        return hv::test::spinUntil([&] { return spies->counts() == expected; });
     }
 
     hv::test::PrivateBus bus;

@@ -269,8 +269,9 @@ TEST(StoreContainer, AStoreThatFailsToLoadIsReportedOncePerOpening) {
     file.close();
 
     CoreDataDBAdapter store(QStringLiteral("unreadable"));
-    spinFor(50);
     const QList<Alert> &alerts = presenter().alerts;
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !alerts.isEmpty(); }));
+    spinFor(50);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().title, localized("Couldn't load database"));
     EXPECT_EQ(alerts.first().message, localized("Try reloading the app. If the problem persists please contact us at") +
@@ -278,6 +279,7 @@ TEST(StoreContainer, AStoreThatFailsToLoadIsReportedOncePerOpening) {
     EXPECT_EQ(alerts.first().buttonTitles, QStringList{localized("Ok")});
 
     store.recreateContainer(QStringLiteral("unreadable"));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return alerts.size() >= 2; }));
     spinFor(50);
     EXPECT_EQ(alerts.size(), 2);
     CoreDataDBAdapter healthy(QStringLiteral("healthy"));
