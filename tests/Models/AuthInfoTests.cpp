@@ -263,6 +263,7 @@ TEST_F(AuthInfoTest, ASignOutWhileLockedRemovesTheCredentialsBeforeTheNextRead) 
     EXPECT_EQ(logLines().filter(QStringLiteral("removed at the next start")).size(), 1);
 
     // Still locked at the next start: signed out all the same, and the mark stays for the start after.
+    defaults.synchronize(); // as the program does when it ends
     hv::UserDefaults nextStart(defaults.filePath());
     const AuthInfo::Loaded stillLocked = hv::test::await(AuthInfo::load(nextStart));
     EXPECT_FALSE(stillLocked.authInfo);

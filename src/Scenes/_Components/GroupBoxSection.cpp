@@ -31,6 +31,15 @@ GroupBoxSection::GroupBoxSection(Qt::Alignment alignment, QWidget *parent)
     controlTheme::follow(this);
 }
 
+// The children outlive this part of the object: QWidget deletes them after this destructor, when the lists
+// the section keeps are gone. They must no longer report to it.
+GroupBoxSection::~GroupBoxSection() {
+    for (QWidget *child : std::as_const(m_children)) {
+        child->removeEventFilter(this);
+        disconnect(child, nullptr, this, nullptr);
+    }
+}
+
 void GroupBoxSection::setAlignment(Qt::Alignment alignment) {
     m_alignment = alignment;
     for (QWidget *child : std::as_const(m_children)) {

@@ -19,6 +19,7 @@ public:
     static constexpr int boxMargin = 6;
 
     explicit GroupBoxSection(Qt::Alignment alignment = Qt::AlignHCenter, QWidget *parent = nullptr);
+    ~GroupBoxSection() override;
 
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
