@@ -6,7 +6,6 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <coroutine>
@@ -83,6 +82,22 @@ QString describe(GError *error) {
 void wipe(QByteArray &bytes) {
     bytes.fill('\0');
 }
+
+// The keychain's end as one of its calls sees it: a reference of the call's own to the keychain's cancellable,
+// which outlives the keychain, so that a call resumed after the keychain went can tell, and touch nothing of it.
+class Ending {
+public:
+    explicit Ending(GCancellable *cancellable) : m_cancellable(G_CANCELLABLE(g_object_ref(cancellable))) {}
+    Ending(const Ending &) = delete;
+    Ending &operator=(const Ending &) = delete;
+    ~Ending() { g_object_unref(m_cancellable); }
+
+    GCancellable *cancellable() const { return m_cancellable; }
+    bool reached() const { return g_cancellable_is_cancelled(m_cancellable); }
+
+private:
+    GCancellable *const m_cancellable;
+};
 
 // The items a search found, freed with the list.
 struct ItemList {
@@ -184,15 +199,14 @@ QCoro::Task<bool> SecretServiceKeychain::connect() {
     if (m_service->service) {
         co_return true;
     }
-    GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
-    const auto release = qScopeGuard([ending] { g_object_unref(ending); });
+    const Ending ending(m_service->ending);
 
     // GDBus lets no cancellable end the handshake with the bus, so a bus that never answers is given up on.
     const Awaited busCall;
     g_bus_get(G_BUS_TYPE_SESSION, nullptr, finished, busCall.userData());
     busCall.giveUpAfter(m_busTimeout);
     GAsyncResult *const busResult = co_await busCall;
-    if (g_cancellable_is_cancelled(ending)) {
+    if (ending.reached()) {
         co_return false;
     }
     if (!busResult) {
@@ -211,10 +225,10 @@ QCoro::Task<bool> SecretServiceKeychain::connect() {
     m_service->bus = bus;
 
     const Awaited serviceCall;
-    secret_service_get(SECRET_SERVICE_OPEN_SESSION, ending, finished, serviceCall.userData());
+    secret_service_get(SECRET_SERVICE_OPEN_SESSION, ending.cancellable(), finished, serviceCall.userData());
     GAsyncResult *const serviceResult = co_await serviceCall;
     SecretService *const service = secret_service_get_finish(serviceResult, &error);
-    if (g_cancellable_is_cancelled(ending)) {
+    if (ending.reached()) {
         if (service) {
             g_object_unref(service);
         }
@@ -245,9 +259,12 @@ std::optional<QString> SecretServiceKeychain::takeSessionOnlyNotice() {
 }
 
 QCoro::Task<bool> SecretServiceKeychain::setPassword(QString password, QString account) {
-    if (co_await connect()) {
-        GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
-        const auto release = qScopeGuard([ending] { g_object_unref(ending); });
+    const Ending ending(m_service->ending);
+    const bool connected = co_await connect();
+    if (ending.reached()) {
+        co_return false;
+    }
+    if (connected) {
         const QByteArray name = account.toUtf8();
         const QByteArray label = (m_service->labelPrefix + QStringLiteral(": ") + account).toUtf8();
         QByteArray secret = password.toUtf8();
@@ -257,13 +274,13 @@ QCoro::Task<bool> SecretServiceKeychain::setPassword(QString password, QString a
         const Awaited call;
         // A locked default collection is unlocked first, which may wait for the user at the unlock prompt.
         secret_service_store(m_service->service, &m_service->schema, attributes, SECRET_COLLECTION_DEFAULT,
-                             label.constData(), value, ending, finished, call.userData());
+                             label.constData(), value, ending.cancellable(), finished, call.userData());
         g_hash_table_unref(attributes);
         secret_value_unref(value);
         GAsyncResult *const result = co_await call;
         GError *error = nullptr;
         const bool stored = secret_service_store_finish(m_service->service, result, &error);
-        if (g_cancellable_is_cancelled(ending)) {
+        if (ending.reached()) {
             describe(error);
             co_return false;
         }
@@ -277,12 +294,15 @@ QCoro::Task<bool> SecretServiceKeychain::setPassword(QString password, QString a
 }
 
 QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
-    if (co_await connect()) {
-        GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
-        const auto release = qScopeGuard([ending] { g_object_unref(ending); });
+    const Ending ending(m_service->ending);
+    const bool connected = co_await connect();
+    if (ending.reached()) {
+        co_return Read{};
+    }
+    if (connected) {
         GError *error = nullptr;
         const std::optional<ItemList> found = co_await m_service->search(account.toUtf8(), false, &error);
-        if (g_cancellable_is_cancelled(ending)) {
+        if (ending.reached()) {
             describe(error);
             co_return Read{};
         }
@@ -297,7 +317,7 @@ QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
         if (secret_item_get_locked(item)) {
             report(QStringLiteral("Reading \"%1\": waiting for the keyring to be unlocked").arg(account));
             const bool unlocked = co_await m_service->unlock(found->locked(), &error);
-            if (g_cancellable_is_cancelled(ending)) {
+            if (ending.reached()) {
                 describe(error);
                 co_return Read{};
             }
@@ -308,10 +328,10 @@ QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
             }
         }
         const Awaited call;
-        secret_item_load_secret(item, ending, finished, call.userData());
+        secret_item_load_secret(item, ending.cancellable(), finished, call.userData());
         GAsyncResult *const result = co_await call;
         const bool loaded = secret_item_load_secret_finish(item, result, &error);
-        if (g_cancellable_is_cancelled(ending)) {
+        if (ending.reached()) {
             describe(error);
             co_return Read{};
         }
@@ -328,14 +348,17 @@ QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
 
 QCoro::Task<bool> SecretServiceKeychain::removePassword(QString account) {
     m_memory.remove(account);
-    if (!co_await connect()) {
+    const Ending ending(m_service->ending);
+    const bool connected = co_await connect();
+    if (ending.reached()) {
+        co_return false;
+    }
+    if (!connected) {
         co_return true;
     }
-    GCancellable *const ending = G_CANCELLABLE(g_object_ref(m_service->ending));
-    const auto release = qScopeGuard([ending] { g_object_unref(ending); });
     GError *error = nullptr;
     const std::optional<ItemList> found = co_await m_service->search(account.toUtf8(), true, &error);
-    if (g_cancellable_is_cancelled(ending)) {
+    if (ending.reached()) {
         describe(error);
         co_return false;
     }
@@ -347,7 +370,7 @@ QCoro::Task<bool> SecretServiceKeychain::removePassword(QString account) {
     if (GList *const locked = found->locked()) {
         report(QStringLiteral("Removing \"%1\": waiting for the keyring to be unlocked").arg(account));
         const bool unlocked = co_await m_service->unlock(locked, &error);
-        if (g_cancellable_is_cancelled(ending)) {
+        if (ending.reached()) {
             describe(error);
             co_return false;
         }
@@ -359,10 +382,10 @@ QCoro::Task<bool> SecretServiceKeychain::removePassword(QString account) {
     }
     for (GList *at = found->items; at; at = at->next) {
         const Awaited call;
-        secret_item_delete(SECRET_ITEM(at->data), ending, finished, call.userData());
+        secret_item_delete(SECRET_ITEM(at->data), ending.cancellable(), finished, call.userData());
         GAsyncResult *const result = co_await call;
         const bool deleted = secret_item_delete_finish(SECRET_ITEM(at->data), result, &error);
-        if (g_cancellable_is_cancelled(ending)) {
+        if (ending.reached()) {
             describe(error);
             co_return false;
         }

@@ -1,3 +1,4 @@
+#include "KeyringPrompter.h"
 #include "Platform/SecretServiceKeychain.h"
 
 #include "support/CoroutineTest.h"
@@ -5,7 +6,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -176,42 +176,6 @@ TEST(SecretServiceKeychain, ABusThatNeverAnswersIsGivenUpOnInTime) {
 
 namespace {
 
-// The desktop's unlock prompt as the keyring daemon reaches it on the bus. It takes the daemon's request and
-// shows nothing: the prompt stays open until the test answers it as a user closing the dialog would.
-class Prompter : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.gnome.keyring.internal.Prompter")
-public:
-    int begun = 0;
-
-    void dismiss() {
-        QDBusMessage ready = QDBusMessage::createMethodCall(m_caller, m_callback.path(),
-                                                            QStringLiteral("org.gnome.keyring.internal.Prompter.Callback"),
-                                                            QStringLiteral("PromptReady"));
-        ready.setArguments({QStringLiteral("no"), QVariant::fromValue(QVariantMap()), QString()});
-        m_bus.asyncCall(ready);
-        QDBusMessage done = QDBusMessage::createMethodCall(m_caller, m_callback.path(),
-                                                           QStringLiteral("org.gnome.keyring.internal.Prompter.Callback"),
-                                                           QStringLiteral("PromptDone"));
-        m_bus.asyncCall(done);
-    }
-
-public slots:
-    Q_SCRIPTABLE void BeginPrompting(const QDBusObjectPath &callback) {
-        ++begun;
-        m_bus = connection();
-        m_caller = message().service();
-        m_callback = callback;
-    }
-    Q_SCRIPTABLE void PerformPrompt(const QDBusObjectPath &, const QString &, const QVariantMap &, const QString &) {}
-    Q_SCRIPTABLE void StopPrompting(const QDBusObjectPath &) {}
-
-private:
-    QDBusConnection m_bus{QString()};
-    QString m_caller;
-    QDBusObjectPath m_callback;
-};
-
 // A real keyring daemon on a bus of the test's own, whose default collection has a password and is locked
 // once the test has stored what it needs.
 class GnomeKeyring : public ::testing::Test {
@@ -318,6 +282,16 @@ protected:
         return m_client.call(get).arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
 
+    // A prompter on the bus, as the desktop has one, that the daemon asks to show its unlock prompt.
+    hv::test::KeyringPrompter &servePrompts() {
+        m_prompter = std::make_unique<hv::test::KeyringPrompter>();
+        QDBusConnection prompterBus = m_bus.connect(QStringLiteral("prompter"));
+        EXPECT_TRUE(prompterBus.registerObject(QStringLiteral("/org/gnome/keyring/Prompter"), m_prompter.get(),
+                                               QDBusConnection::ExportScriptableSlots));
+        EXPECT_TRUE(prompterBus.registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")));
+        return *m_prompter;
+    }
+
     hv::SecretServiceKeychain &keychain() {
         if (!m_keychain) {
             m_keychain = std::make_unique<hv::SecretServiceKeychain>(schemaName, QStringLiteral("Tests"));
@@ -332,6 +306,7 @@ protected:
     QProcess m_daemon;
     QDBusObjectPath m_collection;
     std::unique_ptr<hv::SecretServiceKeychain> m_keychain;
+    std::unique_ptr<hv::test::KeyringPrompter> m_prompter;
     QStringList m_reports;
 };
 
@@ -358,15 +333,10 @@ TEST_F(GnomeKeyring, AFailedUnlockIsLockedNotNothingStored) {
     EXPECT_TRUE(keychain().isPersistent());
 }
 
-// Off until the prompt is ended reliably after the merge with the sanitizer work: the read never resumes there.
-TEST_F(GnomeKeyring, DISABLED_AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurning) {
+TEST_F(GnomeKeyring, AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurning) {
     ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
     lock();
-    Prompter prompter;
-    QDBusConnection prompterBus = m_bus.connect(QStringLiteral("prompter"));
-    ASSERT_TRUE(prompterBus.registerObject(QStringLiteral("/org/gnome/keyring/Prompter"), &prompter,
-                                           QDBusConnection::ExportScriptableSlots));
-    ASSERT_TRUE(prompterBus.registerService(QStringLiteral("org.gnome.keyring.SystemPrompter")));
+    hv::test::KeyringPrompter &prompter = servePrompts();
 
     std::optional<hv::Keychain::Read> read;
     auto reading = [&]() -> QCoro::Task<> { read = co_await keychain().password(account); }();
@@ -376,7 +346,7 @@ TEST_F(GnomeKeyring, DISABLED_AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurnin
     ticker.start(100);
     // Longer than any deadline a call to the service could have: a person typing a password takes time.
     hv::test::spinFor(6500);
-    EXPECT_EQ(prompter.begun, 1);
+    EXPECT_EQ(prompter.shown, 1);
     EXPECT_FALSE(read);
     EXPECT_GE(ticks, 50);
     EXPECT_EQ(m_reports.filter(QStringLiteral("waiting for the keyring to be unlocked")).size(), 1);
@@ -385,9 +355,32 @@ TEST_F(GnomeKeyring, DISABLED_AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurnin
     prompter.dismiss();
     ASSERT_TRUE(hv::test::spinUntil([&] { return read.has_value(); }, 10000));
     EXPECT_TRUE(read->locked);
+    EXPECT_EQ(read->value, std::nullopt);
     EXPECT_TRUE(collectionLocked());
+    EXPECT_EQ(m_reports.filter(QStringLiteral("the keyring stayed locked")).size(), 1);
     unlockWithPassword();
     EXPECT_EQ(await(keychain().password(account)).value, QStringLiteral("fixture-token"));
 }
 
-#include "KeychainTests.moc"
+TEST_F(GnomeKeyring, AnAnsweredUnlockPromptReadsTheStoredValue) {
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    lock();
+    hv::test::KeyringPrompter &prompter = servePrompts();
+
+    std::optional<hv::Keychain::Read> read;
+    auto reading = [&]() -> QCoro::Task<> { read = co_await keychain().password(account); }();
+    ASSERT_TRUE(hv::test::spinUntil([&] { return prompter.shown == 1; }, 10000));
+    hv::test::spinFor(300);
+    EXPECT_FALSE(read);
+
+    // The user types the keyring's password: the read goes on with the value, and the prompt is closed.
+    prompter.answer("keyring-password");
+    ASSERT_TRUE(hv::test::spinUntil([&] { return read.has_value(); }, 10000));
+    EXPECT_FALSE(read->locked);
+    EXPECT_EQ(read->value, QStringLiteral("fixture-token"));
+    EXPECT_FALSE(collectionLocked());
+    EXPECT_TRUE(hv::test::spinUntil([&] { return prompter.done == 1; }, 5000));
+    EXPECT_EQ(prompter.shown, 1);
+    EXPECT_TRUE(m_reports.filter(QStringLiteral("stayed locked")).isEmpty());
+}
+

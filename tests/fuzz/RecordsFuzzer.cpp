@@ -30,8 +30,11 @@
 #include "Models/UserWorkCapacity.h"
 #include "Models/Workspace.h"
 #include "Models/WorkspaceSettings.h"
+#include "Networking/AccountResponses.h"
 #include "Networking/BootResponse.h"
+#include "Networking/LoginSettings.h"
 #include "Networking/NetworkSettings.h"
+#include "Networking/TimeEntryPage.h"
 
 #include <QJsonDocument>
 
@@ -185,6 +188,15 @@ constexpr auto decoders = std::to_array<Decoder>({
     objectRoundTrip<hv::NetworkSettings>,
     errorBody,
     websocketVersionText,
+    readOnly<hv::UserMembershipResponse>,
+    readOnly<hv::UserInvitationResponse>,
+    readOnly<hv::UserRolesResponse>,
+    readOnly<hv::ExchangeTokenResponse>,
+    readOnly<hv::VuroExchangeTokenResponse>,
+    readOnly<hv::LoginSettings>,
+    readOnly<hv::PeriodStatus>,
+    readOnly<hv::EntriesDuration>,
+    readOnly<hv::EntriesWithDuration>,
 });
 
 } // namespace

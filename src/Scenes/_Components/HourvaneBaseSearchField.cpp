@@ -9,6 +9,20 @@
 
 namespace hv {
 
+namespace {
+
+// A search field keeps no change flag, so it never reports a backspace.
+const InputReports<HourvaneTextFieldDelegate, QLineEdit> reports{
+    .enter = &HourvaneTextFieldDelegate::textFieldDidPressEnter,
+    .escape = &HourvaneTextFieldDelegate::textFieldDidPressEscape,
+    .down = &HourvaneTextFieldDelegate::textFieldDidPressDownArrow,
+    .up = &HourvaneTextFieldDelegate::textFieldDidPressUpArrow,
+    .becameFirstResponder = &HourvaneTextFieldDelegate::textFieldDidBecomeFirstResponder,
+    .endedEditing = &HourvaneTextFieldDelegate::textFieldDidEndEditing,
+};
+
+} // namespace
+
 HourvaneBaseSearchField::HourvaneBaseSearchField(QWidget *parent) : QLineEdit(parent) {
     setFrame(false);
     setFont(controlTheme::systemFont(13));
@@ -60,48 +74,17 @@ void HourvaneBaseSearchField::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseSearchField::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (!m_firstResponder.focusIn()) {
-        return;
-    }
-    if (auto *delegate = hourvaneDelegate()) {
-        delegate->textFieldDidBecomeFirstResponder(this);
-    }
+    reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseSearchField::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    if (!m_firstResponder.focusOut(event)) {
-        return;
-    }
-    if (auto *delegate = hourvaneDelegate()) {
-        delegate->textFieldDidEndEditing(this);
-    }
+    reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseSearchField::keyReleaseEvent(QKeyEvent *event) {
     QLineEdit::keyReleaseEvent(event);
-    auto *delegate = hourvaneDelegate();
-    if (!delegate) {
-        return;
-    }
-    switch (reportedKey(event)) {
-    case ReportedKey::enter:
-        delegate->textFieldDidPressEnter(this);
-        break;
-    case ReportedKey::escape:
-        delegate->textFieldDidPressEscape(this);
-        break;
-    case ReportedKey::down:
-        delegate->textFieldDidPressDownArrow(this);
-        break;
-    case ReportedKey::up:
-        delegate->textFieldDidPressUpArrow(this);
-        break;
-    case ReportedKey::deleteBackward:
-    case ReportedKey::none:
-        return;
-    }
-    event->accept();
+    reportKeyRelease(event, reportedKey(event), hourvaneDelegate(), this, reports);
 }
 
 } // namespace hv

@@ -7,6 +7,20 @@
 
 namespace hv {
 
+namespace {
+
+const InputReports<HourvaneTextFieldDelegate, QLineEdit> reports{
+    .enter = &HourvaneTextFieldDelegate::textFieldDidPressEnter,
+    .escape = &HourvaneTextFieldDelegate::textFieldDidPressEscape,
+    .down = &HourvaneTextFieldDelegate::textFieldDidPressDownArrow,
+    .up = &HourvaneTextFieldDelegate::textFieldDidPressUpArrow,
+    .deleteWithoutChange = &HourvaneTextFieldDelegate::textFieldDidPressDeleteWithoutChange,
+    .becameFirstResponder = &HourvaneTextFieldDelegate::textFieldDidBecomeFirstResponder,
+    .endedEditing = &HourvaneTextFieldDelegate::textFieldDidEndEditing,
+};
+
+} // namespace
+
 HourvaneBaseTextField::HourvaneBaseTextField(QWidget *parent) : QLineEdit(parent) {
     setFrame(false);
     setFont(controlTheme::systemFont(13));
@@ -71,22 +85,12 @@ void HourvaneBaseTextField::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseTextField::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (!m_firstResponder.focusIn()) {
-        return;
-    }
-    if (auto *delegate = hourvaneDelegate()) {
-        delegate->textFieldDidBecomeFirstResponder(this);
-    }
+    reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextField::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    if (!m_firstResponder.focusOut(event)) {
-        return;
-    }
-    if (auto *delegate = hourvaneDelegate()) {
-        delegate->textFieldDidEndEditing(this);
-    }
+    reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextField::keyReleaseEvent(QKeyEvent *event) {
@@ -94,34 +98,11 @@ void HourvaneBaseTextField::keyReleaseEvent(QKeyEvent *event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    const bool changed = m_textDidChange;
-    m_textDidChange = false;
-    auto *delegate = hourvaneDelegate();
-    if (!delegate) {
-        return;
-    }
-    switch (reportedKey(event)) {
-    case ReportedKey::enter:
-        delegate->textFieldDidPressEnter(this);
-        break;
-    case ReportedKey::escape:
-        delegate->textFieldDidPressEscape(this);
-        break;
-    case ReportedKey::down:
-        delegate->textFieldDidPressDownArrow(this);
-        break;
-    case ReportedKey::up:
-        delegate->textFieldDidPressUpArrow(this);
-        break;
-    case ReportedKey::deleteBackward:
-        if (!changed) {
-            delegate->textFieldDidPressDeleteWithoutChange(this);
-        }
-        break;
-    case ReportedKey::none:
-        return;
-    }
-    event->accept();
+    // Backspace is news only when it removed nothing.
+    const bool changed = std::exchange(m_textDidChange, false);
+    const ReportedKey key = reportedKey(event);
+    reportKeyRelease(event, key == ReportedKey::deleteBackward && changed ? ReportedKey::none : key,
+                     hourvaneDelegate(), this, reports);
 }
 
 } // namespace hv

@@ -9,6 +9,19 @@
 
 namespace hv {
 
+namespace {
+
+const InputReports<HourvaneTextViewDelegate, HourvaneBaseTextView> reports{
+    .enter = &HourvaneTextViewDelegate::textViewDidPressEnter,
+    .escape = &HourvaneTextViewDelegate::textViewDidPressEscape,
+    .down = &HourvaneTextViewDelegate::textViewDidPressDownArrow,
+    .up = &HourvaneTextViewDelegate::textViewDidPressUpArrow,
+    .becameFirstResponder = &HourvaneTextViewDelegate::textViewDidBecomeFirstResponder,
+    .endedEditing = &HourvaneTextViewDelegate::textViewDidEndEditing,
+};
+
+} // namespace
+
 HourvaneBaseTextView::HourvaneBaseTextView(QWidget *parent) : QPlainTextEdit(parent) {
     // The document also signals changes of layout and format; only a change of the characters is reported.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -48,48 +61,17 @@ void HourvaneBaseTextView::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseTextView::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
-    if (!m_firstResponder.focusIn()) {
-        return;
-    }
-    if (auto *delegate = hourvaneDelegate()) {
-        delegate->textViewDidBecomeFirstResponder(this);
-    }
+    reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextView::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!m_firstResponder.focusOut(event)) {
-        return;
-    }
-    if (auto *delegate = hourvaneDelegate()) {
-        delegate->textViewDidEndEditing(this);
-    }
+    reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextView::keyReleaseEvent(QKeyEvent *event) {
     QPlainTextEdit::keyReleaseEvent(event);
-    auto *delegate = hourvaneDelegate();
-    if (!delegate) {
-        return;
-    }
-    switch (reportedKey(event)) {
-    case ReportedKey::enter:
-        delegate->textViewDidPressEnter(this);
-        break;
-    case ReportedKey::escape:
-        delegate->textViewDidPressEscape(this);
-        break;
-    case ReportedKey::down:
-        delegate->textViewDidPressDownArrow(this);
-        break;
-    case ReportedKey::up:
-        delegate->textViewDidPressUpArrow(this);
-        break;
-    case ReportedKey::deleteBackward:
-    case ReportedKey::none:
-        return;
-    }
-    event->accept();
+    reportKeyRelease(event, reportedKey(event), hourvaneDelegate(), this, reports);
 }
 
 } // namespace hv

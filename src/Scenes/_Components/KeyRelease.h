@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include <type_traits>
 #include <utility>
 
 namespace hv {
@@ -49,5 +50,73 @@ public:
 private:
     bool m_isFirstResponder = false;
 };
+
+// What one kind of input reports to its delegate, by event: a member of the delegate that takes the input, or
+// none for an event that kind does not report.
+template <typename Delegate, typename Input> struct InputReports {
+    using Report = void (Delegate::*)(Input *);
+    Report enter = nullptr;
+    Report escape = nullptr;
+    Report down = nullptr;
+    Report up = nullptr;
+    Report deleteWithoutChange = nullptr;
+    Report becameFirstResponder = nullptr;
+    Report endedEditing = nullptr;
+
+    Report forKey(ReportedKey key) const {
+        switch (key) {
+        case ReportedKey::enter:
+            return enter;
+        case ReportedKey::escape:
+            return escape;
+        case ReportedKey::down:
+            return down;
+        case ReportedKey::up:
+            return up;
+        case ReportedKey::deleteBackward:
+            return deleteWithoutChange;
+        case ReportedKey::none:
+            break;
+        }
+        return nullptr;
+    }
+};
+
+// Sends the report when there is one and a delegate to take it; true when it was sent.
+template <typename Delegate, typename Input>
+bool sendReport(Delegate *delegate, std::type_identity_t<Input> *input, void (Delegate::*report)(Input *)) {
+    if (!delegate || !report) {
+        return false;
+    }
+    (delegate->*report)(input);
+    return true;
+}
+
+// The focus events of an input: the delegate hears only of the input becoming or ending being the first
+// responder.
+template <typename Delegate, typename Input>
+void reportFocusIn(FirstResponderState &state, Delegate *delegate, std::type_identity_t<Input> *input,
+                   const InputReports<Delegate, Input> &reports) {
+    if (state.focusIn()) {
+        sendReport(delegate, input, reports.becameFirstResponder);
+    }
+}
+
+template <typename Delegate, typename Input>
+void reportFocusOut(FirstResponderState &state, const QFocusEvent *event, Delegate *delegate,
+                    std::type_identity_t<Input> *input, const InputReports<Delegate, Input> &reports) {
+    if (state.focusOut(event)) {
+        sendReport(delegate, input, reports.endedEditing);
+    }
+}
+
+// A released key: reported when the kind reports it, and then taken.
+template <typename Delegate, typename Input>
+void reportKeyRelease(QKeyEvent *event, ReportedKey key, Delegate *delegate, std::type_identity_t<Input> *input,
+                      const InputReports<Delegate, Input> &reports) {
+    if (sendReport(delegate, input, reports.forKey(key))) {
+        event->accept();
+    }
+}
 
 } // namespace hv
