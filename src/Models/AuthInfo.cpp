@@ -92,7 +92,8 @@ void removePlainEntries(UserDefaults &defaults) {
 // Writes the three items; on a failure removes what was written, so that no mixed set is left behind.
 QCoro::Task<bool> writeKeychain(Keychain &keychain, AuthInfo info) {
     for (const Item &item : items) {
-        if (!co_await keychain.setPassword(info.*item.field, keyOf(item))) {
+        const bool stored = co_await keychain.setPassword(info.*item.field, keyOf(item));
+        if (!stored) {
             for (const Item &written : items) {
                 co_await keychain.removePassword(keyOf(written));
             }
@@ -115,7 +116,8 @@ QCoro::Task<bool> finishPendingRemoval(Keychain &keychain, UserDefaults &default
     if (!defaults.value<bool>(QString::fromLatin1(AuthInfo::removalPendingKey)).value_or(false)) {
         co_return true;
     }
-    if (!co_await removeKeychainItems(keychain)) {
+    const bool removed = co_await removeKeychainItems(keychain);
+    if (!removed) {
         Logger::log(QStringLiteral("The credentials of a signed-out user are still in the protected storage; "
                                    "they are not used and their removal is tried again at the next start"),
                     Logger::Level::error);
@@ -135,7 +137,8 @@ bool sameValues(const AuthInfo &a, const AuthInfo &b) {
 // values durably and reads them back unchanged: a half-done move must never cost the user the credentials.
 QCoro::Task<> migrate(Keychain &keychain, UserDefaults &defaults, AuthInfo plain) {
     QString problem;
-    if (!co_await writeKeychain(keychain, plain)) {
+    const bool written = co_await writeKeychain(keychain, plain);
+    if (!written) {
         problem = QStringLiteral("the protected storage did not take them");
     } else if (!keychain.isPersistent()) {
         problem = QStringLiteral("the protected storage keeps them for this session only");
@@ -165,7 +168,9 @@ AuthInfo::AuthInfo(const AuthResponse::Access &access) : AuthInfo(access.token, 
 QCoro::Task<AuthInfo::Loaded> AuthInfo::load(UserDefaults &from) {
     Keychain &keychain = keychainWithReport();
     // A signed-out user's credentials are never read back, whatever the removal manages.
-    if (!co_await finishPendingRemoval(keychain, from)) {
+    // (Awaited into a name: GCC 12 leaks the frame of a task awaited in a condition.)
+    const bool nothingLeft = co_await finishPendingRemoval(keychain, from);
+    if (!nothingLeft) {
         reportSessionOnly(keychain);
         co_return Loaded{};
     }
@@ -199,7 +204,8 @@ QCoro::Task<> AuthInfo::save(std::optional<AuthInfo> authInfo, UserDefaults &to)
     Keychain &keychain = keychainWithReport();
     if (!authInfo) {
         removePlainEntries(to);
-        if (!co_await removeKeychainItems(keychain)) {
+        const bool removed = co_await removeKeychainItems(keychain);
+        if (!removed) {
             // Removed before anything reads them at the next start, so the old account is not signed in again.
             to.setBool(true, QString::fromLatin1(removalPendingKey));
             Logger::log(QStringLiteral("The stored credentials could not all be removed from the protected "

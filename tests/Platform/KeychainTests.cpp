@@ -143,7 +143,7 @@ TEST_F(PrivateBus, AServiceThatDoesNotAnswerLeavesTheMainLoopTurning) {
 
     auto keychain = std::make_unique<hv::SecretServiceKeychain>(schemaName, QStringLiteral("Tests"));
     std::optional<hv::Keychain::Read> read;
-    auto reading = [&]() -> QCoro::Task<> { read = co_await keychain->password(account); }();
+    auto reading = hv::test::resultInto(keychain->password(account), read);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -339,7 +339,7 @@ TEST_F(GnomeKeyring, AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurning) {
     hv::test::KeyringPrompter &prompter = servePrompts();
 
     std::optional<hv::Keychain::Read> read;
-    auto reading = [&]() -> QCoro::Task<> { read = co_await keychain().password(account); }();
+    auto reading = hv::test::resultInto(keychain().password(account), read);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -368,7 +368,7 @@ TEST_F(GnomeKeyring, AnAnsweredUnlockPromptReadsTheStoredValue) {
     hv::test::KeyringPrompter &prompter = servePrompts();
 
     std::optional<hv::Keychain::Read> read;
-    auto reading = [&]() -> QCoro::Task<> { read = co_await keychain().password(account); }();
+    auto reading = hv::test::resultInto(keychain().password(account), read);
     ASSERT_TRUE(hv::test::spinUntil([&] { return prompter.shown == 1; }, 10000));
     hv::test::spinFor(300);
     EXPECT_FALSE(read);

@@ -12,6 +12,12 @@
 
 namespace hv::test {
 
+// Lets the task run while the test turns the loop, and keeps its result in the given place when it ends. The
+// place is a parameter, not a lambda's capture: a coroutine lambda's captures die with the lambda object.
+template <typename T> QCoro::Task<> resultInto(QCoro::Task<T> task, std::optional<T> &result) {
+    result = co_await std::move(task);
+}
+
 // Runs a coroutine to its end on the test's main loop and rethrows what it threw; only tests may wait like this.
 // (QCoro::waitFor alone never returns when the task throws: its loop is left only on success.)
 template <typename T> T await(QCoro::Task<T> &&task) {

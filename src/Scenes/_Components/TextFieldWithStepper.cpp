@@ -124,7 +124,8 @@ void TextFieldWithStepper::makeStepper() {
     });
     connect(stepper, &Stepper::decremented, this, [this] { decrement(); });
     if (m_stepper) {
-        m_layout->replaceWidget(m_stepper, stepper);
+        // The layout hands back the old stepper's item, which is the caller's to delete.
+        delete m_layout->replaceWidget(m_stepper, stepper);
         m_stepper->hide();
         m_stepper->deleteLater();
     } else {
