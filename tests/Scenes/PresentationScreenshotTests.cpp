@@ -94,8 +94,10 @@ TEST_P(PresentationScreenshotTest, LoadingOverlay) {
     window->resize(360, 220);
     auto *content = new QWidget();
     auto *column = new QVBoxLayout(content);
-    column->addWidget(text("Synchronising your time entries"));
-    column->addWidget(new QPushButton("Save"));
+    column->addWidget(text("Today"));
+    for (const char *entry : {"Design review · 1:15:00", "Desktop client · 0:45:10", "Planning · 0:30:00"}) {
+        column->addWidget(text(entry));
+    }
     column->addStretch(1);
     layout->addWidget(content);
     hv::loader(content, true);

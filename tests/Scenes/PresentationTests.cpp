@@ -4,6 +4,8 @@
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/BannerView.h"
+#include "Scenes/_Components/ButtonMenuStyle.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/CustomRoundedRectangle.h"
 #include "Scenes/_Components/FormOverlay.h"
 #include "Scenes/_Components/HoverableView.h"
@@ -11,6 +13,7 @@
 #include "Scenes/_Components/OnFirstAppearModifier.h"
 #include "Scenes/_Components/PillScrollView.h"
 #include "Scenes/_Components/PopoverInfoButton.h"
+#include "Scenes/_Components/ThirdPartyButtonStyle.h"
 #include "Scenes/_Components/View+Extensions.h"
 
 #include <QAbstractButton>
@@ -252,6 +255,54 @@ TEST_F(PresentationTest, AFormUnderACreateCardIsDisabledWhileTheCardStaysUsable)
     overlay->setCard(nullptr);
     EXPECT_TRUE(name->isEnabled());
     ASSERT_TRUE(hv::test::spinUntil([&] { return !overlay->isVisible(); }));
+}
+
+TEST_F(PresentationTest, AWidthReaderTellsZeroFirstThenEachNewWidth) {
+    QList<int> widths;
+    auto *reader = new hv::BackgroundGeometryReader(new QWidget(), [&](int width) { widths << width; });
+    layout->addWidget(reader);
+    show();
+    window->resize(300, window->height());
+    QCoreApplication::processEvents();
+    window->resize(300, window->height() + 40); // a change of height alone tells nothing
+    QCoreApplication::processEvents();
+    ASSERT_GE(widths.size(), 3);
+    EXPECT_EQ(widths.first(), 0);
+    EXPECT_EQ(widths.last(), reader->width());
+    EXPECT_EQ(widths.count(reader->width()), 1);
+}
+
+TEST_F(PresentationTest, AMenuRowHighlightsWhileThePointerIsOverIt) {
+    auto *first = new QPushButton("Reports");
+    auto *second = new QPushButton("Preferences");
+    layout->addWidget(first);
+    layout->addWidget(second);
+    hv::ButtonMenuStyle::applyToAll(window.get());
+    show();
+    auto *style = first->findChild<hv::ButtonMenuStyle *>();
+    ASSERT_TRUE(style);
+    EXPECT_EQ(first->width(), second->width()); // the whole width, whatever the label
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(first, &enter);
+    EXPECT_TRUE(style->hovering());
+    EXPECT_FALSE(second->findChild<hv::ButtonMenuStyle *>()->hovering());
+    QImage row = first->grab().toImage();
+    EXPECT_EQ(row.pixelColor(row.width() / 2, 2), hv::controlTheme::controlAccent());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(first, &leave);
+    EXPECT_FALSE(style->hovering());
+}
+
+TEST_F(PresentationTest, AProviderButtonIsItsLabelPlus19PointsHighAndStretches) {
+    auto *button = new QPushButton("Continue with Google");
+    hv::ThirdPartyButtonStyle::apply(button);
+    layout->addWidget(button);
+    show();
+    const int label = hv::ThirdPartyLabelStyle::size(button->font(), button->text()).height();
+    EXPECT_EQ(button->height(), label + 19);
+    EXPECT_EQ(button->width(), window->width() - layout->contentsMargins().left() - layout->contentsMargins().right());
+    QImage face = button->grab().toImage();
+    EXPECT_EQ(face.pixelColor(4, face.height() / 2), QColor(Qt::white));
 }
 
 } // namespace

@@ -75,6 +75,8 @@ void AuthTextField::applyTheme() {
     QPalette colors = m_error->palette();
     colors.setColor(QPalette::WindowText, controlTheme::systemRed());
     m_error->setPalette(colors);
+    // The field's own palette would keep the desktop's text colours under the application's theme.
+    m_field->setPalette(controlTheme::palette());
 }
 
 } // namespace hv

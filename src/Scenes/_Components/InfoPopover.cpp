@@ -87,10 +87,10 @@ void PopoverFrame::paintEvent(QPaintEvent *) {
         break;
     }
     arrow.closeSubpath();
-    shape = shape.united(arrow);
     painter.fillPath(shape, controlTheme::popoverBackground());
+    painter.fillPath(arrow, controlTheme::popoverBackground());
     painter.setPen(QPen(controlTheme::popoverBorder(), 1));
-    painter.drawPath(shape);
+    painter.drawPath(shape.united(arrow).simplified());
 }
 
 void PopoverFrame::hideEvent(QHideEvent *event) {

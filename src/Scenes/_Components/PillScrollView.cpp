@@ -14,6 +14,8 @@ namespace hv {
 
 namespace {
 
+constexpr int indicatorHeight = 6;
+
 // One capsule: the label and, when it can be removed, the symbol.
 class Pill final : public QWidget {
 public:
@@ -74,10 +76,18 @@ PillScrollView::PillScrollView(QWidget *parent) : QScrollArea(parent), m_row(new
     viewport()->setAutoFillBackground(false);
     m_row->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(m_row);
-    m_layout->setContentsMargins(0, 0, 0, 16);
+    // The thin scroll indicator sits in the 16 points below the pills.
+    m_layout->setContentsMargins(0, 0, 0, 16 - indicatorHeight);
     m_layout->setSpacing(4);
     m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     setWidget(m_row);
+    horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { height: %1px; background: transparent; margin: 0; border: none; }"
+                       "QScrollBar::handle:horizontal { background: rgba(128, 128, 128, 0.45); border-radius: 3px;"
+                       " min-width: 24px; margin: 1px 0; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(indicatorHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -95,7 +105,7 @@ void PillScrollView::rebuild(const QStringList &labels, bool disabled, std::func
         m_layout->addWidget(new Pill(labels[i], disabled, [shared, i] { (*shared)(i); }, m_row), 0, Qt::AlignVCenter);
     }
     m_layout->addStretch(1);
-    setFixedHeight(m_row->sizeHint().height() + 2);
+    setFixedHeight(m_row->sizeHint().height() + indicatorHeight);
 }
 
 QList<QAbstractButton *> PillScrollView::removeButtons() const {
