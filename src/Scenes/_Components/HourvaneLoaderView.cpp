@@ -1,6 +1,7 @@
 #include "Scenes/_Components/HourvaneLoaderView.h"
 
-#include "Scenes/_Components/ControlTheme.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -9,20 +10,34 @@
 
 namespace hv {
 
-HourvaneLoaderView::HourvaneLoaderView(QWidget *parent) : QWidget(parent), m_rotation(new QVariantAnimation(this)) {
+HourvaneLoaderView::HourvaneLoaderView(QWidget *parent)
+    : QWidget(parent), m_background(colors::appBackground()), m_image(refreshIcon()),
+      m_rotation(new QVariantAnimation(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_background.setAlphaF(0.5f);
     m_rotation->setStartValue(0.0);
-    m_rotation->setEndValue(360.0); // clockwise on screen
+    m_rotation->setEndValue(-360.0); // against the clock, as the arrow of the image points
     m_rotation->setDuration(3000);
     m_rotation->setLoopCount(-1);
     connect(m_rotation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    setFixedSize(sizeHint());
+    resize(sizeHint());
     hide();
 }
 
 void HourvaneLoaderView::setSize(qreal size) {
     m_size = size;
-    setFixedSize(sizeHint());
+    resize(sizeHint());
+    update();
+}
+
+QSize HourvaneLoaderView::containerSize() const {
+    const int side = int(std::ceil(m_size + 20));
+    return {side, side};
+}
+
+QSize HourvaneLoaderView::imageSize() const {
+    const int side = int(std::ceil(m_size));
+    return {side, side};
 }
 
 void HourvaneLoaderView::startAnimating() {
@@ -42,24 +57,19 @@ bool HourvaneLoaderView::isAnimating() const {
 }
 
 QSize HourvaneLoaderView::sizeHint() const {
-    const int side = int(std::ceil(m_size));
-    return {side, side};
+    return containerSize();
 }
 
 void HourvaneLoaderView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = std::max<qreal>(2.0, m_size / 9);
-    const QRectF ring = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    QColor track = controlTheme::label();
-    track.setAlphaF(0.12f);
-    painter.setPen(QPen(track, pen));
-    painter.drawEllipse(ring);
-    painter.translate(ring.center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), m_background);
+    const QRectF image(QPointF(0, 0), QSizeF(m_size, m_size));
+    painter.translate(QRectF(rect()).center());
     painter.rotate(m_rotation->currentValue().toDouble());
-    painter.translate(-ring.center());
-    painter.setPen(QPen(controlTheme::controlAccent(), pen, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, 90 * 16, 100 * 16);
+    painter.translate(-image.center());
+    m_image.paint(&painter, image.toRect());
 }
 
 } // namespace hv

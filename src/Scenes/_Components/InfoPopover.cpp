@@ -1,0 +1,135 @@
+#include "Scenes/_Components/InfoPopover.h"
+
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+constexpr qreal radius = 8;
+constexpr int arrowHalfWidth = 8;
+
+} // namespace
+
+PopoverFrame::PopoverFrame(QWidget *content) : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_content(content) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(content);
+    controlTheme::follow(this);
+}
+
+void PopoverFrame::showRelativeTo(QWidget *anchor, Qt::Edge edge) {
+    m_edge = edge;
+    const int d = arrowDepth;
+    layout()->setContentsMargins(edge == Qt::RightEdge ? d : 0, edge == Qt::BottomEdge ? d : 0,
+                                 edge == Qt::LeftEdge ? d : 0, edge == Qt::TopEdge ? d : 0);
+    adjustSize();
+    const QRect target(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QPoint at;
+    switch (edge) {
+    case Qt::RightEdge:
+        at = QPoint(target.right() + 1, target.center().y() - height() / 2);
+        break;
+    case Qt::LeftEdge:
+        at = QPoint(target.left() - width(), target.center().y() - height() / 2);
+        break;
+    case Qt::TopEdge:
+        at = QPoint(target.center().x() - width() / 2, target.top() - height());
+        break;
+    case Qt::BottomEdge:
+        at = QPoint(target.center().x() - width() / 2, target.bottom() + 1);
+        break;
+    }
+    move(at);
+    show();
+    raise();
+}
+
+void PopoverFrame::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int d = arrowDepth;
+    const QRectF body = QRectF(rect()).adjusted(m_edge == Qt::RightEdge ? d : 0.5, m_edge == Qt::BottomEdge ? d : 0.5,
+                                                m_edge == Qt::LeftEdge ? -d : -0.5, m_edge == Qt::TopEdge ? -d : -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(body, radius, radius);
+    QPainterPath arrow;
+    const QPointF c = body.center();
+    switch (m_edge) {
+    case Qt::RightEdge:
+        arrow.moveTo(body.left() + 1, c.y() - arrowHalfWidth);
+        arrow.lineTo(body.left() - d + 0.5, c.y());
+        arrow.lineTo(body.left() + 1, c.y() + arrowHalfWidth);
+        break;
+    case Qt::LeftEdge:
+        arrow.moveTo(body.right() - 1, c.y() - arrowHalfWidth);
+        arrow.lineTo(body.right() + d - 0.5, c.y());
+        arrow.lineTo(body.right() - 1, c.y() + arrowHalfWidth);
+        break;
+    case Qt::TopEdge:
+        arrow.moveTo(c.x() - arrowHalfWidth, body.bottom() - 1);
+        arrow.lineTo(c.x(), body.bottom() + d - 0.5);
+        arrow.lineTo(c.x() + arrowHalfWidth, body.bottom() - 1);
+        break;
+    case Qt::BottomEdge:
+        arrow.moveTo(c.x() - arrowHalfWidth, body.top() + 1);
+        arrow.lineTo(c.x(), body.top() - d + 0.5);
+        arrow.lineTo(c.x() + arrowHalfWidth, body.top() + 1);
+        break;
+    }
+    arrow.closeSubpath();
+    painter.fillPath(shape, controlTheme::popoverBackground());
+    painter.fillPath(arrow, controlTheme::popoverBackground());
+    painter.setPen(QPen(controlTheme::popoverBorder(), 1));
+    painter.drawPath(shape.united(arrow).simplified());
+}
+
+void PopoverFrame::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    emit closed();
+}
+
+InfoPopoverViewController::InfoPopoverViewController(const QString &text, QObject *parent)
+    : BaseStorybordlessNSViewController(parent), m_label(new QLabel()) {
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setText(text);
+}
+
+void InfoPopoverViewController::viewDidLoad() {
+    QWidget *root = view();
+    root->setMaximumWidth(400);
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(m_label);
+    // A short text hugs its width; a long one wraps at the widest the popover may be.
+    const int natural = m_label->fontMetrics().horizontalAdvance(m_label->text()) + 1;
+    m_label->setMinimumWidth(std::min(natural, 400 - 20));
+}
+
+InfoPopover::InfoPopover(const QString &text, QObject *parent)
+    : QObject(parent), m_controller(new InfoPopoverViewController(text, this)),
+      m_frame(new PopoverFrame(m_controller->view())) {}
+
+InfoPopover::~InfoPopover() {
+    delete m_frame;
+}
+
+void InfoPopover::show(QWidget *anchor, Qt::Edge edge) {
+    m_frame->showRelativeTo(anchor, edge);
+}
+
+void InfoPopover::close() {
+    m_frame->hide();
+}
+
+} // namespace hv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Scenes/_Components/BaseNSViews.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace hv {
+
+// A frameless window anchored to a control, with an arrow on the edge that faces it; it closes when the user
+// clicks outside it.
+class PopoverFrame : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int arrowDepth = 7;
+
+    explicit PopoverFrame(QWidget *content);
+
+    // Shows the popover beside the anchor, on the anchor's given edge, its arrow at the middle of that edge.
+    void showRelativeTo(QWidget *anchor, Qt::Edge edge);
+    bool isShown() const { return isVisible(); }
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *m_content;
+    Qt::Edge m_edge = Qt::BottomEdge;
+};
+
+// The content of an info popover: the text on one label, 10 points from every edge, never wider than 400 points.
+class InfoPopoverViewController : public BaseStorybordlessNSViewController {
+    Q_OBJECT
+public:
+    explicit InfoPopoverViewController(const QString &text, QObject *parent = nullptr);
+
+    QLabel *label() const { return m_label; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QLabel *m_label;
+};
+
+// A popover that shows one text; its owner shows it beside a control of its choosing.
+class InfoPopover : public QObject {
+    Q_OBJECT
+public:
+    explicit InfoPopover(const QString &text, QObject *parent = nullptr);
+    ~InfoPopover() override;
+
+    InfoPopoverViewController *contentViewController() const { return m_controller; }
+    PopoverFrame *frame() const { return m_frame; }
+    void show(QWidget *anchor, Qt::Edge edge);
+    void close();
+
+private:
+    InfoPopoverViewController *m_controller;
+    PopoverFrame *m_frame;
+};
+
+} // namespace hv

@@ -1,0 +1,120 @@
+#include "Scenes/_Components/LoaderModifier.h"
+
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace hv {
+
+LoaderView::LoaderView(QWidget *parent) : QWidget(parent), m_rotation(new QVariantAnimation(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(side, side);
+    m_rotation->setStartValue(0.0);
+    m_rotation->setEndValue(360.0);
+    m_rotation->setDuration(7000);
+    m_rotation->setLoopCount(-1);
+    connect(m_rotation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+bool LoaderView::isAnimating() const {
+    return m_rotation->state() == QAbstractAnimation::Running;
+}
+
+void LoaderView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    m_rotation->start();
+}
+
+void LoaderView::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    m_rotation->stop();
+}
+
+void LoaderView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF area(rect());
+    painter.translate(area.center());
+    painter.rotate(m_rotation->currentValue().toDouble());
+    painter.translate(-area.center());
+    refreshIcon().paint(&painter, rect());
+}
+
+LoaderModifier::LoaderModifier(QWidget *content) : QWidget(content), m_content(content) {
+    setFocusPolicy(Qt::StrongFocus);
+    content->installEventFilter(this);
+    hide();
+}
+
+void LoaderModifier::setLoading(bool isLoading) {
+    if (isLoading == this->isLoading()) {
+        return;
+    }
+    if (!isLoading) {
+        delete m_loader;
+        m_loader = nullptr;
+        hide();
+        if (m_focusBefore) {
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    m_focusBefore = QApplication::focusWidget();
+    setGeometry(m_content->rect());
+    m_loader = new LoaderView(this);
+    m_loader->move((width() - LoaderView::side) / 2, (height() - LoaderView::side) / 2);
+    m_loader->show();
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool LoaderModifier::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        setGeometry(m_content->rect());
+        if (m_loader) {
+            m_loader->move((width() - LoaderView::side) / 2, (height() - LoaderView::side) / 2);
+        }
+    }
+    return false;
+}
+
+void LoaderModifier::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 3)); // drawn, so it takes the pointer
+}
+
+bool LoaderModifier::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        // Taken here, so that neither the view nor its controls hear it.
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+bool LoaderModifier::focusNextPrevChild(bool) {
+    return true; // the keyboard stays here while loading
+}
+
+LoaderModifier *loader(QWidget *content, bool isLoading) {
+    auto *cover = new LoaderModifier(content);
+    cover->setLoading(isLoading);
+    return cover;
+}
+
+} // namespace hv

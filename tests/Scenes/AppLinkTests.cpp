@@ -1,0 +1,81 @@
+#include "Networking/LogCapture.h"
+#include "BuildInfo.h"
+
+#include "ControlsTestSupport.h"
+
+#include "Networking/NetworkSettings.h"
+#include "Scenes/_Components/AppLink.h"
+
+using hv::AppLink;
+
+namespace {
+
+const QSet<QString> trusted{"app.hourvane.com", "api.hourvane.com"};
+
+struct LinkCase {
+    const char *address;
+    std::optional<AppLink> expected;
+};
+
+class AppLinkParseTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(AppLinkParseTest, TakesOnlyInvitationPathsOfTrustedHttpsHosts) {
+    const LinkCase &row = GetParam();
+    EXPECT_EQ(AppLink::fromUrl(QUrl(QString::fromUtf8(row.address)), trusted), row.expected) << row.address;
+}
+
+const std::optional<AppLink> invite = AppLink::acceptInvite("https://app.hourvane.com", "abc123");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AppLinkParseTest,
+    ::testing::Values(
+        LinkCase{"https://app.hourvane.com/invitation/abc123/join-workspace", invite},
+        LinkCase{"https://app.hourvane.com:8443/invitation/abc123/join-workspace", invite},
+        LinkCase{"https://app.hourvane.com/invitation/abc123/join-workspace?x=1#top", invite},
+        LinkCase{"https://user:secret@APP.Hourvane.com/invitation/abc123/join-workspace", invite},
+        LinkCase{"https://api.hourvane.com/invitation/abc123/join-workspace",
+                 AppLink::acceptInvite("https://api.hourvane.com", "abc123")},
+        LinkCase{"https://app.hourvane.com/invitation//join-workspace",
+                 AppLink::acceptInvite("https://app.hourvane.com", "")},
+        LinkCase{"https://app.hourvane.com/invitation/abc123/join-workspace/", std::nullopt},
+        LinkCase{"https://app.hourvane.com/Invitation/abc123/join-workspace", std::nullopt},
+        LinkCase{"https://app.hourvane.com/app/invitation/abc123/join-workspace", std::nullopt},
+        LinkCase{"https://app.hourvane.com/invitation/abc%2F123/join-workspace", std::nullopt},
+        LinkCase{"https://app.hourvane.com", std::nullopt},
+        // Not over https, or not the service's own front end and servers.
+        LinkCase{"http://app.hourvane.com/invitation/abc123/join-workspace", std::nullopt},
+        LinkCase{"hourvane://app.hourvane.com/invitation/abc123/join-workspace", std::nullopt},
+        LinkCase{"https://app.hourvane.com.evil.example/invitation/abc123/join-workspace", std::nullopt},
+        LinkCase{"https://evil.example/invitation/abc123/join-workspace", std::nullopt},
+        LinkCase{"file:///invitation/abc123/join-workspace", std::nullopt}));
+
+TEST(AppLinkTest, ADroppedLinkIsLoggedWithoutItsContent) {
+    hv::test::LogCapture log;
+    EXPECT_FALSE(AppLink::fromUrl(QUrl("https://evil.example/invitation/s3cr3t/join-workspace"), trusted));
+    const QStringList messages = log.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages[0].contains("evil")) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains("s3cr3t"));
+}
+
+TEST(AppLinkTest, TrustedHostsAreTheBuildsFrontEndAndTheBootDocumentsServers) {
+    hv::NetworkSettings settings = hv::NetworkSettings::withFrontendURL("https://eu.hourvane-example.com");
+    settings.baseURL = "https://api.EU.hourvane-example.com/api";
+    settings.reportsBackendURL = "https://reports.hourvane-example.com";
+    hv::setNetworkSettings(settings);
+    const QSet<QString> hosts = hv::trustedAppLinkHosts();
+    EXPECT_TRUE(hosts.contains(QUrl(QString::fromUtf8(hv::BuildInfo::frontendUrl)).host()));
+    EXPECT_TRUE(hosts.contains("eu.hourvane-example.com"));
+    EXPECT_TRUE(hosts.contains("api.eu.hourvane-example.com"));
+    EXPECT_TRUE(hosts.contains("reports.hourvane-example.com"));
+    EXPECT_EQ(AppLink::fromUrl(QUrl("https://eu.hourvane-example.com/invitation/c0de/join-workspace")),
+              AppLink::acceptInvite("https://eu.hourvane-example.com", "c0de"));
+}
+
+TEST(AppLinkTest, ItTravelsInANotificationAndComesBackByItsType) {
+    const QVariant carried = QVariant::fromValue(*invite);
+    ASSERT_TRUE(carried.canConvert<AppLink>());
+    EXPECT_EQ(carried.value<AppLink>(), *invite);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "ControlsTestSupport.h"
+
+#include "Scenes/_Components/HourvaneLoaderView.h"
+#include "Scenes/_Components/LoaderModifier.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QSignalSpy>
+
+namespace {
+
+class LoaderTest : public hv::test::ControlsTest {};
+
+TEST_F(LoaderTest, TheCoverTakesThePointerAndTheKeyboardWhileLoading) {
+    auto *content = new QWidget(window.get());
+    auto *column = new QVBoxLayout(content);
+    auto *button = new QPushButton("Save", content);
+    auto *field = new QLineEdit(content);
+    column->addWidget(button);
+    column->addWidget(field);
+    layout->addWidget(content);
+    hv::LoaderModifier *cover = hv::loader(content, false);
+    show();
+    field->setFocus();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+
+    cover->setLoading(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cover->geometry(), content->rect());
+    EXPECT_EQ(content->childAt(button->geometry().center()), cover);
+    ASSERT_TRUE(cover->loaderView());
+    EXPECT_TRUE(cover->loaderView()->isAnimating());
+    EXPECT_EQ(cover->loaderView()->geometry().center(), cover->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, content->mapTo(window.get(), button->geometry().center()));
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(field->text(), "");
+
+    cover->setLoading(false);
+    EXPECT_FALSE(cover->isVisible());
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "ok");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, content->mapTo(window.get(), button->geometry().center()));
+    EXPECT_EQ(field->text(), "ok");
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(LoaderTest, EachLoadingShowsANewSpinner) {
+    auto *content = new QWidget(window.get());
+    layout->addWidget(content);
+    hv::LoaderModifier *cover = hv::loader(content, true);
+    show();
+    QPointer<hv::LoaderView> first = cover->loaderView();
+    cover->setLoading(false);
+    cover->setLoading(true);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(cover->loaderView());
+}
+
+TEST_F(LoaderTest, TheSpinnerSquareIsTwentyPointsLargerThanItsImage) {
+    hv::HourvaneLoaderView loader;
+    EXPECT_TRUE(loader.isHidden());
+    EXPECT_EQ(loader.containerSize(), QSize(60, 60));
+    EXPECT_EQ(loader.imageSize(), QSize(40, 40));
+    loader.setSize(20);
+    EXPECT_EQ(loader.containerSize(), QSize(40, 40));
+    EXPECT_EQ(loader.imageSize(), QSize(20, 20));
+
+    loader.stopAnimating(); // never started: stays hidden
+    EXPECT_TRUE(loader.isHidden());
+    loader.startAnimating();
+    loader.startAnimating();
+    EXPECT_TRUE(loader.isAnimating());
+    EXPECT_EQ(loader.findChildren<QVariantAnimation *>().size(), 1);
+    loader.stopAnimating();
+    EXPECT_FALSE(loader.isAnimating());
+    EXPECT_TRUE(loader.isHidden());
+}
+
+TEST(LoaderStateTest, EveryAssignmentIsTold) {
+    hv::LoaderState state(false);
+    QSignalSpy changes(&state, &hv::LoaderState::isLoadingChanged);
+    state.startLoading();
+    state.startLoading();
+    state.stopLoading();
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_FALSE(state.isLoading());
+}
+
+} // namespace

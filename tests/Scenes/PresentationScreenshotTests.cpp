@@ -1,0 +1,163 @@
+#include "ControlsTestSupport.h"
+
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/_Components/AuthScreenWrapperView.h"
+#include "Scenes/_Components/AuthTextField.h"
+#include "Scenes/_Components/BannerView.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/LoaderModifier.h"
+#include "Scenes/_Components/PillScrollView.h"
+#include "Scenes/_Components/PopoverInfoButton.h"
+#include "Scenes/_Components/SnackbarManager.h"
+#include "Scenes/_Components/SnackbarViewModifier.h"
+#include "Scenes/_Components/ThemeHandlerModifier.h"
+#include "Scenes/_Components/ThirdPartyButtonStyle.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// Pictures of the presentation pieces for a person to look at, in the light and the dark theme.
+class PresentationScreenshotTest : public hv::test::ControlsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        hv::test::setDarkTheme(GetParam());
+        hv::themeHandler(window.get());
+        window->setAutoFillBackground(true);
+        layout->setContentsMargins(20, 20, 20, 20);
+        layout->setSpacing(14);
+    }
+    void TearDown() override {
+        hv::test::setDarkTheme(false);
+        ControlsTest::TearDown();
+    }
+
+    void save(const QString &name, QWidget *popup = nullptr) {
+        hv::test::spinFor(450); // transitions end
+        QRect canvas(window->mapToGlobal(QPoint(0, 0)), window->size());
+        if (popup) {
+            canvas = canvas.united(popup->geometry().adjusted(-10, -10, 10, 10));
+        }
+        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(hv::controlTheme::windowBackground());
+        QPainter painter(&image);
+        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), window->grab());
+        if (popup) {
+            painter.drawPixmap(popup->geometry().topLeft() - canvas.topLeft(), popup->grab());
+        }
+        painter.end();
+        const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/" + name + (GetParam() ? "-dark.png" : "-light.png");
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+    }
+
+    static QLabel *text(const QString &content) {
+        auto *label = new QLabel(content);
+        label->setWordWrap(true);
+        label->setFont(hv::controlTheme::systemFont(13));
+        return label;
+    }
+};
+
+TEST_P(PresentationScreenshotTest, SnackbarWithUndo) {
+    window->resize(420, 260);
+    layout->addWidget(text("Today · 3 entries"));
+    layout->addStretch(1);
+    hv::Snackbar::Manager manager([](double, std::function<void()>) {});
+    hv::snackbar(window.get(), manager);
+    show();
+    manager.show("Entry deleted", std::nullopt, {"Undo", [] {}});
+    save("snackbar");
+}
+
+TEST_P(PresentationScreenshotTest, Banners) {
+    window->resize(460, 330);
+    layout->addWidget(new hv::BannerView("You are offline. Changes are kept and sent when the connection is back.",
+                                         std::nullopt, hv::BannerView::Level::info, [] {}));
+    layout->addWidget(new hv::BannerView("A new version is available.",
+                                         hv::BannerView::Button{"Update now", [] {}},
+                                         hv::BannerView::Level::warning, [] {}));
+    layout->addWidget(new hv::BannerView("You are not a member of any organisation.", std::nullopt,
+                                         hv::BannerView::Level::error));
+    layout->addStretch(1);
+    show();
+    save("banners");
+}
+
+TEST_P(PresentationScreenshotTest, LoadingOverlay) {
+    window->resize(360, 220);
+    auto *content = new QWidget();
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(text("Today"));
+    for (const char *entry : {"Design review · 1:15:00", "Desktop client · 0:45:10", "Planning · 0:30:00"}) {
+        column->addWidget(text(entry));
+    }
+    column->addStretch(1);
+    layout->addWidget(content);
+    hv::loader(content, true);
+    show();
+    save("loading-overlay");
+}
+
+TEST_P(PresentationScreenshotTest, SignInFrameWithFieldError) {
+    window->resize(400, 560);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *controls = new QWidget();
+    auto *column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *email = new hv::AuthTextField("Email");
+    email->setText("jane@example");
+    email->setError(QString("Enter a valid email address"));
+    column->addWidget(email);
+    column->addWidget(new hv::AuthTextField("Workspace", QString("https://")));
+    layout->addWidget(new hv::AuthScreenWrapperView(
+        "Log in to Hourvane", {.subtitle = "Track time across all your projects", .onCancel = [] {}}, controls));
+    show();
+    save("sign-in-frame");
+}
+
+TEST_P(PresentationScreenshotTest, ProviderButtons) {
+    window->resize(360, 190);
+    for (const auto &[title, color] : {std::pair{"Continue with Google", "#4285F4"},
+                                       std::pair{"Continue with Microsoft", "#F25022"},
+                                       std::pair{"Continue with Apple", "#000000"}}) {
+        auto *button = new QPushButton(title);
+        button->setIcon(QIcon(hv::controlTheme::symbol("circle.fill", hv::colorFromHex(color), 14)));
+        hv::ThirdPartyButtonStyle::apply(button);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    show();
+    save("provider-buttons");
+}
+
+TEST_P(PresentationScreenshotTest, PillRowAndInfoPopover) {
+    window->resize(380, 150);
+    layout->addWidget(new hv::PillScrollView(QStringList{"design", "client work", "review", "meetings", "billable"},
+                                             false, [](const QString &s) { return s; }, [](const QString &) {}));
+    layout->addWidget(new hv::PillScrollView(QStringList{"locked", "archived"}, true,
+                                             [](const QString &s) { return s; }, [](const QString &) {}));
+    auto *row = new QHBoxLayout();
+    row->addWidget(text("Global shortcut"));
+    auto *info = new hv::PopoverInfoButton("The shortcut starts and stops the timer from any application.");
+    row->addWidget(info);
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    show();
+    QTest::mouseClick(info, Qt::LeftButton);
+    ASSERT_TRUE(info->isShown());
+    save("pills-and-info-popover", info->popover());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PresentationScreenshotTest, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "dark" : "light"; });
+
+} // namespace

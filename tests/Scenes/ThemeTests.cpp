@@ -1,0 +1,136 @@
+#include "ControlsTestSupport.h"
+
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/_Components/AuthScreenWrapperView.h"
+#include "Scenes/_Components/AuthTextField.h"
+#include "Scenes/_Components/BannerView.h"
+#include "Scenes/_Components/BaseNSViews.h"
+#include "Scenes/_Components/DividerNSView.h"
+#include "Scenes/_Components/PillScrollView.h"
+#include "Scenes/_Components/SnackbarView.h"
+#include "Scenes/_Components/ThemeHandlerModifier.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// Counts how often its window is given the theme.
+class CountingController : public hv::BaseNSWindowController {
+public:
+    using BaseNSWindowController::BaseNSWindowController;
+    void applyTheme() override {
+        ++applied;
+        BaseNSWindowController::applyTheme();
+    }
+    int applied = 0;
+};
+
+class ThemeTest : public hv::test::ControlsTest {
+protected:
+    void TearDown() override {
+        hv::test::setDarkTheme(false);
+        ControlsTest::TearDown();
+    }
+};
+
+TEST_F(ThemeTest, AThemeChangeReachesEveryThemedView) {
+    hv::ThemeHandlerModifier *handler = hv::themeHandler(window.get());
+    auto *banner = new hv::BannerView("Connection lost", std::nullopt, hv::BannerView::Level::warning);
+    auto *snackbar = new hv::SnackbarView("Entry deleted", std::nullopt, {});
+    auto *field = new hv::AuthTextField("Email");
+    auto *pills = new hv::PillScrollView(QStringList{"design"}, false, [](const QString &s) { return s; },
+                                         [](const QString &) {});
+    auto *frame = new hv::AuthScreenWrapperView("Log in", {}, new QWidget());
+    for (QWidget *view : QList<QWidget *>{banner, snackbar, field, pills, frame}) {
+        layout->addWidget(view);
+    }
+    QWidget other;
+    CountingController controller(&other);
+    show();
+    QSignalSpy schemes(handler, &hv::ThemeHandlerModifier::themeChanged);
+    ASSERT_EQ(handler->theme(), hv::ColorScheme::light);
+    EXPECT_TRUE(snackbar->drawsDark()); // dark over the light window
+
+    hv::test::setDarkTheme(true);
+    EXPECT_EQ(handler->theme(), hv::ColorScheme::dark);
+    EXPECT_EQ(schemes.count(), 1);
+    for (QWidget *view : QList<QWidget *>{window.get(), banner, field, pills, frame}) {
+        EXPECT_TRUE(hv::isDarkPalette(view->palette())) << view->metaObject()->className();
+    }
+    EXPECT_FALSE(snackbar->drawsDark()); // light over the dark window
+    EXPECT_EQ(other.palette().color(QPalette::Window), hv::colorFromHex("#444444"));
+
+    hv::test::setDarkTheme(false);
+    EXPECT_EQ(handler->theme(), hv::ColorScheme::light);
+    EXPECT_FALSE(hv::isDarkPalette(banner->palette()));
+    EXPECT_EQ(other.palette().color(QPalette::Window), hv::colorFromHex("#ffffff"));
+}
+
+TEST_F(ThemeTest, AScreenOpenedAfterAChangeStartsInTheNewTheme) {
+    hv::test::setDarkTheme(true);
+    QWidget screen;
+    EXPECT_EQ(hv::themeHandler(&screen)->theme(), hv::ColorScheme::dark);
+    EXPECT_TRUE(hv::isDarkPalette(screen.palette()));
+}
+
+TEST_F(ThemeTest, AWindowLoadedLaterIsSetUpOnceAndReportsEachClosing) {
+    CountingController controller;
+    QWidget loaded;
+    controller.windowDidLoad(&loaded);
+    controller.windowDidLoad(&loaded);
+    controller.applied = 0;
+    hv::test::setDarkTheme(true);
+    EXPECT_EQ(controller.applied, 1);
+    EXPECT_EQ(loaded.palette().color(QPalette::Window), hv::colorFromHex("#444444"));
+
+    loaded.show();
+    loaded.close(); // without onClose: nothing
+    int closings = 0;
+    controller.onClose = [&] { ++closings; };
+    loaded.show();
+    loaded.close();
+    loaded.show();
+    loaded.close();
+    EXPECT_EQ(closings, 2);
+}
+
+TEST_F(ThemeTest, TheDividerTakesTheNewColourWhenItsOwnerAsks) {
+    hv::DividerNSView divider;
+    divider.ensureSetUp();
+    EXPECT_EQ(divider.shownColor(), hv::colorFromHex("#f0f0f0"));
+    hv::test::setDarkTheme(true);
+    EXPECT_EQ(divider.shownColor(), hv::colorFromHex("#f0f0f0"));
+    divider.updateColor();
+    EXPECT_EQ(divider.shownColor(), hv::colorFromHex("#666666"));
+}
+
+// A root view of a given size, and set-up that runs once however the view comes to be shown.
+class SizedController : public hv::BaseStorybordlessNSViewController {
+public:
+    QSize viewSize() const override { return {600, 700}; }
+};
+
+class CountedView : public hv::BaseNSTableCellView {
+public:
+    int setups = 0;
+
+protected:
+    void setup() override { ++setups; }
+};
+
+TEST_F(ThemeTest, BaseViewsGetTheirSizeAndSetUpOnce) {
+    hv::BaseStorybordlessNSViewController plain;
+    EXPECT_EQ(plain.view()->size(), QSize(100, 100));
+    SizedController sized;
+    EXPECT_EQ(sized.view()->size(), QSize(600, 700));
+
+    auto *cell = new CountedView();
+    layout->addWidget(cell);
+    cell->ensurePolished();
+    show();
+    cell->hide();
+    cell->show();
+    EXPECT_EQ(cell->setups, 1);
+}
+
+} // namespace
