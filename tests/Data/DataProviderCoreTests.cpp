@@ -1,6 +1,7 @@
 #include "Data/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/WebSocketManager.h"
 #include "Storage/StoreMigration.h"
 
@@ -11,6 +12,24 @@ namespace hv::test {
 namespace {
 
 class DataProviderCore : public DataProviderTest {};
+
+// Values in memory whose writes take the given times, one after another, then none.
+class SlowKeychain final : public Keychain {
+public:
+    QList<double> writeDelays;
+
+    QCoro::Task<bool> setPassword(QString password, QString account) override {
+        const double delay = writeDelays.isEmpty() ? 0 : writeDelays.takeFirst();
+        co_await sleep(delay);
+        co_return co_await m_values.setPassword(password, account);
+    }
+    QCoro::Task<Read> password(QString account) override { return m_values.password(std::move(account)); }
+    QCoro::Task<bool> removePassword(QString account) override { return m_values.removePassword(std::move(account)); }
+    bool isPersistent() const override { return true; }
+
+private:
+    MemoryKeychain m_values;
+};
 
 TEST_F(DataProviderCore, ConstructionSavesTheCredentialsAndTheWorkspaceId) {
     const AuthInfo::Loaded loaded = await(AuthInfo::load(*defaults));
@@ -36,6 +55,22 @@ TEST_F(DataProviderCore, NewCredentialsAreSavedAndTheFeedRegistersAgain) {
     // The feed did not exist before; it is made and registers with the new token.
     ASSERT_TRUE(spinUntil([&] { return !service.openFeedConnections().isEmpty(); }));
     EXPECT_EQ(&provider->webSocketManager(), &provider->webSocketManager());
+}
+
+TEST_F(DataProviderCore, ASlowSaveNeverOverwritesNewerCredentials) {
+    SlowKeychain slow;
+    Keychain::setInstance(&slow);
+    slow.writeDelays = {0.2};
+    const QString userId = QString::fromLatin1(StandInService::userId);
+    provider->update(AuthInfo(QStringLiteral("access-1"), QStringLiteral("refresh-1"), userId));
+    provider->update(AuthInfo(QStringLiteral("access-2"), QStringLiteral("refresh-2"), userId));
+    spinFor(400);
+
+    const AuthInfo::Loaded loaded = await(AuthInfo::load(*defaults));
+    Keychain::setInstance(&keychain);
+    ASSERT_TRUE(loaded.authInfo);
+    EXPECT_EQ(loaded.authInfo->accessToken, QStringLiteral("access-2"));
+    EXPECT_EQ(loaded.authInfo->refreshToken, QStringLiteral("refresh-2"));
 }
 
 TEST_F(DataProviderCore, OrganizationsAreReadFromTheDefaultsAndWrittenOnEveryChange) {
