@@ -278,6 +278,7 @@ public:
     bool deleteScreenshots(const QString &entryId);
     // Those taken more than a day ago.
     bool deleteScreenshotsOlderThanOneDay();
+    bool deleteAllScreenshots();
 
     // Items of the automatic tracker. The items of a day started and ended within that day of the current
     // time zone; an item without an end belongs to no day.
@@ -290,6 +291,7 @@ public:
     QList<AutotrackerItem> getAutotrackerItems(const QDateTime &since);
     void deleteAutotrackerItems(const QDateTime &before);
     bool deleteAutotrackerItems(const QStringList &ids);
+    bool deleteAllAutotrackerItems();
 
 private:
     // Runs the block as one transaction; a failure is rolled back and logged with the caller's name.

@@ -101,4 +101,8 @@ bool CoreDataDBAdapter::deleteAutotrackerItems(const QStringList &ids) {
     return delete_(request);
 }
 
+bool CoreDataDBAdapter::deleteAllAutotrackerItems() {
+    return delete_(FetchRequest<A>());
+}
+
 } // namespace hv

@@ -88,6 +88,10 @@ bool CoreDataDBAdapter::deleteScreenshotsOlderThanOneDay() {
     return deleteScreenshotsWithFiles(request);
 }
 
+bool CoreDataDBAdapter::deleteAllScreenshots() {
+    return deleteScreenshotsWithFiles(FetchRequest<CDScreenshot>());
+}
+
 // The files go only once their rows are gone, so a failed delete leaves every capture in place.
 bool CoreDataDBAdapter::deleteScreenshotsWithFiles(const FetchRequest<CDScreenshot> &request,
                                                    const std::source_location &location) {

@@ -82,6 +82,19 @@ QJsonObject StandInAccountModel::addTag(const QString &workspaceId, const QStrin
     return tag;
 }
 
+QJsonObject StandInAccountModel::addCustomField(const QString &workspaceId, const QString &name, bool required) {
+    const QJsonObject field{{QStringLiteral("id"), newId(QStringLiteral("field"))},
+                            {QStringLiteral("workspaceId"), workspaceId},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("placeholder"), QString()},
+                            {QStringLiteral("type"), QStringLiteral("TXT")},
+                            {QStringLiteral("required"), required},
+                            {QStringLiteral("onlyAdminCanEdit"), false},
+                            {QStringLiteral("status"), QStringLiteral("VISIBLE")}};
+    customFields.append(field);
+    return field;
+}
+
 StandInAccountModel::Invitation &StandInAccountModel::addInvitation(const QString &workspaceId, const QString &email) {
     invitations.append({newId(QStringLiteral("invitation")), newId(QStringLiteral("code")), workspaceId, email,
                         QStringLiteral("Inviting Owner"), newId(QStringLiteral("notification"))});

@@ -143,6 +143,8 @@ struct StandInAccountModel {
     QJsonObject addTask(const QString &workspaceId, const QString &projectId, const QString &name,
                         const QString &status = QStringLiteral("ACTIVE"));
     QJsonObject addTag(const QString &workspaceId, const QString &name, bool archived = false);
+    // A visible text field.
+    QJsonObject addCustomField(const QString &workspaceId, const QString &name, bool required = false);
     Invitation &addInvitation(const QString &workspaceId, const QString &email);
 
     // The code last issued for the address, while it is valid or not.

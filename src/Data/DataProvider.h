@@ -1,0 +1,329 @@
+#pragma once
+
+#include "Data/SessionGuard.h"
+#include "Data/UsageEventSink.h"
+#include "ExtensionsAndHelpers/DayOfTheWeek.h"
+#include "ExtensionsAndHelpers/UserDefaultStorage.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Models/AuthInfo.h"
+#include "Models/Client.h"
+#include "Models/CustomField.h"
+#include "Models/DateFormat.h"
+#include "Models/DurationFormat.h"
+#include "Models/FeedbackOptions.h"
+#include "Models/NumberFormat.h"
+#include "Models/OnboardingSurvey.h"
+#include "Models/Organization.h"
+#include "Models/Project.h"
+#include "Models/TimeEntry.h"
+#include "Models/TimeFormat.h"
+#include "Models/TimeViewMode.h"
+#include "Models/Token.h"
+#include "Models/User.h"
+#include "Models/UserNotification.h"
+#include "Models/UserRole.h"
+#include "Models/Workspace.h"
+#include "Models/WorkspaceLocalPreferences.h"
+#include "Networking/SynchronousEndpointExecutor.h"
+#include "Networking/WebSocketProvider.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace hv {
+
+class CoreDataDBAdapter;
+class NetworkManager;
+class ReachabilityManager;
+class WebSocketManager;
+
+// The data facade of one signed-in session: every screen, manager and service of the session reaches the local
+// store and the REST client only through it. It owns the network client, the store adapter and what it creates
+// on first use; dropping it ends all of them, and every coroutine it started stops at its next resumption (see
+// SessionGuard). Its operations are split by concern over the DataProvider*.cpp files. Main thread only.
+//
+// Online or offline: an operation that needs the service first asks the reachability monitor. Reachable, it
+// sends the request and passes the service's error on unchanged, never falling back to the store; unreachable,
+// reads answer from the store, creations are stored as "CREATE" under a temporary id, and the rest throw
+// noInternetConnection before sending anything.
+class DataProvider : public WebSocketProvider {
+    Q_OBJECT
+
+public:
+    // The synchronisation's state, kept here for the synchronisation driver and the screenshot upload.
+    struct SynchronizationConfig {
+        SynchronousEndpointExecutor<void> executor;
+        bool syncingScreenshots = false;
+        int screenshotErrorCounter = 0;
+    };
+
+    // The calls into subsystems that come after this one; each is installed by its subsystem, and while one is
+    // not installed the provider does without it (said at each).
+    struct Services {
+        // The running-entry manager: takes the running entry of a loaded page, or hears that none runs.
+        std::function<void(const TimeEntry &)> setRunningEntry;
+        std::function<void()> clearRunningEntry;
+        // The synchronisation driver; without it synchronize() logs that it cannot run and returns.
+        std::function<QCoro::Task<>()> synchronize;
+        // Re-resolves the workspace's break project and task.
+        std::function<void()> refreshBreakSettings;
+        // Handles the loaded notifications (the screenshot-consent notice among them).
+        std::function<void(const QList<UserNotificationItem> &)> handleNotifications;
+    };
+
+    // A page of the service's web application or of the maker's account pages, opened already signed in.
+    enum class RedirectURL {
+        userSettings,
+        userSettingsDelete,
+        reports,
+        screenshots,
+        manageProjects,
+        manageVuroAccount
+    };
+    static QString rawValue(RedirectURL redirect);
+    static std::optional<RedirectURL> redirectURLFromRaw(const QString &raw);
+
+    // Saves the credentials and installs the network client's token provider. The reachability monitor must
+    // outlive the provider; without one the process's own is used.
+    DataProvider(AuthInfo authInfo, std::unique_ptr<NetworkManager> networkManager,
+                 std::unique_ptr<CoreDataDBAdapter> dbAdapter, User user, Workspace workspace,
+                 ReachabilityManager *reachability = nullptr, UserDefaults &defaults = UserDefaults::shared(),
+                 QObject *parent = nullptr);
+    ~DataProvider() override;
+
+    static constexpr const char *organizationsKey = "hourvane.userdefaults.organizations";
+    static constexpr const char *workspaceIdKey = "hourvane.userdefaults.workspaceId";
+    static constexpr const char *screenshotClearanceNotificationIdKey = "screenshotClearenceNotificationId";
+    static constexpr const char *wasRegionalEverAllowedKey = "wasRegionalEverAllowed";
+
+    // Owned objects.
+    NetworkManager *networkManager() const override { return m_networkManager.get(); }
+    CoreDataDBAdapter &dbAdapter() const { return *m_dbAdapter; }
+    ReachabilityManager &reachability() const { return *m_reachability; }
+    // The change-feed client, made on first use.
+    WebSocketManager &webSocketManager();
+    SynchronizationConfig &synchronizationConfig() { return m_synchronizationConfig; }
+    Services &services() { return m_services; }
+    // Not owned; the installer keeps it alive while it is installed.
+    void setUsageEventSink(UsageEventSink *sink) { m_usageEventSink = sink; }
+
+    // The session a SessionGuard made now belongs to: it changes whenever the user or the workspace becomes
+    // another one.
+    quint64 session() const { return m_session; }
+
+    // Credentials.
+    const AuthInfo &authInfo() const { return m_authInfo; }
+    // Replaces and saves the credentials and reconnects the change feed with them.
+    void update(AuthInfo authInfo);
+
+    // Published state; each assignment is announced, also of an equal value.
+    const User &user() const { return m_user; }
+    void setUser(User user);
+    const Workspace &workspace() const { return m_workspace; }
+    void setWorkspace(Workspace workspace);
+    const QList<UserRoleItem> &userRoles() const { return m_userRoles; }
+    void setUserRoles(QList<UserRoleItem> roles);
+    const QList<Organization> &organizations() const { return m_organizations.wrappedValue(); }
+    void setOrganizations(QList<Organization> organizations);
+    bool unsubmitedPendingApprovalsExist() const { return m_unsubmitedPendingApprovalsExist; }
+    void setUnsubmitedPendingApprovalsExist(bool exist);
+
+    // Preference-backed and plain flags.
+    const std::optional<QString> &screenshotClearanceNotificationId() const {
+        return m_screenshotClearanceNotificationId.wrappedValue();
+    }
+    void setScreenshotClearanceNotificationId(std::optional<QString> id) {
+        m_screenshotClearanceNotificationId.setWrappedValue(std::move(id));
+    }
+    bool wasRegionalEverAllowed() const { return m_wasRegionalEverAllowed.wrappedValue(); }
+    void setWasRegionalEverAllowed(bool allowed) { m_wasRegionalEverAllowed.setWrappedValue(allowed); }
+    bool isSpecificRegion() const { return m_isSpecificRegion; }
+    void setIsSpecificRegion(bool specific) { m_isSpecificRegion = specific; }
+    // Favourite project ids by workspace id, as the last online favourites page gave them.
+    const QHash<QString, QStringList> &favoriteProjectsForWorkspace() const { return m_favoriteProjectsForWorkspace; }
+    // The id of every usage event of this provider: random, never derived from a credential.
+    const QString &analyticsSessionId() const { return m_analyticsSessionId; }
+
+    // The version-2.0 conversion of the store, once per installation.
+    void migrateStoreIfNeeded();
+    // Deletes the session's records at a sign-out that clears the local data; the signed-in user's own record
+    // stays. Also the automatic tracker's items and the stored screenshots with their image files.
+    void deleteLocalData();
+
+    // The change feed's view of the session.
+    QString accessToken() const override { return m_authInfo.accessToken; }
+    QString userEmail() const override { return m_user.email; }
+    QString workspaceId() const override { return m_workspace.id; }
+    QCoro::Task<> synchronize() override;
+    QCoro::Task<> reloadTimeEntries() override { return bootEntries(); }
+    void updateBreakProjectAndTask() override;
+
+    // Session settings, read from the current user and workspace at each call.
+    QTimeZone timeZone() const;
+    DateFormat dateFormat() const;
+    TimeFormat timeFormat() const;
+    bool groupSimilarEntries() const;
+    DayOfTheWeek weekStart() const;
+    DurationFormat durationFormat() const;
+    NumberFormat numberFormat() const;
+    TimeViewMode timeViewMode() const;
+    bool isAggregatedTimeView() const;
+    WorkspaceLocalPreferences::DefaultProject defaultProjectPreference() const;
+    void setDefaultProjectPreference(const WorkspaceLocalPreferences::DefaultProject &preference);
+
+    // Authentication. Reachable, checks (and renews) the access token; only an error that requires a new
+    // sign-in gets through.
+    QCoro::Task<> validateAuthentication() override;
+    QCoro::Task<Token> vuroExchangeToken(QString workspaceId);
+    QCoro::Task<> deleteServerTokens();
+
+    // Session boot.
+    QCoro::Task<> boot();
+    QCoro::Task<> bootEntries();
+    QCoro::Task<> bootSecondaryData();
+
+    // Loads of the session's records. Each stores what it loaded and publishes it where it is published.
+    // The user: from the service when reachable, else the stored one.
+    QCoro::Task<> fetchUser() override;
+    // The workspace: from the service when reachable, else the stored one (an error when none is stored).
+    QCoro::Task<Workspace> fetchWorkspace();
+    // The organisations, when reachable.
+    QCoro::Task<> fetchOrganizations();
+    QCoro::Task<QList<TimeEntry>> fetchTimeEntries(int page);
+    std::optional<TimeEntry> runningEntryInStore();
+    // The signed-in user's stored entries of the workspace, page counted from 1, 50 a page, newest first.
+    QList<TimeEntry> storedTimeEntries(int page);
+    QCoro::Task<> fetchUserRoles();
+    QCoro::Task<> fetchWorkingDays();
+    QCoro::Task<> fetchWorkCapacity();
+    QCoro::Task<> fetchUserGroups();
+    QCoro::Task<> fetchNotifications();
+
+    // Usage events.
+    void track(const DataAnalyticsEvent &event);
+    // The recorder's road to the analytics server.
+    QCoro::Task<> sendAnalyticsEvents(QList<QJsonObject> records);
+
+    // Permission and feature rules, computed afresh at each call.
+    bool isAdmin() const;
+    bool isProjectManager() const;
+    bool isProjectManager(const QString &projectId) const;
+    bool isBreakEnabled() const;
+    bool canEditBillable() const;
+    bool isTaskBillableEnabled() const;
+    bool isManualModeDisabled() const;
+    bool isSplitEnabled() const;
+    bool isPrivateProjectAccessEnabled() const;
+    std::optional<QDateTime> timeEntriesLockDate() const;
+    bool isWorkspaceLocked() const;
+    bool canCreateProjectsAndClients() const;
+    bool canCreateTags() const;
+    bool canCreateTasks(const QString &projectId) const;
+    bool canAccess(const Project &project) const;
+    bool canContinue(const TimeEntry &entry) const;
+    bool canDuplicate(const TimeEntry &entry) const;
+    bool canSplit(const TimeEntry &entry) const;
+    bool canDelete(const TimeEntry &entry) const;
+
+    // Projects and the default project.
+    std::optional<Project> project(const QString &id);
+    QCoro::Task<Project> fetchProject(QString id);
+    QCoro::Task<QList<Project>> projects(int page);
+    QCoro::Task<QList<Project>> projects(int page, QString search);
+    QCoro::Task<QList<Project>> favoriteProjects(int page);
+    bool isFavorite(const Project &project) const;
+    Project newProject(std::optional<Client> client, QString name, bool billable, bool isPublic,
+                       std::optional<QString> color) const;
+    bool projectExists(const QString &name, const std::optional<QString> &clientId);
+    QCoro::Task<Project> create(Project project);
+    QCoro::Task<QString> lastUsedProjectId();
+    // Starts the refresh of the default-project choice and returns at once.
+    void refreshDefaultProject();
+    QCoro::Task<> refreshLastUsedDefaultProject();
+    QCoro::Task<> validateSpecificDefaultProject();
+    // Moves the older per-workspace default-project keys into the store, once.
+    void migrateDefaultProjectPreferences();
+
+    // Clients, custom fields and feedback.
+    Client newClient(QString name) const;
+    QCoro::Task<Client> create(Client client);
+    QCoro::Task<QList<Client>> clients(int page);
+    QCoro::Task<QList<Client>> clients(int page, std::optional<QString> search);
+    std::optional<Client> client(const QString &id);
+    QCoro::Task<QList<CustomField>> fetchCustomFields();
+    QList<CustomField> customFields();
+    QList<CustomField> requiredCustomFields();
+    bool deleteAllCustomFields();
+    QCoro::Task<FeedbackOptions> feedbackOptions();
+    QCoro::Task<> sendFeedback(QString feedback, QString platformLocalizationKey, QString categoryLocalizationKey,
+                               bool productResearch);
+
+    // The address that opens the page signed in; it opens nothing itself.
+    QCoro::Task<QUrl> redirectURL(RedirectURL redirect);
+
+    // The short onboarding survey of the current workspace.
+    QCoro::Task<Survey> getShortSurvey();
+    QCoro::Task<> submitShortSurvey(QString primaryGoal, QString teamSize, QString billingModel);
+
+signals:
+    void userChanged();
+    void workspaceChanged();
+    void userRolesChanged();
+    void organizationsChanged();
+    void unsubmitedPendingApprovalsExistChanged();
+
+private:
+    bool isReachable() const;
+    // Throws noInternetConnection when the service cannot be reached.
+    void requireReachable() const;
+    bool hasFeature(Workspace::Feature feature) const;
+    bool hasRole(UserRole role) const;
+    bool isRowActionAllowed(const TimeEntry &entry) const;
+    void saveCredentials();
+    QCoro::Task<> saveCredentialsInOrder();
+    void alignRunningEntry(const QList<TimeEntry> &page);
+    static void reportSuccessOutsideProduction();
+    Project storeServerProject(const Project &project);
+    QList<Project> accessibleOnly(std::optional<QList<Project>> stored) const;
+    std::optional<QString> offlineLastUsedProjectId();
+
+    std::unique_ptr<NetworkManager> m_networkManager;
+    std::unique_ptr<CoreDataDBAdapter> m_dbAdapter;
+    ReachabilityManager *m_reachability;
+    UserDefaults &m_defaults;
+    std::unique_ptr<WebSocketManager> m_webSocketManager;
+    UsageEventSink *m_usageEventSink = nullptr;
+    Services m_services;
+
+    AuthInfo m_authInfo;
+    // The credentials still to be saved, and whether a save is under way: saves run one after another, the
+    // latest credentials last, so an older save never overwrites a newer one.
+    std::optional<AuthInfo> m_credentialsToSave;
+    bool m_savingCredentials = false;
+
+    User m_user;
+    QList<UserRoleItem> m_userRoles;
+    Workspace m_workspace;
+    UserDefaultCodableStorage<QList<Organization>> m_organizations;
+    UserDefaultOptionalStorage<QString> m_screenshotClearanceNotificationId;
+    QHash<QString, QStringList> m_favoriteProjectsForWorkspace;
+    SynchronizationConfig m_synchronizationConfig;
+    bool m_isSpecificRegion = false;
+    UserDefaultStorage<bool> m_wasRegionalEverAllowed;
+    bool m_unsubmitedPendingApprovalsExist = false;
+    QString m_analyticsSessionId;
+    quint64 m_session = 1;
+};
+
+} // namespace hv
