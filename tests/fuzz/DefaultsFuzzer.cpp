@@ -31,6 +31,7 @@ template <hv::DefaultsStorable T> void rewritten(const hv::UserDefaults &store, 
     QFile::remove(path("rewritten.cbor"));
     hv::UserDefaults writer(path("rewritten.cbor"));
     writer.setOptional(value, key);
+    writer.synchronize();
     const hv::UserDefaults reader(path("rewritten.cbor"));
     const auto again = reader.value<T>(key);
     // Compared in their written form, in which a NaN equals itself.
@@ -96,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // After a write the file holds every value the store read, and another store reads them back unchanged.
     store.setBool(true, QStringLiteral("hourvane.fuzz.written"));
+    store.synchronize();
     const hv::UserDefaults reread(path("UserDefaults.cbor"));
     for (const QString &key : keys) {
         const auto before = store.object(key);
