@@ -48,8 +48,9 @@ QCoro::Task<> DataProvider::updateUserSettings(FullUser user) {
 }
 
 QCoro::Task<User> DataProvider::updateTimeZone(QString timeZone) {
+    // The answers are copies: co_return moves from a member it is given.
     if (m_user.settings.timeZone == timeZone) {
-        co_return m_user;
+        co_return User(m_user);
     }
     if (!isReachable()) {
         User changed = m_user;
@@ -57,7 +58,7 @@ QCoro::Task<User> DataProvider::updateTimeZone(QString timeZone) {
         m_dbAdapter->add(changed, OfflineStatus::update);
         setUser(std::move(changed));
         NotificationCenter::defaultCenter().post(NotificationName::timeZoneChanged);
-        co_return m_user;
+        co_return User(m_user);
     }
     const SessionGuard guard(this);
     const QString userId = m_user.id;

@@ -48,19 +48,19 @@ QCoro::Task<Workspace> DataProvider::fetchWorkspace() {
 }
 
 QCoro::Task<QList<Organization>> DataProvider::fetchOrganizations() {
+    // The answers are copies: co_return moves from a member it is given.
     if (!isReachable()) {
-        co_return organizations();
+        co_return QList<Organization>(organizations());
     }
     const SessionGuard guard(this);
     auto memberships = co_await m_networkManager->getUserMemberships();
     guard.check();
     setOrganizations(withJoinedWorkspacesOnly(std::move(memberships.organizations)));
-    co_return organizations();
+    co_return QList<Organization>(organizations());
 }
 
 QCoro::Task<> DataProvider::refreshWasRegionalEverAllowed() {
-    const QString regionName = m_networkManager->settings().regionName;
-    setIsSpecificRegion(!regionName.isEmpty() && regionName != QStringLiteral("global"));
+    setIsSpecificRegion(m_networkManager->settings().isRegional());
     requireReachable();
     if (!isSpecificRegion()) {
         setWasRegionalEverAllowed(false);
