@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -12,11 +13,7 @@ namespace hv {
 QCoro::Task<User> DataProvider::fetchUser() {
     const QString userId = m_user.id;
     if (!isReachable()) {
-        auto stored = m_dbAdapter->getUser(userId);
-        if (!stored) {
-            throw HourvaneError(HourvaneError::Kind::noInternetConnection);
-        }
-        co_return std::move(*stored);
+        co_return required(m_dbAdapter->getUser(userId), HourvaneError::Kind::noInternetConnection);
     }
     const SessionGuard guard(this);
     const User user = co_await m_networkManager->getUser(userId);

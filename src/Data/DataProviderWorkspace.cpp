@@ -1,6 +1,7 @@
 #include "Data/DataProvider.h"
 
 #include "Data/IgnoringFailure.h"
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -29,11 +30,7 @@ QList<Organization> withJoinedWorkspacesOnly(QList<Organization> organizations) 
 QCoro::Task<Workspace> DataProvider::fetchWorkspace() {
     const QString workspaceId = m_workspace.id;
     if (!isReachable()) {
-        auto stored = m_dbAdapter->getWorkspace(workspaceId);
-        if (!stored) {
-            throw HourvaneError(HourvaneError::Kind::noInternetConnection);
-        }
-        co_return std::move(*stored);
+        co_return required(m_dbAdapter->getWorkspace(workspaceId), HourvaneError::Kind::noInternetConnection);
     }
     const SessionGuard guard(this);
     const Workspace workspace = co_await m_networkManager->getWorkspace(workspaceId);

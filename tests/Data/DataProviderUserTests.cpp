@@ -223,8 +223,9 @@ TEST_F(UserProfile, WorkingDaysAndCapacityAreStoredWhereTheStoreHasARecord) {
 TEST_F(UserProfile, ReadsAndWritesWithoutAnOfflineFormNeedTheNetwork) {
     setReachable(false);
     EXPECT_EQ(failure(provider->fetchFullUser()).kind(), HourvaneError::Kind::noInternetConnection);
-    EXPECT_EQ(failure(provider->updateUserSettings(FullUser::fromJson({{QStringLiteral("id"), provider->user().id}}))).kind(),
-              HourvaneError::Kind::noInternetConnection);
+    EXPECT_EQ(
+        failure(provider->updateUserSettings(FullUser::fromJson({{QStringLiteral("id"), provider->user().id}}))).kind(),
+        HourvaneError::Kind::noInternetConnection);
     EXPECT_EQ(failure(provider->fetchWorkingDays()).kind(), HourvaneError::Kind::noInternetConnection);
     EXPECT_EQ(failure(provider->fetchWorkCapacity()).kind(), HourvaneError::Kind::noInternetConnection);
     EXPECT_TRUE(service.requests().isEmpty());
