@@ -73,19 +73,17 @@ QCoro::Task<> DataProvider::refreshWasRegionalEverAllowed() {
 }
 
 void DataProvider::refreshBreakProjectAndTask() {
-    const Workspace::Settings &settings = m_workspace.settings;
-    if (!isBreakEnabled() || !settings.breakProjectId) {
+    const std::optional<QString> projectId = m_workspace.settings.breakProjectId;
+    const std::optional<QString> taskId = m_workspace.settings.breakTaskId;
+    if (!isBreakEnabled() || !projectId) {
         return;
     }
     // Each fetch stores what it receives; nobody waits for them, and their failures stay unreported.
-    if (const QString projectId = *settings.breakProjectId; !project(projectId)) {
-        launch([this, projectId] { return ignoringFailure(fetchProject(projectId)); }, this);
+    if (!project(*projectId)) {
+        launch([this, id = *projectId] { return ignoringFailure(fetchProject(id)); }, this);
     }
-    if (!settings.breakTaskId) {
-        return;
-    }
-    if (const QString taskId = *settings.breakTaskId; !task(taskId)) {
-        launch([this, taskId] { return ignoringFailure(fetchTask(taskId)); }, this);
+    if (taskId && !task(*taskId)) {
+        launch([this, id = *taskId] { return ignoringFailure(fetchTask(id)); }, this);
     }
 }
 
