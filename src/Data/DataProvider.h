@@ -360,7 +360,8 @@ public:
 
     // The list header's totals.
     TimeTrackerHeaderStore &timeTrackerHeaderStore() { return m_timeTrackerHeaderStore; }
-    void updateHeaderTotals(int page, PresentationTimeInterval approvalPeriod, const QMap<QString, QString> &durationMap,
+    void updateHeaderTotals(int page, PresentationTimeInterval approvalPeriod,
+                            const QMap<QString, QString> &durationMap,
                             const QMap<QString, PeriodStatus> &periodStatusMap);
     void updateHeaderTotals(int page, const QMap<QString, QString> &durationMap,
                             const QMap<QString, PeriodStatus> &periodStatusMap);
