@@ -108,10 +108,10 @@ TEST_F(HeaderTotals, OfflineADayEndsAtMidnightOfTheCurrentZone) {
 // 29 March 2026 has 23 hours in Berlin: 00:30 to 03:30 by the clock is two hours of work.
 TEST_F(HeaderTotals, OfflineADayAcrossTheDaylightSavingChangeCountsItsRealLength) {
     const ScopedEnvironment zone("TZ", "Europe/Berlin");
-    TimeEntry night = entry(QStringLiteral("e-night"), utc("2026-03-28T23:30:00Z"), utc("2026-03-29T01:30:00Z"));
-    night.timeZone = QTimeZone("Europe/Berlin");
-    TimeEntry evening = entry(QStringLiteral("e-evening"), utc("2026-03-29T21:00:00Z"), utc("2026-03-29T21:59:00Z"));
-    evening.timeZone = QTimeZone("Europe/Berlin");
+    const TimeEntry night = inZone(
+        entry(QStringLiteral("e-night"), utc("2026-03-28T23:30:00Z"), utc("2026-03-29T01:30:00Z")), "Europe/Berlin");
+    const TimeEntry evening = inZone(
+        entry(QStringLiteral("e-evening"), utc("2026-03-29T21:00:00Z"), utc("2026-03-29T21:59:00Z")), "Europe/Berlin");
     store().add(QList<TimeEntry>{night, evening});
 
     setWeekStart(DayOfTheWeek::monday);
@@ -125,10 +125,10 @@ TEST_F(HeaderTotals, OfflineADayAcrossTheDaylightSavingChangeCountsItsRealLength
 // Angeles, which is already the 3rd in London: the aggregated view counts each on its own zone's day.
 TEST_F(HeaderTotals, OfflineTheAggregatedViewCountsAnEntryOnItsOwnZonesDay) {
     const ScopedEnvironment zone("TZ", "Europe/London");
-    TimeEntry tokyo = entry(QStringLiteral("e-tokyo"), utc("2026-03-02T16:30:00Z"), utc("2026-03-02T17:00:00Z"));
-    tokyo.timeZone = QTimeZone("Asia/Tokyo");
-    TimeEntry losAngeles = entry(QStringLiteral("e-la"), utc("2026-03-03T02:00:00Z"), utc("2026-03-03T02:10:00Z"));
-    losAngeles.timeZone = QTimeZone("America/Los_Angeles");
+    const TimeEntry tokyo = inZone(
+        entry(QStringLiteral("e-tokyo"), utc("2026-03-02T16:30:00Z"), utc("2026-03-02T17:00:00Z")), "Asia/Tokyo");
+    const TimeEntry losAngeles = inZone(
+        entry(QStringLiteral("e-la"), utc("2026-03-03T02:00:00Z"), utc("2026-03-03T02:10:00Z")), "America/Los_Angeles");
     store().add(QList<TimeEntry>{tokyo, losAngeles});
 
     recompute(PresentationTimeInterval::monthly);

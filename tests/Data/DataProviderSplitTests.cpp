@@ -56,8 +56,8 @@ TEST_F(Split, OfflineAFinishedEntryIsCutWithoutTouchingTheRunningOne) {
 TEST_F(Split, TheCutIsAnInstantAcrossADaylightSavingChange) {
     const ScopedEnvironment zone("TZ", "Europe/Berlin");
     setReachable(false);
-    TimeEntry night = entry(QStringLiteral("e-night"), utc("2026-03-28T23:30:00Z"), utc("2026-03-29T01:30:00Z"));
-    night.timeZone = QTimeZone("Europe/Berlin");
+    const TimeEntry night = inZone(
+        entry(QStringLiteral("e-night"), utc("2026-03-28T23:30:00Z"), utc("2026-03-29T01:30:00Z")), "Europe/Berlin");
 
     const QList<TimeEntry> parts = await(provider->splitTimeEntry(night, utc("2026-03-29T01:00:00Z")));
 

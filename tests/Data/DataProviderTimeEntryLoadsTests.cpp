@@ -101,10 +101,10 @@ TEST_F(TimeEntryLoads, OfflinePagesComeFromTheStoreWithoutEntriesDeletedOffline)
 // Tokyo's wall clock is nine hours ahead of the current zone, Los Angeles' eight hours behind it.
 TEST_F(TimeEntryLoads, TheAggregatedViewOrdersByTheWallClockOfEachEntrysZone) {
     const ScopedEnvironment zone("TZ", "UTC");
-    TimeEntry tokyo = entry(QStringLiteral("e-tokyo"), utc("2026-03-02T05:00:00Z"), utc("2026-03-02T06:00:00Z"));
-    tokyo.timeZone = QTimeZone("Asia/Tokyo");
-    TimeEntry losAngeles = entry(QStringLiteral("e-la"), utc("2026-03-02T08:00:00Z"), utc("2026-03-02T09:00:00Z"));
-    losAngeles.timeZone = QTimeZone("America/Los_Angeles");
+    const TimeEntry tokyo = inZone(
+        entry(QStringLiteral("e-tokyo"), utc("2026-03-02T05:00:00Z"), utc("2026-03-02T06:00:00Z")), "Asia/Tokyo");
+    const TimeEntry losAngeles = inZone(
+        entry(QStringLiteral("e-la"), utc("2026-03-02T08:00:00Z"), utc("2026-03-02T09:00:00Z")), "America/Los_Angeles");
     store().add(QList<TimeEntry>{tokyo, losAngeles});
 
     EXPECT_EQ(idsOf(provider->storedTimeEntries(1)), (QStringList{QStringLiteral("e-la"), QStringLiteral("e-tokyo")}));

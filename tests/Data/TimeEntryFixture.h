@@ -69,6 +69,11 @@ protected:
         return made;
     }
 
+    static TimeEntry inZone(TimeEntry tracked, const char *zone) {
+        tracked.timeZone = QTimeZone(zone);
+        return tracked;
+    }
+
     static QDateTime utc(const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); }
 
     // The service's copy of a client entry, under the same id.
