@@ -193,9 +193,7 @@ QCoro::Task<Project> DataProvider::create(Project project) {
         }
         co_return std::move(*stored);
     }
-    track(DataAnalyticsEvent::make(QStringLiteral("Create New Project"), QStringLiteral("Project"),
-                                   QStringLiteral("Create New Project"),
-                                   QStringLiteral("Time Entry > Create New Project")));
+    track(DataAnalyticsEvent::createNewProject());
     const SessionGuard guard(this);
     const QString workspaceId = m_workspace.id;
     const Project created = co_await m_networkManager->createProject(workspaceId, project);
