@@ -55,9 +55,6 @@ struct Endpoint {
     // A document outside the service's servers (the remote configuration on a file host): this address takes the
     // place of the server's base address.
     std::optional<QString> externalBaseURL = {};
-    // False for a document that must come fresh each time: its answer is neither taken from the disk cache nor
-    // kept in it.
-    bool usesCache = true;
 
     bool sendsCredential() const { return isAuthorized || carriesCredential; }
 

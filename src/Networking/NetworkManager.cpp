@@ -215,10 +215,7 @@ NetworkManager::URLRequest NetworkManager::makeURLRequest(const Endpoint &endpoi
 
     URLRequest result;
     result.request.setUrl(url);
-    result.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, endpoint.usesCache
-                                                                                 ? QNetworkRequest::PreferNetwork
-                                                                                 : QNetworkRequest::AlwaysNetwork);
-    result.request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, endpoint.usesCache);
+    result.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     result.request.setTransferTimeout(int(std::ceil(requestTimeout * sleepScale() * 1000.0)));
     if (endpoint.sendsCredential()) {
         // Qt sends the request's own fields along a redirect: a credential must not reach another origin, nor

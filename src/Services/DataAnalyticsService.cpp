@@ -42,7 +42,8 @@ QList<QNetworkInterface::InterfaceType> interfaceTypes() {
 }
 
 // The whole queue in one atomic rewrite: a crash or a full disk leaves the old file, never a truncated one. An
-// empty queue is an empty file.
+// empty queue is an empty file. The flush is checked on its own: a write that fails there is not seen by the
+// commit, which would put the shortened file in place of the queue.
 void writeRecords(const QString &path, const QList<QJsonObject> &records) {
     QByteArray data;
     if (!records.isEmpty()) {
@@ -53,7 +54,7 @@ void writeRecords(const QString &path, const QList<QJsonObject> &records) {
         data = QJsonDocument(array).toJson(QJsonDocument::Indented);
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush() || !file.commit()) {
         Logger::log(logPrefix + QStringLiteral("Writing the analytics file failed: ") + file.errorString(),
                     Logger::Level::error);
     }

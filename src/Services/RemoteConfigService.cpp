@@ -53,12 +53,12 @@ QCoro::Task<bool> RemoteConfigService::fetchConfig() {
         co_return false;
     }
     const QPointer<RemoteConfigService> self(this);
-    // A plain read of a public document: no credentials, and always fresh from the host.
+    // A plain read of a public document, without credentials. The pipeline never answers from its disk cache, so
+    // every download is fresh from the host.
     const Endpoint endpoint{.method = Endpoint::Method::get,
                             .isAuthorized = false,
                             .loggedPath = m_configURL,
-                            .externalBaseURL = m_configURL,
-                            .usesCache = false};
+                            .externalBaseURL = m_configURL};
     QByteArray body;
     try {
         QCoro::Task<QByteArray> download = m_network->request<QByteArray>(endpoint);
