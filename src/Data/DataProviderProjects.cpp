@@ -190,9 +190,7 @@ QCoro::Task<Project> DataProvider::create(Project project) {
         // A record the store did not keep would never reach the service: the creation has failed.
         co_return required(m_dbAdapter->add(project, OfflineStatus::create), HourvaneError::Kind::somethingWentWrong);
     }
-    track(DataAnalyticsEvent::make(QStringLiteral("Create New Project"), QStringLiteral("Project"),
-                                   QStringLiteral("Create New Project"),
-                                   QStringLiteral("Time Entry > Create New Project")));
+    track(DataAnalyticsEvent::createNewProject());
     const SessionGuard guard(this);
     const QString workspaceId = m_workspace.id;
     const Project created = co_await m_networkManager->createProject(workspaceId, project);
