@@ -43,6 +43,7 @@
 
 namespace hv {
 
+class AutotrackerManager; // of the background services, which install its factory
 class CoreDataDBAdapter;
 class NetworkManager;
 class ReachabilityManager;
@@ -80,6 +81,8 @@ public:
         std::function<void()> refreshBreakSettings;
         // Handles the loaded notifications (the screenshot-consent notice among them).
         std::function<void(const QList<UserNotificationItem> &)> handleNotifications;
+        // Makes the session's automatic tracker on the first use of autotrackerManager().
+        std::function<std::shared_ptr<AutotrackerManager>(DataProvider &)> makeAutotrackerManager;
     };
 
     // A page of the service's web application or of the maker's account pages, opened already signed in.
@@ -115,6 +118,9 @@ public:
     WebSocketManager &webSocketManager();
     SynchronizationConfig &synchronizationConfig() { return m_synchronizationConfig; }
     Services &services() { return m_services; }
+    // The session's automatic tracker, made on first use and kept for the provider's life; none while the
+    // background services have not installed its factory.
+    AutotrackerManager *autotrackerManager();
     // Not owned; the installer keeps it alive while it is installed.
     void setUsageEventSink(UsageEventSink *sink) { m_usageEventSink = sink; }
 
@@ -303,6 +309,7 @@ private:
     ReachabilityManager *m_reachability;
     UserDefaults &m_defaults;
     std::unique_ptr<WebSocketManager> m_webSocketManager;
+    std::shared_ptr<AutotrackerManager> m_autotrackerManager;
     UsageEventSink *m_usageEventSink = nullptr;
     Services m_services;
 
