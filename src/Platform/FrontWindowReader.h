@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ public:
     bool isAvailable() const override { return m_available; }
     QString unavailableReason() const override { return m_available ? QString() : QStringLiteral("set by the test"); }
     std::optional<ApplicationWindow> frontWindow(const QString &bundleIdentifier) override {
-        ++m_reads;
+        m_requests.append(bundleIdentifier);
         const auto found = m_windows.constFind(bundleIdentifier);
         return found == m_windows.constEnd() ? std::nullopt : *found;
     }
@@ -90,12 +91,13 @@ public:
         m_windows.insert(bundleIdentifier, std::move(window));
     }
     void activate(const RunningApplication &application) { emit applicationActivated(application); }
-    int reads() const { return m_reads; }
+    // The identifiers asked for, in order.
+    const QStringList &requests() const { return m_requests; }
 
 private:
     QHash<QString, std::optional<ApplicationWindow>> m_windows;
+    QStringList m_requests;
     bool m_available = true;
-    int m_reads = 0;
 };
 
 } // namespace hv

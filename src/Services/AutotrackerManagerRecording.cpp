@@ -157,6 +157,12 @@ QString AutotrackerManager::preferredDescription(const AutotrackerItem &item, co
 
 void AutotrackerManager::measureTimeOff(const QDateTime &now) {
     const auto last = lastStoredItemOfToday();
+    // The item in progress may itself be the one stored last (continued from midnight): the user is still on it,
+    // so no time off counts, or it would soon be replaced by a copy of itself under another id.
+    if (last && m_currentlyWorkingOnItem && last->itemId == m_currentlyWorkingOnItem->itemId) {
+        m_timeOffProjectCounter = 0;
+        return;
+    }
     const QDateTime end = last && last->timeEnded ? *last->timeEnded : truncatedNow();
     m_timeOffProjectCounter = wholeSecondsBetween(end, now);
 }
