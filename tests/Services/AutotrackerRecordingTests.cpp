@@ -101,6 +101,17 @@ TEST_F(AutotrackerRecordingTest, AShortExcursionContinuesTheItemStoredBefore) {
     EXPECT_EQ(items[0].timeEnded, now);
 }
 
+TEST_F(AutotrackerRecordingTest, AnExcursionGoesOnToAnotherApplicationAsAnItemOfItsOwn) {
+    keep(editor, 60);
+    advance(2);
+    observe(browser);
+    advance(3);
+    observe(QStringLiteral("Terminal"), QStringLiteral("Notes"));
+    EXPECT_NE(current().itemId, storedItems().value(0).itemId);
+    EXPECT_EQ(current().name, "Terminal");
+    EXPECT_EQ(current().timeStarted, now);
+}
+
 TEST_F(AutotrackerRecordingTest, ALongerExcursionReplacesTheShortItemWithWhatIsInFront) {
     keep(editor, 60);
     advance(5);
