@@ -1,7 +1,8 @@
 #include "Platform/X11FrontWindowReader.h"
 
+#include "Platform/X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -97,18 +98,12 @@ QString text(const PropertyValue &value, std::uint32_t utf8String) {
 } // namespace
 
 std::variant<std::unique_ptr<X11FrontWindowReader>, QString> X11FrontWindowReader::open() {
-    const auto *x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    xcb_connection_t *const connection = x11 ? x11->connection() : nullptr;
-    if (!connection || xcb_connection_has_error(connection)) {
-        return QStringLiteral("not X11 (Qt runs on the \"%1\" platform)").arg(QGuiApplication::platformName());
+    auto opened = qtX11Connection();
+    if (const auto *reason = std::get_if<QString>(&opened)) {
+        return *reason;
     }
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    if (!screens.rem) {
-        return QStringLiteral("the X server has no screen");
-    }
-    const xcb_window_t root = screens.data->root;
+    xcb_connection_t *const connection = std::get<X11Connection>(opened).connection;
+    const xcb_window_t root = std::get<X11Connection>(opened).root;
 
     static constexpr std::array names{"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING",
                                       "_NET_CLIENT_LIST",   "_NET_WM_NAME",

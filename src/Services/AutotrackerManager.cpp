@@ -68,18 +68,26 @@ QDateTime AutotrackerManager::truncatedNow() {
 
 void AutotrackerManager::setTimelineAutotrackerEnabled(bool enabled) {
     m_timelineAutotrackerEnabled = enabled;
+    if (!armRecording(enabled)) {
+        return;
+    }
+    if (!enabled) {
+        disableAutotracker();
+    }
+    m_defaults.setBool(enabled, key(timelineAutotrackerEnabledKey));
+}
+
+bool AutotrackerManager::armRecording(bool enabled) {
     if (m_appType == GlobalSettings::AppType::AppStore) {
         disableAutotracker();
-        return;
+        return false;
     }
     setIsIdleModeEnabledForAutotracker(enabled);
     NotificationCenter::defaultCenter().post(NotificationName::autotrackerToggled);
     if (enabled) {
         enableAutotracker();
-    } else {
-        disableAutotracker();
     }
-    m_defaults.setBool(enabled, key(timelineAutotrackerEnabledKey));
+    return true;
 }
 
 void AutotrackerManager::setIsIdleModeEnabledForAutotracker(bool enabled) {
@@ -127,15 +135,7 @@ void AutotrackerManager::disableAutotracker() {
 }
 
 void AutotrackerManager::resumeAfterWake() {
-    if (m_appType == GlobalSettings::AppType::AppStore) {
-        disableAutotracker();
-        return;
-    }
-    setIsIdleModeEnabledForAutotracker(m_timelineAutotrackerEnabled);
-    NotificationCenter::defaultCenter().post(NotificationName::autotrackerToggled);
-    if (m_timelineAutotrackerEnabled) {
-        enableAutotracker();
-    }
+    armRecording(m_timelineAutotrackerEnabled);
 }
 
 void AutotrackerManager::suspendForSleep() {

@@ -158,6 +158,9 @@ private:
     static QDateTime truncatedNow();
     // The moment, in the line the tracker logs at each of its steps.
     static void logMoment();
+    // The effects of the switch that a wake repeats: the input monitors, autotrackerToggled and, when on,
+    // enabling. False in the application-store edition, which only disables.
+    bool armRecording(bool enabled);
     void startNewItem(double idleTime, const std::optional<QImage> &icon, const QString &name,
                       const QString &description, const QString &url, const QDateTime &startTime,
                       const std::optional<QString> &itemId = std::nullopt);
