@@ -54,6 +54,7 @@
 
 namespace hv {
 
+class AutotrackerManager; // of the background services, which install its factory
 class CoreDataDBAdapter;
 class NetworkManager;
 class ReachabilityManager;
@@ -102,6 +103,8 @@ public:
         // Shows the undo of a removal; taking it restores the entries and then calls onRestore. Without it no
         // undo is offered.
         std::function<void(const RestoreAction &, const std::function<void()> &onRestore)> offerRestore;
+        // Makes the session's automatic tracker on the first use of autotrackerManager().
+        std::function<std::shared_ptr<AutotrackerManager>(DataProvider &)> makeAutotrackerManager;
     };
 
     // A page of the service's web application or of the maker's account pages, opened already signed in.
@@ -137,6 +140,9 @@ public:
     WebSocketManager &webSocketManager();
     SynchronizationConfig &synchronizationConfig() { return m_synchronizationConfig; }
     Services &services() { return m_services; }
+    // The session's automatic tracker, made on first use and kept for the provider's life; none while the
+    // background services have not installed its factory.
+    AutotrackerManager *autotrackerManager();
     // Not owned; the installer keeps it alive while it is installed.
     void setUsageEventSink(UsageEventSink *sink) { m_usageEventSink = sink; }
 
@@ -465,6 +471,7 @@ private:
     ReachabilityManager *m_reachability;
     UserDefaults &m_defaults;
     std::unique_ptr<WebSocketManager> m_webSocketManager;
+    std::shared_ptr<AutotrackerManager> m_autotrackerManager;
     UsageEventSink *m_usageEventSink = nullptr;
     Services m_services;
 
