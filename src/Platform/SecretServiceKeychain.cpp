@@ -166,6 +166,27 @@ struct SecretServiceKeychain::Service {
         co_return ItemList(found);
     }
 
+    // Whether the default collection is locked; also true when the service cannot say, since only an
+    // unlocked collection answers a search with everything it holds.
+    QCoro::Task<bool> defaultCollectionLocked() {
+        const Awaited call;
+        secret_collection_for_alias(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, ending, finished,
+                                    call.userData());
+        GAsyncResult *const result = co_await call;
+        GError *error = nullptr;
+        SecretCollection *const collection = secret_collection_for_alias_finish(result, &error);
+        if (error) {
+            describe(error);
+            co_return true;
+        }
+        if (!collection) {
+            co_return false;
+        }
+        const bool locked = secret_collection_get_locked(collection);
+        g_object_unref(collection);
+        co_return locked;
+    }
+
     // Asks the service to unlock the items, which may wait for the user at the unlock prompt; true when all
     // of them are unlocked. Takes the list, not its items.
     QCoro::Task<bool> unlock(GList *items, GError **error) {
@@ -366,6 +387,20 @@ QCoro::Task<bool> SecretServiceKeychain::removePassword(QString account) {
         // The item may still be in the service, where this session can no longer reach it.
         fallBack(QStringLiteral("the Secret Service did not remove an item (%1)").arg(describe(error)));
         co_return false;
+    }
+    if (!found->items) {
+        // A locked keyring has been seen to answer a search with nothing while it still held the item; a removal
+        // that cannot be confirmed is a failure, so that the caller tries again rather than keep a session alive.
+        const bool locked = co_await m_service->defaultCollectionLocked();
+        if (ending.reached()) {
+            co_return false;
+        }
+        if (locked) {
+            report(QStringLiteral("Removing \"%1\": the keyring is locked, so the removal cannot be confirmed")
+                       .arg(account));
+            co_return false;
+        }
+        co_return true;
     }
     if (GList *const locked = found->locked()) {
         report(QStringLiteral("Removing \"%1\": waiting for the keyring to be unlocked").arg(account));

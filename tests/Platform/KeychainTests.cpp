@@ -322,8 +322,12 @@ TEST_F(GnomeKeyring, AFailedUnlockIsLockedNotNothingStored) {
     EXPECT_EQ(read.value, std::nullopt);
     EXPECT_FALSE(await(keychain().removePassword(account)));
     EXPECT_TRUE(keychain().isPersistent());
-    EXPECT_EQ(m_reports.filter(QStringLiteral("waiting for the keyring to be unlocked")).size(), 2);
-    EXPECT_EQ(m_reports.filter(QStringLiteral("the keyring stayed locked")).size(), 2);
+    // The removal waits for the unlock as the read did, unless the locked keyring's search came back empty; then it
+    // cannot confirm the removal, which is as much a failure.
+    const auto said = [this](const QString &text) { return m_reports.filter(text).size(); };
+    const qsizetype unconfirmed = said(QStringLiteral("the removal cannot be confirmed"));
+    EXPECT_EQ(said(QStringLiteral("waiting for the keyring to be unlocked")) + unconfirmed, 2);
+    EXPECT_EQ(said(QStringLiteral("the keyring stayed locked")) + unconfirmed, 2);
 
     // Still stored: once the keyring is unlocked, the same value comes back, and a removal goes through.
     unlockWithPassword();
@@ -331,6 +335,18 @@ TEST_F(GnomeKeyring, AFailedUnlockIsLockedNotNothingStored) {
     EXPECT_TRUE(await(keychain().removePassword(account)));
     EXPECT_EQ(await(keychain().password(account)).value, std::nullopt);
     EXPECT_TRUE(keychain().isPersistent());
+}
+
+TEST_F(GnomeKeyring, ARemovalThatALockedKeyringCannotConfirmFails) {
+    // A locked keyring's search can come back empty while it still holds the item: only an unlocked keyring's
+    // empty answer means that nothing is stored.
+    const QString missing = QStringLiteral("never-stored");
+    lock();
+    EXPECT_FALSE(await(keychain().removePassword(missing)));
+    EXPECT_EQ(m_reports.filter(QStringLiteral("the removal cannot be confirmed")).size(), 1);
+
+    unlockWithPassword();
+    EXPECT_TRUE(await(keychain().removePassword(missing)));
 }
 
 TEST_F(GnomeKeyring, AnOpenUnlockPromptIsWaitedForWithTheMainLoopTurning) {
