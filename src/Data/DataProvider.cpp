@@ -165,12 +165,6 @@ QCoro::Task<> DataProvider::synchronize() {
     co_await m_services.synchronize();
 }
 
-void DataProvider::updateBreakProjectAndTask() {
-    if (m_services.refreshBreakSettings) {
-        m_services.refreshBreakSettings();
-    }
-}
-
 bool DataProvider::isReachable() const {
     return m_reachability->isReachable();
 }

@@ -3,6 +3,7 @@
 #include "Data/SessionGuard.h"
 #include "Data/UsageEventSink.h"
 #include "ExtensionsAndHelpers/DayOfTheWeek.h"
+#include "ExtensionsAndHelpers/RawValue.h"
 #include "ExtensionsAndHelpers/UserDefaultStorage.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Models/AuthInfo.h"
@@ -11,17 +12,21 @@
 #include "Models/DateFormat.h"
 #include "Models/DurationFormat.h"
 #include "Models/FeedbackOptions.h"
+#include "Models/FullUser.h"
 #include "Models/NumberFormat.h"
 #include "Models/OnboardingSurvey.h"
 #include "Models/Organization.h"
 #include "Models/Project.h"
+#include "Models/Tag.h"
 #include "Models/TimeEntry.h"
 #include "Models/TimeFormat.h"
 #include "Models/TimeViewMode.h"
 #include "Models/Token.h"
 #include "Models/User.h"
+#include "Models/UserGroup.h"
 #include "Models/UserNotification.h"
 #include "Models/UserRole.h"
+#include "Models/UserWorkCapacity.h"
 #include "Models/Workspace.h"
 #include "Models/WorkspaceLocalPreferences.h"
 #include "Networking/SynchronousEndpointExecutor.h"
@@ -76,10 +81,6 @@ public:
         std::function<void()> clearRunningEntry;
         // The synchronisation driver; without it synchronize() logs that it cannot run and returns.
         std::function<QCoro::Task<>()> synchronize;
-        // Re-resolves the workspace's break project and task.
-        std::function<void()> refreshBreakSettings;
-        // Handles the loaded notifications (the screenshot-consent notice among them).
-        std::function<void(const QList<UserNotificationItem> &)> handleNotifications;
     };
 
     // A page of the service's web application or of the maker's account pages, opened already signed in.
@@ -194,21 +195,10 @@ public:
     QCoro::Task<> bootSecondaryData();
 
     // Loads of the session's records. Each stores what it loaded and publishes it where it is published.
-    // The user: from the service when reachable, else the stored one.
-    QCoro::Task<> fetchUser() override;
-    // The workspace: from the service when reachable, else the stored one (an error when none is stored).
-    QCoro::Task<Workspace> fetchWorkspace();
-    // The organisations, when reachable.
-    QCoro::Task<> fetchOrganizations();
     QCoro::Task<QList<TimeEntry>> fetchTimeEntries(int page);
     std::optional<TimeEntry> runningEntryInStore();
     // The signed-in user's stored entries of the workspace, page counted from 1, 50 a page, newest first.
     QList<TimeEntry> storedTimeEntries(int page);
-    QCoro::Task<> fetchUserRoles();
-    QCoro::Task<> fetchWorkingDays();
-    QCoro::Task<> fetchWorkCapacity();
-    QCoro::Task<> fetchUserGroups();
-    QCoro::Task<> fetchNotifications();
 
     // Usage events.
     void track(const DataAnalyticsEvent &event);
@@ -276,6 +266,65 @@ public:
     QCoro::Task<Survey> getShortSurvey();
     QCoro::Task<> submitShortSurvey(QString primaryGoal, QString teamSize, QString billingModel);
 
+    // Tags and tasks of the current workspace. Offline, pages come from the store: 50 records by name, counted
+    // from 1; a tag or task created offline is stored as "CREATE" under its temporary id.
+    QCoro::Task<QList<Tag>> tags(int page);
+    QCoro::Task<QList<Tag>> tags(int page, std::optional<QString> name);
+    QCoro::Task<Tag> createTag(Tag tag);
+    // Any stored tag of any workspace, archived or not, with exactly this name.
+    bool tagExists(const QString &name);
+    Tag newTag(QString name) const;
+    QCoro::Task<QList<Project::Task>> projectPickerTasks(QString projectId, int page);
+    QCoro::Task<QList<Project::Task>> tasks(QString projectId, int page, QString name);
+    // Online the service's task, then stored; offline the stored one.
+    QCoro::Task<Project::Task> fetchTask(QString id);
+    std::optional<Project::Task> task(const QString &id);
+    // Online the service's task, not stored.
+    QCoro::Task<Project::Task> createTask(Project::Task task, Project project);
+    bool taskExists(const QString &name, const QString &projectId);
+    Project::Task newTask(const Project &project, QString name, double estimateInHours) const;
+
+    // The signed-in user. A user the service reports as not active is signed out, and still returned.
+    QCoro::Task<User> fetchUser() override;
+    QCoro::Task<FullUser> fetchFullUser();
+    QCoro::Task<> updateUserSettings(FullUser user);
+    // Offline, the new zone is stored as "UPDATE" for the synchronisation.
+    QCoro::Task<User> updateTimeZone(QString timeZone);
+    QCoro::Task<QList<DayOfTheWeek>> fetchWorkingDays();
+    QCoro::Task<UserWorkCapacity> fetchWorkCapacity();
+
+    // The workspace and the organisations. Online, the reloaded workspace becomes the only one stored.
+    QCoro::Task<Workspace> fetchWorkspace();
+    // The organisations with the workspaces the user has joined; offline, the ones kept from the last load.
+    QCoro::Task<QList<Organization>> fetchOrganizations();
+    QCoro::Task<> refreshWasRegionalEverAllowed();
+    // Loads, in the background, the break project and task that the store lacks; returns at once.
+    void refreshBreakProjectAndTask();
+
+    // The words the workspace uses for clients, projects and tasks, read from its settings at each call.
+    enum class ClientLabel { client, department, category };
+    enum class ProjectLabel { project, location, job };
+    enum class TaskLabel { task, activity, jobArea };
+    QString clientLabel() const;
+    QString clientLabelPlural() const;
+    QString noClientText() const;
+    QString projectLabel() const;
+    QString projectLabelPlural() const;
+    QString noProjectText() const;
+    QString taskLabel() const;
+    QString taskLabelPlural() const;
+    QString noTaskText() const;
+
+    // User groups, roles and notifications. Stored groups and roles are replaced whole by each load.
+    // The user's own groups of the workspace; offline the stored ones.
+    QCoro::Task<QList<UserGroup>> fetchUserGroups();
+    // The stored groups by name.
+    QList<UserGroup> userGroups();
+    QCoro::Task<QList<UserRoleItem>> fetchUserRoles();
+    // Remembers the workspace's screenshot notice and posts its message.
+    QCoro::Task<> fetchUserNotifications();
+    QCoro::Task<> markNotificationAsRead(QString id);
+
 signals:
     void userChanged();
     void workspaceChanged();
@@ -297,6 +346,7 @@ private:
     Project storeServerProject(const Project &project);
     QList<Project> accessibleOnly(std::optional<QList<Project>> stored) const;
     std::optional<QString> offlineLastUsedProjectId();
+    QList<Project::Task> storedTasks(const QString &projectId, int page, const std::optional<QString> &name);
 
     std::unique_ptr<NetworkManager> m_networkManager;
     std::unique_ptr<CoreDataDBAdapter> m_dbAdapter;
@@ -324,6 +374,24 @@ private:
     bool m_unsubmitedPendingApprovalsExist = false;
     QString m_analyticsSessionId;
     quint64 m_session = 1;
+};
+
+template <> struct RawValues<DataProvider::ClientLabel> {
+    using L = DataProvider::ClientLabel;
+    static constexpr std::array cases{std::pair{L::client, "client"}, std::pair{L::department, "department"},
+                                      std::pair{L::category, "category"}};
+};
+
+template <> struct RawValues<DataProvider::ProjectLabel> {
+    using L = DataProvider::ProjectLabel;
+    static constexpr std::array cases{std::pair{L::project, "project"}, std::pair{L::location, "location"},
+                                      std::pair{L::job, "job"}};
+};
+
+template <> struct RawValues<DataProvider::TaskLabel> {
+    using L = DataProvider::TaskLabel;
+    static constexpr std::array cases{std::pair{L::task, "task"}, std::pair{L::activity, "activity"},
+                                      std::pair{L::jobArea, "job area"}};
 };
 
 } // namespace hv

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/IgnoringFailure.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
@@ -9,18 +10,6 @@
 #include <cstdio>
 
 namespace hv {
-
-namespace {
-
-// A load of the background part whose failure must not reach the others.
-QCoro::Task<> ignoringFailure(QCoro::Task<> load) {
-    try {
-        co_await std::move(load);
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 // A failure of the user, workspace, organisation or entry load ends the boot with that error, so the caller
 // never takes a half-loaded session for a complete one; only the custom fields may fail on the way.
@@ -51,7 +40,7 @@ QCoro::Task<> DataProvider::boot() {
     guard.check();
     alignRunningEntry(entries);
     refreshDefaultProject();
-    updateBreakProjectAndTask();
+    refreshBreakProjectAndTask();
     reportSuccessOutsideProduction();
 }
 
@@ -80,7 +69,7 @@ QCoro::Task<> DataProvider::bootSecondaryData() {
     QCoro::Task<> workingDays = ignoringFailure(fetchWorkingDays());
     QCoro::Task<> workCapacity = ignoringFailure(fetchWorkCapacity());
     QCoro::Task<> userGroups = ignoringFailure(fetchUserGroups());
-    QCoro::Task<> notifications = ignoringFailure(fetchNotifications());
+    QCoro::Task<> notifications = ignoringFailure(fetchUserNotifications());
     co_await std::move(roles);
     co_await std::move(workingDays);
     co_await std::move(workCapacity);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/User.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -30,8 +32,8 @@ public:
     virtual QCoro::Task<> synchronize() = 0;
     // Reloads the time entries; posts refreshUI itself on success.
     virtual QCoro::Task<> reloadTimeEntries() = 0;
-    // Reloads the signed-in user; finishing without an exception means a user came back.
-    virtual QCoro::Task<> fetchUser() = 0;
+    // Reloads the signed-in user.
+    virtual QCoro::Task<User> fetchUser() = 0;
     // Takes over the break project and task named by the workspace settings.
     virtual void updateBreakProjectAndTask() = 0;
 };

@@ -55,12 +55,12 @@ public:
         }
         co_return;
     }
-    QCoro::Task<> fetchUser() override {
+    QCoro::Task<hv::User> fetchUser() override {
         ++userReloads;
         if (userFails) {
             throw hv::HourvaneError(hv::HourvaneError::Kind::noTokenSaved);
         }
-        co_return;
+        co_return hv::User{};
     }
     void updateBreakProjectAndTask() override { ++breakRefreshes; }
 

@@ -1,0 +1,49 @@
+#include "Data/DataProvider.h"
+
+#include "ExtensionsAndHelpers/OfflineId.h"
+#include "Networking/NetworkManager.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+namespace hv {
+
+QCoro::Task<QList<Tag>> DataProvider::tags(int page) {
+    return tags(page, std::nullopt);
+}
+
+QCoro::Task<QList<Tag>> DataProvider::tags(int page, std::optional<QString> name) {
+    const QString workspaceId = m_workspace.id;
+    if (!isReachable()) {
+        co_return m_dbAdapter->getTags(workspaceId, page, name).value_or(QList<Tag>());
+    }
+    co_return co_await m_networkManager->getTags(workspaceId, page, std::move(name));
+}
+
+QCoro::Task<Tag> DataProvider::createTag(Tag tag) {
+    if (!isReachable()) {
+        auto stored = m_dbAdapter->add(tag, OfflineStatus::create);
+        if (!stored) {
+            // Nothing was kept: the synchronisation would never send it.
+            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
+        }
+        co_return std::move(*stored);
+    }
+    // Recorded before the request, so that it stays recorded when the request fails.
+    track(DataAnalyticsEvent::make(QStringLiteral("Create New Tag"), QStringLiteral("Tags"),
+                                   QStringLiteral("Create New Tag"), QStringLiteral("Time Entry > Create New Tag")));
+    const SessionGuard guard(this);
+    const QString workspaceId = m_workspace.id;
+    const Tag created = co_await m_networkManager->createTag(workspaceId, std::move(tag));
+    guard.check();
+    m_dbAdapter->add(created);
+    co_return created;
+}
+
+bool DataProvider::tagExists(const QString &name) {
+    return m_dbAdapter->tagExists(name);
+}
+
+Tag DataProvider::newTag(QString name) const {
+    return {generateOfflineId(), std::move(name), m_workspace.id, false};
+}
+
+} // namespace hv
