@@ -29,6 +29,10 @@ ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, st
 
 ClientDropdownView::~ClientDropdownView() = default;
 
+DataProvider *ClientDropdownView::provider() const {
+    return m_provider;
+}
+
 void ClientDropdownView::setSelected(std::optional<Client> client) {
     m_selected = std::move(client);
     updateComboBox();

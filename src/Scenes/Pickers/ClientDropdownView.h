@@ -31,7 +31,7 @@ public:
     void setSelected(std::optional<Client> client);
     void setLabel(QString label);
 
-    DataProvider *provider() const { return m_provider; }
+    DataProvider *provider() const;
     HourvaneComboBox *comboBox() const { return m_comboBox; }
     Coordinator *coordinator() const { return m_coordinator.get(); }
 

@@ -106,7 +106,6 @@ ProjectView::ProjectView(DataProvider *provider, const QString &name, std::funct
         publicLayout->addStretch(1);
         addRow(publicRow, makeDivider());
     }
-    m_overlay = formOverlay(this);
     updateAddButton();
 }
 
@@ -149,6 +148,10 @@ void ProjectView::proposeClient(const HourvaneDropdown::AddProposal &proposal) {
             }
         },
         [this] { m_overlay->setCard(nullptr); });
+    // Made once the form is placed: the overlay lives beside the form, in the form's parent.
+    if (!m_overlay) {
+        m_overlay = formOverlay(this);
+    }
     m_overlay->setCard(m_clientForm);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Project.h"
+#include "Scenes/Pickers/ClientView.h"
 #include "Scenes/Pickers/CreateForm.h"
 #include "Scenes/_Components/HourvaneDropdown.h"
 
@@ -11,7 +12,6 @@ class QAbstractButton;
 namespace hv {
 
 class ClientDropdownView;
-class ClientView;
 class ColorSwatch;
 class DataProvider;
 class FormOverlay;

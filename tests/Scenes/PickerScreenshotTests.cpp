@@ -1,0 +1,182 @@
+#include "PickersTestSupport.h"
+
+#include "Scenes/Pickers/CustomFieldPresentation.h"
+#include "Scenes/Pickers/CustomFieldView.h"
+#include "Scenes/Pickers/CustomFieldDropdownView.h"
+#include "Scenes/Pickers/ProjectColorPickerView.h"
+#include "Scenes/Pickers/ProjectDropdownView.h"
+#include "Scenes/Pickers/ProjectView.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/InfoPopover.h"
+
+#include <QDir>
+#include <QPainter>
+
+using hv::HourvaneComboBox;
+using hv::test::checkedLabels;
+using hv::test::rowLabels;
+using hv::test::rowNamed;
+using hv::CustomField;
+using hv::CustomFieldPresentation;
+using hv::CustomFieldType;
+using hv::CustomFieldValue;
+
+namespace {
+
+// Pictures of the pickers and forms for a person to look at, in the light and the dark theme, with their open
+// lists and popovers drawn where they stand on screen.
+class PickerScreenshotTest : public hv::test::PickerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        PickerTest::SetUp();
+        hv::test::setDarkTheme(GetParam());
+        hv::controlTheme::follow(window.get());
+        window->setAutoFillBackground(true);
+        layout->setContentsMargins(20, 20, 20, 20);
+        layout->setSpacing(14);
+    }
+    void TearDown() override {
+        hv::test::setDarkTheme(false);
+        PickerTest::TearDown();
+    }
+
+    void save(const QString &name, const QList<QWidget *> &popups = {}) {
+        QCoreApplication::processEvents();
+        QRect canvas(window->mapToGlobal(QPoint(0, 0)), window->size());
+        for (const QWidget *popup : popups) {
+            ASSERT_TRUE(popup->isVisible()) << name.toStdString();
+            canvas = canvas.united(popup->geometry().adjusted(0, 0, 0, 20));
+        }
+        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(hv::controlTheme::windowBackground());
+        QPainter painter(&image);
+        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), window->grab());
+        for (QWidget *popup : popups) {
+            painter.drawPixmap(popup->geometry().topLeft() - canvas.topLeft(), popup->grab());
+        }
+        painter.end();
+        const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/" + name + (GetParam() ? "-dark.png" : "-light.png");
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+    }
+
+    void seedProjects() {
+        changeSettings([](auto &settings) { settings.projectFavorites = true; });
+        const QString acme = model.addClient("w1", "Acme Corporation").value("id").toString();
+        const QString globex = model.addClient("w1", "Globex").value("id").toString();
+        const auto add = [&](const QString &project, const std::optional<QString> &client, const QString &color) {
+            QJsonObject json = model.addProject("w1", project, client);
+            model.projects.last().insert("color", color);
+            return json.value("id").toString();
+        };
+        model.favoriteProjectIds << add("Website redesign", acme, "#E91E63");
+        model.favoriteProjectIds << add("Support", std::nullopt, "#689F38");
+        add("Internal meetings", std::nullopt, "#8D6E63");
+        add("Mobile app", acme, "#5C6BC0");
+        add("Brand guidelines", acme, "#FF5722");
+        add("Data migration", globex, "#039BE5");
+        add("Quarterly report", globex, "#009688");
+    }
+};
+
+TEST_P(PickerScreenshotTest, ProjectPickerWithFavouritesAndClients) {
+    seedProjects();
+    auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
+                                               [](hv::HourvaneDropdown::AddProposal) {});
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    window->resize(340, 80);
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+    box->delegate()->comboBoxDidSelect(box, rowNamed(box, "Mobile app"));
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+    box->dropdown()->open();
+    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
+    save("picker-project", {box->dropdown()->popover()});
+}
+
+TEST_P(PickerScreenshotTest, ProjectPickerSearchWithoutResultProposesTheProject) {
+    seedProjects();
+    auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
+                                               [](hv::HourvaneDropdown::AddProposal) {});
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    window->resize(340, 80);
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+    type(box, "Zebra crossing");
+    ASSERT_TRUE(settle([&] { return rowLabels(box).isEmpty() && box->dropdown()->isShown(); }));
+    save("picker-project-no-result", {box->dropdown()->popover()});
+}
+
+TEST_P(PickerScreenshotTest, CreateProjectFormWithTheColourPalette) {
+    model.addClient("w1", "Acme Corporation");
+    setFeatures({"PRIVATE_PROJECT_ACCESS"});
+    auto *form = new hv::ProjectView(provider.get(), "Website redesign", [](const hv::Project &) {}, [] {});
+    form->setColor("#5C6BC0");
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    window->resize(320, 10);
+    show();
+    window->adjustSize();
+    QTest::mouseClick(form->colorButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
+    save("form-create-project", {form->colorPopover()});
+}
+
+TEST_P(PickerScreenshotTest, CustomFieldEditors) {
+    const auto make = [](const QString &id, const QString &name, CustomFieldType type, CustomFieldValue value,
+                         QStringList options = {}) {
+        CustomField field;
+        field.id = id;
+        field.name = name;
+        field.type = type;
+        field.status = hv::CustomFieldStatus::visible;
+        field.placeholder = "Choose";
+        field.allowedValues = options;
+        field.workspaceDefaultValue = value;
+        return field;
+    };
+    static std::list<CustomFieldPresentation> presentations;
+    presentations.clear();
+    const auto add = [&](CustomField field, bool included, bool required = false) {
+        field.isRequired = required;
+        presentations.push_back(*CustomFieldPresentation::make(field, included, std::nullopt));
+        auto *row = new hv::CustomFieldView(hv::Binding<CustomFieldPresentation>::to(presentations.back()), false);
+        layout->addWidget(row);
+        return row;
+    };
+    add(make("1", "Cost centre", CustomFieldType::text, CustomFieldValue::string()), false, true);
+    auto *ticket = add(make("2", "Ticket", CustomFieldType::text, CustomFieldValue::string("HV-1024")), true);
+    Q_UNUSED(ticket);
+    add(make("3", "Kilometres", CustomFieldType::number, CustomFieldValue::double_(12.5)), true);
+    add(make("4", "Specification", CustomFieldType::link,
+             CustomFieldValue::string("https://hourvane.example/specs/timer")),
+        true);
+    add(make("5", "Reference", CustomFieldType::link, CustomFieldValue::string()), true);
+    add(make("6", "Overtime", CustomFieldType::switch_, CustomFieldValue::bool_(true)), true);
+    add(make("7", "Priority", CustomFieldType::singleSelection, CustomFieldValue::string("High"),
+             {"Low", "Normal", "High"}),
+        true, true);
+    auto *phases = add(make("8", "Phases", CustomFieldType::multipleSelection,
+                            CustomFieldValue::array(QStringList{"Design", "Review"}),
+                            {"Discovery", "Design", "Build", "Review"}),
+                       true);
+    layout->addStretch(1);
+    window->resize(460, 420);
+    show();
+    save("custom-fields");
+
+    HourvaneComboBox *box = phases->optionPicker()->comboBox();
+    box->dropdown()->open();
+    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
+    save("custom-field-options", {box->dropdown()->popover()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PickerScreenshotTest, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
+
+} // namespace
