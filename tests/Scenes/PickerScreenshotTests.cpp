@@ -7,6 +7,7 @@
 #include "Scenes/Pickers/ProjectDropdownView.h"
 #include "Scenes/Pickers/ProjectView.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/HourvaneLoaderView.h"
 #include "Scenes/_Components/InfoPopover.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ TEST_P(PickerScreenshotTest, ProjectPickerWithFavouritesAndClients) {
     HourvaneComboBox *box = picker->comboBox();
     ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
     box->delegate()->comboBoxDidSelect(box, rowNamed(box, "Mobile app"));
-    ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+    ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
     box->dropdown()->open();
     ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
     save("picker-project", {box->dropdown()->popover()});
@@ -122,9 +123,10 @@ TEST_P(PickerScreenshotTest, CreateProjectFormWithTheColourPalette) {
     window->resize(320, 10);
     show();
     window->adjustSize();
+    save("form-create-project");
     QTest::mouseClick(form->colorButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
-    save("form-create-project", {form->colorPopover()});
+    save("form-create-project-palette", {form->colorPopover()});
 }
 
 TEST_P(PickerScreenshotTest, CustomFieldEditors) {

@@ -13,6 +13,17 @@
 
 namespace hv {
 
+namespace {
+
+// The line between the rows of a form, in the separator colour of the controls: the divider colour of the
+// lists would vanish on the window's background.
+class FormDivider final : public DividerNSView {
+public:
+    QColor color() const override { return controlTheme::separator(); }
+};
+
+} // namespace
+
 CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, const QString &addTitle,
                        std::function<void()> onDismiss, QWidget *parent)
     : QWidget(parent), m_onDismiss(std::move(onDismiss)) {
@@ -53,7 +64,7 @@ CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, cons
 }
 
 QWidget *CreateForm::makeDivider() {
-    auto *divider = new DividerNSView();
+    auto *divider = new FormDivider();
     divider->setFixedHeight(1);
     return divider;
 }

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int linkLeading = 7;
 constexpr int linkHeight = 22;
+// As wide as the option pickers of the other rows.
+constexpr int fieldWidth = 200;
 
 std::optional<QUrl> parsedLink(const QString &text) {
     const QUrl url(text, QUrl::StrictMode);
@@ -40,7 +42,13 @@ LinkButton::LinkButton(QWidget *parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFont(controlTheme::systemFont(13));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    controlTheme::follow(this, [this] { update(); });
+    controlTheme::follow(this, [this] {
+        // The desktop's palette may not follow the application's theme; the link colour is the design's pair.
+        QPalette linkPalette = palette();
+        linkPalette.setColor(QPalette::Link, themed(QColor(0x00, 0x68, 0xDA), QColor(0x41, 0x9C, 0xFF)));
+        setPalette(linkPalette);
+        update();
+    });
 }
 
 QSize LinkButton::sizeHint() const {
@@ -76,6 +84,7 @@ CustomFieldLinkView::CustomFieldLinkView(Binding<CustomFieldPresentation> field,
     m_pages = new QStackedLayout(content);
     m_textField = new VersionedTextField(presentation.placeholder(), QString());
     m_textField->setEnabled(!disabled);
+    m_textField->setMinimumWidth(fieldWidth);
     m_textField->installEventFilter(this);
     connect(m_textField, &QLineEdit::returnPressed, this, [this] { m_textField->clearFocus(); });
     m_pages->addWidget(m_textField);

@@ -22,6 +22,8 @@ namespace {
 
 const GroupBoxRow::Layout compact = GroupBoxRow::Horizontal{16, std::nullopt};
 const GroupBoxRow::Layout standard = GroupBoxRow::Horizontal{};
+// As wide as the option pickers of the other rows.
+constexpr int textFieldWidth = 200;
 
 QString shortestText(double number) {
     char buffer[32];
@@ -106,6 +108,7 @@ QWidget *CustomFieldView::makeRow(const CustomFieldPresentation &field) {
     switch (field.type()) {
     case CustomFieldType::text: {
         auto *text = new VersionedTextField(field.placeholder(), field.value.stringPayload().value_or(QString()));
+        text->setMinimumWidth(textFieldWidth);
         connect(text, &QLineEdit::textEdited, this,
                 [this](const QString &typed) { editValue(CustomFieldValue::string(typed)); });
         m_control = text;
