@@ -51,22 +51,32 @@ QString localized(const QString &key) {
     return translated != key ? translated : englishTable().value(key, key);
 }
 
-QString localized(const char *key) { return localized(QString::fromUtf8(key)); }
+QString localized(const char *key) {
+    return localized(QString::fromUtf8(key));
+}
 
-void setXibLocKey(QLabel *label, const std::optional<QString> &key) { label->setText(textForKey(key)); }
+void setXibLocKey(QLabel *label, const std::optional<QString> &key) {
+    label->setText(textForKey(key));
+}
 
-void setXibLocKey(QLineEdit *field, const std::optional<QString> &key) { field->setText(textForKey(key)); }
+void setXibLocKey(QLineEdit *field, const std::optional<QString> &key) {
+    field->setText(textForKey(key));
+}
 
 void setXibPlaceholderLocKey(QLineEdit *field, const std::optional<QString> &key) {
     field->setPlaceholderText(textForKey(key));
 }
 
-void setXibLocKey(QAbstractButton *button, const std::optional<QString> &key) { button->setText(textForKey(key)); }
+void setXibLocKey(QAbstractButton *button, const std::optional<QString> &key) {
+    button->setText(textForKey(key));
+}
 
 void setXibLocKey(QTabWidget *tabs, int index, const std::optional<QString> &key) {
     tabs->setTabText(index, textForKey(key));
 }
 
-void setXibLocKey(QAction *menuItem, const std::optional<QString> &key) { menuItem->setText(textForKey(key)); }
+void setXibLocKey(QAction *menuItem, const std::optional<QString> &key) {
+    menuItem->setText(textForKey(key));
+}
 
 } // namespace hv

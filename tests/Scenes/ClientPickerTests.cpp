@@ -7,15 +7,15 @@
 
 #include <QUrlQuery>
 
-using hv::HourvaneComboBox;
-using hv::test::checkedLabels;
-using hv::test::rowLabels;
-using hv::test::rowNamed;
 using hv::Client;
 using hv::ClientDropdownView;
 using hv::ClientView;
+using hv::HourvaneComboBox;
 using hv::HourvaneDropdown;
 using hv::OfflineStatus;
+using hv::test::checkedLabels;
+using hv::test::rowLabels;
+using hv::test::rowNamed;
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
         auto *picker = new ClientDropdownView(provider.get(), QStringLiteral("No client"), std::nullopt, onAdd);
         layout->addWidget(picker);
         QObject::connect(picker, &ClientDropdownView::selectedChanged,
-                [this](const std::optional<Client> &client) { choices.append(client); });
+                         [this](const std::optional<Client> &client) { choices.append(client); });
         return picker;
     }
 
@@ -189,8 +189,8 @@ TEST_F(ClientPickerTest, TheCreateRowProposesTheTypedTextUnlessAClientHasExactly
     // Made without onAdd, or disabled, a picker never offers the row.
     QWidget disabledParent;
     disabledParent.setEnabled(false);
-    ClientDropdownView disabled(provider.get(), "No client", std::nullopt, [](HourvaneDropdown::AddProposal) {},
-                                &disabledParent);
+    ClientDropdownView disabled(
+        provider.get(), "No client", std::nullopt, [](HourvaneDropdown::AddProposal) {}, &disabledParent);
     disabledParent.setEnabled(true);
     ClientDropdownView withoutAdd(provider.get(), "No client", std::nullopt, nullptr);
     for (ClientDropdownView *view : {&disabled, &withoutAdd}) {
@@ -204,7 +204,11 @@ class ClientFormTest : public hv::test::PickerTest {
 protected:
     ClientView *makeForm(const QString &name) {
         auto *form = new ClientView(
-            provider.get(), name, [this](const Client &client) { events << "save:" + client.id; saved.append(client); },
+            provider.get(), name,
+            [this](const Client &client) {
+                events << "save:" + client.id;
+                saved.append(client);
+            },
             [this] { events << "dismiss"; });
         layout->addWidget(form);
         return form;
@@ -261,9 +265,8 @@ TEST_F(ClientFormTest, ARefusalIsShownAndACancelledSaveReportsNothing) {
     EXPECT_TRUE(form->addButton()->isEnabled());
 
     service.on("POST", QStringLiteral("/write/v1/workspaces/w1/clients"),
-               hv::test::Answer::json(QJsonObject{{"id", "client-9"}, {"workspaceId", "w1"}, {"name", "Acme"},
-                                                  {"archived", false}},
-                                      201)
+               hv::test::Answer::json(
+                   QJsonObject{{"id", "client-9"}, {"workspaceId", "w1"}, {"name", "Acme"}, {"archived", false}}, 201)
                    .delayed(300));
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
     QTest::mouseClick(form->cancelButton(), Qt::LeftButton);

@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 
-using hv::HourvaneComboBox;
 using hv::Binding;
 using hv::CustomField;
 using hv::CustomFieldPresentation;
@@ -23,6 +22,7 @@ using hv::CustomFieldSource;
 using hv::CustomFieldStatus;
 using hv::CustomFieldType;
 using hv::CustomFieldValue;
+using hv::HourvaneComboBox;
 using hv::TimeEntryCustomField;
 
 // Stands for the desktop's handler of addresses, so no browser starts.
@@ -67,26 +67,50 @@ TEST(CustomFieldPresentation, TheProjectsDefaultComesBeforeTheWorkspacesAndItsSt
     };
     const auto text = [](std::optional<QString> p = std::nullopt) { return CustomFieldValue::string(p); };
     const Case cases[] = {
-        {"workspace default without a project default", CustomFieldStatus::visible, {}, "p1",
-         CustomFieldSource::workspace, text("ws")},
+        {"workspace default without a project default",
+         CustomFieldStatus::visible,
+         {},
+         "p1",
+         CustomFieldSource::workspace,
+         text("ws")},
         {"inactive field", CustomFieldStatus::inactive, {}, "p1", std::nullopt, text()},
         {"invisible field", CustomFieldStatus::invisible, {}, std::nullopt, std::nullopt, text()},
-        {"project default of an invisible field", CustomFieldStatus::invisible,
-         {projectDefault("p1", CustomFieldStatus::visible, text("proj"))}, "p1", CustomFieldSource::project,
+        {"project default of an invisible field",
+         CustomFieldStatus::invisible,
+         {projectDefault("p1", CustomFieldStatus::visible, text("proj"))},
+         "p1",
+         CustomFieldSource::project,
          text("proj")},
-        {"inactive project default of a visible field", CustomFieldStatus::visible,
-         {projectDefault("p1", CustomFieldStatus::inactive, text("proj"))}, "p1", std::nullopt, text()},
-        {"the first of two project defaults", CustomFieldStatus::visible,
+        {"inactive project default of a visible field",
+         CustomFieldStatus::visible,
+         {projectDefault("p1", CustomFieldStatus::inactive, text("proj"))},
+         "p1",
+         std::nullopt,
+         text()},
+        {"the first of two project defaults",
+         CustomFieldStatus::visible,
          {projectDefault("p1", CustomFieldStatus::visible, text("first")),
           projectDefault("p1", CustomFieldStatus::invisible, text("second"))},
-         "p1", CustomFieldSource::project, text("first")},
-        {"an empty project default falls back", CustomFieldStatus::visible,
-         {projectDefault("p1", CustomFieldStatus::visible, text(""))}, "p1", CustomFieldSource::project, text("ws")},
-        {"no project uses no project default", CustomFieldStatus::visible,
-         {projectDefault("", CustomFieldStatus::inactive, text("empty id"))}, std::nullopt,
-         CustomFieldSource::workspace, text("ws")},
-        {"another project's default", CustomFieldStatus::visible,
-         {projectDefault("p2", CustomFieldStatus::visible, text("other"))}, "p1", CustomFieldSource::workspace,
+         "p1",
+         CustomFieldSource::project,
+         text("first")},
+        {"an empty project default falls back",
+         CustomFieldStatus::visible,
+         {projectDefault("p1", CustomFieldStatus::visible, text(""))},
+         "p1",
+         CustomFieldSource::project,
+         text("ws")},
+        {"no project uses no project default",
+         CustomFieldStatus::visible,
+         {projectDefault("", CustomFieldStatus::inactive, text("empty id"))},
+         std::nullopt,
+         CustomFieldSource::workspace,
+         text("ws")},
+        {"another project's default",
+         CustomFieldStatus::visible,
+         {projectDefault("p2", CustomFieldStatus::visible, text("other"))},
+         "p1",
+         CustomFieldSource::workspace,
          text("ws")},
     };
     for (const Case &c : cases) {
@@ -185,7 +209,7 @@ TEST(CustomFieldNumber, ShownAndTypedNumbers) {
     EXPECT_EQ(hv::numberFieldText(number(0.1), false), "0.1");
     EXPECT_EQ(hv::numberFieldText(number(), false), "");
     const std::pair<const char *, std::optional<double>> typed[] = {
-        {"1,5", 1.5}, {" 7 ", 7.0}, {"\t7", std::nullopt}, {"7a", std::nullopt}, {"1.000,5", std::nullopt},
+        {"1,5", 1.5},       {" 7 ", 7.0},      {"\t7", std::nullopt},   {"7a", std::nullopt}, {"1.000,5", std::nullopt},
         {"", std::nullopt}, {"-2e3", -2000.0}, {"1 000", std::nullopt}, {"inf", std::nullopt}};
     for (const auto &[text, expected] : typed) {
         EXPECT_EQ(hv::typedNumber(text), expected) << text;
@@ -281,8 +305,8 @@ TEST_F(CustomFieldRowTest, SeveralChoicesKeepTheOptionOrderWithUnknownValuesLast
     row->reload();
     ASSERT_EQ(row->pills()->removeButtons().size(), 3);
     QTest::mouseClick(row->pills()->removeButtons().first(), Qt::LeftButton);
-    ASSERT_TRUE(hv::test::spinUntil([&] { return presentation->value == CustomFieldValue::array(QStringList{"B"}); },
-                                    2000));
+    ASSERT_TRUE(
+        hv::test::spinUntil([&] { return presentation->value == CustomFieldValue::array(QStringList{"B"}); }, 2000));
 
     auto *disabled = makeRow(f, true, true);
     presentation->value = CustomFieldValue::array(QStringList{"A"});

@@ -1,8 +1,10 @@
 #include "PickersTestSupport.h"
+#include "ScreenshotSupport.h"
 
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Pickers/CustomFieldDropdownView.h"
 #include "Scenes/Pickers/CustomFieldPresentation.h"
 #include "Scenes/Pickers/CustomFieldView.h"
-#include "Scenes/Pickers/CustomFieldDropdownView.h"
 #include "Scenes/Pickers/ProjectColorPickerView.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
 #include "Scenes/Pickers/ProjectView.h"
@@ -13,14 +15,14 @@
 #include <QDir>
 #include <QPainter>
 
-using hv::HourvaneComboBox;
-using hv::test::checkedLabels;
-using hv::test::rowLabels;
-using hv::test::rowNamed;
 using hv::CustomField;
 using hv::CustomFieldPresentation;
 using hv::CustomFieldType;
 using hv::CustomFieldValue;
+using hv::HourvaneComboBox;
+using hv::test::checkedLabels;
+using hv::test::rowLabels;
+using hv::test::rowNamed;
 
 namespace {
 
@@ -42,24 +44,21 @@ protected:
     }
 
     void save(const QString &name, const QList<QWidget *> &popups = {}) {
-        QCoreApplication::processEvents();
-        QRect canvas(window->mapToGlobal(QPoint(0, 0)), window->size());
-        for (const QWidget *popup : popups) {
-            ASSERT_TRUE(popup->isVisible()) << name.toStdString();
-            canvas = canvas.united(popup->geometry().adjusted(0, 0, 0, 20));
-        }
-        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(hv::controlTheme::windowBackground());
-        QPainter painter(&image);
-        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), window->grab());
-        for (QWidget *popup : popups) {
-            painter.drawPixmap(popup->geometry().topLeft() - canvas.topLeft(), popup->grab());
-        }
-        painter.end();
-        const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = folder + "/" + name + (GetParam() ? "-dark.png" : "-light.png");
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        hv::test::saveScreenshot(window.get(), name, GetParam(), popups);
+    }
+
+    // The project picker over the seeded projects, shown, its first page loaded.
+    HourvaneComboBox *showProjectPicker() {
+        seedProjects();
+        auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
+                                                   [](hv::HourvaneDropdown::AddProposal) {});
+        layout->addWidget(picker);
+        layout->addStretch(1);
+        window->resize(340, 80);
+        show();
+        HourvaneComboBox *box = picker->comboBox();
+        EXPECT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+        return box;
     }
 
     void seedProjects() {
@@ -82,15 +81,7 @@ protected:
 };
 
 TEST_P(PickerScreenshotTest, ProjectPickerWithFavouritesAndClients) {
-    seedProjects();
-    auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
-                                               [](hv::HourvaneDropdown::AddProposal) {});
-    layout->addWidget(picker);
-    layout->addStretch(1);
-    window->resize(340, 80);
-    show();
-    HourvaneComboBox *box = picker->comboBox();
-    ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+    HourvaneComboBox *box = showProjectPicker();
     box->delegate()->comboBoxDidSelect(box, rowNamed(box, "Mobile app"));
     ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
     box->dropdown()->open();
@@ -99,15 +90,7 @@ TEST_P(PickerScreenshotTest, ProjectPickerWithFavouritesAndClients) {
 }
 
 TEST_P(PickerScreenshotTest, ProjectPickerSearchWithoutResultProposesTheProject) {
-    seedProjects();
-    auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
-                                               [](hv::HourvaneDropdown::AddProposal) {});
-    layout->addWidget(picker);
-    layout->addStretch(1);
-    window->resize(340, 80);
-    show();
-    HourvaneComboBox *box = picker->comboBox();
-    ASSERT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+    HourvaneComboBox *box = showProjectPicker();
     type(box, "Zebra crossing");
     ASSERT_TRUE(settle([&] { return rowLabels(box).isEmpty() && box->dropdown()->isShown(); }));
     save("picker-project-no-result", {box->dropdown()->popover()});
@@ -116,7 +99,8 @@ TEST_P(PickerScreenshotTest, ProjectPickerSearchWithoutResultProposesTheProject)
 TEST_P(PickerScreenshotTest, CreateProjectFormWithTheColourPalette) {
     model.addClient("w1", "Acme Corporation");
     setFeatures({"PRIVATE_PROJECT_ACCESS"});
-    auto *form = new hv::ProjectView(provider.get(), "Website redesign", [](const hv::Project &) {}, [] {});
+    auto *form = new hv::ProjectView(
+        provider.get(), "Website redesign", [](const hv::Project &) {}, [] {});
     form->setColor("#5C6BC0");
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
@@ -163,10 +147,10 @@ TEST_P(PickerScreenshotTest, CustomFieldEditors) {
     add(make("7", "Priority", CustomFieldType::singleSelection, CustomFieldValue::string("High"),
              {"Low", "Normal", "High"}),
         true, true);
-    auto *phases = add(make("8", "Phases", CustomFieldType::multipleSelection,
-                            CustomFieldValue::array(QStringList{"Design", "Review"}),
-                            {"Discovery", "Design", "Build", "Review"}),
-                       true);
+    auto *phases =
+        add(make("8", "Phases", CustomFieldType::multipleSelection,
+                 CustomFieldValue::array(QStringList{"Design", "Review"}), {"Discovery", "Design", "Build", "Review"}),
+            true);
     layout->addStretch(1);
     window->resize(460, 420);
     show();
@@ -182,3 +166,25 @@ INSTANTIATE_TEST_SUITE_P(Themes, PickerScreenshotTest, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "Dark" : "Light"; });
 
 } // namespace
+
+// Every key of the pickers and forms that is not itself the text a user reads has a text in the string table,
+// so no brace or bare identifier reaches the screen.
+TEST(PickerTexts, KeysWithBracesOrFormatsHaveATextInTheStringTable) {
+    const char *keys[] = {"Create new {client}",
+                          "Create new {project}",
+                          "{client} name",
+                          "{project} name",
+                          "Add {client}",
+                          "Add {project}",
+                          "No {client}",
+                          "No client",
+                          "No project",
+                          "Create project",
+                          "Project with the same name and client already exists"};
+    for (const char *key : keys) {
+        const QString text = hv::localized(key);
+        EXPECT_NE(text, key);
+        EXPECT_FALSE(text.contains(u'{')) << key;
+        EXPECT_TRUE(text.contains(u'%')) << key;
+    }
+}

@@ -40,7 +40,7 @@ inline QStringList checkedLabels(HourvaneComboBox *comboBox) {
 }
 
 inline std::shared_ptr<const HourvaneDropdown::RowConfig> rowNamed(const HourvaneComboBox *comboBox,
-                                                                    const QString &label) {
+                                                                   const QString &label) {
     for (const auto &item : comboBox->dropdown()->controller()->items()) {
         if (!item.isGroup() && item.rowConfig()->label().plainText() == label) {
             return item.rowConfig();

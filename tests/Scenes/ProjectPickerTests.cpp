@@ -13,16 +13,16 @@
 
 #include <QUrlQuery>
 
-using hv::HourvaneComboBox;
-using hv::test::checkedLabels;
-using hv::test::rowLabels;
-using hv::test::rowNamed;
 using hv::Client;
+using hv::HourvaneComboBox;
 using hv::HourvaneDropdown;
 using hv::OfflineStatus;
 using hv::Project;
 using hv::ProjectDropdownView;
 using hv::ProjectView;
+using hv::test::checkedLabels;
+using hv::test::rowLabels;
+using hv::test::rowNamed;
 
 namespace {
 
@@ -36,18 +36,20 @@ protected:
         if (withAdd) {
             onAdd = [this](HourvaneDropdown::AddProposal p) { proposals.append(p); };
         }
-        auto *picker = new ProjectDropdownView(provider.get(), QStringLiteral("No project"), std::nullopt, nullptr,
-                                               onAdd);
+        auto *picker =
+            new ProjectDropdownView(provider.get(), QStringLiteral("No project"), std::nullopt, nullptr, onAdd);
         layout->addWidget(picker);
         QObject::connect(picker, &ProjectDropdownView::selectedChanged,
-                [this](const std::optional<Project> &project) { choices.append(project); });
+                         [this](const std::optional<Project> &project) { choices.append(project); });
         return picker;
     }
 
     QString addProject(const QString &name, const std::optional<QString> &clientId = std::nullopt) {
         return model.addProject(QStringLiteral("w1"), name, clientId).value("id").toString();
     }
-    QString addClient(const QString &name) { return model.addClient(QStringLiteral("w1"), name).value("id").toString(); }
+    QString addClient(const QString &name) {
+        return model.addClient(QStringLiteral("w1"), name).value("id").toString();
+    }
 
     QList<HourvaneDropdown::AddProposal> proposals;
     QList<std::optional<Project>> choices;

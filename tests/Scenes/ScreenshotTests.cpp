@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "ScreenshotSupport.h"
 
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
@@ -41,25 +42,12 @@ protected:
     }
 
     void save(const QString &name, const QList<HourvaneDropdown *> &open = {}) {
-        QCoreApplication::processEvents();
-        QRect canvas(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QList<QWidget *> popups;
         for (const HourvaneDropdown *dropdown : open) {
             ASSERT_TRUE(dropdown->isShown()) << name.toStdString();
-            canvas = canvas.united(dropdown->popover()->geometry().adjusted(0, 0, 0, 20));
+            popups << dropdown->popover();
         }
-        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(hv::controlTheme::windowBackground());
-        QPainter painter(&image);
-        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), window->grab());
-        for (const HourvaneDropdown *dropdown : open) {
-            painter.drawPixmap(dropdown->popover()->geometry().topLeft() - canvas.topLeft(),
-                               dropdown->popover()->grab());
-        }
-        painter.end();
-        const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = folder + "/" + name + (GetParam() ? "-dark.png" : "-light.png");
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        hv::test::saveScreenshot(window.get(), name, GetParam(), popups);
     }
 
     static QList<Item> pickerRows() {

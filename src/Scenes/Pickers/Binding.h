@@ -9,7 +9,8 @@ namespace hv {
 // change of the user through it, so the keeper (an editor's working item) stays the one place of the value.
 template <typename T> class Binding {
 public:
-    Binding(std::function<T()> get, std::function<void(const T &)> set) : m_get(std::move(get)), m_set(std::move(set)) {}
+    Binding(std::function<T()> get, std::function<void(const T &)> set)
+        : m_get(std::move(get)), m_set(std::move(set)) {}
 
     // A binding to a value that outlives it.
     static Binding to(T &storage) {

@@ -68,7 +68,7 @@ ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::firstPag
 }
 
 ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::pageOf(int number,
-                                                                              std::optional<QString> query) {
+                                                                               std::optional<QString> query) {
     return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Client>> {
         if (!provider) {
             throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
@@ -81,8 +81,8 @@ QList<HourvaneDropdown::Item> ClientDropdownView::Coordinator::makeItems(const Q
                                                                          bool filtering) const {
     QList<HourvaneDropdown::Item> items;
     if (!filtering && m_parent->m_provider) {
-        items << HourvaneDropdown::Item::row(std::optional<Client>(), std::nullopt, m_parent->m_provider->noClientText(),
-                                             true);
+        items << HourvaneDropdown::Item::row(std::optional<Client>(), std::nullopt,
+                                             m_parent->m_provider->noClientText(), true);
     }
     QList<Client> sorted = list;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Client &a, const Client &b) { return a.name < b.name; });

@@ -53,7 +53,7 @@ TimeEntryCustomField CustomFieldPresentation::timeEntryCustomField() const {
 }
 
 QList<TimeEntryCustomField> CustomFieldPresentation::merged(const QList<CustomFieldPresentation> &presentations,
-                                                           const QList<TimeEntryCustomField> &entryValues) {
+                                                            const QList<TimeEntryCustomField> &entryValues) {
     const auto presentationOf = [&](const QString &fieldId) {
         return std::find_if(presentations.cbegin(), presentations.cend(),
                             [&](const CustomFieldPresentation &p) { return p.id() == fieldId; });

@@ -156,9 +156,9 @@ QWidget *CustomFieldView::makeAddRow(const CustomFieldPresentation &field) {
 }
 
 QWidget *CustomFieldView::makeNumberRow(const CustomFieldPresentation &field) {
-    auto *number = new TextFieldWithStepper(std::nullopt, numberFieldText(field.value, false),
-                                            TextFieldWithStepper::Options{false, 70, Qt::AlignLeft},
-                                            [this] { step(1); }, [this] { step(-1); });
+    auto *number = new TextFieldWithStepper(
+        std::nullopt, numberFieldText(field.value, false), TextFieldWithStepper::Options{false, 70, Qt::AlignLeft},
+        [this] { step(1); }, [this] { step(-1); });
     connect(number, &TextFieldWithStepper::textChanged, this, [this](const QString &typed) {
         const auto read = typedNumber(typed);
         editValue(CustomFieldValue::double_(read));
@@ -166,8 +166,8 @@ QWidget *CustomFieldView::makeNumberRow(const CustomFieldPresentation &field) {
     // The focus decides only how a whole number is shown.
     number->field()->installEventFilter(this);
     m_control = number;
-    m_row = new GroupBoxRow(standard, GroupBoxRow::Title::plain(field.name()), std::nullopt, field.isRequired(),
-                            number);
+    m_row =
+        new GroupBoxRow(standard, GroupBoxRow::Title::plain(field.name()), std::nullopt, field.isRequired(), number);
     m_row->setEnabled(!m_disabled);
     return m_row;
 }
@@ -189,8 +189,8 @@ QWidget *CustomFieldView::makeOptionsRow(const CustomFieldPresentation &field) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     layout->addWidget(m_row);
-    m_pills = new PillScrollView(QStringList(), m_disabled, [](const QString &value) { return value; },
-                                 [](const QString &) {});
+    m_pills = new PillScrollView(
+        QStringList(), m_disabled, [](const QString &value) { return value; }, [](const QString &) {});
     layout->addWidget(m_pills);
     updatePills();
     return stack;
@@ -203,22 +203,23 @@ void CustomFieldView::updatePills() {
     const QStringList values = m_field.get().value.kind() == CustomFieldValue::Kind::array
                                    ? m_field.get().value.arrayPayload().value_or(QStringList())
                                    : QStringList();
-    m_pills->setItems(values, m_disabled, [](const QString &value) { return value; },
-                      [this, values](const QString &removed) {
-                          QStringList kept = values;
-                          kept.removeAll(removed);
-                          // The pill row is rebuilt from inside its own button: rebuild once the click is over.
-                          QMetaObject::invokeMethod(
-                              this,
-                              [this, kept] {
-                                  editValue(CustomFieldValue::array(kept));
-                                  if (auto *picker = optionPicker()) {
-                                      picker->refresh();
-                                  }
-                                  updatePills();
-                              },
-                              Qt::QueuedConnection);
-                      });
+    m_pills->setItems(
+        values, m_disabled, [](const QString &value) { return value; },
+        [this, values](const QString &removed) {
+            QStringList kept = values;
+            kept.removeAll(removed);
+            // The pill row is rebuilt from inside its own button: rebuild once the click is over.
+            QMetaObject::invokeMethod(
+                this,
+                [this, kept] {
+                    editValue(CustomFieldValue::array(kept));
+                    if (auto *picker = optionPicker()) {
+                        picker->refresh();
+                    }
+                    updatePills();
+                },
+                Qt::QueuedConnection);
+        });
     m_pills->setVisible(!values.isEmpty());
 }
 
@@ -245,7 +246,8 @@ void CustomFieldView::editValue(CustomFieldValue value) {
 // The steps change the number alone: where the value came from stays as it was.
 void CustomFieldView::step(double by) {
     CustomFieldPresentation field = m_field.get();
-    const auto number = field.value.kind() == CustomFieldValue::Kind::double_ ? field.value.doublePayload() : std::nullopt;
+    const auto number =
+        field.value.kind() == CustomFieldValue::Kind::double_ ? field.value.doublePayload() : std::nullopt;
     field.value = CustomFieldValue::double_(number.value_or(0) + by);
     write(field);
     if (auto *control = numberField()) {

@@ -11,7 +11,8 @@ constexpr qreal radius = 5;
 constexpr int horizontalPadding = 10;
 } // namespace
 
-FormButton::FormButton(const QString &title, Style style, QWidget *parent) : QPushButton(title, parent), m_style(style) {
+FormButton::FormButton(const QString &title, Style style, QWidget *parent)
+    : QPushButton(title, parent), m_style(style) {
     setFont(controlTheme::systemFont(13));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

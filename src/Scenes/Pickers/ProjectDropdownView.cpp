@@ -133,7 +133,7 @@ ProjectDropdownView::Coordinator::Fetch ProjectDropdownView::Coordinator::firstP
 }
 
 ProjectDropdownView::Coordinator::Fetch ProjectDropdownView::Coordinator::pageOf(int number,
-                                                                                std::optional<QString> query) {
+                                                                                 std::optional<QString> query) {
     return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Project>> {
         if (!provider) {
             throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
@@ -174,9 +174,9 @@ QList<HourvaneDropdown::Item> ProjectDropdownView::Coordinator::makeItems(const 
 
     QList<HourvaneDropdown::Item> items;
     if (!filtering && !provider->workspace().settings.forceProjects) {
-        items << HourvaneDropdown::Item::row(std::optional<Project>(),
-                                             HourvaneDropdown::LeadingImage{circleSymbol, controlTheme::secondaryLabel()},
-                                             provider->noProjectText(), true);
+        items << HourvaneDropdown::Item::row(
+            std::optional<Project>(), HourvaneDropdown::LeadingImage{circleSymbol, controlTheme::secondaryLabel()},
+            provider->noProjectText(), true);
     }
     for (const QString &group : groups) {
         items << HourvaneDropdown::Item::group(group == favoritesGroup ? localized("Favorites") : group);

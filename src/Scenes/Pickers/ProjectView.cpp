@@ -97,9 +97,8 @@ ProjectView::ProjectView(DataProvider *provider, const QString &name, std::funct
         toggle->setChecked(m_item.isPublic);
         connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { m_item.isPublic = on; });
         m_publicSwitch = toggle;
-        publicLayout->addWidget(label<QLabel>(localized("Public"), [](QLabel *view) {
-            view->setFont(controlTheme::systemFont(13));
-        }));
+        publicLayout->addWidget(
+            label<QLabel>(localized("Public"), [](QLabel *view) { view->setFont(controlTheme::systemFont(13)); }));
         publicLayout->addWidget(toggle);
         publicLayout->addWidget(PopoverInfoButton::withKey(
             QStringLiteral("When you create a project, make it public so it's available to all users."), publicRow));
@@ -164,15 +163,14 @@ void ProjectView::createProject() {
     const auto clientId = current.client ? std::optional(current.client->id) : std::nullopt;
     if (m_provider->projectExists(name, clientId)) {
         const QString projectWord = m_provider->projectLabel();
-        AlertService::shared().show(
-            stringWithFormat(localized("Create project"), {projectWord}),
-            stringWithFormat(localized("Project with the same name and client already exists"),
-                             {projectWord, m_provider->clientLabel()}),
-            AlertService::Action::ok());
+        AlertService::shared().show(stringWithFormat(localized("Create project"), {projectWord}),
+                                    stringWithFormat(localized("Project with the same name and client already exists"),
+                                                     {projectWord, m_provider->clientLabel()}),
+                                    AlertService::Action::ok());
         return;
     }
-    const Project project = m_provider->newProject(current.client, name, current.billable, current.isPublic,
-                                                   current.color);
+    const Project project =
+        m_provider->newProject(current.client, name, current.billable, current.isPublic, current.color);
     save<Project>([provider = m_provider, project] { return createdProject(provider, project); },
                   [onSave = m_onSave, onDismiss = m_onDismiss](const Project &created) {
                       onSave(created);
