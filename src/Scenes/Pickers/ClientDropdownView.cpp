@@ -4,20 +4,13 @@
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-
 namespace hv {
 
 ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, std::optional<Client> selected,
-                                       std::function<void(HourvaneDropdown::AddProposal)> onAdd, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_label(std::move(label)), m_selected(std::move(selected)),
-      m_onAdd(std::move(onAdd)), m_coordinator(std::make_unique<Coordinator>(this)) {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_comboBox = new HourvaneComboBox(HourvaneComboBox::Config::searchable(std::nullopt), this);
-    layout->addWidget(m_comboBox);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                                       AddAction onAdd, QWidget *parent)
+    : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(std::nullopt), std::move(onAdd),
+                 parent),
+      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
     m_comboBox->setDelegate(m_coordinator.get());
     if (isEnabled() && m_onAdd) {
         m_comboBox->setAddProposal(stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
@@ -29,31 +22,14 @@ ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, st
 
 ClientDropdownView::~ClientDropdownView() = default;
 
-DataProvider *ClientDropdownView::provider() const {
-    return m_provider;
-}
-
 void ClientDropdownView::setSelected(std::optional<Client> client) {
     m_selected = std::move(client);
     updateComboBox();
 }
 
-void ClientDropdownView::setLabel(QString label) {
-    m_label = std::move(label);
-    updateComboBox();
-}
-
-void ClientDropdownView::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        updateComboBox();
-    }
-}
-
 void ClientDropdownView::updateComboBox() {
     m_comboBox->setStringValue(m_selected ? m_selected->name : QString());
-    m_comboBox->setPlaceholder(m_label);
-    m_comboBox->setEnabled(isEnabled());
+    PickerView::updateComboBox();
 }
 
 void ClientDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboBox,

@@ -2,9 +2,7 @@
 
 #include "Models/Client.h"
 #include "Scenes/Pickers/PagedPicker.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Scenes/Pickers/PickerView.h"
 
 #include <functional>
 #include <memory>
@@ -17,22 +15,19 @@ class DataProvider;
 // The picker of one client of the current workspace, or of no client: the workspace's clients page by page,
 // searched by the typed text, with a row that proposes the typed text as a new client when the owner gives
 // onAdd. The owner sets the choice with setSelected() and hears the user's choice through selectedChanged.
-class ClientDropdownView : public QWidget {
+class ClientDropdownView : public PickerView {
     Q_OBJECT
 public:
     class Coordinator;
 
     // Whether a create row is offered is decided here, once: only for a picker made enabled with onAdd.
-    ClientDropdownView(DataProvider *provider, QString label, std::optional<Client> selected,
-                       std::function<void(HourvaneDropdown::AddProposal)> onAdd, QWidget *parent = nullptr);
+    ClientDropdownView(DataProvider *provider, QString label, std::optional<Client> selected, AddAction onAdd,
+                       QWidget *parent = nullptr);
     ~ClientDropdownView() override;
 
     const std::optional<Client> &selected() const { return m_selected; }
     void setSelected(std::optional<Client> client);
-    void setLabel(QString label);
 
-    DataProvider *provider() const;
-    HourvaneComboBox *comboBox() const { return m_comboBox; }
     Coordinator *coordinator() const { return m_coordinator.get(); }
 
 signals:
@@ -40,19 +35,13 @@ signals:
     void selectedChanged(const std::optional<Client> &client);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void updateComboBox() override;
 
 private:
     friend class Coordinator;
-    // Brings the combo box up to date with the choice, the label and the enabled state.
-    void updateComboBox();
 
-    QPointer<DataProvider> m_provider;
-    QString m_label;
     std::optional<Client> m_selected;
-    std::function<void(HourvaneDropdown::AddProposal)> m_onAdd;
     std::unique_ptr<Coordinator> m_coordinator;
-    HourvaneComboBox *m_comboBox = nullptr;
 };
 
 class ClientDropdownView::Coordinator final : public PagedPickerCoordinator<Client> {

@@ -6,9 +6,6 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-
 #include <map>
 
 namespace hv {
@@ -56,15 +53,10 @@ QString displayTitle(const Project &project, const DataProvider &provider) {
 }
 
 ProjectDropdownView::ProjectDropdownView(DataProvider *provider, QString label, std::optional<Project> selected,
-                                         Builder builder, std::function<void(HourvaneDropdown::AddProposal)> onAdd,
-                                         QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_label(std::move(label)), m_selected(std::move(selected)),
-      m_onAdd(std::move(onAdd)), m_coordinator(std::make_unique<Coordinator>(this)) {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_comboBox = new HourvaneComboBox(HourvaneComboBox::Config::searchable(circleSymbol), this);
-    layout->addWidget(m_comboBox);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                                         Builder builder, AddAction onAdd, QWidget *parent)
+    : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(circleSymbol), std::move(onAdd),
+                 parent),
+      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
     m_comboBox->setDelegate(m_coordinator.get());
     if (isEnabled() && provider->canCreateProjectsAndClients() && m_onAdd) {
         m_comboBox->setAddProposal(stringWithFormat(localized("Create new {project}"), {provider->projectLabel()}));
@@ -84,27 +76,14 @@ void ProjectDropdownView::setSelected(std::optional<Project> project) {
     updateComboBox();
 }
 
-void ProjectDropdownView::setLabel(QString label) {
-    m_label = std::move(label);
-    updateComboBox();
-}
-
-void ProjectDropdownView::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        updateComboBox();
-    }
-}
-
 void ProjectDropdownView::updateText() {
     m_comboBox->setStringValue(m_selected && m_provider ? displayTitle(*m_selected, *m_provider) : QString());
 }
 
 void ProjectDropdownView::updateComboBox() {
     updateText();
-    m_comboBox->setPlaceholder(m_label);
     m_comboBox->setIconTint(m_selected ? std::optional(m_selected->badgeColor) : std::nullopt);
-    m_comboBox->setEnabled(isEnabled());
+    PickerView::updateComboBox();
 }
 
 void ProjectDropdownView::Coordinator::comboBoxDidBeginEditing(HourvaneComboBox *) {

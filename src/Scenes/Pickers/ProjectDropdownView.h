@@ -2,9 +2,7 @@
 
 #include "Models/Project.h"
 #include "Scenes/Pickers/PagedPicker.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Scenes/Pickers/PickerView.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +20,7 @@ QString displayTitle(const Project &project, const DataProvider &provider);
 // favourites first (when the workspace uses them), then the projects without a client, then one group per
 // client; typed text searches the workspace's projects. The field carries a circle in the chosen project's
 // colour. The owner sets the choice with setSelected() and hears the user's choice through selectedChanged.
-class ProjectDropdownView : public QWidget {
+class ProjectDropdownView : public PickerView {
     Q_OBJECT
 public:
     class Coordinator;
@@ -31,14 +29,12 @@ public:
     // The create row is offered only for a picker made enabled, with onAdd, to a user who may create
     // projects; builder is called once with the new combo box, before the first page is asked for.
     ProjectDropdownView(DataProvider *provider, QString label, std::optional<Project> selected, Builder builder,
-                        std::function<void(HourvaneDropdown::AddProposal)> onAdd, QWidget *parent = nullptr);
+                        AddAction onAdd, QWidget *parent = nullptr);
     ~ProjectDropdownView() override;
 
     const std::optional<Project> &selected() const { return m_selected; }
     void setSelected(std::optional<Project> project);
-    void setLabel(QString label);
 
-    HourvaneComboBox *comboBox() const { return m_comboBox; }
     Coordinator *coordinator() const { return m_coordinator.get(); }
 
 signals:
@@ -46,19 +42,14 @@ signals:
     void selectedChanged(const std::optional<Project> &project);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void updateComboBox() override;
 
 private:
     friend class Coordinator;
-    void updateComboBox();
     void updateText();
 
-    QPointer<DataProvider> m_provider;
-    QString m_label;
     std::optional<Project> m_selected;
-    std::function<void(HourvaneDropdown::AddProposal)> m_onAdd;
     std::unique_ptr<Coordinator> m_coordinator;
-    HourvaneComboBox *m_comboBox = nullptr;
 };
 
 class ProjectDropdownView::Coordinator final : public PagedPickerCoordinator<Project> {

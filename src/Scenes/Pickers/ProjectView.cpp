@@ -137,16 +137,24 @@ void ProjectView::proposeClient(const HourvaneDropdown::AddProposal &proposal) {
     if (!m_provider) {
         return;
     }
+    // The client form lives in the overlay, beside this form: it reaches this form only while it exists.
     m_clientForm = new ClientView(
         m_provider, proposal.text,
-        [this, onSuccess = proposal.onSuccess](const Client &client) {
-            m_item.client = client;
-            m_clientPicker->setSelected(client);
+        [self = QPointer(this), onSuccess = proposal.onSuccess](const Client &client) {
+            if (!self) {
+                return;
+            }
+            self->m_item.client = client;
+            self->m_clientPicker->setSelected(client);
             if (onSuccess) {
                 onSuccess();
             }
         },
-        [this] { m_overlay->setCard(nullptr); });
+        [self = QPointer(this)] {
+            if (self) {
+                self->m_overlay->setCard(nullptr);
+            }
+        });
     // Made once the form is placed: the overlay lives beside the form, in the form's parent.
     if (!m_overlay) {
         m_overlay = formOverlay(this);
