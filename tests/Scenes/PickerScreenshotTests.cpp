@@ -28,24 +28,9 @@ namespace {
 
 // Pictures of the pickers and forms for a person to look at, in the light and the dark theme, with their open
 // lists and popovers drawn where they stand on screen.
-class PickerScreenshotTest : public hv::test::PickerTest, public ::testing::WithParamInterface<bool> {
+class PickerScreenshotTest : public hv::test::ThemedScreenshotTest<hv::test::PickerTest> {
 protected:
-    void SetUp() override {
-        PickerTest::SetUp();
-        hv::test::setDarkTheme(GetParam());
-        hv::controlTheme::follow(window.get());
-        window->setAutoFillBackground(true);
-        layout->setContentsMargins(20, 20, 20, 20);
-        layout->setSpacing(14);
-    }
-    void TearDown() override {
-        hv::test::setDarkTheme(false);
-        PickerTest::TearDown();
-    }
-
-    void save(const QString &name, const QList<QWidget *> &popups = {}) {
-        hv::test::saveScreenshot(window.get(), name, GetParam(), popups);
-    }
+    void save(const QString &name, const QList<QWidget *> &popups = {}) { savePicture(name, popups); }
 
     // The project picker over the seeded projects, shown, its first page loaded.
     HourvaneComboBox *showProjectPicker() {

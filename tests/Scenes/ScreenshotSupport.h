@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlsTestSupport.h"
+
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QDir>
@@ -34,5 +36,27 @@ inline void saveScreenshot(QWidget *window, const QString &name, bool dark, cons
     const QString path = folder + "/" + name + (dark ? "-dark.png" : "-light.png");
     ASSERT_TRUE(image.save(path)) << path.toStdString();
 }
+
+// A fixture whose window is drawn in the light theme for the parameter false and in the dark one for true,
+// with a window background and the margins of a screen.
+template <typename Base> class ThemedScreenshotTest : public Base, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        setDarkTheme(this->GetParam());
+        controlTheme::follow(this->window.get());
+        this->window->setAutoFillBackground(true);
+        this->layout->setContentsMargins(20, 20, 20, 20);
+        this->layout->setSpacing(14);
+    }
+    void TearDown() override {
+        setDarkTheme(false);
+        Base::TearDown();
+    }
+
+    void savePicture(const QString &name, const QList<QWidget *> &popups = {}) {
+        saveScreenshot(this->window.get(), name, this->GetParam(), popups);
+    }
+};
 
 } // namespace hv::test

@@ -26,28 +26,15 @@ namespace {
 
 // Pictures of the controls for a person to look at, in the light and the dark theme: the window with the open
 // lists drawn where they stand on screen.
-class ScreenshotTest : public hv::test::ControlsTest, public ::testing::WithParamInterface<bool> {
+class ScreenshotTest : public hv::test::ThemedScreenshotTest<hv::test::ControlsTest> {
 protected:
-    void SetUp() override {
-        ControlsTest::SetUp();
-        hv::test::setDarkTheme(GetParam());
-        hv::controlTheme::follow(window.get());
-        window->setAutoFillBackground(true);
-        layout->setContentsMargins(20, 20, 20, 20);
-        layout->setSpacing(14);
-    }
-    void TearDown() override {
-        hv::test::setDarkTheme(false);
-        ControlsTest::TearDown();
-    }
-
     void save(const QString &name, const QList<HourvaneDropdown *> &open = {}) {
         QList<QWidget *> popups;
         for (const HourvaneDropdown *dropdown : open) {
             ASSERT_TRUE(dropdown->isShown()) << name.toStdString();
             popups << dropdown->popover();
         }
-        hv::test::saveScreenshot(window.get(), name, GetParam(), popups);
+        savePicture(name, popups);
     }
 
     static QList<Item> pickerRows() {
