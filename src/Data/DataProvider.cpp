@@ -66,6 +66,7 @@ DataProvider::DataProvider(AuthInfo authInfo, std::unique_ptr<NetworkManager> ne
 DataProvider::~DataProvider() {
     // The feed goes first, while everything it may call back into is still whole.
     m_webSocketManager.reset();
+    m_autotrackerManager.reset();
 }
 
 WebSocketManager &DataProvider::webSocketManager() {
@@ -73,6 +74,13 @@ WebSocketManager &DataProvider::webSocketManager() {
         m_webSocketManager = std::make_unique<WebSocketManager>(this, m_reachability);
     }
     return *m_webSocketManager;
+}
+
+AutotrackerManager *DataProvider::autotrackerManager() {
+    if (!m_autotrackerManager && m_services.makeAutotrackerManager) {
+        m_autotrackerManager = m_services.makeAutotrackerManager(*this);
+    }
+    return m_autotrackerManager.get();
 }
 
 void DataProvider::update(AuthInfo authInfo) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Data/SessionGuard.h"
+#include "Data/TimeTrackerHeaderStore.h"
 #include "Data/UsageEventSink.h"
 #include "ExtensionsAndHelpers/DayOfTheWeek.h"
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "ExtensionsAndHelpers/UserDefaultStorage.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Models/ApprovalInfo.h"
 #include "Models/AuthInfo.h"
 #include "Models/Client.h"
+#include "Models/CustomAttribute.h"
 #include "Models/CustomField.h"
 #include "Models/DateFormat.h"
 #include "Models/DurationFormat.h"
@@ -19,6 +22,7 @@
 #include "Models/Project.h"
 #include "Models/Tag.h"
 #include "Models/TimeEntry.h"
+#include "Models/TimeEntryAutocomplete.h"
 #include "Models/TimeFormat.h"
 #include "Models/TimeViewMode.h"
 #include "Models/Token.h"
@@ -30,6 +34,7 @@
 #include "Models/Workspace.h"
 #include "Models/WorkspaceLocalPreferences.h"
 #include "Networking/SynchronousEndpointExecutor.h"
+#include "Networking/TimeEntryPage.h"
 #include "Networking/WebSocketProvider.h"
 
 #include <QCoroTask>
@@ -45,9 +50,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace hv {
 
+class AutotrackerManager; // of the background services, which install its factory
 class CoreDataDBAdapter;
 class NetworkManager;
 class ReachabilityManager;
@@ -73,6 +80,16 @@ public:
         int screenshotErrorCounter = 0;
     };
 
+    // What a removal of time entries offers to undo: one entry (a deletion or a discard) or several, each as it
+    // was before.
+    struct RestoreEntry {
+        TimeEntry entry;
+    };
+    struct RestoreEntries {
+        QList<TimeEntry> entries;
+    };
+    using RestoreAction = std::variant<RestoreEntry, RestoreEntries>;
+
     // The calls into subsystems that come after this one; each is installed by its subsystem, and while one is
     // not installed the provider does without it (said at each).
     struct Services {
@@ -81,6 +98,13 @@ public:
         std::function<void()> clearRunningEntry;
         // The synchronisation driver; without it synchronize() logs that it cannot run and returns.
         std::function<QCoro::Task<>()> synchronize;
+        // The running-entry manager's entry; none while none runs (and without the manager).
+        std::function<std::optional<TimeEntry>()> runningEntry;
+        // Shows the undo of a removal; taking it restores the entries and then calls onRestore. Without it no
+        // undo is offered.
+        std::function<void(const RestoreAction &, const std::function<void()> &onRestore)> offerRestore;
+        // Makes the session's automatic tracker on the first use of autotrackerManager().
+        std::function<std::shared_ptr<AutotrackerManager>(DataProvider &)> makeAutotrackerManager;
     };
 
     // A page of the service's web application or of the maker's account pages, opened already signed in.
@@ -116,6 +140,9 @@ public:
     WebSocketManager &webSocketManager();
     SynchronizationConfig &synchronizationConfig() { return m_synchronizationConfig; }
     Services &services() { return m_services; }
+    // The session's automatic tracker, made on first use and kept for the provider's life; none while the
+    // background services have not installed its factory.
+    AutotrackerManager *autotrackerManager();
     // Not owned; the installer keeps it alive while it is installed.
     void setUsageEventSink(UsageEventSink *sink) { m_usageEventSink = sink; }
 
@@ -193,12 +220,6 @@ public:
     QCoro::Task<> boot();
     QCoro::Task<> bootEntries();
     QCoro::Task<> bootSecondaryData();
-
-    // Loads of the session's records. Each stores what it loaded and publishes it where it is published.
-    QCoro::Task<QList<TimeEntry>> fetchTimeEntries(int page);
-    std::optional<TimeEntry> runningEntryInStore();
-    // The signed-in user's stored entries of the workspace, page counted from 1, 50 a page, newest first.
-    QList<TimeEntry> storedTimeEntries(int page);
 
     // Usage events.
     void track(const DataAnalyticsEvent &event);
@@ -325,6 +346,98 @@ public:
     QCoro::Task<> fetchUserNotifications();
     QCoro::Task<> markNotificationAsRead(QString id);
 
+    // Time entries. Offline, a creation is stored as "CREATE" and a change as "UPDATE" ("CREATE" for an entry the
+    // service has never seen, whose id holds ":"); the synchronisation sends them later.
+    QCoro::Task<TimeEntry> createTimeEntry(TimeEntry entry);
+    // All or nothing for the caller: a failure throws, keeping only what the service created before it.
+    QCoro::Task<QList<TimeEntry>> createTimeEntries(QList<TimeEntry> entries);
+    QCoro::Task<TimeEntry> updateTimeEntry(TimeEntry entry);
+    // A new running entry like the given one; the running entry, when given, ends now.
+    QCoro::Task<TimeEntry> continueTimeEntry(TimeEntry entry, std::optional<TimeEntry> running);
+    QCoro::Task<TimeEntry> duplicateTimeEntry(TimeEntry entry);
+    // The stored entry and its screenshots, without a request.
+    bool removeLocalTimeEntry(const TimeEntry &entry);
+    // The stored screenshots of the entry with their image files.
+    bool deleteScreenshots(const QString &timeEntryId);
+
+    // Loading. The first page from the service also cleans the store of what only the service kept.
+    QCoro::Task<QList<TimeEntry>> loadTimeEntries(int page);
+    QCoro::Task<> refreshHeaderDurations(int page = 1);
+    // The service's running entry, stored; offline the manager's.
+    QCoro::Task<TimeEntry> fetchRunningTimeEntry();
+
+    // The error that keeps the entry from being stopped or saved, none when it may be.
+    std::optional<HourvaneError> checkRequiredFields(const TimeEntry &entry);
+
+    // The user's approval requests still pending; the service only.
+    QCoro::Task<QList<ApprovalInfo>> fetchPendingApprovalRequests();
+    QCoro::Task<> withdrawAllApprovalRequests();
+
+    // Deletion and its undo. With onRestore the undo is offered; it is called once the undo has gone through.
+    QCoro::Task<TimeEntry> deleteTimeEntry(TimeEntry entry, std::function<void()> onRestore = {});
+    QCoro::Task<QList<TimeEntry>> deleteTimeEntries(QList<TimeEntry> entries, std::function<void()> onRestore = {});
+    // Brings deleted entries back: those the service has never seen are stored as "CREATE" again.
+    QCoro::Task<QList<TimeEntry>> restore(QList<TimeEntry> entries);
+    // Offers the undo half a second later.
+    void add(RestoreAction restoreAction, std::function<void()> onRestore);
+
+    // New entries, built and neither stored nor sent; without an id they get a temporary one.
+    struct NewTimeEntry {
+        std::optional<QString> id = {};
+        TimeEntryType type = TimeEntryType::regularEntry;
+        QDateTime start = {};
+        std::optional<QDateTime> end = {};
+        QString description = {};
+        bool billable = false;
+        std::optional<Project> project = {};
+        // None follows the project.
+        std::optional<QString> projectId = {};
+        std::optional<Project::Task> task = {};
+        QList<Tag> tags = {};
+        QList<TimeEntryCustomField> customFields = {};
+    };
+    TimeEntry makeTimeEntry(NewTimeEntry fields) const;
+    TimeEntry makeBreakEntry();
+    TimeEntry makePomodoroBreakEntry(const TimeEntry &from);
+    TimeEntry makeContinuationEntry(const TimeEntry &from);
+    TimeEntry makeTimerEntry(const QString &description, const std::optional<TimeEntry::Autocomplete> &autocomplete,
+                             bool running = true);
+
+    // Description suggestions: the service's with the network, the stored entries' without.
+    QCoro::Task<QList<TimeEntry::Autocomplete>> timeEntrySuggestions(std::optional<QString> text);
+    QList<TimeEntry::Autocomplete> suggestions(const QList<TimeEntry> &entries);
+    bool suggestionBillable(const TimeEntry &entry);
+
+    // The part before the moment, then the part from the moment on.
+    QCoro::Task<QList<TimeEntry>> splitTimeEntry(TimeEntry entry, QDateTime at);
+
+    // The list header's totals.
+    TimeTrackerHeaderStore &timeTrackerHeaderStore() { return m_timeTrackerHeaderStore; }
+    void updateHeaderTotals(int page, PresentationTimeInterval approvalPeriod,
+                            const QMap<QString, QString> &durationMap,
+                            const QMap<QString, PeriodStatus> &periodStatusMap);
+    void updateHeaderTotals(int page, const QMap<QString, QString> &durationMap,
+                            const QMap<QString, PeriodStatus> &periodStatusMap);
+    void recomputeHeaderTotalsLocally();
+
+    // The signed-in user's stored entries of the workspace, newest first, without those deleted offline: all,
+    // the first pages (none: all), or one page of 50 counted from 1.
+    QList<TimeEntry> storedTimeEntries();
+    QList<TimeEntry> storedTimeEntriesUpToPage(int pages);
+    QList<TimeEntry> storedTimeEntries(int page);
+    std::optional<TimeEntry> storedRunningTimeEntry();
+    QList<TimeEntry> unsynchronizedTimeEntries();
+    QList<TimeEntry> deletedOfflineTimeEntries();
+    // The newest ended entry; for the Pomodoro, not a break.
+    std::optional<TimeEntry> latestStoredTimeEntry();
+    std::optional<TimeEntry> latestStoredTimeEntryForPomodoro();
+    // Whether a sign-out that clears the store would lose anything the service does not have yet.
+    bool hasUnsynchronizedData();
+
+    // The service's entries that carry an offline entry's temporary id as their "localId" attribute.
+    QCoro::Task<QList<EntityCustomAttribute>> localIdAttributes(TimeEntry entry);
+    QCoro::Task<EntityCustomAttribute> deleteLocalIdAttribute(TimeEntry entry);
+
 signals:
     void userChanged();
     void workspaceChanged();
@@ -347,12 +460,18 @@ private:
     QList<Project> accessibleOnly(std::optional<QList<Project>> stored) const;
     std::optional<QString> offlineLastUsedProjectId();
     QList<Project::Task> storedTasks(const QString &projectId, int page, const std::optional<QString> &name);
+    void cleanStoreForFirstPage();
+    TimeEntryType followingEntryType(const TimeEntry &source) const;
+    // Hands the first running entry to the running-entry manager; false when none runs.
+    bool makeRunningIfAny(const QList<TimeEntry> &entries);
+    void offerUndo(RestoreAction restoreAction, std::function<void()> onRestore);
 
     std::unique_ptr<NetworkManager> m_networkManager;
     std::unique_ptr<CoreDataDBAdapter> m_dbAdapter;
     ReachabilityManager *m_reachability;
     UserDefaults &m_defaults;
     std::unique_ptr<WebSocketManager> m_webSocketManager;
+    std::shared_ptr<AutotrackerManager> m_autotrackerManager;
     UsageEventSink *m_usageEventSink = nullptr;
     Services m_services;
 
@@ -374,6 +493,7 @@ private:
     bool m_unsubmitedPendingApprovalsExist = false;
     QString m_analyticsSessionId;
     quint64 m_session = 1;
+    TimeTrackerHeaderStore m_timeTrackerHeaderStore{m_defaults};
 };
 
 template <> struct RawValues<DataProvider::ClientLabel> {

@@ -36,7 +36,7 @@ QCoro::Task<> DataProvider::boot() {
         // The editor does without custom fields until the next boot; the entries still load.
     }
     guard.check();
-    const QList<TimeEntry> entries = co_await fetchTimeEntries(1);
+    const QList<TimeEntry> entries = co_await loadTimeEntries(1);
     guard.check();
     alignRunningEntry(entries);
     refreshDefaultProject();
@@ -49,7 +49,7 @@ QCoro::Task<> DataProvider::bootEntries() {
     QList<TimeEntry> entries;
     std::optional<HourvaneError> failure;
     try {
-        entries = co_await fetchTimeEntries(1);
+        entries = co_await loadTimeEntries(1);
     } catch (const HourvaneError &error) {
         failure = error;
     }
@@ -80,15 +80,7 @@ QCoro::Task<> DataProvider::bootSecondaryData() {
 // The running entry of a loaded page becomes the manager's; with none, the manager stops only when the store
 // holds no running entry either (one started offline keeps running).
 void DataProvider::alignRunningEntry(const QList<TimeEntry> &page) {
-    for (const TimeEntry &entry : page) {
-        if (entry.isRunning()) {
-            if (m_services.setRunningEntry) {
-                m_services.setRunningEntry(entry);
-            }
-            return;
-        }
-    }
-    if (!runningEntryInStore() && m_services.clearRunningEntry) {
+    if (!makeRunningIfAny(page) && !storedRunningTimeEntry() && m_services.clearRunningEntry) {
         m_services.clearRunningEntry();
     }
 }

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
@@ -12,12 +13,8 @@ Client DataProvider::newClient(QString name) const {
 
 QCoro::Task<Client> DataProvider::create(Client client) {
     if (!isReachable()) {
-        auto stored = m_dbAdapter->add(client, OfflineStatus::create);
-        if (!stored) {
-            // Nothing was kept: the synchronisation would never send it.
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        co_return std::move(*stored);
+        // A record the store did not keep would never reach the service: the creation has failed.
+        co_return required(m_dbAdapter->add(client, OfflineStatus::create), HourvaneError::Kind::somethingWentWrong);
     }
     const QString workspaceId = m_workspace.id;
     co_return co_await m_networkManager->createClient(workspaceId, std::move(client));

@@ -3,43 +3,39 @@
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
+#include <array>
+#include <utility>
+
 namespace hv {
 
 namespace {
 
-// The key of each word's plural; the singular's key is the word's raw value.
-const char *pluralKey(DataProvider::ClientLabel label) {
-    switch (label) {
-    case DataProvider::ClientLabel::client:
-        return "clients";
-    case DataProvider::ClientLabel::department:
-        return "departments";
-    case DataProvider::ClientLabel::category:
-        return "categories";
-    }
-    return "";
-}
+// The key of each word's plural, one table per kind of label; the singular's key is the word's raw value.
+template <typename Label> struct PluralKeys;
 
-const char *pluralKey(DataProvider::ProjectLabel label) {
-    switch (label) {
-    case DataProvider::ProjectLabel::project:
-        return "projects";
-    case DataProvider::ProjectLabel::location:
-        return "locations";
-    case DataProvider::ProjectLabel::job:
-        return "jobs";
-    }
-    return "";
-}
+template <> struct PluralKeys<DataProvider::ClientLabel> {
+    using L = DataProvider::ClientLabel;
+    static constexpr std::array keys{std::pair{L::client, "clients"}, std::pair{L::department, "departments"},
+                                     std::pair{L::category, "categories"}};
+};
 
-const char *pluralKey(DataProvider::TaskLabel label) {
-    switch (label) {
-    case DataProvider::TaskLabel::task:
-        return "tasks";
-    case DataProvider::TaskLabel::activity:
-        return "activities";
-    case DataProvider::TaskLabel::jobArea:
-        return "job areas";
+template <> struct PluralKeys<DataProvider::ProjectLabel> {
+    using L = DataProvider::ProjectLabel;
+    static constexpr std::array keys{std::pair{L::project, "projects"}, std::pair{L::location, "locations"},
+                                     std::pair{L::job, "jobs"}};
+};
+
+template <> struct PluralKeys<DataProvider::TaskLabel> {
+    using L = DataProvider::TaskLabel;
+    static constexpr std::array keys{std::pair{L::task, "tasks"}, std::pair{L::activity, "activities"},
+                                     std::pair{L::jobArea, "job areas"}};
+};
+
+template <typename Label> const char *pluralKey(Label label) {
+    for (const auto &[each, key] : PluralKeys<Label>::keys) {
+        if (each == label) {
+            return key;
+        }
     }
     return "";
 }

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
@@ -186,16 +187,10 @@ bool DataProvider::projectExists(const QString &name, const std::optional<QStrin
 
 QCoro::Task<Project> DataProvider::create(Project project) {
     if (!isReachable()) {
-        auto stored = m_dbAdapter->add(project, OfflineStatus::create);
-        if (!stored) {
-            // Nothing was kept: the synchronisation would never send it.
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        co_return std::move(*stored);
+        // A record the store did not keep would never reach the service: the creation has failed.
+        co_return required(m_dbAdapter->add(project, OfflineStatus::create), HourvaneError::Kind::somethingWentWrong);
     }
-    track(DataAnalyticsEvent::make(QStringLiteral("Create New Project"), QStringLiteral("Project"),
-                                   QStringLiteral("Create New Project"),
-                                   QStringLiteral("Time Entry > Create New Project")));
+    track(DataAnalyticsEvent::createNewProject());
     const SessionGuard guard(this);
     const QString workspaceId = m_workspace.id;
     const Project created = co_await m_networkManager->createProject(workspaceId, project);

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
@@ -20,12 +21,8 @@ QCoro::Task<QList<Tag>> DataProvider::tags(int page, std::optional<QString> name
 
 QCoro::Task<Tag> DataProvider::createTag(Tag tag) {
     if (!isReachable()) {
-        auto stored = m_dbAdapter->add(tag, OfflineStatus::create);
-        if (!stored) {
-            // Nothing was kept: the synchronisation would never send it.
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        co_return std::move(*stored);
+        // A record the store did not keep would never reach the service: the creation has failed.
+        co_return required(m_dbAdapter->add(tag, OfflineStatus::create), HourvaneError::Kind::somethingWentWrong);
     }
     // Recorded before the request, so that it stays recorded when the request fails.
     track(DataAnalyticsEvent::make(QStringLiteral("Create New Tag"), QStringLiteral("Tags"),

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
@@ -35,11 +36,7 @@ QCoro::Task<QList<Project::Task>> DataProvider::tasks(QString projectId, int pag
 
 QCoro::Task<Project::Task> DataProvider::fetchTask(QString id) {
     if (!isReachable()) {
-        auto stored = task(id);
-        if (!stored) {
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        co_return std::move(*stored);
+        co_return required(task(id), HourvaneError::Kind::somethingWentWrong);
     }
     const SessionGuard guard(this);
     const QString workspaceId = m_workspace.id;
@@ -60,12 +57,8 @@ std::optional<Project::Task> DataProvider::task(const QString &id) {
 
 QCoro::Task<Project::Task> DataProvider::createTask(Project::Task task, Project project) {
     if (!isReachable()) {
-        auto stored = m_dbAdapter->add(task, OfflineStatus::create);
-        if (!stored) {
-            // Nothing was kept: the synchronisation would never send it.
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        co_return std::move(*stored);
+        // A record the store did not keep would never reach the service: the creation has failed.
+        co_return required(m_dbAdapter->add(task, OfflineStatus::create), HourvaneError::Kind::somethingWentWrong);
     }
     // Recorded before the request, so that it stays recorded when the request fails.
     track(DataAnalyticsEvent::make(QStringLiteral("Create New Task"), QStringLiteral("Task"),

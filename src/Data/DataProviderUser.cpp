@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -12,11 +13,7 @@ namespace hv {
 QCoro::Task<User> DataProvider::fetchUser() {
     const QString userId = m_user.id;
     if (!isReachable()) {
-        auto stored = m_dbAdapter->getUser(userId);
-        if (!stored) {
-            throw HourvaneError(HourvaneError::Kind::noInternetConnection);
-        }
-        co_return std::move(*stored);
+        co_return required(m_dbAdapter->getUser(userId), HourvaneError::Kind::noInternetConnection);
     }
     const SessionGuard guard(this);
     const User user = co_await m_networkManager->getUser(userId);
@@ -48,8 +45,9 @@ QCoro::Task<> DataProvider::updateUserSettings(FullUser user) {
 }
 
 QCoro::Task<User> DataProvider::updateTimeZone(QString timeZone) {
+    // The answers are copies: co_return moves from a member it is given.
     if (m_user.settings.timeZone == timeZone) {
-        co_return m_user;
+        co_return User(m_user);
     }
     if (!isReachable()) {
         User changed = m_user;
@@ -57,7 +55,7 @@ QCoro::Task<User> DataProvider::updateTimeZone(QString timeZone) {
         m_dbAdapter->add(changed, OfflineStatus::update);
         setUser(std::move(changed));
         NotificationCenter::defaultCenter().post(NotificationName::timeZoneChanged);
-        co_return m_user;
+        co_return User(m_user);
     }
     const SessionGuard guard(this);
     const QString userId = m_user.id;

@@ -1,6 +1,7 @@
 #include "Data/DataProvider.h"
 
 #include "Data/IgnoringFailure.h"
+#include "Data/Required.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -29,11 +30,7 @@ QList<Organization> withJoinedWorkspacesOnly(QList<Organization> organizations) 
 QCoro::Task<Workspace> DataProvider::fetchWorkspace() {
     const QString workspaceId = m_workspace.id;
     if (!isReachable()) {
-        auto stored = m_dbAdapter->getWorkspace(workspaceId);
-        if (!stored) {
-            throw HourvaneError(HourvaneError::Kind::noInternetConnection);
-        }
-        co_return std::move(*stored);
+        co_return required(m_dbAdapter->getWorkspace(workspaceId), HourvaneError::Kind::noInternetConnection);
     }
     const SessionGuard guard(this);
     const Workspace workspace = co_await m_networkManager->getWorkspace(workspaceId);
@@ -48,19 +45,19 @@ QCoro::Task<Workspace> DataProvider::fetchWorkspace() {
 }
 
 QCoro::Task<QList<Organization>> DataProvider::fetchOrganizations() {
+    // The answers are copies: co_return moves from a member it is given.
     if (!isReachable()) {
-        co_return organizations();
+        co_return QList<Organization>(organizations());
     }
     const SessionGuard guard(this);
     auto memberships = co_await m_networkManager->getUserMemberships();
     guard.check();
     setOrganizations(withJoinedWorkspacesOnly(std::move(memberships.organizations)));
-    co_return organizations();
+    co_return QList<Organization>(organizations());
 }
 
 QCoro::Task<> DataProvider::refreshWasRegionalEverAllowed() {
-    const QString regionName = m_networkManager->settings().regionName;
-    setIsSpecificRegion(!regionName.isEmpty() && regionName != QStringLiteral("global"));
+    setIsSpecificRegion(m_networkManager->settings().isRegional());
     requireReachable();
     if (!isSpecificRegion()) {
         setWasRegionalEverAllowed(false);
@@ -76,19 +73,17 @@ QCoro::Task<> DataProvider::refreshWasRegionalEverAllowed() {
 }
 
 void DataProvider::refreshBreakProjectAndTask() {
-    const Workspace::Settings &settings = m_workspace.settings;
-    if (!isBreakEnabled() || !settings.breakProjectId) {
+    const std::optional<QString> projectId = m_workspace.settings.breakProjectId;
+    const std::optional<QString> taskId = m_workspace.settings.breakTaskId;
+    if (!isBreakEnabled() || !projectId) {
         return;
     }
     // Each fetch stores what it receives; nobody waits for them, and their failures stay unreported.
-    if (const QString projectId = *settings.breakProjectId; !project(projectId)) {
-        launch([this, projectId] { return ignoringFailure(fetchProject(projectId)); }, this);
+    if (!project(*projectId)) {
+        launch([this, id = *projectId] { return ignoringFailure(fetchProject(id)); }, this);
     }
-    if (!settings.breakTaskId) {
-        return;
-    }
-    if (const QString taskId = *settings.breakTaskId; !task(taskId)) {
-        launch([this, taskId] { return ignoringFailure(fetchTask(taskId)); }, this);
+    if (taskId && !task(*taskId)) {
+        launch([this, id = *taskId] { return ignoringFailure(fetchTask(id)); }, this);
     }
 }
 

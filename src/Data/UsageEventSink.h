@@ -1,26 +1,10 @@
 #pragma once
 
-#include <QMap>
+#include "Data/DataAnalyticsEvent.h"
+
 #include <QString>
 
 namespace hv {
-
-// One event of the usage-event catalogue: its description and its parameters ("moduleName", "featureName",
-// "event").
-struct DataAnalyticsEvent {
-    QString description;
-    QMap<QString, QString> parameters;
-
-    static DataAnalyticsEvent make(const QString &description, const QString &moduleName, const QString &featureName,
-                                   const QString &event) {
-        return {description,
-                {{QStringLiteral("moduleName"), moduleName},
-                 {QStringLiteral("featureName"), featureName},
-                 {QStringLiteral("event"), event}}};
-    }
-
-    friend bool operator==(const DataAnalyticsEvent &, const DataAnalyticsEvent &) = default;
-};
 
 // Where the data provider hands the session's usage events and the collector's user properties; the analytics
 // service implements it and the shell installs it on the provider. Main thread only.

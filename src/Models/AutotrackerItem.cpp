@@ -1,9 +1,35 @@
 #include "Models/AutotrackerItem.h"
 
+#include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/DateFormats.h"
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 
 namespace hv {
+
+AutotrackerItem AutotrackerItem::make(QString iconId, QString name, QString itemDescription, QString itemURL,
+                                      QDateTime timeStarted, std::optional<QDateTime> timeEnded, QString color,
+                                      double idleTime, std::optional<QImage> icon) {
+    AutotrackerItem item;
+    item.itemId = iso8601String(Clock::now());
+    item.itemNo = nextItemNo();
+    item.iconId = std::move(iconId);
+    item.icon = std::move(icon);
+    item.name = std::move(name);
+    item.itemDescription = std::move(itemDescription);
+    item.itemURL = std::move(itemURL);
+    item.timeStarted = std::move(timeStarted);
+    item.timeEnded = std::move(timeEnded);
+    item.color = std::move(color);
+    item.idleTime = idleTime;
+    return item;
+}
+
+// Advanced on the main thread only, where items are made.
+qint64 AutotrackerItem::nextItemNo() {
+    static qint64 itemCounter = 0;
+    return ++itemCounter;
+}
 
 AutotrackerItemIcon AutotrackerItemIcon::fromPropertyList(const QCborMap &map) {
     const QCborValue id = map.value(QStringLiteral("id"));

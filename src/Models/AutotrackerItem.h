@@ -24,6 +24,16 @@ struct AutotrackerItem {
     bool timeEntryAdded = false;
     QString color = QStringLiteral("#000000");
     double idleTime = 0; // seconds of idle time inside the span
+
+    // A new span: its id is the present moment (iso8601String, so two items made within one millisecond share
+    // it), its number the next of this run, and no time entry is made from it yet.
+    static AutotrackerItem make(QString iconId, QString name, QString itemDescription, QString itemURL,
+                                QDateTime timeStarted, std::optional<QDateTime> timeEnded, QString color,
+                                double idleTime, std::optional<QImage> icon);
+    // The numbers of this run, from 1; they start again with every run, so stored items may share one.
+    static qint64 nextItemNo();
+
+    void addIdleTime(double seconds) { idleTime += seconds; }
 };
 
 // The icon of an item together with the item it belongs to, in the property-list form kept in the store.

@@ -41,6 +41,9 @@ QString loggablePath(const Endpoint &endpoint) {
 }
 
 QString baseURL(const Endpoint &endpoint, const NetworkSettings &settings) {
+    if (endpoint.externalBaseURL) {
+        return *endpoint.externalBaseURL;
+    }
     switch (endpoint.server) {
     case Endpoint::Server::boot:
         return settings.frontendURL;

@@ -52,6 +52,9 @@ struct Endpoint {
     // What log lines show in place of `path` when the path itself holds a personal value or a secret (an
     // e-mail address, a verification value).
     std::optional<QString> loggedPath = {};
+    // A document outside the service's servers (the remote configuration on a file host): this address takes the
+    // place of the server's base address.
+    std::optional<QString> externalBaseURL = {};
 
     bool sendsCredential() const { return isAuthorized || carriesCredential; }
 
@@ -71,7 +74,8 @@ Endpoint withExplicitToken(Endpoint endpoint, const std::optional<QString> &toke
 QString loggablePath(const Endpoint &endpoint);
 
 // The base address of the endpoint's server in the settings: reads of the API go to baseURL and its writes to
-// writeEndpointURL; boot, analytics and screenshots have one address each, whatever the method.
+// writeEndpointURL; boot, analytics and screenshots have one address each, whatever the method. An external
+// base address comes before all of them.
 QString baseURL(const Endpoint &endpoint, const NetworkSettings &settings);
 
 // One path segment taken from outside (an id, an e-mail address), with every character but the ASCII letters,

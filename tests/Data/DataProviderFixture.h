@@ -14,6 +14,7 @@
 #include "support/StandInModel.h"
 #include "support/StandInService.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,19 @@ protected:
     }
 
     QList<RecordedRequest> requestsTo(const QString &path) const { return service.requestsTo(path); }
+
+    // Makes every write to the store's table fail, as a full disk would.
+    void failStoreWritesTo(const char *table) {
+        for (const char *event : {"INSERT", "UPDATE"}) {
+            provider->dbAdapter()
+                .viewContext()
+                .run(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %2 ON \"%1\" BEGIN SELECT RAISE(ABORT, "
+                                    "'disk is full'); END")
+                         .arg(QString::fromLatin1(table), QString::fromLatin1(event)),
+                     {})
+                .finish();
+        }
+    }
 
     // An entry of the signed-in user in w1 on the service, started and ended the given seconds from now.
     StoredTimeEntry &addServiceEntry(const QString &id, qint64 startOffset, std::optional<qint64> endOffset,

@@ -2,6 +2,7 @@
 #include "Platform/DisplaySession.h"
 #include "Platform/IdleTime.h"
 #include "Platform/MutterIdleTime.h"
+#include "Platform/X11TestSupport.h"
 
 #include "support/CoroutineTest.h"
 
@@ -13,54 +14,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <unistd.h>
-
-namespace {
-
-// Sets environment variables for one test and puts the old values back afterwards.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment() {
-        for (const auto &[name, value] : m_saved) {
-            if (value) {
-                qputenv(name.constData(), *value);
-            } else {
-                qunsetenv(name.constData());
-            }
-        }
-    }
-    void set(const char *name, const std::optional<QByteArray> &value) {
-        if (!m_saved.contains(name)) {
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-        }
-        if (value) {
-            qputenv(name, *value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    void clearSession() {
-        set("DISPLAY", std::nullopt);
-        set("WAYLAND_DISPLAY", std::nullopt);
-        set("XDG_SESSION_TYPE", std::nullopt);
-    }
-
-private:
-    std::map<QByteArray, std::optional<QByteArray>> m_saved;
-};
-
-// A display number that no server holds here.
-QByteArray freeDisplay() {
-    for (int n = 100 + int(getpid() % 400);; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-            return ':' + QByteArray::number(n);
-        }
-    }
-}
-
-} // namespace
+using hv::test::freeDisplay;
+using hv::test::ScopedEnvironment;
+using hv::test::Xvfb;
 
 TEST(DisplaySession, ReadFromTheEnvironment) {
     struct Case {
@@ -104,61 +60,12 @@ TEST(IdleTime, WithoutADisplayThereIsNoIdleTime) {
     EXPECT_TRUE(hv::SessionAccessibilityTrust().isTrusted(false));
 }
 
-// An X server of the test's own, started with the given arguments, that writes who connects to it.
-class Xvfb {
-public:
-    bool start(const QStringList &arguments) {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) {
-            return false;
-        }
-        m_display = freeDisplay();
-        m_server.start(xvfb, QStringList{QString::fromLatin1(m_display), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp"), QStringLiteral("-audit"), QStringLiteral("4"),
-                                         QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("320x240x24")} +
-                                 arguments);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(m_display.mid(1));
-        return m_server.waitForStarted() && hv::test::spinUntil([&] { return QFile::exists(socket); }, 10000);
-    }
-    ~Xvfb() {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-
-    // What the probe printed, and how many connections it opened to the server.
-    std::pair<QString, int> probe() {
-        QProcess probe;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(HV_X11_IDLE_TIME_PROBE), QStringList());
-        const qint64 pid = probe.waitForStarted() ? probe.processId() : 0;
-        if (!probe.waitForFinished(20000) || probe.exitCode() != 0) {
-            return {QString::fromUtf8(probe.readAllStandardError()), -1};
-        }
-        const QString output = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
-        hv::test::spinFor(100);
-        m_audit += m_server.readAllStandardError();
-        const QByteArray connected = "connected from local host ( uid=" + QByteArray::number(getuid()) + " gid=" +
-                                     QByteArray::number(getgid()) + " pid=" + QByteArray::number(pid) +
-                                     " )";
-        return {output, int(m_audit.count(connected))};
-    }
-
-private:
-    QByteArray m_display;
-    QProcess m_server;
-    QByteArray m_audit;
-};
-
 TEST(IdleTime, X11ServerCountsIdleSecondsOverQtsConnection) {
     Xvfb server;
     if (!server.start({})) {
         GTEST_SKIP() << "Xvfb is not installed or did not start";
     }
-    const auto [output, connections] = server.probe();
+    const auto [output, connections] = server.probe(QStringLiteral(HV_X11_IDLE_TIME_PROBE));
     const QStringList fields = output.split(QLatin1Char(' '));
     ASSERT_EQ(fields.size(), 3) << output.toStdString();
     EXPECT_EQ(fields[0], "idle");
@@ -175,7 +82,8 @@ TEST(IdleTime, X11ServerWithoutTheScreenSaverExtension) {
     if (!server.start({QStringLiteral("-extension"), QStringLiteral("MIT-SCREEN-SAVER")})) {
         GTEST_SKIP() << "Xvfb is not installed or did not start";
     }
-    EXPECT_EQ(server.probe().first, "unavailable: the X server has no screen saver extension");
+    EXPECT_EQ(server.probe(QStringLiteral(HV_X11_IDLE_TIME_PROBE)).first,
+              "unavailable: the X server has no screen saver extension");
 }
 
 // Answers the compositor's idle-monitor call with a time the test sets.

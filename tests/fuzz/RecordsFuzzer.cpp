@@ -35,6 +35,7 @@
 #include "Networking/LoginSettings.h"
 #include "Networking/NetworkSettings.h"
 #include "Networking/TimeEntryPage.h"
+#include "Services/RemoteConfigService.h"
 
 #include <QJsonDocument>
 
@@ -197,6 +198,9 @@ constexpr auto decoders = std::to_array<Decoder>({
     readOnly<hv::PeriodStatus>,
     readOnly<hv::EntriesDuration>,
     readOnly<hv::EntriesWithDuration>,
+    objectRoundTrip<hv::RemoteConfigService::RemoteConfigItem>,
+    objectRoundTrip<hv::RemoteConfigService::ConfigItem>,
+    objectRoundTrip<hv::RemoteConfigService::DateTimeLastDownloadedConfigData>,
 });
 
 } // namespace

@@ -435,7 +435,9 @@ Answer splitEntry(StandInService &service, const RecordedRequest &request, const
     }
     const auto body = jsonObject(request.body);
     const auto splitTime = body ? readDate(body->value(QStringLiteral("splitTime"))) : std::nullopt;
-    if (!splitTime || !stored->end || *splitTime <= stored->start || *splitTime >= *stored->end) {
+    // A running entry is split before now; its second part goes on running.
+    const QDateTime end = stored->end.value_or(now());
+    if (!splitTime || *splitTime <= stored->start || *splitTime >= end) {
         return badRequest(QStringLiteral("splitTime must lie inside the entry"));
     }
     if (data.isLocked(*stored)) {

@@ -1,0 +1,75 @@
+#include "Data/DataProvider.h"
+
+#include "Networking/NetworkManager.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+namespace hv {
+
+QCoro::Task<QList<TimeEntry>> DataProvider::loadTimeEntries(int page) {
+    if (!isReachable()) {
+        co_return storedTimeEntries(page);
+    }
+    const SessionGuard guard(this);
+    const QString workspaceId = m_workspace.id;
+    const QString userId = m_user.id;
+    const TimeViewMode mode = timeViewMode();
+    const EntriesWithDuration loaded = co_await m_networkManager->getTimeEntries(workspaceId, userId, page, mode);
+    guard.check();
+    if (page == 1) {
+        cleanStoreForFirstPage();
+    }
+    updateHeaderTotals(page, loaded.approvalPeriod, loaded.durationMap, loaded.periodStatusMap);
+    m_dbAdapter->addWithRelations(loaded.timeEntriesList);
+    co_return loaded.timeEntriesList;
+}
+
+// The store then holds what the service holds plus the changes still waiting for the synchronisation. Related
+// rows go before the entries, so a record that only the deleted entries named stays until the next first page.
+void DataProvider::cleanStoreForFirstPage() {
+    CoreDataDBAdapter &store = *m_dbAdapter;
+    store.deleteClientsWithoutProjects();
+    store.deleteProjectsWithoutTimeEntries(defaultProjectPreference().projectId());
+    store.deleteTasksWithoutTimeEntries();
+    store.deleteTagsWithoutTimeEntries();
+    store.deleteSynchronizedTimeEntries();
+}
+
+QCoro::Task<> DataProvider::refreshHeaderDurations(int page) {
+    if (!isReachable()) {
+        recomputeHeaderTotalsLocally();
+        co_return;
+    }
+    const SessionGuard guard(this);
+    const QString workspaceId = m_workspace.id;
+    const QString userId = m_user.id;
+    const TimeViewMode mode = timeViewMode();
+    const EntriesDuration durations =
+        co_await m_networkManager->getTimeEntriesDuration(workspaceId, userId, page, mode);
+    guard.check();
+    updateHeaderTotals(page, durations.durationMap, durations.periodStatusMap);
+}
+
+QCoro::Task<TimeEntry> DataProvider::fetchRunningTimeEntry() {
+    if (!isReachable()) {
+        std::optional<TimeEntry> held = m_services.runningEntry ? m_services.runningEntry() : std::nullopt;
+        if (!held) {
+            throw HourvaneError(HourvaneError::Kind::noRunningTimer);
+        }
+        co_return std::move(*held);
+    }
+    const SessionGuard guard(this);
+    const QString workspaceId = m_workspace.id;
+    const QString userId = m_user.id;
+    const TimeViewMode mode = timeViewMode();
+    const EntriesWithDuration loaded = co_await m_networkManager->getTimeEntries(workspaceId, userId, 0, mode);
+    guard.check();
+    for (const TimeEntry &entry : loaded.timeEntriesList) {
+        if (entry.isRunning()) {
+            m_dbAdapter->addWithRelations(entry);
+            co_return entry;
+        }
+    }
+    throw HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON);
+}
+
+} // namespace hv

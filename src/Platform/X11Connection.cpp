@@ -1,0 +1,26 @@
+#include "Platform/X11Connection.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+namespace hv {
+
+std::variant<X11Connection, QString> qtX11Connection() {
+    const auto *x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    xcb_connection_t *const connection = x11 ? x11->connection() : nullptr;
+    if (!connection || xcb_connection_has_error(connection)) {
+        return QStringLiteral("not X11 (Qt runs on the \"%1\" platform)").arg(QGuiApplication::platformName());
+    }
+    // The server counts idle time and keeps the window manager's properties for all its screens alike; any
+    // root window names them.
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (!screens.rem) {
+        return QStringLiteral("the X server has no screen");
+    }
+    return X11Connection{connection, screens.data->root};
+}
+
+} // namespace hv
