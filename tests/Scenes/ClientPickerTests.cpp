@@ -224,6 +224,8 @@ TEST_F(ClientFormTest, CreatesTheClientOnTheServiceAndHandsItBackBeforeClosing) 
     EXPECT_FALSE(form->addButton()->isEnabled());
     EXPECT_EQ(form->nameField()->placeholderText(), "Client name");
     EXPECT_EQ(form->addButton()->text(), "Add client");
+    // A workspace's own word of several words: each word begins with a capital in the placeholder.
+    EXPECT_EQ(hv::capitalizedWords("cost CENTRE"), "Cost Centre");
     ASSERT_TRUE(settle([&] { return form->nameField()->hasFocus(); }));
 
     QTest::keyClicks(form->nameField(), "  Initech ");
