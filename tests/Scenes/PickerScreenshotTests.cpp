@@ -2,6 +2,7 @@
 #include "ScreenshotSupport.h"
 
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Pickers/ClientDropdownView.h"
 #include "Scenes/Pickers/CustomFieldDropdownView.h"
 #include "Scenes/Pickers/CustomFieldPresentation.h"
 #include "Scenes/Pickers/CustomFieldView.h"
@@ -96,6 +97,20 @@ TEST_P(PickerScreenshotTest, CreateProjectFormWithTheColourPalette) {
     QTest::mouseClick(form->colorButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
     save("form-create-project-palette", {form->colorPopover()});
+}
+
+TEST_P(PickerScreenshotTest, CreateClientFormOverTheProjectForm) {
+    auto *form = new hv::ProjectView(
+        provider.get(), "Website redesign", [](const hv::Project &) {}, [] {});
+    layout->addWidget(form, 0, Qt::AlignCenter);
+    window->resize(400, 260);
+    show();
+    HourvaneComboBox *clients = form->clientPicker()->comboBox();
+    clients->setStringValue("Initech");
+    clients->delegate()->comboBoxDidChooseAddProposal(clients);
+    ASSERT_NE(form->clientForm(), nullptr);
+    hv::test::spinFor(300); // the card fades in
+    save("form-create-client-over-project");
 }
 
 TEST_P(PickerScreenshotTest, CustomFieldEditors) {
