@@ -8,7 +8,8 @@
 TEST(Localization, KeysWithoutTextShowTheKey) {
     EXPECT_EQ(hv::localized("Start timer"), "Start timer");
     EXPECT_EQ(hv::localized("idle_minutes_title"), "idle_minutes_title");
-    EXPECT_EQ(hv::localized(QStringLiteral("No {project}")), "No {project}");
+    EXPECT_EQ(hv::localized(QStringLiteral("Nothing in {any} table")), "Nothing in {any} table");
+    EXPECT_EQ(hv::localized(QStringLiteral("Create new {project}")), "Create new %@");
 }
 
 TEST(Localization, InterfaceKeysSetTheControlText) {

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "ScreenshotSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
@@ -39,22 +40,8 @@ protected:
 
     void save(const QString &name, QWidget *popup = nullptr) {
         hv::test::spinFor(450); // transitions end
-        QRect canvas(window->mapToGlobal(QPoint(0, 0)), window->size());
-        if (popup) {
-            canvas = canvas.united(popup->geometry().adjusted(-10, -10, 10, 10));
-        }
-        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(hv::controlTheme::windowBackground());
-        QPainter painter(&image);
-        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), window->grab());
-        if (popup) {
-            painter.drawPixmap(popup->geometry().topLeft() - canvas.topLeft(), popup->grab());
-        }
-        painter.end();
-        const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = folder + "/" + name + (GetParam() ? "-dark.png" : "-light.png");
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        hv::test::saveScreenshot(window.get(), name, GetParam(), popup ? QList<QWidget *>{popup} : QList<QWidget *>{},
+                                 QMargins(10, 10, 10, 10));
     }
 
     static QLabel *text(const QString &content) {
@@ -80,11 +67,10 @@ TEST_P(PresentationScreenshotTest, Banners) {
     window->resize(460, 330);
     layout->addWidget(new hv::BannerView("You are offline. Changes are kept and sent when the connection is back.",
                                          std::nullopt, hv::BannerView::Level::info, [] {}));
-    layout->addWidget(new hv::BannerView("A new version is available.",
-                                         hv::BannerView::Button{"Update now", [] {}},
+    layout->addWidget(new hv::BannerView("A new version is available.", hv::BannerView::Button{"Update now", [] {}},
                                          hv::BannerView::Level::warning, [] {}));
-    layout->addWidget(new hv::BannerView("You are not a member of any organisation.", std::nullopt,
-                                         hv::BannerView::Level::error));
+    layout->addWidget(
+        new hv::BannerView("You are not a member of any organisation.", std::nullopt, hv::BannerView::Level::error));
     layout->addStretch(1);
     show();
     save("banners");
@@ -125,9 +111,9 @@ TEST_P(PresentationScreenshotTest, SignInFrameWithFieldError) {
 
 TEST_P(PresentationScreenshotTest, ProviderButtons) {
     window->resize(360, 190);
-    for (const auto &[title, color] : {std::pair{"Continue with Google", "#4285F4"},
-                                       std::pair{"Continue with Microsoft", "#F25022"},
-                                       std::pair{"Continue with Apple", "#000000"}}) {
+    for (const auto &[title, color] :
+         {std::pair{"Continue with Google", "#4285F4"}, std::pair{"Continue with Microsoft", "#F25022"},
+          std::pair{"Continue with Apple", "#000000"}}) {
         auto *button = new QPushButton(title);
         button->setIcon(QIcon(hv::controlTheme::symbol("circle.fill", hv::colorFromHex(color), 14)));
         hv::ThirdPartyButtonStyle::apply(button);
@@ -140,10 +126,11 @@ TEST_P(PresentationScreenshotTest, ProviderButtons) {
 
 TEST_P(PresentationScreenshotTest, PillRowAndInfoPopover) {
     window->resize(380, 150);
-    layout->addWidget(new hv::PillScrollView(QStringList{"design", "client work", "review", "meetings", "billable"},
-                                             false, [](const QString &s) { return s; }, [](const QString &) {}));
-    layout->addWidget(new hv::PillScrollView(QStringList{"locked", "archived"}, true,
-                                             [](const QString &s) { return s; }, [](const QString &) {}));
+    layout->addWidget(new hv::PillScrollView(
+        QStringList{"design", "client work", "review", "meetings", "billable"}, false,
+        [](const QString &s) { return s; }, [](const QString &) {}));
+    layout->addWidget(new hv::PillScrollView(
+        QStringList{"locked", "archived"}, true, [](const QString &s) { return s; }, [](const QString &) {}));
     auto *row = new QHBoxLayout();
     row->addWidget(text("Global shortcut"));
     auto *info = new hv::PopoverInfoButton("The shortcut starts and stops the timer from any application.");

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "ScreenshotSupport.h"
 
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
@@ -25,41 +26,15 @@ namespace {
 
 // Pictures of the controls for a person to look at, in the light and the dark theme: the window with the open
 // lists drawn where they stand on screen.
-class ScreenshotTest : public hv::test::ControlsTest, public ::testing::WithParamInterface<bool> {
+class ScreenshotTest : public hv::test::ThemedScreenshotTest<hv::test::ControlsTest> {
 protected:
-    void SetUp() override {
-        ControlsTest::SetUp();
-        hv::test::setDarkTheme(GetParam());
-        hv::controlTheme::follow(window.get());
-        window->setAutoFillBackground(true);
-        layout->setContentsMargins(20, 20, 20, 20);
-        layout->setSpacing(14);
-    }
-    void TearDown() override {
-        hv::test::setDarkTheme(false);
-        ControlsTest::TearDown();
-    }
-
     void save(const QString &name, const QList<HourvaneDropdown *> &open = {}) {
-        QCoreApplication::processEvents();
-        QRect canvas(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QList<QWidget *> popups;
         for (const HourvaneDropdown *dropdown : open) {
             ASSERT_TRUE(dropdown->isShown()) << name.toStdString();
-            canvas = canvas.united(dropdown->popover()->geometry().adjusted(0, 0, 0, 20));
+            popups << dropdown->popover();
         }
-        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(hv::controlTheme::windowBackground());
-        QPainter painter(&image);
-        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), window->grab());
-        for (const HourvaneDropdown *dropdown : open) {
-            painter.drawPixmap(dropdown->popover()->geometry().topLeft() - canvas.topLeft(),
-                               dropdown->popover()->grab());
-        }
-        painter.end();
-        const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = folder + "/" + name + (GetParam() ? "-dark.png" : "-light.png");
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        savePicture(name, popups);
     }
 
     static QList<Item> pickerRows() {

@@ -1,0 +1,75 @@
+#include "Scenes/Pickers/ClientDropdownView.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/Localization.h"
+
+namespace hv {
+
+ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, std::optional<Client> selected,
+                                       AddAction onAdd, QWidget *parent)
+    : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(std::nullopt), std::move(onAdd),
+                 parent),
+      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
+    m_comboBox->setDelegate(m_coordinator.get());
+    if (isEnabled() && m_onAdd) {
+        m_comboBox->setAddProposal(stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
+    }
+    m_coordinator->combobox = m_comboBox;
+    m_coordinator->loadFirstPage();
+    updateComboBox();
+}
+
+ClientDropdownView::~ClientDropdownView() = default;
+
+void ClientDropdownView::setSelected(std::optional<Client> client) {
+    m_selected = std::move(client);
+    updateComboBox();
+}
+
+void ClientDropdownView::updateComboBox() {
+    m_comboBox->setStringValue(m_selected ? m_selected->name : QString());
+    PickerView::updateComboBox();
+}
+
+void ClientDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboBox,
+                                                        const std::shared_ptr<const RowConfig> &row) {
+    comboBox->dropdown()->close();
+    m_parent->setSelected(chosenRecord(row));
+    emit m_parent->selectedChanged(m_parent->m_selected);
+}
+
+ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::firstPage() {
+    return pageOf(1, std::nullopt);
+}
+
+ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::pageOf(int number,
+                                                                               std::optional<QString> query) {
+    return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Client>> {
+        if (!provider) {
+            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
+        }
+        return provider->clients(number, query);
+    };
+}
+
+QList<HourvaneDropdown::Item> ClientDropdownView::Coordinator::makeItems(const QList<Client> &list,
+                                                                         bool filtering) const {
+    QList<HourvaneDropdown::Item> items;
+    if (!filtering && m_parent->m_provider) {
+        items << HourvaneDropdown::Item::row(std::optional<Client>(), std::nullopt,
+                                             m_parent->m_provider->noClientText(), true);
+    }
+    QList<Client> sorted = list;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Client &a, const Client &b) { return a.name < b.name; });
+    for (const Client &client : sorted) {
+        items << HourvaneDropdown::Item::row(client, std::nullopt, client.name, true);
+    }
+    return items;
+}
+
+std::optional<QString> ClientDropdownView::Coordinator::selectedId() const {
+    return m_parent->m_selected ? std::optional(m_parent->m_selected->id) : std::nullopt;
+}
+
+} // namespace hv

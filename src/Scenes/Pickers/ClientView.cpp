@@ -1,0 +1,48 @@
+#include "Scenes/Pickers/ClientView.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/VersionedTextField.h"
+
+namespace hv {
+
+QString capitalizedWords(const QString &text) {
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar &character : result) {
+        if (character.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            character = character.toUpper();
+            wordStart = false;
+        }
+    }
+    return result;
+}
+
+ClientView::ClientView(DataProvider *provider, const QString &name, std::function<void(const Client &)> onSave,
+                       std::function<void()> onDismiss, QWidget *parent)
+    : CreateForm(stringWithFormat(localized("{client} name"), {capitalizedWords(provider->clientLabel())}), name,
+                 stringWithFormat(localized("Add {client}"), {provider->clientLabel()}), onDismiss, parent),
+      m_provider(provider), m_onSave(std::move(onSave)), m_onDismiss(std::move(onDismiss)) {
+    updateAddButton();
+}
+
+bool ClientView::isNameEmpty() const {
+    return nameField()->text().isEmpty();
+}
+
+void ClientView::createClient() {
+    if (!m_provider) {
+        return;
+    }
+    const Client client = m_provider->newClient(nameField()->text());
+    save<Client>([provider = m_provider, client] { return provider->create(client); },
+                 [onSave = m_onSave, onDismiss = m_onDismiss](const Client &created) {
+                     onSave(created);
+                     onDismiss();
+                 });
+}
+
+} // namespace hv

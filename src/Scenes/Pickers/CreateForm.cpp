@@ -1,0 +1,107 @@
+#include "Scenes/Pickers/CreateForm.h"
+
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Pickers/FormButton.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/DividerNSView.h"
+#include "Scenes/_Components/VersionedTextField.h"
+#include "Scenes/_Components/View+Extensions.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+// The line between the rows of a form, in the separator colour of the controls: the divider colour of the
+// lists would vanish on the window's background.
+class FormDivider final : public DividerNSView {
+public:
+    QColor color() const override { return controlTheme::separator(); }
+};
+
+} // namespace
+
+CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, const QString &addTitle,
+                       std::function<void()> onDismiss, QWidget *parent)
+    : QWidget(parent), m_onDismiss(std::move(onDismiss)) {
+    setFixedWidth(width);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(edgeInsets(20, 16));
+    m_layout->setSpacing(8);
+
+    m_nameRow = new QHBoxLayout();
+    m_nameRow->setSpacing(8);
+    m_nameField = new VersionedTextField(namePlaceholder, name, this);
+    m_nameRow->addWidget(m_nameField, 1);
+    m_layout->addLayout(m_nameRow);
+    m_layout->addWidget(makeDivider());
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(0);
+    m_cancelButton = new FormButton(localized("Cancel"), FormButton::Style::bordered, this);
+    m_addButton = new FormButton(addTitle, FormButton::Style::prominent, this);
+    buttons->addWidget(m_cancelButton);
+    buttons->addSpacing(16);
+    buttons->addStretch(1);
+    buttons->addWidget(m_addButton);
+    m_layout->addLayout(buttons);
+
+    connect(m_nameField, &QLineEdit::textChanged, this, [this] { updateAddButton(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(m_addButton, &QPushButton::clicked, this, [this] {
+        if (!m_saving && !isAddDisabled()) {
+            add();
+        }
+    });
+    controlTheme::follow(this, [this] {
+        for (auto *divider : findChildren<DividerNSView *>()) {
+            divider->updateColor();
+        }
+    });
+}
+
+QWidget *CreateForm::makeDivider() {
+    auto *divider = new FormDivider();
+    divider->setFixedHeight(1);
+    return divider;
+}
+
+void CreateForm::addRow(QWidget *row, QWidget *divider) {
+    // Above the button row, which is the last item.
+    const int at = m_layout->count() - 1;
+    m_layout->insertWidget(at, row);
+    m_layout->insertWidget(at + 1, divider);
+}
+
+void CreateForm::updateAddButton() {
+    m_addButton->setEnabled(!m_saving && !isAddDisabled());
+}
+
+void CreateForm::setSaving(bool saving) {
+    m_saving = saving;
+    updateAddButton();
+}
+
+void CreateForm::cancel() {
+    m_cancelled = true;
+    if (m_onDismiss) {
+        m_onDismiss();
+    }
+}
+
+void CreateForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        QTimer::singleShot(0, m_nameField, [field = QPointer(m_nameField)] {
+            if (field) {
+                field->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    }
+}
+
+} // namespace hv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace hv {
+
+// The push buttons of the forms: bordered (a field-coloured face with a hairline border, text in the label
+// colour) or prominent (an accent-coloured face with white text, the text at half opacity while disabled).
+class FormButton : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Style { bordered, prominent };
+    static constexpr int height = 22;
+
+    FormButton(const QString &title, Style style, QWidget *parent = nullptr);
+
+    Style style() const { return m_style; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Style m_style;
+};
+
+} // namespace hv

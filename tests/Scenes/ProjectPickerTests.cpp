@@ -1,0 +1,330 @@
+#include "PickersTestSupport.h"
+
+#include "Scenes/Pickers/ClientDropdownView.h"
+#include "Scenes/Pickers/ClientView.h"
+#include "Scenes/Pickers/FormButton.h"
+#include "Scenes/Pickers/ProjectColorPickerView.h"
+#include "Scenes/Pickers/ProjectDropdownView.h"
+#include "Scenes/Pickers/ProjectView.h"
+#include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/VersionedTextField.h"
+
+#include "ExtensionsAndHelpers/ColorHex.h"
+
+#include <QUrlQuery>
+
+using hv::Client;
+using hv::HourvaneComboBox;
+using hv::HourvaneDropdown;
+using hv::OfflineStatus;
+using hv::Project;
+using hv::ProjectDropdownView;
+using hv::ProjectView;
+using hv::test::checkedLabels;
+using hv::test::rowLabels;
+using hv::test::rowNamed;
+
+namespace {
+
+const QString listPath = QStringLiteral("/api/v1/v1/workspaces/w1/projects");
+const QString pickerPath = QStringLiteral("/api/v1/workspaces/w1/project-picker/projects");
+
+class ProjectPickerTest : public hv::test::PickerTest {
+protected:
+    ProjectDropdownView *makePicker(bool withAdd = true) {
+        std::function<void(HourvaneDropdown::AddProposal)> onAdd;
+        if (withAdd) {
+            onAdd = [this](HourvaneDropdown::AddProposal p) { proposals.append(p); };
+        }
+        auto *picker =
+            new ProjectDropdownView(provider.get(), QStringLiteral("No project"), std::nullopt, nullptr, onAdd);
+        layout->addWidget(picker);
+        QObject::connect(picker, &ProjectDropdownView::selectedChanged,
+                         [this](const std::optional<Project> &project) { choices.append(project); });
+        return picker;
+    }
+
+    QString addProject(const QString &name, const std::optional<QString> &clientId = std::nullopt) {
+        return model.addProject(QStringLiteral("w1"), name, clientId).value("id").toString();
+    }
+    QString addClient(const QString &name) {
+        return model.addClient(QStringLiteral("w1"), name).value("id").toString();
+    }
+
+    QList<HourvaneDropdown::AddProposal> proposals;
+    QList<std::optional<Project>> choices;
+};
+
+TEST_F(ProjectPickerTest, GroupsFavouritesFirstThenNoClientThenClientsWithoutRegardToCase) {
+    changeSettings([](auto &settings) { settings.projectFavorites = true; });
+    const QString acme = addClient("acme");
+    const QString beta = addClient("Beta");
+    const QString blank = addClient("  ");
+    const QString website = addProject("Website", acme);
+    addProject("api", acme);
+    addProject("Intranet", beta);
+    addProject("Internal");
+    addProject("Blank client", blank);
+    model.favoriteProjectIds = {website};
+
+    auto *picker = makePicker();
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 10; }));
+    EXPECT_EQ(rowLabels(box), QStringList({"No project", "# Favorites", "Website - acme", "# No client", "Blank client",
+                                           "Internal", "# acme", "api", "# Beta", "Intranet"}));
+    EXPECT_EQ(requestsTo(pickerPath).size(), 1);
+    EXPECT_EQ(QUrlQuery(QString::fromLatin1(requestsTo(pickerPath).first().query)).queryItemValue("favorites"), "true");
+    EXPECT_EQ(checkedLabels(box), QStringList({"No project"}));
+
+    // A choice shows the project and its client, tints the circle and reloads the list with its favourites.
+    box->delegate()->comboBoxDidSelect(box, rowNamed(box, "Website - acme"));
+    ASSERT_EQ(choices.size(), 1);
+    EXPECT_EQ(choices.last()->id, website);
+    EXPECT_EQ(box->stringValue(), "Website - acme");
+    EXPECT_EQ(checkedLabels(box), QStringList({"Website - acme"}));
+    ASSERT_TRUE(settle([&] { return requestsTo(pickerPath).size() == 2; }));
+
+    box->delegate()->comboBoxDidSelect(box, rowNamed(box, "No project"));
+    EXPECT_FALSE(choices.last().has_value());
+    EXPECT_EQ(box->stringValue(), "");
+}
+
+TEST_F(ProjectPickerTest, WithoutFavouritesOrWithForcedProjectsTheListChangesAccordingly) {
+    addProject("Website");
+    changeSettings([](auto &settings) { settings.forceProjects = true; });
+    auto *picker = makePicker();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 2; }));
+    EXPECT_EQ(rowLabels(box), QStringList({"# No client", "Website"}));
+    EXPECT_TRUE(requestsTo(pickerPath).isEmpty());
+}
+
+TEST_F(ProjectPickerTest, AFailedFavouritesLoadStillShowsThePageAndAFailedListChangesNothing) {
+    changeSettings([](auto &settings) { settings.projectFavorites = true; });
+    addProject("Website");
+    service.on("GET", pickerPath, hv::test::Answer::error(500, 500, "Down"));
+    auto *picker = makePicker();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 3; }));
+    EXPECT_EQ(rowLabels(box), QStringList({"No project", "# No client", "Website"}));
+
+    service.on("GET", listPath, hv::test::Answer::error(500, 500, "Down"));
+    picker->coordinator()->loadFirstPage();
+    ASSERT_TRUE(settle([&] { return requestsTo(listPath).size() == 2; }));
+    hv::test::spinFor(50);
+    EXPECT_EQ(rowLabels(box), QStringList({"No project", "# No client", "Website"}));
+}
+
+TEST_F(ProjectPickerTest, OnlyTheNewestSearchIsShownAndLeavingTheFieldEndsTheSearch) {
+    addProject("Website");
+    addProject("Webshop");
+    addProject("Intranet");
+    auto *picker = makePicker();
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 5; }));
+
+    // The first search answers late; the second, started after it, wins.
+    service.on("GET", pickerPath, hv::test::StandInService::Route{[this](const hv::test::RecordedRequest &request) {
+                   const QString search = QUrlQuery(QString::fromLatin1(request.query)).queryItemValue("search");
+                   const QJsonArray all{model.projects.at(0), model.projects.at(1)};
+                   return search == "Web" ? hv::test::Answer::json(all).delayed(400)
+                                          : hv::test::Answer::json(QJsonArray{model.projects.at(1)});
+               }});
+    box->delegate()->comboBoxDidRequestSearch(box);
+    box->setStringValue("Web");
+    box->delegate()->comboBoxDidRequestSearch(box);
+    box->setStringValue("Webs");
+    box->delegate()->comboBoxDidRequestSearch(box);
+    ASSERT_TRUE(settle([&] { return rowLabels(box) == QStringList({"# No client", "Webshop"}); }));
+    hv::test::spinFor(600);
+    EXPECT_EQ(rowLabels(box), QStringList({"# No client", "Webshop"}));
+    EXPECT_EQ(QUrlQuery(QString::fromLatin1(requestsTo(pickerPath).first().query)).queryItemValue("search"), "Web");
+
+    box->delegate()->comboBoxDidEndEditing(box);
+    EXPECT_EQ(box->stringValue(), "");
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 5; }));
+}
+
+TEST_F(ProjectPickerTest, FavouritesCountTowardsTheNextPage) {
+    changeSettings([](auto &settings) { settings.projectFavorites = true; });
+    const QString client = addClient("Zulu");
+    for (int i = 0; i < 10; ++i) {
+        model.favoriteProjectIds << addProject(QStringLiteral("Favourite %1").arg(i), client);
+    }
+    for (int i = 0; i < 40; ++i) {
+        addProject(QStringLiteral("Project %1").arg(i, 2, 10, QChar(u'0')));
+    }
+    // The list's first page holds the forty projects without a client, the favourites only with page 2.
+    auto *picker = makePicker();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return picker->coordinator()->records.size() == 50; }));
+    box->delegate()->comboBoxDidReachEnd(box);
+    ASSERT_TRUE(settle([&] { return requestsTo(listPath).size() == 2; }));
+    EXPECT_EQ(QUrlQuery(QString::fromLatin1(requestsTo(listPath).last().query)).queryItemValue("page"), "2");
+}
+
+TEST_F(ProjectPickerTest, OfflineTheStoreServesTheListTheSearchAndTheRememberedFavourites) {
+    changeSettings([](auto &settings) { settings.projectFavorites = true; });
+    Project website;
+    website.id = "p1";
+    website.workspaceId = "w1";
+    website.name = "Website";
+    website.color = "#E91E63";
+    Project research = website;
+    research.id = "p2";
+    research.name = "Résearch";
+    provider->dbAdapter().add(website);
+    provider->dbAdapter().add(research);
+    setReachable(false);
+    auto *picker = makePicker();
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 4; }));
+    type(box, "rese");
+    ASSERT_TRUE(settle([&] { return rowLabels(box) == QStringList({"# No client", "Résearch"}); }));
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(ProjectPickerTest, TheCreateRowNeedsThePermissionAndProposesTheTypedText) {
+    addProject("Website");
+    auto *picker = makePicker();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 3; }));
+    EXPECT_EQ(box->dropdown()->controller()->button()->text().trimmed(), "Create new project");
+    box->setStringValue("Website");
+    box->delegate()->comboBoxDidChooseAddProposal(box);
+    box->setStringValue("Web site");
+    box->delegate()->comboBoxDidChooseAddProposal(box);
+    ASSERT_EQ(proposals.size(), 2);
+    EXPECT_EQ(proposals.at(0).text, "");
+    EXPECT_EQ(proposals.at(1).text, "Web site");
+
+    changeSettings([](auto &settings) {
+        settings.whoCanCreateProjectsAndClients = hv::Workspace::Settings::PermissionRole::admins;
+    });
+    auto *refused = makePicker();
+    EXPECT_TRUE(refused->comboBox()->dropdown()->controller()->button()->isHidden());
+}
+
+// MARK: - Create-project form
+
+class ProjectFormTest : public hv::test::PickerTest {
+protected:
+    ProjectView *makeForm(const QString &name) {
+        auto *form = new ProjectView(
+            provider.get(), name,
+            [this](const Project &project) {
+                events << "save";
+                saved.append(project);
+            },
+            [this] { events << "dismiss"; });
+        layout->addWidget(form);
+        return form;
+    }
+
+    QStringList events;
+    QList<Project> saved;
+};
+
+TEST_F(ProjectFormTest, CreatesTheTrimmedProjectWithItsColourAndTheWorkspaceDefaults) {
+    changeSettings([](auto &settings) { settings.defaultBillableProjects = true; });
+    auto *form = makeForm("  Website ");
+    show();
+    EXPECT_TRUE(hv::colorHex::primaryHexes().contains(form->item().color));
+    EXPECT_EQ(form->publicSwitch(), nullptr);
+    EXPECT_EQ(form->nameField()->placeholderText(), "Project name");
+    EXPECT_EQ(form->addButton()->text(), "Add project");
+
+    QTest::mouseClick(form->colorButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
+    hv::ColorSwatch *brown = form->colorPicker()->swatches().last();
+    QTest::mouseClick(brown, Qt::LeftButton);
+    EXPECT_FALSE(form->colorPopover()->isVisible());
+    EXPECT_EQ(form->item().color, "#8D6E63");
+
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, QStringList({"save", "dismiss"}));
+    const QJsonObject body = requestsTo("/write/v1/workspaces/w1/projects").first().jsonBody();
+    EXPECT_EQ(body.value("name").toString(), "Website");
+    EXPECT_EQ(body.value("color").toString(), "#8D6E63");
+    EXPECT_TRUE(body.value("billable").toBool());
+    EXPECT_TRUE(body.value("isPublic").toBool());
+    EXPECT_FALSE(saved.first().id.contains(':'));
+    // The roles are refreshed after the creation.
+    EXPECT_EQ(requestsTo("/api/v1/workspaces/w1/users/user-1/roles").size(), 1);
+    EXPECT_TRUE(provider->project(saved.first().id).has_value());
+}
+
+TEST_F(ProjectFormTest, RefusesAStoredProjectOfTheSameNameAndClient) {
+    Project stored;
+    stored.id = "p1";
+    stored.workspaceId = "w1";
+    stored.name = "Website";
+    provider->dbAdapter().add(stored);
+    for (const auto &[name, duplicate] : {std::pair("Website ", true), std::pair("website", false)}) {
+        SCOPED_TRACE(name);
+        alerts.alerts.clear();
+        auto *form = makeForm(name);
+        QTest::mouseClick(form->addButton(), Qt::LeftButton);
+        hv::test::spinFor(100);
+        ASSERT_EQ(alerts.alerts.size(), duplicate ? 1 : 0);
+        if (duplicate) {
+            EXPECT_EQ(alerts.alerts.first().title, "Create project");
+            EXPECT_EQ(alerts.alerts.first().message, "A project with the same name and client already exists.");
+            EXPECT_TRUE(events.isEmpty());
+        }
+        delete form;
+    }
+    ASSERT_TRUE(settle([&] { return events.size() == 2; }));
+}
+
+TEST_F(ProjectFormTest, ABlankNameKeepsAddDisabledAndThePublicSwitchFollowsTheWorkspace) {
+    setFeatures({"PRIVATE_PROJECT_ACCESS"});
+    changeSettings([](auto &settings) { settings.isProjectPublicByDefault = false; });
+    auto *form = makeForm(" \n ");
+    EXPECT_FALSE(form->addButton()->isEnabled());
+    ASSERT_NE(form->publicSwitch(), nullptr);
+    EXPECT_FALSE(form->publicSwitch()->isChecked());
+    EXPECT_FALSE(form->item().isPublic);
+}
+
+TEST_F(ProjectFormTest, OfflineTheProjectIsStoredMarkedForCreation) {
+    setReachable(false);
+    auto *form = makeForm("Website");
+    show();
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return events.size() == 2; }));
+    EXPECT_TRUE(saved.first().id.contains(':'));
+    const QList<Project> pending = provider->dbAdapter().getProjects(OfflineStatus::create);
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().name, "Website");
+}
+
+TEST_F(ProjectFormTest, TheClientPickersCreateRowOpensTheClientFormAndItsClientBecomesTheProjects) {
+    auto *form = makeForm("Website");
+    show();
+    const QString originalColor = form->item().color;
+    HourvaneComboBox *clients = form->clientPicker()->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(clients).size() == 1; }));
+    clients->setStringValue("Initech");
+    clients->delegate()->comboBoxDidChooseAddProposal(clients);
+    ASSERT_NE(form->clientForm(), nullptr);
+    EXPECT_EQ(form->clientForm()->nameField()->text(), "Initech");
+    EXPECT_FALSE(form->isEnabled());
+
+    QTest::mouseClick(form->clientForm()->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return form->item().client.has_value(); }));
+    EXPECT_EQ(form->item().client->name, "Initech");
+    EXPECT_EQ(clients->stringValue(), "Initech");
+    EXPECT_EQ(form->item().color, originalColor);
+    ASSERT_TRUE(settle([&] { return form->isEnabled() && rowLabels(clients).size() == 2; }));
+
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return events.size() == 2; }));
+    EXPECT_EQ(saved.first().client->name, "Initech");
+}
+
+} // namespace
