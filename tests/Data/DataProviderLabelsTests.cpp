@@ -87,11 +87,23 @@ TEST_F(LabelWords, KnownWordsAreLookedUpAndOthersShownAsWritten) {
 }
 
 TEST_F(LabelWords, APlaceholderTextWithoutASlotIsShownAsItStands) {
+    // A language whose "No client" names no slot for the word.
+    class WithoutSlot final : public QTranslator {
+    public:
+        QString translate(const char *, const char *sourceText, const char *, int) const override {
+            return qstrcmp(sourceText, "No client") == 0 ? QStringLiteral("Ohne Kunde") : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } withoutSlot;
     QCoreApplication::removeTranslator(&translation);
+    QCoreApplication::installTranslator(&withoutSlot);
     setLabels("department", "job", "Area");
-    EXPECT_EQ(provider->noClientText(), QStringLiteral("No client"));
+    EXPECT_EQ(provider->noClientText(), QStringLiteral("Ohne Kunde"));
     EXPECT_EQ(provider->taskLabelPlural(), QStringLiteral("Area"));
     EXPECT_EQ(provider->projectLabelPlural(), QStringLiteral("jobs"));
+    QCoreApplication::removeTranslator(&withoutSlot);
+    // The English table's own text has the slot.
+    EXPECT_EQ(provider->noClientText(), QStringLiteral("No department"));
 }
 
 } // namespace

@@ -77,9 +77,8 @@ TEST(HourvaneErrorMessage, FixedTextsAndPayloads) {
     EXPECT_EQ(HourvaneError(K::somethingWentWrong).message(), "Something went wrong");
     EXPECT_EQ(HourvaneError(K::noProjectId).message(), "Something went wrong.");
     EXPECT_EQ(HourvaneError::server(Server::forbidden, "from the service").message(), "from the service");
-    // With no string table the key is the format; the key has no placeholder, so it shows unchanged.
-    EXPECT_EQ(HourvaneError::noTimeEntryCustomFieldEntered("Cost centre").message(),
-              "message.specificCustomFieldRequired");
+    // The string table's text for the key is the format that receives the field's name.
+    EXPECT_EQ(HourvaneError::noTimeEntryCustomFieldEntered("Cost centre").message(), "Cost centre is required");
     EXPECT_STREQ(HourvaneError(K::noInternetConnection).what(), "No internet connection");
 }
 
