@@ -137,6 +137,8 @@ public:
     WebSocketManager &webSocketManager();
     SynchronizationConfig &synchronizationConfig() { return m_synchronizationConfig; }
     Services &services() { return m_services; }
+    // The defaults the provider and its managers keep their settings in.
+    UserDefaults &defaults() const { return m_defaults; }
     // Not owned; the installer keeps it alive while it is installed.
     void setUsageEventSink(UsageEventSink *sink) { m_usageEventSink = sink; }
 
