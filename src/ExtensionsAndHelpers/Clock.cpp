@@ -20,6 +20,8 @@ Clock::Source &source() {
 // Other threads read the clock (the logger stamps its lines), so the virtual instant is atomic.
 std::atomic<VirtualTime *> virtualTime{nullptr};
 std::atomic<std::int64_t> virtualNowMs{0};
+// Unique across instances: a wait left from an ended one never names a wait of the next.
+std::atomic<std::uint64_t> nextWaitId{1};
 } // namespace
 
 QDateTime Clock::now() {
@@ -89,7 +91,7 @@ std::uint64_t VirtualTime::schedule(std::int64_t delayMs, WakeUp wakeUp) {
     const std::int64_t dueMs = delayMs >= std::numeric_limits<std::int64_t>::max() - nowMs
                                    ? std::numeric_limits<std::int64_t>::max()
                                    : nowMs + std::max<std::int64_t>(delayMs, 0);
-    const std::uint64_t id = m_nextId++;
+    const std::uint64_t id = nextWaitId++;
     m_waits.push_back(Wait{dueMs, id, std::move(wakeUp)});
     return id;
 }

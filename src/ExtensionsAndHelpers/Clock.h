@@ -65,7 +65,6 @@ private:
     static void letMainLoopRun();
 
     std::vector<Wait> m_waits;
-    std::uint64_t m_nextId = 1;
 };
 
 } // namespace hv
