@@ -67,8 +67,9 @@ void DBusUserNotificationCenter::setNotificationCategories(const QList<UserNotif
 
 void DBusUserNotificationCenter::add(const UserNotificationRequest &request, Completion completion) {
     const QString identifier = request.identifier;
+    // The firing timer leaves this table before it shows its request, so the one taken here is never emitting.
     if (QTimer *replaced = m_delayed.take(identifier)) {
-        replaced->deleteLater();
+        delete replaced;
         complete(m_delayedRequests.take(identifier).completion, std::nullopt);
     }
     auto *timer = new QTimer(this);
