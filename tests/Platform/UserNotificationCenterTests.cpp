@@ -4,11 +4,13 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using hv::DBusUserNotificationCenter;
 using hv::UserNotificationCategory;
@@ -23,7 +25,7 @@ const QString path = "/org/freedesktop/Notifications";
 
 // The desktop's notification service as far as the application uses it: it shows what Notify asks for, under a new
 // id or the one it replaces.
-class FakeNotificationService : public QObject {
+class FakeNotificationService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -42,8 +44,17 @@ public slots:
                 const QStringList &actions, const QVariantMap &hints, int) {
         const uint id = replacesId != 0 ? replacesId : ++m_lastId;
         calls.append(Call{replacesId, summary, body, actions, hints, id});
+        if (holdsAnswers) {
+            setDelayedReply(true);
+            held.append(message().createReply(id));
+        }
         return id;
     }
+
+public:
+    // Answers wait until the test sends them.
+    bool holdsAnswers = false;
+    QList<QDBusMessage> held;
 
 private:
     uint m_lastId = 40;
@@ -143,6 +154,30 @@ TEST_F(UserNotificationCenterTest, ShowsAfterTheDelayWithTheCategorysActionsAndR
     EXPECT_EQ(completions, 1);
     ASSERT_EQ(fake.calls.size(), 3);
     EXPECT_EQ(fake.calls[2].body, "fresh");
+}
+
+// A request due while the call that shows its identifier's notice is on its way waits for that notice's id, so it
+// replaces the notice instead of showing a second one.
+TEST_F(UserNotificationCenterTest, ARequestDueWhileTheFirstIsOnItsWayReplacesIt) {
+    fake.holdsAnswers = true;
+    std::vector<std::optional<QString>> results;
+    const auto record = [&](const std::optional<QString> &error) { results.push_back(error); };
+    center->add(pomodoro("focus"), record);
+    ASSERT_TRUE(spinUntil([&] { return fake.calls.size() == 1; }));
+    center->add(pomodoro("skipped"), record);
+    center->add(pomodoro("break"), record);
+    spinFor(100);
+    EXPECT_EQ(fake.calls.size(), 1);
+    EXPECT_EQ(results.size(), 1u) << "the request replaced while it waited is done";
+    fake.holdsAnswers = false;
+    ASSERT_TRUE(desktop.send(fake.held.takeFirst()));
+    ASSERT_TRUE(spinUntil([&] { return results.size() == 3; }));
+    ASSERT_EQ(fake.calls.size(), 2);
+    EXPECT_EQ(fake.calls[1].body, "break");
+    EXPECT_EQ(fake.calls[1].replacesId, fake.calls[0].id);
+    for (const auto &result : results) {
+        EXPECT_FALSE(result);
+    }
 }
 
 // Answers count only for this process's notices, only for the category's actions, and only from the service.
