@@ -143,6 +143,8 @@ public:
     // The session's automatic tracker, made on first use and kept for the provider's life; none while the
     // background services have not installed its factory.
     AutotrackerManager *autotrackerManager();
+    // The defaults the provider and its managers keep their settings in.
+    UserDefaults &defaults() const { return m_defaults; }
     // Not owned; the installer keeps it alive while it is installed.
     void setUsageEventSink(UsageEventSink *sink) { m_usageEventSink = sink; }
 

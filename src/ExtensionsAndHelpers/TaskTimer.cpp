@@ -1,5 +1,6 @@
 #include "ExtensionsAndHelpers/TaskTimer.h"
 
+#include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Logger.h"
@@ -23,8 +24,10 @@ std::atomic<double> scale{1.0};
 // QTimer counts milliseconds in an int; longer waits are made of several of these.
 constexpr std::uint64_t longestStepMs = std::numeric_limits<int>::max();
 
+// Virtual time runs the waits as they are; only real waits are scaled.
 std::uint64_t nanoseconds(TimeInterval seconds) {
-    const double count = seconds * sleepScale() * 1'000'000'000.0;
+    const double factor = VirtualTime::current() != nullptr ? 1.0 : sleepScale();
+    const double count = seconds * factor * 1'000'000'000.0;
     if (std::isnan(count) || count <= 0) {
         return 0;
     }
@@ -42,7 +45,8 @@ std::uint64_t millisecondsRoundedUp(std::uint64_t nanoseconds) {
 } // namespace
 
 // One wait on a single-shot timer of the main thread, ended early by the task's cancellation. The timer is
-// deleted later, never while it is emitting the signal that resumed the coroutine.
+// deleted later, never while it is emitting the signal that resumed the coroutine. Under virtual time the timer is
+// armed only by a cancellation; the virtual time ends the wait when it reaches the due instant.
 class SleepOperation {
 public:
     SleepOperation(TaskHandle task, std::chrono::milliseconds duration)
@@ -58,11 +62,16 @@ public:
         m_timer = new QTimer();
         m_timer->setSingleShot(true);
         m_timer->setTimerType(Qt::PreciseTimer);
-        m_connection = QObject::connect(m_timer, &QTimer::timeout, [this, awaiting] {
-            QObject::disconnect(m_connection);
-            awaiting.resume();
-        });
-        m_timer->start(m_duration);
+        m_connection = QObject::connect(m_timer, &QTimer::timeout, [this, awaiting] { resume(awaiting); });
+        m_virtualTime = m_duration.count() > 0 ? VirtualTime::current() : nullptr;
+        if (m_virtualTime) {
+            m_virtualWait = m_virtualTime->schedule(m_duration.count(), [this, awaiting] {
+                m_virtualWait = 0;
+                resume(awaiting);
+            });
+        } else {
+            m_timer->start(m_duration);
+        }
         m_task.addSleeper(m_timer);
     }
 
@@ -72,10 +81,20 @@ public:
     }
 
 private:
+    // The coroutine may end, and this awaiter with it, inside resume(): nothing of this is touched after it.
+    void resume(std::coroutine_handle<> awaiting) {
+        QObject::disconnect(m_connection);
+        awaiting.resume();
+    }
+
     void release() {
         if (m_timer == nullptr) {
             return;
         }
+        if (m_virtualWait != 0 && VirtualTime::current() == m_virtualTime) {
+            m_virtualTime->cancel(m_virtualWait);
+        }
+        m_virtualWait = 0;
         m_task.removeSleeper(m_timer);
         QObject::disconnect(m_connection);
         m_timer->deleteLater();
@@ -86,6 +105,8 @@ private:
     std::chrono::milliseconds m_duration;
     QTimer *m_timer = nullptr;
     QMetaObject::Connection m_connection;
+    VirtualTime *m_virtualTime = nullptr;
+    std::uint64_t m_virtualWait = 0;
 };
 
 QCoro::Task<> sleep(TimeInterval seconds, TaskHandle task) {

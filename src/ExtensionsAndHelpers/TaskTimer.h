@@ -35,6 +35,9 @@ class QObject;
 // - The timer holds the action, and what it captures, until it ends: capture the owner weakly (a QPointer), or pass
 //   it as context, which cancels the timer when the owner is destroyed. Dropping the handle does not stop it.
 // - Started from another thread, the timer starts on the main thread's next turn.
+//
+// Under a VirtualTime (Clock.h), tests' virtual time, every wait of more than zero lasts exactly its virtual span
+// and ends only when the test advances the time past it; cancellation works as above.
 
 namespace hv {
 
@@ -42,8 +45,8 @@ using TimeInterval = double;
 
 QCoro::Task<> sleep(TimeInterval seconds, TaskHandle task = TaskHandle());
 
-// Every sleep, and so every timer interval, is multiplied by this factor (1 unless changed), so that tests of timed
-// work can run a 120-second watchdog in a fraction of a second.
+// Every real sleep, and so every timer interval, is multiplied by this factor (1 unless changed), so that tests of
+// timed work that need real time can run a 120-second watchdog in a fraction of a second.
 void setSleepScale(double factor);
 double sleepScale();
 

@@ -1,0 +1,314 @@
+#include "Services/RunningTimeEntryManager.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "ExtensionsAndHelpers/ShellHooks.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
+namespace hv {
+
+// Marks one start, stop, continue or discard as under way for as long as its coroutine lives, and refuses a second.
+class RunningTimeEntryManager::Exclusive {
+public:
+    explicit Exclusive(RunningTimeEntryManager &manager) : m_manager(&manager) {
+        if (manager.m_operationUnderWay) {
+            Logger::log(QStringLiteral("Another change of the running entry is under way; this one is refused"),
+                        Logger::Level::info);
+            throw HourvaneError(HourvaneError::Kind::cancelled);
+        }
+        manager.m_operationUnderWay = true;
+    }
+    Exclusive(const Exclusive &) = delete;
+    Exclusive &operator=(const Exclusive &) = delete;
+    ~Exclusive() {
+        if (m_manager) {
+            m_manager->m_operationUnderWay = false;
+        }
+    }
+
+private:
+    QPointer<RunningTimeEntryManager> m_manager;
+};
+
+RunningTimeEntryManager::RunningTimeEntryManager(DataProvider &provider)
+    : QObject(&provider), m_provider(&provider),
+      m_pomodoroTimerEnabled(false, QString::fromLatin1(pomodoroTimerEnabledKey), provider.defaults()),
+      m_pomodoroTimerTime(25.0, QString::fromLatin1(pomodoroTimerTimeKey), provider.defaults()),
+      m_pomodoroBreakEnabled(false, QString::fromLatin1(pomodoroBreakEnabledKey), provider.defaults()),
+      m_pomodoroBreakTime(5.0, QString::fromLatin1(pomodoroBreakTimeKey), provider.defaults()) {}
+
+RunningTimeEntryManager::~RunningTimeEntryManager() {
+    stopTimer();
+    // A provider that goes first takes its children with it and needs no telling.
+    if (m_provider) {
+        DataProvider::Services &services = m_provider->services();
+        services.setRunningEntry = {};
+        services.clearRunningEntry = {};
+        services.runningEntry = {};
+    }
+}
+
+RunningTimeEntryManager &runningTimeEntryManager(DataProvider &provider) {
+    auto *manager = provider.findChild<RunningTimeEntryManager *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!manager) {
+        manager = new RunningTimeEntryManager(provider);
+        DataProvider::Services &services = provider.services();
+        services.setRunningEntry = [manager](const TimeEntry &entry) { manager->setRunning(entry); };
+        services.clearRunningEntry = [manager] { manager->clearRunning(); };
+        services.runningEntry = [manager] { return manager->entry(); };
+    }
+    return *manager;
+}
+
+DataProvider &RunningTimeEntryManager::requireProvider(const char *operation) const {
+    if (!m_provider) {
+        Logger::log(QStringLiteral("DataProvider missing (%1)").arg(QString::fromLatin1(operation)),
+                    Logger::Level::error);
+        throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
+    }
+    return *m_provider;
+}
+
+void RunningTimeEntryManager::setRunning(const TimeEntry &entry) {
+    if (!m_provider) {
+        return;
+    }
+    if (m_entry && m_timer && m_entry->id == entry.id) {
+        m_entry = entry;
+        return;
+    }
+    if (entry.end) {
+        return;
+    }
+    stopTimer();
+    m_entry = entry;
+    // The timer sleeps before each run, so the first tick comes a second from now.
+    m_timer = timer(
+        1.0, true,
+        [self = QPointer(this)] {
+            if (self) {
+                self->onTimer();
+            }
+        },
+        this);
+    redrawIndicators();
+    emit startTakingScreenshots();
+    emit updateIdleMonitoring();
+    NotificationCenter::defaultCenter().post(NotificationName::updateScreenshotIndication);
+}
+
+void RunningTimeEntryManager::clearRunning() {
+    m_entry.reset();
+    stopTimer();
+    resetPomodoro();
+    if (m_provider) {
+        emit stopIdleMonitoring();
+    }
+    redrawIndicators();
+    if (m_provider) {
+        emit stopTakingScreenshots();
+    }
+    NotificationCenter::defaultCenter().post(NotificationName::updateScreenshotIndication);
+}
+
+void RunningTimeEntryManager::stopTimer() {
+    if (m_timer) {
+        m_timer->cancel();
+        m_timer.reset();
+    }
+}
+
+void RunningTimeEntryManager::onTimer() {
+    if (!m_entry) {
+        stopTimer();
+        return;
+    }
+    const TimeEntry held = *m_entry;
+    const double elapsed = double(held.start.msecsTo(Clock::now())) / 1000.0;
+    stepPomodoro(elapsed, held);
+    NotificationCenter::defaultCenter().post(NotificationName::EntryCounterFiredNotification);
+    redrawIndicators();
+}
+
+void RunningTimeEntryManager::redrawIndicators() {
+    if (MainWindowControllerHooks *controller = MainWindowControllerHooks::instance()) {
+        controller->updateAppIcon();
+    }
+    emit updateStatusItem();
+}
+
+void RunningTimeEntryManager::keepForSynchronization(const TimeEntry &entry) {
+    if (m_provider) {
+        m_provider->dbAdapter().add(entry, entry.hasLocalId() ? OfflineStatus::create : OfflineStatus::update);
+    }
+}
+
+QCoro::Task<TimeEntry> RunningTimeEntryManager::start(TimeEntry entry) {
+    requireProvider("start(_:)");
+    const Exclusive exclusive(*this);
+    QCoro::Task<Started> creating = create(std::move(entry));
+    const Started started = co_await std::move(creating);
+    co_return started.entry;
+}
+
+QCoro::Task<RunningTimeEntryManager::Started> RunningTimeEntryManager::create(TimeEntry entry) {
+    const QPointer<RunningTimeEntryManager> self(this);
+    const QPointer<DataProvider> provider = &requireProvider("start(_:)");
+    provider->track(entry.type == TimeEntryType::breakEntry ? DataAnalyticsEvent::startBreak()
+                                                            : DataAnalyticsEvent::startTracker());
+    std::optional<TimeEntry> created;
+    try {
+        QCoro::Task<TimeEntry> creating = provider->createTimeEntry(entry);
+        created = co_await std::move(creating);
+    } catch (const HourvaneError &) {
+        // Answered below by the service's running entry, when there is one.
+    }
+    if (!self || !provider) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    if (created) {
+        if (!created->hasLocalId()) {
+            provider->removeLocalTimeEntry(entry);
+        }
+        setRunning(*created);
+        emit checkScreenRecordingPermission();
+        co_return Started{*created, true};
+    }
+    provider->removeLocalTimeEntry(entry);
+    std::exception_ptr lookupFailure;
+    std::optional<TimeEntry> running;
+    try {
+        QCoro::Task<TimeEntry> fetching = provider->fetchRunningTimeEntry();
+        running = co_await std::move(fetching);
+    } catch (...) {
+        lookupFailure = std::current_exception();
+    }
+    if (!self || !provider) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    if (!running) {
+        clearRunning();
+        provider->refreshDefaultProject();
+        std::rethrow_exception(lookupFailure);
+    }
+    setRunning(*running);
+    provider->refreshDefaultProject();
+    co_return Started{*running, false};
+}
+
+QCoro::Task<TimeEntry> RunningTimeEntryManager::stop() {
+    DataProvider &provider = requireProvider("stop()");
+    const Exclusive exclusive(*this);
+    provider.track(DataAnalyticsEvent::stopTracker());
+    if (!m_entry) {
+        clearRunning();
+        throw HourvaneError(HourvaneError::Kind::noRunningTimer);
+    }
+    TimeEntry held = *m_entry;
+    if (const std::optional<HourvaneError> missing = provider.checkRequiredFields(held)) {
+        throw *missing;
+    }
+    const std::optional<PomodoroState> phase = m_pomodoro;
+    const QPointer<RunningTimeEntryManager> self(this);
+
+    std::exception_ptr failure;
+    std::optional<TimeEntry> serviceRunning;
+    try {
+        QCoro::Task<TimeEntry> fetching = provider.fetchRunningTimeEntry();
+        serviceRunning = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    if (serviceRunning && serviceRunning->id != held.id) {
+        co_return held;
+    }
+    // Without the service's word the entry still ends now, in the store, rather than being kept as running.
+    held.setEndToNow();
+    if (failure) {
+        keepForSynchronization(held);
+        clearRunning();
+        std::rethrow_exception(failure);
+    }
+
+    std::optional<TimeEntry> updated;
+    try {
+        QCoro::Task<TimeEntry> updating = m_provider->updateTimeEntry(held);
+        updated = co_await std::move(updating);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    if (failure) {
+        keepForSynchronization(held);
+        clearRunning();
+        std::rethrow_exception(failure);
+    }
+    clearRunning();
+    if (m_provider) {
+        m_provider->refreshDefaultProject();
+    }
+    if (pomodoroBreakEnabled() && phase == PomodoroState::focusFinished && updated->type != TimeEntryType::breakEntry) {
+        QCoro::Task<TimeEntry> breaking = startBreak(*updated);
+        co_return co_await std::move(breaking);
+    }
+    co_return *updated;
+}
+
+QCoro::Task<TimeEntry> RunningTimeEntryManager::continue_(TimeEntry entry) {
+    DataProvider &provider = requireProvider("continue(_:)");
+    const Exclusive exclusive(*this);
+    provider.track(DataAnalyticsEvent::continueTimeEntry());
+    if (m_entry) {
+        if (const std::optional<HourvaneError> missing = provider.checkRequiredFields(*m_entry)) {
+            throw *missing;
+        }
+    }
+    const QPointer<RunningTimeEntryManager> self(this);
+    QCoro::Task<TimeEntry> continuing = provider.continueTimeEntry(std::move(entry), m_entry);
+    const TimeEntry continued = co_await std::move(continuing);
+    if (!self || !m_provider) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    setRunning(continued);
+    emit checkScreenRecordingPermission();
+    m_provider->refreshDefaultProject();
+    co_return continued;
+}
+
+QCoro::Task<TimeEntry> RunningTimeEntryManager::discard(std::function<void()> onRestore) {
+    DataProvider &provider = requireProvider("discard(onRestore:)");
+    const Exclusive exclusive(*this);
+    provider.track(DataAnalyticsEvent::discardTimeEntry());
+    const QPointer<RunningTimeEntryManager> self(this);
+    // Whatever happens from here, the running state ends with the call.
+    const auto clearing = qScopeGuard([self] {
+        if (self) {
+            self->clearRunning();
+        }
+    });
+    if (!m_entry) {
+        throw HourvaneError(HourvaneError::Kind::noRunningTimer);
+    }
+    QCoro::Task<TimeEntry> deleting = provider.deleteTimeEntry(*m_entry, std::move(onRestore));
+    const TimeEntry deleted = co_await std::move(deleting);
+    if (self && m_provider) {
+        m_provider->refreshDefaultProject();
+    }
+    co_return deleted;
+}
+
+} // namespace hv

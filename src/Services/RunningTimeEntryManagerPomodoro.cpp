@@ -1,0 +1,110 @@
+#include "Services/RunningTimeEntryManager.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Models/NumberFormat.h"
+#include "Platform/UserNotificationCenter.h"
+
+#include <cstdio>
+
+namespace hv {
+
+void RunningTimeEntryManager::stepPomodoro(double elapsed, const TimeEntry &held) {
+    if (!pomodoroTimerEnabled()) {
+        return;
+    }
+    // Both thresholds are strict: nothing happens at exactly the focus or break time.
+    if (pomodoroBreakEnabled() && m_pomodoro == PomodoroState::break_ && pomodoroBreakTime() * 60 < elapsed) {
+        m_pomodoro = PomodoroState::breakFinished;
+        notifyBreakFinished(int(elapsed / 60));
+        launchEndOfBreak();
+        return;
+    }
+    if (!m_pomodoro && pomodoroTimerTime() * 60 < elapsed) {
+        m_pomodoro = PomodoroState::focusFinished;
+        if (held.type != TimeEntryType::breakEntry) {
+            notifyFocusFinished(int(elapsed / 60));
+        }
+    }
+}
+
+QCoro::Task<TimeEntry> RunningTimeEntryManager::startBreak(TimeEntry stopped) {
+    DataProvider &provider = requireProvider("stop()");
+    TimeEntry breakEntry =
+        provider.isBreakEnabled() ? provider.makeBreakEntry() : provider.makePomodoroBreakEntry(stopped);
+    const QPointer<RunningTimeEntryManager> self(this);
+    QCoro::Task<Started> starting = create(std::move(breakEntry));
+    const Started started = co_await std::move(starting);
+    // The phase follows the break only when the break entry itself runs: an adopted entry is measured afresh.
+    if (self && started.created) {
+        m_pomodoro = PomodoroState::break_;
+    }
+    co_return started.entry;
+}
+
+void RunningTimeEntryManager::launchEndOfBreak() {
+    launch([this]() -> QCoro::Task<> { return endBreak(); }, this);
+}
+
+QCoro::Task<> RunningTimeEntryManager::endBreak() {
+    const QPointer<RunningTimeEntryManager> self(this);
+    try {
+        QCoro::Task<TimeEntry> stopping = stop();
+        co_await std::move(stopping);
+    } catch (const HourvaneError &error) {
+        if (error.requiresSignIn()) {
+            Logger::log(QStringLiteral("timerFunctionstartLocallyEarlierVersions"), Logger::Level::error);
+            AlertService::shared().show(error);
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    resetPomodoro();
+    NotificationCenter::defaultCenter().post(NotificationName::refreshUI);
+    const QPointer<DataProvider> provider = m_provider;
+    if (!provider) {
+        co_return;
+    }
+    try {
+        QCoro::Task<> refreshing = provider->refreshHeaderDurations(1);
+        co_await std::move(refreshing);
+    } catch (const std::exception &) {
+        // The header catches up with the next reload.
+    }
+}
+
+void RunningTimeEntryManager::notifyFocusFinished(int minutes) {
+    notifyPomodoro("pomodoro_timer_notification", focusFinishedCategory, minutes);
+}
+
+void RunningTimeEntryManager::notifyBreakFinished(int minutes) {
+    notifyPomodoro("pomodoro_break_notification", breakFinishedCategory, minutes);
+}
+
+void RunningTimeEntryManager::notifyPomodoro(const char *bodyFormatKey, const char *category, int minutes) {
+    const NumberFormat format = m_provider ? m_provider->numberFormat() : NumberFormat::commaPeriod;
+    UserNotificationRequest request;
+    request.identifier = QString::fromLatin1(pomodoroRequestIdentifier);
+    request.title = localized("Pomodoro timer");
+    request.body =
+        stringWithFormat(localized(bodyFormatKey), {QString::number(minutes), formatInteger(format, minutes)});
+    request.categoryIdentifier = QString::fromLatin1(category);
+    request.playsSound = true;
+    request.triggerDelay = 1.0;
+    UserNotificationCenter::current().add(request, [](const std::optional<QString> &error) {
+        if (error) {
+            std::printf("Error found while delivering notification: %s\n", error->toLocal8Bit().constData());
+            std::fflush(stdout);
+        }
+    });
+}
+
+} // namespace hv
