@@ -98,9 +98,8 @@ TEST_F(DropdownTest, EndOfEditingClosesAfterTheCheckUnlessARowWasChosen) {
     other->setFocus();
     dropdown->controller()->selectNextRow();
     dropdown->controller()->confirmSelectedRow();
-    settle();
+    ASSERT_TRUE(spinUntil([&] { return !dropdown->isSelecting(); })) << "the check clears the choice";
     EXPECT_TRUE(dropdown->isShown());
-    EXPECT_FALSE(dropdown->isSelecting()) << "the check clears the choice";
     // The focus coming back while a choice is in progress is not a new beginning.
     recorder.calls.clear();
     dropdown->controller()->confirmSelectedRow();
