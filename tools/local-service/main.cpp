@@ -1,0 +1,93 @@
+#include "LocalService.h"
+#include "SigningKeys.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+void print(const QString &line, FILE *stream = stdout) {
+    std::fputs(qPrintable(line + u'\n'), stream);
+    std::fflush(stream);
+}
+
+// A port that is taken makes the server stop the process; this says why first.
+bool portIsFree(quint16 port) {
+    if (port == 0) {
+        return true;
+    }
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, port);
+}
+
+void quitOnSignal(int) {
+    QCoreApplication::quit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hourvane-local-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A local time-tracking service to try Hourvane Desktop with, "
+                                                    "on 127.0.0.1 only."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The port to serve on (default: any)."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption dataOption(QStringLiteral("data-dir"),
+                                        QStringLiteral("The folder of the service's data and keys."),
+                                        QStringLiteral("folder"),
+                                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                            QStringLiteral("/hourvane-local-service"));
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    bool validPort = false;
+    const uint port = parser.value(portOption).toUInt(&validPort);
+    if (!validPort || port > 65535) {
+        print(QStringLiteral("Not a port: %1").arg(parser.value(portOption)), stderr);
+        return 2;
+    }
+    if (!portIsFree(quint16(port))) {
+        print(QStringLiteral("Port %1 on 127.0.0.1 is in use.").arg(port), stderr);
+        return 1;
+    }
+    const QString folder = QDir::cleanPath(parser.value(dataOption));
+    if (!QDir().mkpath(folder)) {
+        print(QStringLiteral("Cannot make the data folder %1.").arg(folder), stderr);
+        return 1;
+    }
+    try {
+        const hv::local::SigningKeys keys = hv::local::signingKeysIn(folder);
+        hv::local::LocalService service({
+            .dataFile = QDir(folder).filePath(QStringLiteral("local-service.sqlite")),
+            .port = quint16(port),
+            .signingPublicKey = keys.publicKeyDer,
+            .codeIssued =
+                [](const QString &email, const QString &code) {
+                    print(QStringLiteral("Sign-in code for %1: %2").arg(email, code));
+                },
+        });
+        print(QStringLiteral("Serving on %1").arg(service.frontendURL()));
+        print(QStringLiteral("Data: %1 (%2)")
+                  .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));
+        print(QStringLiteral("Request-signing key: %1").arg(keys.privateKeyFile));
+        std::signal(SIGINT, quitOnSignal);
+        std::signal(SIGTERM, quitOnSignal);
+        return QCoreApplication::exec();
+    } catch (const std::runtime_error &error) {
+        print(QStringLiteral("The local service cannot start: %1").arg(QString::fromStdString(error.what())), stderr);
+        return 1;
+    }
+}
