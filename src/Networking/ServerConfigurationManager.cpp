@@ -45,7 +45,12 @@ std::optional<QString> ServerConfigurationManager::frontendOverride(const QStrin
     const bool loopback =
         host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
     if (url.scheme() == QStringLiteral("https") || (url.scheme() == QStringLiteral("http") && loopback)) {
-        return url.toString(QUrl::StripTrailingSlash);
+        // The front end's paths are appended to it, each with its own "/".
+        QString text = url.toString();
+        while (text.endsWith(u'/')) {
+            text.chop(1);
+        }
+        return text;
     }
     return std::nullopt;
 }

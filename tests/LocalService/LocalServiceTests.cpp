@@ -225,8 +225,11 @@ TEST_F(LocalServiceTest, TheFeedTellsOtherClientsOfAChangeWithTheConnectionThatM
     const QJsonObject message = QJsonDocument::fromJson(received.first().toUtf8()).object();
     EXPECT_EQ(message.value(QStringLiteral("message")).toString(), QStringLiteral("TAG_CREATED"));
     EXPECT_EQ(message.value(QStringLiteral("connectionId")).toString(), QStringLiteral("/hourvane/other/xyz/mac"));
-    EXPECT_EQ(message.value(QStringLiteral("entityIdentifiers")).toArray().first().toObject().value("id").toString(),
-              created.json().value(QStringLiteral("id")).toString());
+    const QJsonArray entities = message.value(QStringLiteral("entityIdentifiers")).toArray();
+    ASSERT_EQ(entities.size(), 2);
+    EXPECT_EQ(entities.at(0).toObject(),
+              (QJsonObject{{"id", created.json().value(QStringLiteral("id"))}, {"type", "TagId"}}));
+    EXPECT_EQ(entities.at(1).toObject(), (QJsonObject{{"id", "ws-studio"}, {"type", "WorkspaceId"}}));
 
     // A request that changes nothing sends nothing.
     send("POST", QStringLiteral("/write/v1/workspaces/ws-studio/tags"), R"({"name":""})", {{"X-Auth-Token", auth}});

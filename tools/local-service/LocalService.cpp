@@ -12,26 +12,34 @@ namespace hv::local {
 
 namespace {
 
-// The feed's name of each kind of record that it reports, and its entities' type.
+// The kinds of record the feed reports changes of one by one: the prefix of their messages and their entities'
+// type.
 struct FeedKind {
     const char *kind;
     const char *messagePrefix;
     const char *entityType;
 };
 
-constexpr FeedKind feedKinds[] = {
-    {"timeEntry", "TIME_ENTRY", "TIME_ENTRY"},
-    {"project", "PROJECT", "PROJECT"},
-    {"client", "CLIENT", "CLIENT"},
-    {"task", "TASK", "TASK"},
-    {"tag", "TAG", "TAG"},
+constexpr FeedKind entityKinds[] = {
+    {"timeEntry", "TIME_ENTRY", "TimeEntryId"},
+    {"project", "PROJECT", "ProjectId"},
+    {"client", "CLIENT", "ClientId"},
+    {"task", "TASK", "TaskId"},
+    {"tag", "TAG", "TagId"},
+};
+
+// The kinds whose every change has one message.
+constexpr std::pair<const char *, const char *> settingKinds[] = {
+    {"customField", "CUSTOM_FIELD_UPDATED"},
+    {"user", "USER_SETTINGS_UPDATED"},
+    {"workspace", "WORKSPACE_SETTINGS_UPDATED"},
 };
 
 bool isRunning(const QJsonObject &entry) {
     return !entry.contains(QLatin1String("end"));
 }
 
-QString messageOf(const RecordChange &change, const QString &prefix) {
+QString entityMessage(const RecordChange &change, const QString &prefix) {
     const bool deleted = change.removed || (!change.added && change.after.value(QLatin1String("deleted")).toBool() &&
                                             !change.before.value(QLatin1String("deleted")).toBool());
     if (change.kind == QLatin1String("timeEntry")) {
@@ -48,7 +56,47 @@ QString messageOf(const RecordChange &change, const QString &prefix) {
     return prefix + (deleted ? QStringLiteral("_DELETED") : QStringLiteral("_UPDATED"));
 }
 
+QJsonObject entity(const QString &id, const QString &type) {
+    return {{QStringLiteral("id"), id}, {QStringLiteral("type"), type}};
+}
+
+// The message's name and, for a record with an id of its own on the feed, that entity.
+std::optional<std::pair<QString, QJsonArray>> nameAndEntities(const RecordChange &change) {
+    for (const FeedKind &kind : entityKinds) {
+        if (change.kind == QLatin1String(kind.kind)) {
+            return std::pair{entityMessage(change, QString::fromLatin1(kind.messagePrefix)),
+                             QJsonArray{entity(change.id, QString::fromLatin1(kind.entityType))}};
+        }
+    }
+    for (const auto &[kind, name] : settingKinds) {
+        if (change.kind == QLatin1String(kind)) {
+            return std::pair{QString::fromLatin1(name), QJsonArray()};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QJsonObject> LocalService::feedMessage(const RecordChange &change, const QString &connectionId) {
+    auto named = nameAndEntities(change);
+    if (!named) {
+        return std::nullopt;
+    }
+    auto &[name, entities] = *named;
+    // Clients of another workspace leave the message alone.
+    const QJsonObject &record = change.removed ? change.before : change.after;
+    const QString workspaceId =
+        change.kind == QLatin1String("workspace") ? change.id : record.value(QLatin1String("workspaceId")).toString();
+    if (!workspaceId.isEmpty()) {
+        entities.append(entity(workspaceId, QStringLiteral("WorkspaceId")));
+    }
+    QJsonObject message{{QStringLiteral("message"), name}, {QStringLiteral("entityIdentifiers"), entities}};
+    if (!connectionId.isEmpty()) {
+        message.insert(QStringLiteral("connectionId"), connectionId);
+    }
+    return message;
+}
 
 LocalService::LocalService(Options options)
     : m_options(std::move(options)), m_service(std::make_unique<test::StandInService>(m_options.port)),
@@ -117,34 +165,6 @@ void LocalService::reportNewCodes() {
         }
     }
     m_reportedCodes = codes;
-}
-
-std::optional<QJsonObject> LocalService::feedMessage(const RecordChange &change, const QString &connectionId) {
-    for (const FeedKind &kind : feedKinds) {
-        if (change.kind != QLatin1String(kind.kind)) {
-            continue;
-        }
-        QJsonObject message{{QStringLiteral("message"), messageOf(change, QString::fromLatin1(kind.messagePrefix))},
-                            {QStringLiteral("entityIdentifiers"),
-                             QJsonArray{QJsonObject{{QStringLiteral("id"), change.id},
-                                                    {QStringLiteral("type"), QString::fromLatin1(kind.entityType)}}}}};
-        if (!connectionId.isEmpty()) {
-            message.insert(QStringLiteral("connectionId"), connectionId);
-        }
-        return message;
-    }
-    const QString other = change.kind == QLatin1String("customField") ? QStringLiteral("CUSTOM_FIELD_UPDATED")
-                          : change.kind == QLatin1String("user")      ? QStringLiteral("USER_SETTINGS_UPDATED")
-                          : change.kind == QLatin1String("workspace") ? QStringLiteral("WORKSPACE_SETTINGS_UPDATED")
-                                                                      : QString();
-    if (other.isEmpty()) {
-        return std::nullopt;
-    }
-    QJsonObject message{{QStringLiteral("message"), other}};
-    if (!connectionId.isEmpty()) {
-        message.insert(QStringLiteral("connectionId"), connectionId);
-    }
-    return message;
 }
 
 } // namespace hv::local
