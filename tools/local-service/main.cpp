@@ -4,13 +4,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +31,27 @@ bool portIsFree(quint16 port) {
     return probe.listen(QHostAddress::LocalHost, port);
 }
 
-void quitOnSignal(int) {
-    QCoreApplication::quit();
+int signalSockets[2] = {-1, -1};
+
+void writeSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalSockets[0], &byte, 1);
+}
+
+// An interrupt or a termination ends the event loop, so that the service closes its file and sockets in order.
+// The handler only writes to a socket: the loop hears it.
+void quitOnTermination(QCoreApplication &app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) {
+        return;
+    }
+    auto *notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = writeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 } // namespace
@@ -83,8 +105,7 @@ int main(int argc, char *argv[]) {
         print(QStringLiteral("Data: %1 (%2)")
                   .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));
         print(QStringLiteral("Request-signing key: %1").arg(keys.privateKeyFile));
-        std::signal(SIGINT, quitOnSignal);
-        std::signal(SIGTERM, quitOnSignal);
+        quitOnTermination(app);
         return QCoreApplication::exec();
     } catch (const std::runtime_error &error) {
         print(QStringLiteral("The local service cannot start: %1").arg(QString::fromStdString(error.what())), stderr);
