@@ -1,7 +1,10 @@
 #include "Networking/ServerConfigurationManager.h"
 
 #include "BuildInfo.h"
+#include "ExtensionsAndHelpers/Logger.h"
 
+#include <QHostAddress>
+#include <QUrl>
 #include <QtGlobal>
 
 namespace hv {
@@ -18,8 +21,38 @@ template <typename T> T valueOrStop(std::variant<T, QString> result) {
 } // namespace
 
 ServerConfigurationManager::Configuration ServerConfigurationManager::configuration() {
+    QString frontend = QString::fromUtf8(BuildInfo::frontendUrl);
+    const QString given = qEnvironmentVariable("HOURVANE_FRONTEND_URL");
+    if (!given.isEmpty()) {
+        if (const auto override = frontendOverride(given)) {
+            frontend = *override;
+        } else {
+            Logger::log(QStringLiteral("HOURVANE_FRONTEND_URL is neither an https address nor an http address on this "
+                                       "machine; the build's front end is used"),
+                        Logger::Level::warning);
+        }
+    }
     return {{QStringLiteral("ENVIRONMENT"), QString::fromUtf8(BuildInfo::environment)},
-            {QStringLiteral("FRONTEND_URL"), QString::fromUtf8(BuildInfo::frontendUrl)}};
+            {QStringLiteral("FRONTEND_URL"), frontend}};
+}
+
+std::optional<QString> ServerConfigurationManager::frontendOverride(const QString &value) {
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString host = url.host();
+    const bool loopback =
+        host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    if (url.scheme() == QStringLiteral("https") || (url.scheme() == QStringLiteral("http") && loopback)) {
+        // The front end's paths are appended to it, each with its own "/".
+        QString text = url.toString();
+        while (text.endsWith(u'/')) {
+            text.chop(1);
+        }
+        return text;
+    }
+    return std::nullopt;
 }
 
 std::variant<ServerConfigurationManager::Environment, QString>

@@ -24,8 +24,12 @@ public:
     static Environment environment();
     static QString frontendURL();
 
-    // The build's configuration, read afresh each time.
+    // The build's configuration, read afresh each time; a front end in HOURVANE_FRONTEND_URL stands in for the
+    // build's.
     static Configuration configuration();
+    // The front end that a value of HOURVANE_FRONTEND_URL gives: an https address, or a plain http one on this
+    // machine (as every plain-http request is); nothing for any other value.
+    static std::optional<QString> frontendOverride(const QString &value);
 
     // The reading rules on a given configuration: the value, or the message the process stops with.
     // The environment is compared in lower case, so "Stage" means stage; the front end is taken as it is.

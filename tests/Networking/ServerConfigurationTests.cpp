@@ -88,3 +88,21 @@ TEST(CopyAndUpdate, TheCopyCarriesTheChangeAndTheOriginalKeepsItsValues) {
     EXPECT_EQ(hv::updating(original, &Record::count, 5).count, 5);
     EXPECT_EQ(hv::updating(original, [](Record &) {}), original);
 }
+
+TEST(ServerConfiguration, AFrontEndFromTheEnvironmentIsHttpsOrPlainHttpOnThisMachine) {
+    const std::pair<const char *, std::optional<QString>> cases[] = {
+        {"https://app.example.com", QStringLiteral("https://app.example.com")},
+        {"https://app.example.com/", QStringLiteral("https://app.example.com")},
+        {"http://127.0.0.1:8123", QStringLiteral("http://127.0.0.1:8123")},
+        {"http://localhost:8123/", QStringLiteral("http://localhost:8123")},
+        {"http://[::1]:8123", QStringLiteral("http://[::1]:8123")},
+        {"http://app.example.com", std::nullopt},
+        {"http://127.0.0.1.example.com", std::nullopt},
+        {"ftp://127.0.0.1", std::nullopt},
+        {"127.0.0.1:8123", std::nullopt},
+        {"not a url", std::nullopt},
+    };
+    for (const auto &[value, expected] : cases) {
+        EXPECT_EQ(ServerConfigurationManager::frontendOverride(QString::fromLatin1(value)), expected) << value;
+    }
+}

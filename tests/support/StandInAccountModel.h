@@ -151,6 +151,9 @@ struct StandInAccountModel {
     std::optional<QString> issuedCode(const QString &email) const;
     // A new id of the service, such as "client-3".
     QString newId(const QString &kind);
+    // How many ids were made, for a service that keeps its data across restarts.
+    int serial() const { return m_serial; }
+    void setSerial(int serial) { m_serial = serial; }
     const UserRecord *userWithEmail(const QString &email) const;
 
 private:

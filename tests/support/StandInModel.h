@@ -76,6 +76,9 @@ class StandInModel {
 public:
     // A new identifier in the service's form: 24 hexadecimal digits.
     QString newId();
+    // How many ids were made, for a service that keeps its data across restarts.
+    int serial() const { return m_serial; }
+    void setSerial(int serial) { m_serial = serial; }
 
     TimeEntryData timeEntries;
 

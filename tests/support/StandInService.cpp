@@ -124,12 +124,12 @@ private:
     StandInService *m_service;
 };
 
-StandInService::StandInService()
+StandInService::StandInService(quint16 port)
     : m_http(std::make_unique<HttpServer>(this)),
       m_feed(std::make_unique<QWebSocketServer>(QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode)),
       m_model(std::make_unique<StandInModel>()) {
     m_tokenSecret = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    m_port = m_http->listen(QHostAddress::LocalHost, 0);
+    m_port = m_http->listen(QHostAddress::LocalHost, port);
     if (m_port == 0 || !m_feed->listen(QHostAddress::LocalHost, 0)) {
         qFatal("The stand-in service cannot listen on 127.0.0.1");
     }
@@ -295,11 +295,14 @@ Answer StandInService::refreshTokens(const RecordedRequest &request) {
     ++m_refreshCount;
     lastIssuedAccessToken = issueToken(QStringLiteral("access"), refreshedTokensExpireAt);
     lastIssuedRefreshToken = issueToken(QStringLiteral("refresh"), refreshedTokensExpireAt.addDays(30));
+    // The signed-in user as the service keeps it, when it keeps one.
+    const auto user = account.users.constFind(QString::fromLatin1(userId));
+    const bool known = user != account.users.cend();
     return Answer::json(QJsonObject{{QStringLiteral("token"), lastIssuedAccessToken},
                                     {QStringLiteral("refreshToken"), lastIssuedRefreshToken},
                                     {QStringLiteral("id"), QString::fromLatin1(userId)},
-                                    {QStringLiteral("email"), QString::fromLatin1(userEmail)},
-                                    {QStringLiteral("name"), QString::fromLatin1(userName)}})
+                                    {QStringLiteral("email"), known ? user->email : QString::fromLatin1(userEmail)},
+                                    {QStringLiteral("name"), known ? user->name : QString::fromLatin1(userName)}})
         .delayed(refreshDelayMs);
 }
 

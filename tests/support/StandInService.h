@@ -98,7 +98,8 @@ public:
         std::optional<int> closeCode;
     };
 
-    StandInService();
+    // On the port given, or one of the system's choosing.
+    explicit StandInService(quint16 port = 0);
     ~StandInService() override;
 
     // "http://127.0.0.1:<port>", without a trailing "/".
@@ -145,6 +146,10 @@ public:
     QString issueRefreshToken(const QDateTime &expiresAt);
     bool isValidAccessToken(const QByteArray &token) const;
     bool isValidRefreshToken(const QByteArray &token) const;
+    // The key the tokens are signed with: a service that keeps its data keeps it too, so that the tokens it
+    // issued stay valid across its restarts.
+    QByteArray tokenSecret() const { return m_tokenSecret; }
+    void setTokenSecret(const QByteArray &secret) { m_tokenSecret = secret; }
     // How many refreshes the service granted.
     int refreshCount() const { return m_refreshCount; }
     // Tokens that the refresh issues: valid for an hour from now unless set otherwise.

@@ -1,0 +1,155 @@
+#include "Data/DataProvider.h"
+#include "Networking/NetworkManager.h"
+#include "Networking/ReachabilityManager.h"
+#include "Networking/ServerConfigurationManager.h"
+#include "Platform/Keychain.h"
+#include "Storage/CoreDataDBAdapter.h"
+#include "support/CoroutineTest.h"
+#include "support/FakeNetworkMonitor.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace hv::test {
+namespace {
+
+const QString demoEmail = QStringLiteral("demo@hourvane.localhost");
+
+// The program as scripts/run starts it, in a process of its own over a data folder of the test's.
+class LocalServiceProgram {
+public:
+    explicit LocalServiceProgram(const QString &dataFolder, int port = 0) {
+        m_process.setProgram(QStringLiteral(HV_LOCAL_SERVICE));
+        m_process.setArguments(
+            {QStringLiteral("--data-dir"), dataFolder, QStringLiteral("--port"), QString::number(port)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+    ~LocalServiceProgram() { stop(); }
+
+    // The first match of the pattern's group in what the program printed, waiting for it.
+    QString awaitLine(const QString &pattern) {
+        const QRegularExpression expression(pattern);
+        QString found;
+        spinUntil([&] {
+            m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+            const auto match = expression.match(m_output);
+            if (match.hasMatch()) {
+                found = match.captured(1);
+            }
+            return match.hasMatch() || m_process.state() == QProcess::NotRunning;
+        });
+        return found;
+    }
+
+    QString output() const { return m_output; }
+
+    int stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(30000);
+        }
+        return m_process.exitCode();
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+// The client's side of the first start: the sign-in by e-mail code with the code from the program's output, the
+// workspaces and the user, then the provider's boot over a store of its own.
+class LocalServiceSession : public ::testing::Test {
+protected:
+    void SetUp() override { Keychain::setInstance(&keychain); }
+    void TearDown() override {
+        provider.reset();
+        Keychain::setInstance(nullptr);
+    }
+
+    void signInAndBoot(LocalServiceProgram &program) {
+        auto client = std::make_unique<NetworkManager>();
+        client->setReachability(&reachability);
+        await(client->boot());
+        await(client->sendVerificationCode(demoEmail, std::nullopt, std::nullopt));
+        const QString code = program.awaitLine(QStringLiteral("Sign-in code for demo@hourvane\\.localhost: (\\d{6})"));
+        ASSERT_FALSE(code.isEmpty()) << program.output().toStdString();
+        const AuthResponse response = await(client->validateVerificationCode(demoEmail, code, std::nullopt));
+        const auto access = response.accessPayload();
+        ASSERT_TRUE(access);
+        EXPECT_EQ(access->user.email, demoEmail);
+        const QList<Workspace> workspaces = await(client->getWorkspaces(access->token));
+        ASSERT_EQ(workspaces.size(), 2);
+        const User user = await(client->getUser(access->user.id, access->token));
+        defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("defaults-%1.cbor").arg(++serial)));
+        provider = std::make_unique<DataProvider>(
+            AuthInfo(*access), std::move(client),
+            std::make_unique<CoreDataDBAdapter>(QStringLiteral("local-service-%1").arg(serial)), user,
+            workspaces.first(), &reachability, *defaults);
+        await(provider->boot());
+    }
+
+    MemoryKeychain keychain;
+    FakeNetworkMonitor *monitor = new FakeNetworkMonitor();
+    ReachabilityManager reachability{std::unique_ptr<NetworkMonitor>(monitor)};
+    QTemporaryDir home;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<DataProvider> provider;
+    int serial = 0;
+};
+
+TEST_F(LocalServiceSession, TheClientSignsInByCodeAndBootsIntoTheSeededEntriesWhichOutliveARestart) {
+    const QString data = home.filePath(QStringLiteral("service"));
+    QString entryId;
+    QString url;
+    {
+        LocalServiceProgram program(data);
+        url = program.awaitLine(QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)"));
+        ASSERT_FALSE(url.isEmpty()) << program.output().toStdString();
+        const QString keyFile = program.awaitLine(QStringLiteral("Request-signing key: (\\S+)"));
+        EXPECT_TRUE(program.output().contains(QStringLiteral("(seeded)")));
+        // As scripts/run hands them to the client; both are read once, on first use.
+        qputenv("HOURVANE_FRONTEND_URL", url.toUtf8());
+        qputenv("HOURVANE_REQUEST_SIGNING_KEY_FILE", keyFile.toUtf8());
+        ASSERT_EQ(ServerConfigurationManager::frontendURL(), url);
+
+        ASSERT_NO_FATAL_FAILURE(signInAndBoot(program));
+        const QList<TimeEntry> entries = provider->storedTimeEntries(1);
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_TRUE(std::all_of(entries.cbegin(), entries.cend(), [](const TimeEntry &entry) {
+            return entry.projectId.has_value() && entry.end.has_value();
+        }));
+
+        TimeEntry entry;
+        entry.workspaceId = provider->workspace().id;
+        entry.start = QDateTime::currentDateTimeUtc().addSecs(-1800);
+        entry.end = QDateTime::currentDateTimeUtc().addSecs(-600);
+        entry.description = QStringLiteral("Tried the local service");
+        entry.projectId = entries.first().projectId;
+        entryId = await(provider->networkManager()->createTimeEntry(provider->workspace().id, entry)).id;
+        ASSERT_FALSE(entryId.isEmpty());
+        provider.reset();
+        EXPECT_EQ(program.stop(), 0);
+    }
+
+    // The client's front end is read once: the service comes back on its port, as a given port of scripts/run.
+    LocalServiceProgram restarted(data, QUrl(url).port());
+    ASSERT_EQ(restarted.awaitLine(QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)")), url)
+        << restarted.output().toStdString();
+    EXPECT_TRUE(restarted.output().contains(QStringLiteral("(restored)"))) << restarted.output().toStdString();
+    ASSERT_NO_FATAL_FAILURE(signInAndBoot(restarted));
+    const QStringList ids = [&] {
+        QStringList result;
+        for (const TimeEntry &entry : provider->storedTimeEntries(1)) {
+            result.append(entry.id);
+        }
+        return result;
+    }();
+    EXPECT_TRUE(ids.contains(entryId));
+}
+
+} // namespace
+} // namespace hv::test

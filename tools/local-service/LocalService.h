@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ModelRecords.h"
+#include "RecordFile.h"
+
+#include "support/StandInAccountModel.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace hv::test {
+class StandInService;
+}
+
+namespace hv::local {
+
+// The stand-in service as a program: its data kept in a record file, seeded with the demo account on first
+// start; the change feed told of every change a request made; each new sign-in code handed to the program's
+// output alone.
+class LocalService : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // The SQLite file of the records.
+        QString dataFile;
+        // 0: one of the system's choosing.
+        quint16 port = 0;
+        // The public key (SubjectPublicKeyInfo, DER) request signatures are verified with.
+        QByteArray signingPublicKey;
+        // Where each new sign-in code goes: the address and the code.
+        std::function<void(const QString &, const QString &)> codeIssued;
+    };
+
+    // Throws std::runtime_error when the data file cannot be opened or written.
+    explicit LocalService(Options options);
+    ~LocalService() override;
+
+    test::StandInService &service() { return *m_service; }
+    QString frontendURL() const;
+    // Whether the records were read from the file rather than seeded now.
+    bool wasRestored() const { return m_restored; }
+
+    // The feed message for one change, nothing for a change the feed does not report.
+    static std::optional<QJsonObject> feedMessage(const RecordChange &change, const QString &connectionId);
+
+private:
+    void afterRequest();
+    void reportNewCodes();
+
+    Options m_options;
+    std::unique_ptr<test::StandInService> m_service;
+    RecordFile m_file;
+    ModelRecords m_saved;
+    QMap<QString, test::StandInAccountModel::SignInCode> m_reportedCodes;
+    bool m_restored = false;
+};
+
+} // namespace hv::local

@@ -1,0 +1,114 @@
+#include "LocalService.h"
+#include "SigningKeys.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+void print(const QString &line, FILE *stream = stdout) {
+    std::fputs(qPrintable(line + u'\n'), stream);
+    std::fflush(stream);
+}
+
+// A port that is taken makes the server stop the process; this says why first.
+bool portIsFree(quint16 port) {
+    if (port == 0) {
+        return true;
+    }
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, port);
+}
+
+int signalSockets[2] = {-1, -1};
+
+void writeSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalSockets[0], &byte, 1);
+}
+
+// An interrupt or a termination ends the event loop, so that the service closes its file and sockets in order.
+// The handler only writes to a socket: the loop hears it.
+void quitOnTermination(QCoreApplication &app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) {
+        return;
+    }
+    auto *notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = writeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hourvane-local-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A local time-tracking service to try Hourvane Desktop with, "
+                                                    "on 127.0.0.1 only."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The port to serve on (default: any)."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption dataOption(QStringLiteral("data-dir"),
+                                        QStringLiteral("The folder of the service's data and keys."),
+                                        QStringLiteral("folder"),
+                                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                            QStringLiteral("/hourvane-local-service"));
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    bool validPort = false;
+    const uint port = parser.value(portOption).toUInt(&validPort);
+    if (!validPort || port > 65535) {
+        print(QStringLiteral("Not a port: %1").arg(parser.value(portOption)), stderr);
+        return 2;
+    }
+    if (!portIsFree(quint16(port))) {
+        print(QStringLiteral("Port %1 on 127.0.0.1 is in use.").arg(port), stderr);
+        return 1;
+    }
+    const QString folder = QDir::cleanPath(parser.value(dataOption));
+    if (!QDir().mkpath(folder)) {
+        print(QStringLiteral("Cannot make the data folder %1.").arg(folder), stderr);
+        return 1;
+    }
+    try {
+        const hv::local::SigningKeys keys = hv::local::signingKeysIn(folder);
+        hv::local::LocalService service({
+            .dataFile = QDir(folder).filePath(QStringLiteral("local-service.sqlite")),
+            .port = quint16(port),
+            .signingPublicKey = keys.publicKeyDer,
+            .codeIssued =
+                [](const QString &email, const QString &code) {
+                    print(QStringLiteral("Sign-in code for %1: %2").arg(email, code));
+                },
+        });
+        print(QStringLiteral("Serving on %1").arg(service.frontendURL()));
+        print(QStringLiteral("Data: %1 (%2)")
+                  .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));
+        print(QStringLiteral("Request-signing key: %1").arg(keys.privateKeyFile));
+        quitOnTermination(app);
+        return QCoreApplication::exec();
+    } catch (const std::runtime_error &error) {
+        print(QStringLiteral("The local service cannot start: %1").arg(QString::fromStdString(error.what())), stderr);
+        return 1;
+    }
+}
