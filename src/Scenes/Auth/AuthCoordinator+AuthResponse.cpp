@@ -1,0 +1,44 @@
+#include "Scenes/Auth/AuthCoordinator.h"
+
+#include "ExtensionsAndHelpers/HourvaneError.h"
+
+#include <algorithm>
+
+namespace hv {
+
+QCoro::Task<> AuthCoordinator::handle(AuthResponse response, Provider provider) {
+    QPointer<AuthCoordinator> self(this);
+    const auto answer = co_await provider->memberships(response.token());
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    co_await route(answer.organizations, answer.info, std::move(response), std::move(provider));
+}
+
+QCoro::Task<> AuthCoordinator::route(QList<Organization> organizations, AuthUserInfo info, AuthResponse response,
+                                     Provider provider) {
+    const auto *exchange = std::get_if<AuthResponse::Exchange>(&response.payload());
+    if (exchange && organizations.isEmpty()) {
+        setCreateOrganizationNavItem(CreateOrganizationNavItem(std::move(provider), *exchange, std::move(info)));
+        co_return;
+    }
+    const bool noWorkspaces = std::ranges::all_of(
+        organizations, [](const Organization &organization) { return organization.workspaces.isEmpty(); });
+    if (exchange && noWorkspaces) {
+        setCreateWorkspaceNavItem(
+            CreateWorkspaceNavItem(std::move(provider), *exchange, std::move(info), std::move(organizations)));
+        co_return;
+    }
+    QList<Organization::Workspace> workspaces;
+    for (const Organization &organization : std::as_const(organizations)) {
+        workspaces.append(organization.workspaces);
+    }
+    if (workspaces.size() == 1 && !workspaces.constFirst().hasInvitation()) {
+        co_await select(workspaces.constFirst(), std::move(info), std::move(response), std::move(provider));
+        co_return;
+    }
+    setWorkspacePickerNavItem(
+        WorkspacePickerNavItem(std::move(provider), std::move(response), std::move(info), std::move(organizations)));
+}
+
+} // namespace hv
