@@ -8,11 +8,13 @@ namespace hv {
 
 QCoro::Task<> AuthCoordinator::handle(AuthResponse response, Provider provider) {
     QPointer<AuthCoordinator> self(this);
-    const auto answer = co_await provider->memberships(response.token());
+    auto loading = provider->memberships(response.token());
+    const auto answer = co_await loading;
     if (!self) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
-    co_await route(answer.organizations, answer.info, std::move(response), std::move(provider));
+    auto routing = route(answer.organizations, answer.info, response, provider);
+    co_await routing;
 }
 
 QCoro::Task<> AuthCoordinator::route(QList<Organization> organizations, AuthUserInfo info, AuthResponse response,
@@ -34,7 +36,8 @@ QCoro::Task<> AuthCoordinator::route(QList<Organization> organizations, AuthUser
         workspaces.append(organization.workspaces);
     }
     if (workspaces.size() == 1 && !workspaces.constFirst().hasInvitation()) {
-        co_await select(workspaces.constFirst(), std::move(info), std::move(response), std::move(provider));
+        auto selecting = select(workspaces.constFirst(), info, response, provider);
+        co_await selecting;
         co_return;
     }
     setWorkspacePickerNavItem(

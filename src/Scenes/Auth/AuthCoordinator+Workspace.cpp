@@ -25,7 +25,8 @@ QCoro::Task<Token> carriedOver(const Organization::Workspace &workspace, Token t
         co_return token;
     }
     const auto manager = globalProvider->sharedNetworkManager();
-    co_return co_await manager->exchangeNative(workspace.id, token);
+    auto exchanging = manager->exchangeNative(workspace.id, token);
+    co_return co_await exchanging;
 }
 
 } // namespace
@@ -33,73 +34,78 @@ QCoro::Task<Token> carriedOver(const Organization::Workspace &workspace, Token t
 QCoro::Task<> AuthCoordinator::select(Organization::Workspace workspace, AuthUserInfo info, AuthResponse response,
                                       Provider provider) {
     QPointer<AuthCoordinator> self(this);
-    auto workspaceProvider = co_await AuthProvider::make(workspace.url);
+    auto booting = AuthProvider::make(workspace.url);
+    auto workspaceProvider = co_await booting;
     ensureAlive(self);
     if (workspace.requireSSO) {
-        setSubdomainNavItem(SubdomainNavItem(std::move(workspaceProvider), std::move(info), std::move(workspace)));
+        setSubdomainNavItem(SubdomainNavItem(workspaceProvider, info, workspace));
         co_return;
     }
-    co_await enter(std::move(workspace), std::move(info), std::move(response), std::move(workspaceProvider),
-                   std::move(provider));
+    auto entering = enter(workspace, info, response, workspaceProvider, provider);
+    co_await entering;
 }
 
 QCoro::Task<> AuthCoordinator::enter(Organization::Workspace workspace, AuthUserInfo info, AuthResponse response,
                                      Provider provider, Provider globalProvider) {
     const AuthResponse::Payload &payload = response.payload();
-    if (std::holds_alternative<AuthResponse::Access>(payload) ||
-        std::holds_alternative<AuthResponse::SpecificAccess>(payload)) {
-        co_await finishSignIn(std::move(workspace), std::move(info), std::move(response), std::move(provider),
-                              std::move(globalProvider));
-    } else if (const auto *exchange = std::get_if<AuthResponse::Exchange>(&payload)) {
-        if (workspace.hasInvitation()) {
-            co_await completeInvitation(std::move(workspace), std::move(info), *exchange, std::move(provider),
-                                        std::move(globalProvider));
-        } else if (workspace.isRegional()) {
-            co_await finishSignIn(std::move(workspace), std::move(info), std::move(response), std::move(provider),
-                                  std::move(globalProvider));
-        } else {
-            invalidState(); // the user has an exchange token
-        }
-    } else {
-        invalidState(); // a sub-domain verification is confirmed by the e-mail code first
+    const auto *exchange = std::get_if<AuthResponse::Exchange>(&payload);
+    if (exchange && workspace.hasInvitation()) {
+        auto completing = completeInvitation(workspace, info, *exchange, provider, globalProvider);
+        co_await completing;
+        co_return;
     }
+    const bool hasAccess = std::holds_alternative<AuthResponse::Access>(payload) ||
+                           std::holds_alternative<AuthResponse::SpecificAccess>(payload);
+    if (!hasAccess && !(exchange && workspace.isRegional())) {
+        // An exchange token for a workspace of the global region; a sub-domain verification, which the e-mail
+        // code confirms first.
+        invalidState();
+    }
+    auto finishing = finishSignIn(workspace, info, response, provider, globalProvider);
+    co_await finishing;
 }
 
 QCoro::Task<> AuthCoordinator::finishSignIn(Organization::Workspace workspace, AuthUserInfo info,
                                             AuthResponse response, Provider provider, Provider globalProvider) {
     QPointer<AuthCoordinator> self(this);
     std::optional<AuthResponse::Access> access = response.accessPayload();
-    const Token token = co_await carriedOver(workspace, response.token(), globalProvider);
+    auto carrying = carriedOver(workspace, response.token(), globalProvider);
+    const Token token = co_await carrying;
     ensureAlive(self);
     if (workspace.hasInvitation()) {
-        access = co_await provider->acceptRegionalInvitation(workspace.id, token, info.name);
+        auto accepting = provider->acceptRegionalInvitation(workspace.id, token, info.name);
+        access = co_await accepting;
         ensureAlive(self);
     } else if (token.kind() == Token::Kind::vuro) {
         const auto manager = provider->sharedNetworkManager();
         const std::optional<QString> localToken = access ? std::optional(access->token) : std::nullopt;
         const std::optional<QString> localRefreshToken = access ? std::optional(access->refreshToken) : std::nullopt;
-        access = co_await manager->loginWithVuroExchange(token.value(), localToken, localRefreshToken);
+        auto login = manager->loginWithVuroExchange(token.value(), localToken, localRefreshToken);
+        access = co_await login;
         ensureAlive(self);
     } else if (!access) {
         invalidState(); // no access to sign in with
     }
-    co_await succeed(Result{.workspaceId = workspace.id, .access = *access, .provider = std::move(provider)});
+    auto succeeding = succeed(Result{.workspaceId = workspace.id, .access = *access, .provider = provider});
+    co_await succeeding;
 }
 
 QCoro::Task<> AuthCoordinator::completeInvitation(Organization::Workspace workspace, AuthUserInfo info,
                                                   AuthResponse::Exchange exchange, Provider provider,
                                                   Provider globalProvider) {
     if (!info.hasAcceptedTerms) {
-        setCreateAccountNavItem(CreateAccountNavItem(std::move(provider), std::move(globalProvider),
-                                                     std::move(exchange), std::move(info), std::move(workspace)));
+        setCreateAccountNavItem(CreateAccountNavItem(provider, globalProvider, exchange, info, workspace));
         co_return;
     }
     QPointer<AuthCoordinator> self(this);
-    const Token token = co_await carriedOver(workspace, Token::exchange(exchange.token), globalProvider);
+    auto carrying = carriedOver(workspace, Token::exchange(exchange.token), globalProvider);
+    const Token token = co_await carrying;
     ensureAlive(self);
-    const AuthResponse::Access access = co_await provider->acceptRegionalInvitation(workspace.id, token, info.name);
+    auto accepting = provider->acceptRegionalInvitation(workspace.id, token, info.name);
+    const AuthResponse::Access access = co_await accepting;
     ensureAlive(self);
-    co_await succeed(Result{.workspaceId = workspace.id, .access = access, .provider = std::move(provider)});
+    auto succeeding = succeed(Result{.workspaceId = workspace.id, .access = access, .provider = provider});
+    co_await succeeding;
 }
 
 } // namespace hv
