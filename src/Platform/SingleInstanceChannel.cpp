@@ -42,22 +42,18 @@ QString SingleInstanceChannel::defaultName() {
 }
 
 bool SingleInstanceChannel::listen() {
+    // The server would take the name over from a running instance (it moves its socket into place), so a
+    // running instance is asked first; a socket file that nobody answers on is left from one that ended.
+    QLocalSocket probe;
+    probe.connectToServer(m_name);
+    if (probe.waitForConnected(500)) {
+        return false;
+    }
+    QLocalServer::removeServer(m_name);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_name)) {
-        if (server->serverError() != QAbstractSocket::AddressInUseError) {
-            return false;
-        }
-        // A socket file that nobody answers on is left from an instance that ended without removing it.
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(500)) {
-            return false;
-        }
-        QLocalServer::removeServer(m_name);
-        if (!server->listen(m_name)) {
-            return false;
-        }
+        return false;
     }
     connect(server.get(), &QLocalServer::newConnection, this, &SingleInstanceChannel::accept);
     m_server = std::move(server);

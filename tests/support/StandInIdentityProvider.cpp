@@ -73,13 +73,16 @@ QString StandInIdentityProvider::baseURL() const {
 }
 
 void StandInIdentityProvider::serveFrontEndRedirect(StandInService &service) {
-    service.on("GET", QStringLiteral("/login/ios/oauth2"),
-               StandInService::Route{.answer =
-                                         [](const RecordedRequest &request) {
-                                             return Answer::empty(302).withHeader(
-                                                 "Location", "com.norvo.hourvane://oauth?" + request.query);
-                                         },
-                                     .authorised = false});
+    for (const QString &path :
+         {QStringLiteral("/login/ios/oauth2"), QStringLiteral("/api/auth/sso/apple-native/callback")}) {
+        service.on("GET", path,
+                   StandInService::Route{.answer =
+                                             [](const RecordedRequest &request) {
+                                                 return Answer::empty(302).withHeader(
+                                                     "Location", "com.norvo.hourvane://oauth?" + request.query);
+                                             },
+                                         .authorised = false});
+    }
 }
 
 } // namespace hv::test

@@ -28,7 +28,7 @@ public:
 
     QString baseURL() const;
 
-    // The front end's OAuth2 redirect path on the service: sends the browser on to the application's scheme
+    // The front end's OAuth2 redirect paths on the service (of company and Apple sign-in): send the browser on to the application's scheme
     // with the code and state it received, as the service's front end does.
     static void serveFrontEndRedirect(StandInService &service);
 

@@ -67,7 +67,13 @@ void TestBrowser::request(const QUrl &url, const std::optional<QByteArray> &form
         }
         return;
     }
-    QNetworkRequest sent(url);
+    QUrl address = url;
+    if (const auto host = hosts.constFind(url.host()); host != hosts.cend() && url.port() == -1) {
+        address.setScheme(host->scheme());
+        address.setHost(host->host());
+        address.setPort(host->port());
+    }
+    QNetworkRequest sent(address);
     sent.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = nullptr;
     if (form) {

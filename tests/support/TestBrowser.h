@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
@@ -46,6 +47,9 @@ public:
     // Every address the browser asked the policy about, in order.
     QList<Navigation> navigations;
     std::function<void(const QUrl &)> onForeignScheme;
+    // Where the browser finds a host that an address names without a port, as a name server would send it:
+    // "idp.test" to "http://127.0.0.1:4711".
+    QMap<QString, QUrl> hosts;
 
 private:
     void request(const QUrl &url, const std::optional<QByteArray> &form);

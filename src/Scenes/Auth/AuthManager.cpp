@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Networking/NetworkManager.h"
 #include "Scenes/Auth/CaptchaService.h"
 #include "Scenes/Auth/SamlService.h"
@@ -29,11 +30,12 @@ QCoro::Task<> AuthManager::sendCode(QString email) const {
     try {
         co_await provider->sendCode(email, captcha, std::nullopt);
     } catch (const HourvaneError &error) {
-        alerts->show(error);
-        // No code comes after too many attempts: the screen stays where it is.
+        // No code comes after too many attempts: the user is told so, and the screen stays where it is.
         if (error.isServerError(HourvaneError::Server::tooManyRequests)) {
+            alerts->show(error, std::nullopt, localized("Too many attempts."));
             throw Error::cancel;
         }
+        alerts->show(error);
     } catch (...) {
         throw Error::cancel;
     }

@@ -42,14 +42,15 @@ QList<std::pair<QString, QString>> queryItems(const QUrl &url) {
 class SystemBrowser : public QObject {
     Q_OBJECT
 public:
-    SystemBrowser() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    explicit SystemBrowser(const StandInIdentityProvider &idp) {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        browser.hosts.insert(QStringLiteral("idp.test"), QUrl(idp.baseURL()));
         browser.onForeignScheme = [this](const QUrl &url) {
             callbacks.append(url);
             SystemBrowserAuthenticationSession::deliver(url);
         };
     }
-    ~SystemBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    ~SystemBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
     TestBrowser browser;
     QList<QUrl> opened;
@@ -86,7 +87,8 @@ protected:
     };
 
     LoginConfiguration::OAuth oAuth(const QString &query) const {
-        return {.active = true, .url = idp.baseURL() + "/authorize?" + query, .logoutUrl = std::nullopt,
+        // The provider's address has no port: the authorisation address keeps none.
+        return {.active = true, .url = "https://idp.test/authorize?" + query, .logoutUrl = std::nullopt,
                 .logoUrl = std::nullopt, .forceSSO = false};
     }
 
@@ -136,8 +138,8 @@ TEST_F(WebSignIn, TheAuthorizationAddressCarriesTheEightItemsInOrder) {
     EXPECT_FALSE(OAuthService::authorizationRequest({.url = "https://login.example/o?scope=x"}, "r"));
 }
 
-TEST_F(WebSignIn, DISABLED_OAuthEndsWithTheCodeThatTheFrontEndHandsBack) {
-    SystemBrowser system;
+TEST_F(WebSignIn, OAuthEndsWithTheCodeThatTheFrontEndHandsBack) {
+    SystemBrowser system(idp);
     OAuthService oauth(nullptr);
     auto settings = settingsOf(service);
     const auto response =
@@ -152,8 +154,8 @@ TEST_F(WebSignIn, DISABLED_OAuthEndsWithTheCodeThatTheFrontEndHandsBack) {
     EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(system.callbacks.first()));
 }
 
-TEST_F(WebSignIn, DISABLED_ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsOn) {
-    SystemBrowser system;
+TEST_F(WebSignIn, ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsOn) {
+    SystemBrowser system(idp);
     idp.answeredState = "forged";
     OAuthService oauth(nullptr);
     std::optional<OAuthService::Response> response;
@@ -172,13 +174,13 @@ TEST_F(WebSignIn, DISABLED_ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsO
     EXPECT_EQ(response->redirectUri, service.frontendURL() + "/api/auth/sso/apple-native/callback");
 }
 
-TEST_F(WebSignIn, DISABLED_ASecondStartForwardsTheCallbackToTheRunningProgram) {
+TEST_F(WebSignIn, ASecondStartForwardsTheCallbackToTheRunningProgram) {
     QTemporaryDir folder;
     SingleInstanceChannel channel(folder.filePath("channel"));
     ASSERT_TRUE(channel.listen());
     EXPECT_FALSE(SingleInstanceChannel(folder.filePath("channel")).listen());
     SystemBrowserAuthenticationSession::receiveCallbacks(channel);
-    SystemBrowser system;
+    SystemBrowser system(idp);
     system.follows = false;
     OAuthService oauth(nullptr);
     std::optional<OAuthService::Response> response;
@@ -196,27 +198,23 @@ TEST_F(WebSignIn, DISABLED_ASecondStartForwardsTheCallbackToTheRunningProgram) {
     EXPECT_EQ(response->code, "forwarded");
 }
 
-TEST_F(WebSignIn, ABrowserThatCannotOpenOrIsCancelledEndsAsLoginCanceled) {
-    OAuthService oauth(nullptr);
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), nullptr, nullptr);
-    auto failing = [&] { return oauth.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::oAuth); };
-    SystemBrowser system;
+TEST_F(WebSignIn, GivingUpInTheBrowserOrAnUnusableConfigurationEndsAsLoginCanceled) {
+    SystemBrowser system(idp);
     system.follows = false;
-    std::optional<OAuthService::Response> response;
-    std::optional<HourvaneError> error;
-    try {
-        auto cancelled = std::make_unique<SystemBrowserAuthenticationSession>();
-        auto *session = cancelled.get();
-        OAuthService withSession(nullptr, std::move(cancelled));
-        QTimer::singleShot(20, session, [session] { session->cancel(); });
-        await(withSession.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::oAuth));
-    } catch (const HourvaneError &caught) {
-        error = caught;
+    auto owned = std::make_unique<SystemBrowserAuthenticationSession>();
+    SystemBrowserAuthenticationSession *session = owned.get();
+    OAuthService oauth(nullptr, std::move(owned));
+    QTimer::singleShot(20, session, [session] { session->cancel(); });
+    for (const auto &configuration : {oAuth("client_id=c1"), LoginConfiguration::OAuth{}, oAuth("scope=x")}) {
+        try {
+            await(oauth.request(configuration, settingsOf(service), OAuthService::Provider::oAuth));
+            ADD_FAILURE() << "the sign-in succeeded";
+        } catch (const HourvaneError &error) {
+            EXPECT_EQ(error.kind(), HourvaneError::Kind::loginCanceled);
+        }
     }
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), HourvaneError::Kind::loginCanceled);
-    EXPECT_THROW(await(oauth.request({}, settingsOf(service), OAuthService::Provider::oAuth)), HourvaneError);
-    (void)failing;
+    EXPECT_EQ(system.opened.size(), 1);
+    EXPECT_FALSE(session->isRunning());
 }
 
 TEST_F(WebSignIn, TheRelayStateAndTheFormAreTheBytesTheProviderReads) {
@@ -344,8 +342,10 @@ TEST_F(WebSignIn, TheCaptchaAnswerComesFromTheTokenOfANavigation) {
     EXPECT_FALSE(*none);
 }
 
-TEST_F(WebSignIn, DISABLED_TheCodeRequestGoesOnOnlyWhenACodeWillCome) {
-    const QString path = "/write/v1/auth/verification/code/e@x.com";
+TEST_F(WebSignIn, TheCodeRequestGoesOnOnlyWhenACodeWillCome) {
+    // The address as the request path carries it.
+    await(provider->sendCode("e@x.com", std::nullopt, std::nullopt));
+    const QString path = service.requests().last().path;
     struct Row {
         Answer answer;
         bool goesOn;
