@@ -41,7 +41,8 @@ void SystemBrowserAuthenticationSession::start(Request request, Completion compl
             QStringLiteral("The web sign-in uses the system browser, which keeps its own website data"));
     }
     if (!QDesktopServices::openUrl(m_request.url)) {
-        QMetaObject::invokeMethod(this, [this] { finish(Error::failed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish(Error::failed); }, Qt::QueuedConnection);
         return;
     }
     m_timeLimit.start(timeLimitSeconds * 1000);
@@ -74,7 +75,8 @@ bool SystemBrowserAuthenticationSession::take(const QUrl &callback) {
     // The completion runs on the next turn, as the browser's answer arrives from outside.
     const Completion completion = std::exchange(m_completion, nullptr);
     m_timeLimit.stop();
-    QMetaObject::invokeMethod(this, [completion, callback] { completion(callback); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [completion, callback] { completion(callback); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -42,12 +42,16 @@ protected:
         } else if (path == QStringLiteral("/saml/login") && request.method() == QHttpServerRequest::Method::Post) {
             m_provider.samlForms.append(request.body());
             redirect(responder, m_provider.samlRedirect.toUtf8());
-        } else if (path == QStringLiteral("/captcha/desktop-mac")) {
+        } else if (path == QStringLiteral("/captcha/desktop-mac") && !m_provider.captchaPageRunsScript) {
             redirect(responder, "/captcha/solved?" + m_provider.captchaQuery.toUtf8());
         } else {
             responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
             responder.writeHeader("Content-Type", "text/html");
-            const QByteArray page = "<html><body>Stand-in identity provider</body></html>";
+            const QByteArray page = path == QStringLiteral("/captcha/desktop-mac")
+                                        ? "<html><body><script>setTimeout(function() { location.href = "
+                                          "'/captcha/solved?" +
+                                              m_provider.captchaQuery.toUtf8() + "'; }, 50);</script></body></html>"
+                                        : QByteArray("<html><body>Stand-in identity provider</body></html>");
             responder.writeHeader("Content-Length", QByteArray::number(page.size()));
             responder.writeBody(page);
         }

@@ -19,7 +19,7 @@ class StandInService;
 // - "/authorize", the OAuth2 authorisation endpoint: redirects to the "redirect_uri" it was given, with its code
 //   and the "state" it was given (or `answeredState`);
 // - "/saml/login", the SAML2 sign-in address: takes the posted form and redirects to `samlRedirect`;
-// - "/captcha/desktop-mac", the captcha page: redirects to "/captcha/solved" with `captchaQuery`.
+// - "/captcha/desktop-mac", the captcha page: leads on to "/captcha/solved" with `captchaQuery`.
 // Every request is recorded.
 class StandInIdentityProvider {
 public:
@@ -28,8 +28,8 @@ public:
 
     QString baseURL() const;
 
-    // The front end's OAuth2 redirect paths on the service (of company and Apple sign-in): send the browser on to the application's scheme
-    // with the code and state it received, as the service's front end does.
+    // The front end's OAuth2 redirect paths on the service (of company and Apple sign-in): send the browser on to the
+    // application's scheme with the code and state it received, as the service's front end does.
     static void serveFrontEndRedirect(StandInService &service);
 
     QString code = QStringLiteral("idp-code-1");
@@ -40,6 +40,8 @@ public:
     QList<QByteArray> samlForms;
 
     QString captchaQuery = QStringLiteral("token=captcha-answer");
+    // The captcha page leads on by a script, as the real one does, instead of a redirect.
+    bool captchaPageRunsScript = false;
 
 private:
     class Server;

@@ -8,6 +8,9 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -15,12 +18,54 @@ namespace hv {
 
 namespace {
 
+QStringList &ownSchemes() {
+    static QStringList schemes;
+    return schemes;
+}
+
+// The windows that are open, the latest last: the one a request of the application's own scheme comes from.
+QList<QPointer<WebEngineSignInWindow>> &openWindows() {
+    static QList<QPointer<WebEngineSignInWindow>> windows;
+    windows.removeAll(nullptr);
+    return windows;
+}
+
+// Chromium hands a page's redirect to a scheme it does not know to the desktop, and tells the page nothing;
+// a handler of our own for the application's scheme takes those redirects and puts them to the window.
+class OwnSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    std::function<void(QWebEngineUrlRequestJob *)> onRequest;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override {
+        if (onRequest) {
+            onRequest(job);
+        } else {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        }
+    }
+};
+
 // The profile that new windows use; clearing the website data starts a fresh one, and the old one goes with
 // the last window that shows it.
+std::shared_ptr<QWebEngineProfile> makeProfile(OwnSchemeHandler &handler) {
+    auto profile = std::make_shared<QWebEngineProfile>(); // no storage name: off the record
+    for (const QString &scheme : std::as_const(ownSchemes())) {
+        profile->installUrlSchemeHandler(scheme.toLatin1(), &handler);
+    }
+    return profile;
+}
+
+OwnSchemeHandler &ownSchemeHandler() {
+    static auto *handler = new OwnSchemeHandler;
+    return *handler;
+}
+
 std::shared_ptr<QWebEngineProfile> &currentProfile() {
     static std::shared_ptr<QWebEngineProfile> profile;
     if (!profile) {
-        profile = std::make_shared<QWebEngineProfile>(); // no storage name: off the record
+        profile = makeProfile(ownSchemeHandler());
+        // The profile must go while the application still exists.
+        qAddPostRoutine([] { currentProfile().reset(); });
     }
     return profile;
 }
@@ -77,7 +122,28 @@ WebEngineSignInWindow::~WebEngineSignInWindow() {
     }
 }
 
-void WebEngineSignInWindow::install() {
+void WebEngineSignInWindow::registerSchemes(const QStringList &schemes) {
+    for (const QString &scheme : schemes) {
+        QWebEngineUrlScheme own(scheme.toLatin1());
+        own.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        // A web page may be redirected to it; it is no local file scheme.
+        own.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+        QWebEngineUrlScheme::registerScheme(own);
+    }
+}
+
+void WebEngineSignInWindow::install(const QStringList &ownSchemes) {
+    hv::ownSchemes() = ownSchemes;
+    ownSchemeHandler().onRequest = [](QWebEngineUrlRequestJob *job) {
+        const QList<QPointer<WebEngineSignInWindow>> &windows = openWindows();
+        WebEngineSignInWindow *window = windows.isEmpty() ? nullptr : windows.constLast().data();
+        const Navigation navigation{.url = job->requestUrl(), .isRedirect = true, .isMainFrame = true};
+        if (window) {
+            window->decide(navigation);
+        }
+        // The application's address is never a page to show.
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+    };
     setFactory([] { return std::make_unique<WebEngineSignInWindow>(); });
 }
 
@@ -111,6 +177,7 @@ void WebEngineSignInWindow::show(const Style &style) {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         m_frame->move(screen->availableGeometry().center() - m_frame->rect().center());
     }
+    openWindows().append(this);
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();

@@ -2,6 +2,8 @@
 
 #include "Platform/WebSignInWindow.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class QWebEngineProfile;
@@ -18,8 +20,11 @@ public:
     WebEngineSignInWindow();
     ~WebEngineSignInWindow() override;
 
-    // Makes these the windows of WebSignInWindow::make().
-    static void install();
+    // Tells WebEngine of the application's own URL schemes; called before the QApplication is made.
+    static void registerSchemes(const QStringList &schemes);
+    // Makes these the windows of WebSignInWindow::make(). A page's redirect to one of the application's own
+    // schemes reaches the navigation policy as a redirect; such an address never loads.
+    static void install(const QStringList &ownSchemes);
 
     void show(const Style &style) override;
     void load(const QUrl &url) override;

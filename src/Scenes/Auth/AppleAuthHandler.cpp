@@ -67,8 +67,7 @@ void AppleAuthHandler::complete(const AppleIDAuthorizationController::Credential
         return;
     }
     const AppleAuthorizationUserResponse response{
-        .code = code,
-        .fullName = credential.fullName ? std::optional(formatted(*credential.fullName)) : std::nullopt};
+        .code = code, .fullName = credential.fullName ? std::optional(formatted(*credential.fullName)) : std::nullopt};
     if (m_onSuccess) {
         m_onSuccess(response);
     }

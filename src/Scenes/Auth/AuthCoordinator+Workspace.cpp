@@ -65,8 +65,8 @@ QCoro::Task<> AuthCoordinator::enter(Organization::Workspace workspace, AuthUser
     co_await finishing;
 }
 
-QCoro::Task<> AuthCoordinator::finishSignIn(Organization::Workspace workspace, AuthUserInfo info,
-                                            AuthResponse response, Provider provider, Provider globalProvider) {
+QCoro::Task<> AuthCoordinator::finishSignIn(Organization::Workspace workspace, AuthUserInfo info, AuthResponse response,
+                                            Provider provider, Provider globalProvider) {
     QPointer<AuthCoordinator> self(this);
     std::optional<AuthResponse::Access> access = response.accessPayload();
     auto carrying = carriedOver(workspace, response.token(), globalProvider);

@@ -123,8 +123,7 @@ public:
     // The shell's session start. A failure is thrown to the operation that called it.
     using OnSuccess = std::function<QCoro::Task<>(Result)>;
 
-    AuthCoordinator(QWidget *window, std::optional<Redirect> redirect, OnSuccess onSuccess,
-                    QObject *parent = nullptr);
+    AuthCoordinator(QWidget *window, std::optional<Redirect> redirect, OnSuccess onSuccess, QObject *parent = nullptr);
 
     // The window the sign-in is shown in; the web sign-ins show their windows over it.
     QWidget *window() const { return m_window; }
@@ -157,14 +156,13 @@ public:
     QCoro::Task<> handle(AuthResponse response, Provider provider);
     // The next step for the user's organisations: create an organisation or a workspace, enter the only
     // workspace, or pick one.
-    QCoro::Task<> route(QList<Organization> organizations, AuthUserInfo info, AuthResponse response,
-                        Provider provider);
+    QCoro::Task<> route(QList<Organization> organizations, AuthUserInfo info, AuthResponse response, Provider provider);
     // Enters a workspace on its own server (booted from its url), or opens its own sign-in when it requires one.
     QCoro::Task<> select(Organization::Workspace workspace, AuthUserInfo info, AuthResponse response,
                          Provider provider);
     // Obtains an access at the workspace's server and ends the sign-in with it.
-    QCoro::Task<> enter(Organization::Workspace workspace, AuthUserInfo info, AuthResponse response,
-                        Provider provider, Provider globalProvider);
+    QCoro::Task<> enter(Organization::Workspace workspace, AuthUserInfo info, AuthResponse response, Provider provider,
+                        Provider globalProvider);
 
 signals:
     void twoFactorNavItemChanged();

@@ -167,8 +167,8 @@ QCoro::Task<AuthResponse> AuthProvider::validateCode(QString email, QString code
     co_return co_await manager->validateVerificationCode(email, code, response);
 }
 
-QCoro::Task<AuthResponse> AuthProvider::exchangeSSOCode(QString state, QString nonce, QString redirectURI,
-                                                        QString code, std::optional<QString> invitationWorkspace,
+QCoro::Task<AuthResponse> AuthProvider::exchangeSSOCode(QString state, QString nonce, QString redirectURI, QString code,
+                                                        std::optional<QString> invitationWorkspace,
                                                         std::optional<OAuthLoginType> loginType) const {
     const auto manager = m_networkManager;
     co_return co_await manager->exchangeSSOCode(state, nonce, redirectURI, code, invitationWorkspace, loginType);
@@ -189,9 +189,8 @@ AuthProvider::TermsOfUseText AuthProvider::termsOfUseText() {
     const QString linkText = localized("Terms of Use");
     const qsizetype start = terms.text.indexOf(linkText, 0, Qt::CaseSensitive);
     if (start >= 0 && !linkText.isEmpty()) {
-        terms.link = TermsOfUseText::Link{.start = start,
-                                          .length = linkText.size(),
-                                          .url = QUrl(QString::fromUtf8(BuildInfo::termsOfUseUrl))};
+        terms.link = TermsOfUseText::Link{
+            .start = start, .length = linkText.size(), .url = QUrl(QString::fromUtf8(BuildInfo::termsOfUseUrl))};
     }
     return terms;
 }

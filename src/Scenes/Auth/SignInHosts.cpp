@@ -54,10 +54,9 @@ void SignInHosts::addNamedBy(const NetworkSettings &settings) {
     if (!admits(settings.frontendURL)) {
         return;
     }
-    for (const QString &address :
-         {settings.analyticsEndpointURL, settings.baseURL, settings.vuroAccountApiEndpoint, settings.frontendURL,
-          settings.locationsBackendURL, settings.reportsBackendURL, settings.screenshotsBackendURL,
-          settings.websocketURL, settings.writeEndpointURL}) {
+    for (const QString &address : {settings.analyticsEndpointURL, settings.baseURL, settings.vuroAccountApiEndpoint,
+                                   settings.frontendURL, settings.locationsBackendURL, settings.reportsBackendURL,
+                                   settings.screenshotsBackendURL, settings.websocketURL, settings.writeEndpointURL}) {
         const QString host = QUrl(address).host().toLower();
         if (!host.isEmpty() && !m_namedHosts.contains(host)) {
             m_namedHosts.append(host);

@@ -23,9 +23,8 @@ QJsonObject accessJson(const QString &token) {
     return {{"token", token}, {"refreshToken", token + "-refresh"}, {"id", "user-1"}, {"name", "N"}, {"email", "e@x"}};
 }
 
-const AuthResponse accessResponse = AuthResponse::Access{.token = "sign-in-token",
-                                                         .refreshToken = "sign-in-refresh",
-                                                         .user = {.id = "user-1", .name = "N", .email = "e@x"}};
+const AuthResponse accessResponse = AuthResponse::Access{
+    .token = "sign-in-token", .refreshToken = "sign-in-refresh", .user = {.id = "user-1", .name = "N", .email = "e@x"}};
 const AuthResponse specificResponse = AuthResponse::SpecificAccess{.token = "specific-token"};
 const AuthResponse exchangeResponse = AuthResponse::Exchange{.token = "exchange-token", .defaultUsername = "ann"};
 const AuthResponse verificationResponse = AuthResponse::SubdomainVerification{.token = "v", .email = "e@x"};
@@ -56,8 +55,8 @@ protected:
         w.isOnSubdomain = onSubdomain;
         w.url = regional.frontendURL();
         if (invited) {
-            w.invitation = Workspace::Invitation{.id = "i1", .code = "c", .inviter = "x", .notificationId = "n",
-                                                 .userId = "user-1"};
+            w.invitation = Workspace::Invitation{
+                .id = "i1", .code = "c", .inviter = "x", .notificationId = "n", .userId = "user-1"};
         }
         return w;
     }
@@ -99,29 +98,118 @@ TEST_F(SignInFlow, EntersAWorkspaceByTheKindOfAnswerTheWorkspaceAndTheGlobalProv
     const QString invitation = "/write/v1/invitations/regions";
     const QList<Row> rows{
         {"access, global", accessResponse, "GLOBAL", false, false, true, true, {}, {}, End::success, "sign-in-token"},
-        {"access, regional", accessResponse, "eu", false, false, true, true, {exchange}, {login}, End::success,
+        {"access, regional",
+         accessResponse,
+         "eu",
+         false,
+         false,
+         true,
+         true,
+         {exchange},
+         {login},
+         End::success,
          "regional-login"},
-        {"access, sub-domain", accessResponse, "global", true, false, true, true, {exchange}, {login}, End::success,
+        {"access, sub-domain",
+         accessResponse,
+         "global",
+         true,
+         false,
+         true,
+         true,
+         {exchange},
+         {login},
+         End::success,
          "regional-login"},
-        {"access, regional, no global", accessResponse, "eu", false, false, false, true, {}, {}, End::success,
+        {"access, regional, no global",
+         accessResponse,
+         "eu",
+         false,
+         false,
+         false,
+         true,
+         {},
+         {},
+         End::success,
          "sign-in-token"},
-        {"specific, invited regional", specificResponse, "eu", false, true, true, true, {exchange}, {invitation},
-         End::success, "invitation-access"},
-        {"access, invited, no global", accessResponse, "eu", false, true, false, true, {}, {invitation},
-         End::success, "invitation-access"},
-        {"specific, regional", specificResponse, "eu", false, false, true, true, {exchange}, {login}, End::success,
+        {"specific, invited regional",
+         specificResponse,
+         "eu",
+         false,
+         true,
+         true,
+         true,
+         {exchange},
+         {invitation},
+         End::success,
+         "invitation-access"},
+        {"access, invited, no global",
+         accessResponse,
+         "eu",
+         false,
+         true,
+         false,
+         true,
+         {},
+         {invitation},
+         End::success,
+         "invitation-access"},
+        {"specific, regional",
+         specificResponse,
+         "eu",
+         false,
+         false,
+         true,
+         true,
+         {exchange},
+         {login},
+         End::success,
          "regional-login"},
         {"specific, global", specificResponse, "global", false, false, true, true, {}, {}, End::invalid, ""},
-        {"exchange, invited, terms open", exchangeResponse, "eu", false, true, true, false, {}, {},
-         End::createAccount, ""},
-        {"exchange, invited regional", exchangeResponse, "eu", false, true, true, true, {exchange}, {invitation},
-         End::success, "invitation-access"},
-        {"exchange, invited global", exchangeResponse, "global", false, true, true, true, {}, {invitation},
-         End::success, "invitation-access"},
-        {"exchange, regional", exchangeResponse, "eu", false, false, true, true, {exchange}, {login}, End::success,
-         "regional-login"},
-        {"exchange, regional, no global", exchangeResponse, "eu", false, false, false, true, {}, {}, End::invalid,
+        {"exchange, invited, terms open",
+         exchangeResponse,
+         "eu",
+         false,
+         true,
+         true,
+         false,
+         {},
+         {},
+         End::createAccount,
          ""},
+        {"exchange, invited regional",
+         exchangeResponse,
+         "eu",
+         false,
+         true,
+         true,
+         true,
+         {exchange},
+         {invitation},
+         End::success,
+         "invitation-access"},
+        {"exchange, invited global",
+         exchangeResponse,
+         "global",
+         false,
+         true,
+         true,
+         true,
+         {},
+         {invitation},
+         End::success,
+         "invitation-access"},
+        {"exchange, regional",
+         exchangeResponse,
+         "eu",
+         false,
+         false,
+         true,
+         true,
+         {exchange},
+         {login},
+         End::success,
+         "regional-login"},
+        {"exchange, regional, no global", exchangeResponse, "eu", false, false, false, true, {}, {}, End::invalid, ""},
         {"exchange, global", exchangeResponse, "global", true, false, true, true, {}, {}, End::invalid, ""},
         {"verification", verificationResponse, "eu", false, false, true, true, {}, {}, End::invalid, ""},
     };
@@ -158,10 +246,9 @@ TEST_F(SignInFlow, TheExchangeCarriesTheWorkspaceAndTheLoginTheLocalTokens) {
     const RecordedRequest exchange = global.requests().last();
     EXPECT_EQ(exchange.query, "workspaceId=w1");
     EXPECT_EQ(exchange.jsonBody(), QJsonObject({{"hourvaneAccessToken", "sign-in-token"}}));
-    EXPECT_EQ(regional.requests().last().jsonBody(),
-              QJsonObject({{"vuroExchangeToken", "vuro-1"},
-                           {"localAuthToken", "sign-in-token"},
-                           {"localRefreshToken", "sign-in-refresh"}}));
+    EXPECT_EQ(regional.requests().last().jsonBody(), QJsonObject({{"vuroExchangeToken", "vuro-1"},
+                                                                  {"localAuthToken", "sign-in-token"},
+                                                                  {"localRefreshToken", "sign-in-refresh"}}));
 
     regional.clearRequests();
     await(coordinator->enter(workspace("eu", false, true), info, exchangeResponse, regionalProvider, nullptr));
@@ -210,7 +297,9 @@ TEST_F(SignInFlow, RoutesOnTheOrganisationsAndTheKindOfAnswer) {
     Organization empty{.id = "o0", .name = "Empty", .workspaces = {}, .isAdmin = false};
     Organization one{.id = "o1", .name = "One", .workspaces = {workspace("global")}, .isAdmin = false};
     Organization invited{.id = "o2", .name = "Inv", .workspaces = {workspace("global", false, true)}, .isAdmin = false};
-    Organization two{.id = "o3", .name = "Two", .workspaces = {workspace("global"), workspace("global", false, true)},
+    Organization two{.id = "o3",
+                     .name = "Two",
+                     .workspaces = {workspace("global"), workspace("global", false, true)},
                      .isAdmin = false};
     const AuthUserInfo info{.email = "e@x", .name = std::nullopt, .hasAcceptedTerms = true};
 

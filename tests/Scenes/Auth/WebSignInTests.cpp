@@ -88,8 +88,11 @@ protected:
 
     LoginConfiguration::OAuth oAuth(const QString &query) const {
         // The provider's address has no port: the authorisation address keeps none.
-        return {.active = true, .url = "https://idp.test/authorize?" + query, .logoutUrl = std::nullopt,
-                .logoUrl = std::nullopt, .forceSSO = false};
+        return {.active = true,
+                .url = "https://idp.test/authorize?" + query,
+                .logoutUrl = std::nullopt,
+                .logoUrl = std::nullopt,
+                .forceSSO = false};
     }
 
     StandInService service;
@@ -142,8 +145,7 @@ TEST_F(WebSignIn, OAuthEndsWithTheCodeThatTheFrontEndHandsBack) {
     SystemBrowser system(idp);
     OAuthService oauth(nullptr);
     auto settings = settingsOf(service);
-    const auto response =
-        await(oauth.request(oAuth("client_id=c1"), settings, OAuthService::Provider::oAuth));
+    const auto response = await(oauth.request(oAuth("client_id=c1"), settings, OAuthService::Provider::oAuth));
     EXPECT_EQ(response.code, idp.code);
     EXPECT_EQ(response.redirectUri, service.frontendURL() + "/login/ios/oauth2");
     ASSERT_EQ(idp.authorizeQueries.size(), 1);
@@ -159,8 +161,8 @@ TEST_F(WebSignIn, ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsOn) {
     idp.answeredState = "forged";
     OAuthService oauth(nullptr);
     std::optional<OAuthService::Response> response;
-    auto task = resultInto(oauth.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::apple),
-                           response);
+    auto task =
+        resultInto(oauth.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::apple), response);
     ASSERT_TRUE(spinUntil([&] { return !system.callbacks.isEmpty(); }));
     spinFor(50);
     EXPECT_FALSE(response);
@@ -184,8 +186,8 @@ TEST_F(WebSignIn, ASecondStartForwardsTheCallbackToTheRunningProgram) {
     system.follows = false;
     OAuthService oauth(nullptr);
     std::optional<OAuthService::Response> response;
-    auto task = resultInto(oauth.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::oAuth),
-                           response);
+    auto task =
+        resultInto(oauth.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::oAuth), response);
     ASSERT_TRUE(spinUntil([&] { return !system.opened.isEmpty(); }));
     const QString state = QUrlQuery(system.opened.first()).queryItemValue("state", QUrl::FullyDecoded);
     QProcess second;
@@ -269,13 +271,15 @@ TEST_F(WebSignIn, TheFinalRedirectNamesTheResultOrTheError) {
 }
 
 TEST_F(WebSignIn, SamlSignInFollowsTheProviderToTheApplicationsAddress) {
-    LoginConfiguration::SAML2 config{.active = true, .loginUrl = idp.baseURL() + "/saml/login",
-                                     .logoutUrl = "https://idp.example/logout", .samlRequest = "PHNhbWw+",
+    LoginConfiguration::SAML2 config{.active = true,
+                                     .loginUrl = idp.baseURL() + "/saml/login",
+                                     .logoutUrl = "https://idp.example/logout",
+                                     .samlRequest = "PHNhbWw+",
                                      .logoUrl = std::nullopt};
-    service.on("POST", "/write/v1/auth/token/refresh", Answer::json(QJsonObject{{"token", "a"}, {"refreshToken", "r"},
-                                                                                 {"id", "u"}, {"name", "n"},
-                                                                                 {"email", "e"}}),
-               false);
+    service.on(
+        "POST", "/write/v1/auth/token/refresh",
+        Answer::json(QJsonObject{{"token", "a"}, {"refreshToken", "r"}, {"id", "u"}, {"name", "n"}, {"email", "e"}}),
+        false);
     const AuthResponse response = await(AuthManager(provider, AlertService::shared()).samlSignIn(config, "w9"));
     ASSERT_TRUE(response.accessPayload());
     EXPECT_EQ(service.requestsTo("/write/v1/auth/token/refresh").first().jsonBody().value("refreshToken"),
@@ -302,8 +306,11 @@ TEST_F(WebSignIn, SamlSignInFollowsTheProviderToTheApplicationsAddress) {
 
 TEST_F(WebSignIn, ClosingTheSamlWindowCancelsTheSignIn) {
     idp.samlRedirect = "/somewhere";
-    SamlService saml({.active = true, .loginUrl = idp.baseURL() + "/saml/login", .logoutUrl = " ",
-                      .samlRequest = "r", .logoUrl = {}},
+    SamlService saml({.active = true,
+                      .loginUrl = idp.baseURL() + "/saml/login",
+                      .logoutUrl = " ",
+                      .samlRequest = "r",
+                      .logoUrl = {}},
                      "acme", std::nullopt);
     std::optional<SamlService::Result> result;
     std::optional<HourvaneError> error;
@@ -324,8 +331,10 @@ TEST_F(WebSignIn, ClosingTheSamlWindowCancelsTheSignIn) {
 }
 
 TEST_F(WebSignIn, TheCaptchaAnswerComesFromTheTokenOfANavigation) {
-    Captcha::Config config{.enabled = true, .pageUrl = URLString::absolute(idp.baseURL() + "/captcha"),
-                           .preferredVersion = Captcha::Version::enterprise, .key = "site"};
+    Captcha::Config config{.enabled = true,
+                           .pageUrl = URLString::absolute(idp.baseURL() + "/captcha"),
+                           .preferredVersion = Captcha::Version::enterprise,
+                           .key = "site"};
     idp.captchaQuery = "Token=no&token=a%20b&token=second";
     CaptchaService captcha(config, service.frontendURL());
     const auto answer = await(captcha.request());
@@ -376,8 +385,8 @@ TEST_F(WebSignIn, TheCodeRequestGoesOnOnlyWhenACodeWillCome) {
 
     // With the captcha on, a closed captcha window sends nothing.
     NetworkSettings settings = settingsOf(service);
-    settings.captcha = Captcha::Config{.enabled = true, .pageUrl = std::nullopt,
-                                       .preferredVersion = Captcha::Version::turnstile, .key = "k"};
+    settings.captcha = Captcha::Config{
+        .enabled = true, .pageUrl = std::nullopt, .preferredVersion = Captcha::Version::turnstile, .key = "k"};
     provider->networkManager().setSettings(settings);
     service.clearRequests();
     bool cancelled = false;
