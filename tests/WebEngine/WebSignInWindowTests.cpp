@@ -59,8 +59,7 @@ TEST_F(WebEngineSignIn, TheCaptchaPageAnswersWithTheTokenOfItsNavigation) {
                            QStringLiteral("https://app.example"));
     const std::optional<Captcha> answer = await(captcha.request());
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->parameters(),
-              (QMap<QString, QString>{{"version", "TURNSTILE"}, {"response", "solved by page"}}));
+    EXPECT_EQ(answer->parameters(), (QMap<QString, QString>{{"version", "TURNSTILE"}, {"response", "solved by page"}}));
 }
 
 } // namespace
