@@ -13,6 +13,15 @@ WebSignInWindow::Factory &installedFactory() {
 
 WebSignInWindow::~WebSignInWindow() = default;
 
+void WebSignInWindow::closeLater(std::unique_ptr<WebSignInWindow> &window) {
+    if (!window) {
+        return;
+    }
+    window->navigationPolicy = nullptr;
+    window->close();
+    window.release()->deleteLater();
+}
+
 void WebSignInWindow::setFactory(Factory factory) {
     installedFactory() = std::move(factory);
 }

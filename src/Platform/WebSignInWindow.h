@@ -35,6 +35,10 @@ public:
         bool resizable = false;
     };
 
+    // Closes the window and lets it go on the next turn of the main loop, since it may be inside one of its own
+    // callbacks; closedByUser does not follow, nor does any navigation reach its policy.
+    static void closeLater(std::unique_ptr<WebSignInWindow> &window);
+
     using Factory = std::function<std::unique_ptr<WebSignInWindow>()>;
     static void setFactory(Factory factory);
     // Nothing when no implementation is installed.

@@ -153,11 +153,7 @@ QCoro::Task<> AuthProvider::sendCode(QString email, std::optional<Captcha> captc
     try {
         co_await manager->sendVerificationCode(email, captcha, response);
     } catch (const HourvaneError &error) {
-        throw error.replacingMessages(
-            HourvaneError::Server::accountNotRegistered,
-            localized("Thank you for attempting to log in. If your email is registered, we will send a secure login "
-                      "link shortly."),
-            HourvaneError::Server::forbidden, localized("You don't have permission to perform this action."));
+        throw NetworkManager::withSignInWording(error);
     }
 }
 

@@ -9,10 +9,7 @@ CaptchaService::CaptchaService(Captcha::Config config, QString frontendURL, QObj
 
 CaptchaService::~CaptchaService() {
     m_continuation.resume(std::nullopt);
-    if (m_window) {
-        m_window->navigationPolicy = nullptr;
-        m_window->close();
-    }
+    WebSignInWindow::closeLater(m_window);
 }
 
 QCoro::Task<std::optional<Captcha>> CaptchaService::request() {
@@ -26,7 +23,7 @@ QCoro::Task<std::optional<Captcha>> CaptchaService::request() {
     m_window->navigationPolicy = [this](const WebSignInWindow::Navigation &navigation) { return decide(navigation); };
     connect(m_window.get(), &WebSignInWindow::closedByUser, this, [this] {
         m_continuation.resume(std::nullopt);
-        m_window.release()->deleteLater();
+        WebSignInWindow::closeLater(m_window);
     });
     m_window->show({.title = QString(), .size = windowSize, .resizable = false});
     const QUrl page(m_config.url(m_frontendURL), QUrl::StrictMode);
@@ -43,17 +40,8 @@ WebSignInWindow::Policy CaptchaService::decide(const WebSignInWindow::Navigation
         return WebSignInWindow::Policy::allow;
     }
     m_continuation.resume(Captcha::answer(m_config.preferredVersion, *token));
-    closeWindow();
+    WebSignInWindow::closeLater(m_window);
     return WebSignInWindow::Policy::cancel;
-}
-
-void CaptchaService::closeWindow() {
-    if (m_window) {
-        m_window->navigationPolicy = nullptr;
-        m_window->close();
-        // The window may be inside the navigation callback that ended the captcha: it goes on the next turn.
-        m_window.release()->deleteLater();
-    }
 }
 
 } // namespace hv

@@ -33,7 +33,6 @@ public:
 
 private:
     WebSignInWindow::Policy decide(const WebSignInWindow::Navigation &navigation);
-    void closeWindow();
 
     Captcha::Config m_config;
     QString m_frontendURL;

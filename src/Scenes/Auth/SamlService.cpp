@@ -83,10 +83,7 @@ SamlService::SamlService(LoginConfiguration::SAML2 config, QString subdomainName
 
 SamlService::~SamlService() {
     m_continuation.resume(HourvaneError(HourvaneError::Kind::loginCanceled));
-    if (m_window) {
-        m_window->navigationPolicy = nullptr;
-        m_window->close();
-    }
+    WebSignInWindow::closeLater(m_window);
 }
 
 QCoro::Task<SamlService::Result> SamlService::request() {
@@ -108,7 +105,7 @@ QCoro::Task<SamlService::Result> SamlService::request() {
     m_window->navigationPolicy = [this](const WebSignInWindow::Navigation &navigation) { return decide(navigation); };
     connect(m_window.get(), &WebSignInWindow::closedByUser, this, [this] {
         m_continuation.resume(HourvaneError(HourvaneError::Kind::loginCanceled));
-        m_window.release()->deleteLater();
+        WebSignInWindow::closeLater(m_window);
     });
     connect(m_window.get(), &WebSignInWindow::loadFailed, this, [this](const QString &description, bool cancelled) {
         if (!cancelled && m_window) {
@@ -147,7 +144,7 @@ WebSignInWindow::Policy SamlService::decide(const WebSignInWindow::Navigation &n
     const QString address = url.toString(QUrl::FullyEncoded);
     if (url.scheme() == ownScheme) {
         m_continuation.resume(readRedirect(address));
-        closeWindow();
+        WebSignInWindow::closeLater(m_window);
         return WebSignInWindow::Policy::cancel;
     }
     const QUrl loginUrl(*m_config.loginUrl);
@@ -155,20 +152,11 @@ WebSignInWindow::Policy SamlService::decide(const WebSignInWindow::Navigation &n
         // A provider that sends the user back to its sign-in page with an error; its tokens count for nothing.
         if (const std::optional<HourvaneError> error = errorOf(itemsOf(address))) {
             m_continuation.resume(*error);
-            closeWindow();
+            WebSignInWindow::closeLater(m_window);
             return WebSignInWindow::Policy::cancel;
         }
     }
     return WebSignInWindow::Policy::allow;
-}
-
-void SamlService::closeWindow() {
-    if (m_window) {
-        m_window->navigationPolicy = nullptr;
-        m_window->close();
-        // The window may be inside the callback that ended the flow: it goes on the next turn.
-        m_window.release()->deleteLater();
-    }
 }
 
 std::variant<SamlService::Result, HourvaneError> SamlService::readRedirect(const QString &address) {

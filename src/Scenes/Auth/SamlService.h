@@ -69,7 +69,6 @@ private:
     using Outcome = std::variant<Result, HourvaneError>;
 
     WebSignInWindow::Policy decide(const WebSignInWindow::Navigation &navigation);
-    void closeWindow();
 
     LoginConfiguration::SAML2 m_config;
     QString m_subdomainName;
