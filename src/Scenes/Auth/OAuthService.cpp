@@ -91,13 +91,15 @@ QCoro::Task<OAuthService::Response> OAuthService::request(LoginConfiguration::OA
     const QString state = authorization->state;
     const QString nonce = authorization->nonce;
     QPointer<OAuthService> self(this);
+    const int attempt = ++m_attempts;
     m_session->start(
         {.url = authorization->url,
          .callbackScheme = QString::fromLatin1(callbackURLScheme),
          .prefersEphemeral = configuration.logoutUrl.has_value(),
          .accepts = [state](const QUrl &callback) { return belongsTo(callback, state); }},
-        [self, state, nonce, redirect](const BrowserAuthenticationSession::Outcome &outcome) {
-            if (!self) {
+        [self, attempt, state, nonce, redirect](const BrowserAuthenticationSession::Outcome &outcome) {
+            // An attempt that a later one replaced has already ended.
+            if (!self || self->m_attempts != attempt) {
                 return;
             }
             self->closeWaitingSheet();

@@ -78,6 +78,7 @@ private:
     std::unique_ptr<BrowserAuthenticationSession> m_session;
     QPointer<QMessageBox> m_sheet;
     OneShotResumption<std::optional<Response>> m_continuation;
+    int m_attempts = 0;
 };
 
 } // namespace hv
