@@ -176,6 +176,25 @@ TEST_F(WebSignIn, ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsOn) {
     EXPECT_EQ(response->redirectUri, service.frontendURL() + "/api/auth/sso/apple-native/callback");
 }
 
+TEST_F(WebSignIn, ANewAttemptEndsTheOneBeforeItAndTakesTheCallback) {
+    SystemBrowser system(idp);
+    system.follows = false;
+    OAuthService oauth(nullptr);
+    std::optional<OAuthService::Response> first;
+    std::optional<OAuthService::Response> second;
+    auto firstTask =
+        resultInto(oauth.request(oAuth("client_id=c1"), settingsOf(service), OAuthService::Provider::oAuth), first);
+    auto secondTask =
+        resultInto(oauth.request(oAuth("client_id=c2"), settingsOf(service), OAuthService::Provider::oAuth), second);
+    ASSERT_TRUE(spinUntil([&] { return system.opened.size() == 2; }));
+    const QString state = QUrlQuery(system.opened.last()).queryItemValue("state", QUrl::FullyDecoded);
+    EXPECT_TRUE(SystemBrowserAuthenticationSession::deliver(
+        QUrl("com.norvo.hourvane://oauth?code=late&state=" + QUrl::toPercentEncoding(state))));
+    ASSERT_TRUE(spinUntil([&] { return second.has_value(); }));
+    EXPECT_EQ(second->code, "late");
+    EXPECT_FALSE(first); // it ended as cancelled
+}
+
 TEST_F(WebSignIn, ASecondStartForwardsTheCallbackToTheRunningProgram) {
     QTemporaryDir folder;
     SingleInstanceChannel channel(folder.filePath("channel"));
