@@ -339,6 +339,9 @@ public:
                                               std::optional<QString> invitationWorkspace,
                                               std::optional<OAuthLoginType> loginType);
     QCoro::Task<AuthResponse> loginWithApple(QString authorizationCode, bool includeClientId);
+    // A sign-in refused for the codes 1020 and 403, with the messages that a person who is not registered, or
+    // not admitted, should read; every other error as it is.
+    static HourvaneError withSignInWording(const HourvaneError &error);
     // The identifier of the current time zone, as the Apple sign-in sends it.
     static QString timeZoneName();
 

@@ -92,12 +92,16 @@ QCoro::Task<AuthResponse> NetworkManager::exchangeSSOCode(QString state, QString
             signInEndpoint(Endpoint::Method::post, QStringLiteral("/auth/sso/code"), jsonData(body));
         co_return co_await request<AuthResponse>(endpoint);
     } catch (const HourvaneError &error) {
-        throw error.replacingMessages(
-            HourvaneError::Server::accountNotRegistered,
-            localized("Thank you for attempting to log in. If your email is registered, we will send a secure login "
-                      "link shortly."),
-            HourvaneError::Server::forbidden, localized("You don't have permission to perform this action."));
+        throw withSignInWording(error);
     }
+}
+
+HourvaneError NetworkManager::withSignInWording(const HourvaneError &error) {
+    return error.replacingMessages(
+        HourvaneError::Server::accountNotRegistered,
+        localized("Thank you for attempting to log in. If your email is registered, we will send a secure login "
+                  "link shortly."),
+        HourvaneError::Server::forbidden, localized("You don't have permission to perform this action."));
 }
 
 QCoro::Task<AuthResponse> NetworkManager::loginWithApple(QString authorizationCode, bool includeClientId) {

@@ -23,6 +23,11 @@ public:
 
 } // namespace
 
+#ifdef HV_TEST_BEFORE_APPLICATION
+// What a test program must do before the application exists (WebEngine learns the application's schemes).
+void hvTestBeforeApplication();
+#endif
+
 // Every test process gets a home of its own, so no test reads or writes a real user's settings, store,
 // keychain or log, and tests running side by side never see each other's files.
 int main(int argc, char **argv) {
@@ -47,6 +52,9 @@ int main(int argc, char **argv) {
     }
     setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
 
+#ifdef HV_TEST_BEFORE_APPLICATION
+    hvTestBeforeApplication();
+#endif
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachTest());

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
+#include <QUrl>
 
 #include <cmath>
 
@@ -165,6 +166,21 @@ double textWidth(const QString &text, double fontSize) {
     QFont font = QGuiApplication::font();
     font.setPixelSize(qMax(1, qRound(fontSize)));
     return QFontMetricsF(font).horizontalAdvance(text) + 2.0;
+}
+
+std::optional<URLAndQueryParameters> urlAndQueryParameters(const QString &text) {
+    const QUrl base(text.section(u'?', 0, 0), QUrl::StrictMode);
+    if (!base.isValid() || base.scheme().isEmpty() || base.host().isEmpty()) {
+        return std::nullopt;
+    }
+    URLAndQueryParameters result{
+        .url = base.scheme() + QStringLiteral("://") + base.host(QUrl::FullyEncoded) + base.path(QUrl::FullyEncoded),
+        .parameters = {}};
+    const QString query = text.section(u'?', -1);
+    for (const QString &piece : query.split(u'&')) {
+        result.parameters.insert(piece.section(u'=', 0, 0), piece.section(u'=', -1));
+    }
+    return result;
 }
 
 } // namespace hv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -40,5 +41,16 @@ double textWidth(const QString &text, const QFont &font, double step);
 // The width of a title in the application font of that size, with the two points of room a label needs
 // around its text.
 double textWidth(const QString &text, double fontSize);
+
+// An address split into its base (scheme, "://", host and path; a port or user information is dropped) and the
+// values of its query, as the web sign-ins read the addresses of their configuration and of their redirects.
+// The query is the text after the last "?" (a text without "?" is its own query); its pieces, split at "&",
+// are named by the text before their first "=" and valued by the text after their last "=" (a piece without
+// "=" is both), undecoded; of equal names the last wins. Nothing when the base has no scheme or no host.
+struct URLAndQueryParameters {
+    QString url;
+    QMap<QString, QString> parameters;
+};
+std::optional<URLAndQueryParameters> urlAndQueryParameters(const QString &text);
 
 } // namespace hv

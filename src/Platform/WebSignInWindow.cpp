@@ -1,0 +1,34 @@
+#include "Platform/WebSignInWindow.h"
+
+namespace hv {
+
+namespace {
+
+WebSignInWindow::Factory &installedFactory() {
+    static WebSignInWindow::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+WebSignInWindow::~WebSignInWindow() = default;
+
+void WebSignInWindow::closeLater(std::unique_ptr<WebSignInWindow> &window) {
+    if (!window) {
+        return;
+    }
+    window->navigationPolicy = nullptr;
+    window->close();
+    window.release()->deleteLater();
+}
+
+void WebSignInWindow::setFactory(Factory factory) {
+    installedFactory() = std::move(factory);
+}
+
+std::unique_ptr<WebSignInWindow> WebSignInWindow::make() {
+    const Factory &factory = installedFactory();
+    return factory ? factory() : nullptr;
+}
+
+} // namespace hv
