@@ -1,13 +1,16 @@
 // The main list's mapping of a long history: 10,000 entries of about three years, ten a day with a few similar
 // ones among them, as the store hands them over (newest first, with their project and tags resolved), mapped
-// into weekly periods, their days and groups in both time view modes.
+// into weekly periods, their days and groups in both time view modes, and once by a process that has not mapped
+// any yet.
 
 #include "Scenes/TimeTracker/TimeTrackerViewMappers.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -59,8 +62,26 @@ void mapHistory(benchmark::State &state, TimeViewMode timeViewMode) {
     }
 }
 
+// The first mapping of a process writes every day's texts; later ones find most of them written. A thread of its
+// own starts without any.
+void mapHistoryFirstTime(benchmark::State &state) {
+    const QList<TimeEntry> entries = history();
+    const MappingSettings settings{TimeViewMode::timeSensitiveView, true, DayOfTheWeek::monday};
+    for (auto _ : state) {
+        QList<TimeEntry> read = entries;
+        read.detach();
+        std::thread([&] {
+            const auto started = std::chrono::steady_clock::now();
+            auto periods = mapPeriods(std::move(read), {}, {}, PresentationTimeInterval::weekly, settings);
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            benchmark::DoNotOptimize(periods);
+        }).join();
+    }
+}
+
 BENCHMARK_CAPTURE(mapHistory, timeSensitiveView, TimeViewMode::timeSensitiveView)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mapHistory, aggregatedTimeView, TimeViewMode::aggregatedTimeView)->Unit(benchmark::kMillisecond);
+BENCHMARK(mapHistoryFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

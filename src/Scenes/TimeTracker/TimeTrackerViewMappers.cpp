@@ -66,9 +66,9 @@ public:
     // The instant that shows the wall-clock time (milliseconds from 1970 as if at UTC). As the calendar does: a
     // time that a clock change skips moves forward by the change, a repeated one is taken at its first occurrence.
     qint64 instant(qint64 wallClock) {
-        // Well inside a span no other reading of the wall clock exists.
+        // Two days inside a span, no other reading of the wall clock exists: no zone ever moved its clock further.
         const qint64 candidate = wallClock - m_offset;
-        if (candidate >= m_from + millisecondsPerDay && candidate < m_to - millisecondsPerDay) {
+        if (candidate >= m_from + 2 * millisecondsPerDay && candidate < m_to - 2 * millisecondsPerDay) {
             return candidate;
         }
         UErrorCode status = U_ZERO_ERROR;
