@@ -17,8 +17,8 @@ namespace hv {
 class DataProvider;
 
 // Arranging stored entries into the main list's periods, days and groups, and the titles of their headers.
-// Titles are relative to Clock::now() when they are made and stay as they are until the next mapping; dates are
-// cut in the current calendar and zone as they are at the call.
+// Titles are relative to Clock::now() at the start of the call and stay as they are until the next mapping; dates
+// are cut in the current calendar and zone as they are at the call.
 
 // The day an entry is placed and titled by: its start, or in the aggregated view the start's wall-clock time
 // where it was tracked, read in the current zone.
