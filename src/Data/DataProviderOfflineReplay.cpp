@@ -1,0 +1,204 @@
+#include "Data/DataProvider.h"
+
+#include "Data/OfflineReplay.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+namespace hv {
+
+namespace {
+
+using DefaultProject = WorkspaceLocalPreferences::DefaultProject;
+
+bool isLocalId(const QString &id) {
+    return id.contains(u':');
+}
+
+// A record that still carries a temporary id did not reach the service: the creation stored it again because
+// the network went away during the run.
+template <typename Record> bool reachedService(const std::optional<Record> &record) {
+    return record && !isLocalId(record->id);
+}
+
+// The records of a pass that the service has never seen, each pushed by its own child, all under way at once.
+template <typename Record, typename Child> QCoro::Task<> replayEach(QList<Record> records, Child child) {
+    std::vector<QCoro::Task<bool>> children;
+    for (Record &record : records) {
+        if (isLocalId(record.id)) {
+            children.push_back(child(std::move(record)));
+        }
+    }
+    QCoro::Task<bool> all = allSucceeded(std::move(children));
+    const bool succeeded = co_await std::move(all);
+    if (!succeeded) {
+        throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> allSucceeded(std::vector<QCoro::Task<bool>> children) {
+    bool all = true;
+    for (QCoro::Task<bool> &child : children) {
+        const bool succeeded = co_await std::move(child);
+        all = all && succeeded;
+    }
+    co_return all;
+}
+
+// Only the pass and the id: a record's name is the user's content and stays out of the log.
+bool reportFailedPush(const char *pass, const QString &id) {
+    Logger::log(QStringLiteral("Synchronization: the %1 pass could not push %2").arg(QLatin1String(pass), id),
+                Logger::Level::warning);
+    return false;
+}
+
+QCoro::Task<> DataProvider::syncClients(QList<Client> clients) {
+    return replayEach(std::move(clients), [this](Client client) { return syncClient(std::move(client)); });
+}
+
+QCoro::Task<> DataProvider::syncProjects(QList<Project> projects) {
+    return replayEach(std::move(projects), [this](Project project) { return syncProject(std::move(project)); });
+}
+
+QCoro::Task<> DataProvider::syncTasks(QList<Project::Task> tasks) {
+    return replayEach(std::move(tasks), [this](Project::Task task) { return syncTask(std::move(task)); });
+}
+
+QCoro::Task<> DataProvider::syncTags(QList<Tag> tags) {
+    return replayEach(std::move(tags), [this](Tag tag) { return syncTag(std::move(tag)); });
+}
+
+QCoro::Task<bool> DataProvider::syncClient(Client client) {
+    const SessionGuard guard(this);
+    std::optional<Client> created;
+    try {
+        QCoro::Task<Client> creation = create(client);
+        created = co_await std::move(creation);
+    } catch (const std::exception &) {
+    }
+    if (!guard) {
+        co_return false;
+    }
+    if (!reachedService(created)) {
+        co_return reportFailedPush("clients", client.id);
+    }
+    QStringList projectIds;
+    for (const Project &project : m_dbAdapter->getProjectsByClientIds(QStringList{client.id})) {
+        projectIds.append(project.id);
+    }
+    m_dbAdapter->setClient(projectIds, *created);
+    m_dbAdapter->deleteClient(client);
+    co_return true;
+}
+
+QCoro::Task<bool> DataProvider::syncProject(Project project) {
+    const SessionGuard guard(this);
+    std::optional<Project> created;
+    try {
+        QCoro::Task<Project> creation = create(project);
+        created = co_await std::move(creation);
+    } catch (const std::exception &) {
+    }
+    if (!guard) {
+        co_return false;
+    }
+    if (!reachedService(created)) {
+        co_return reportFailedPush("projects", project.id);
+    }
+    QStringList entryIds;
+    for (const TimeEntry &entry : m_dbAdapter->getTimeEntriesByProjectIds(QStringList{project.id})) {
+        entryIds.append(entry.id);
+    }
+    m_dbAdapter->setProjectId(entryIds, created->id);
+    // A task made offline under this project looks its project up by id when its own pass comes.
+    for (Project::Task task : m_dbAdapter->getTasks(OfflineStatus::create)) {
+        if (task.projectId == project.id) {
+            task.projectId = created->id;
+            m_dbAdapter->add(task, OfflineStatus::create);
+        }
+    }
+    m_dbAdapter->deleteProject(project);
+    const DefaultProject preference = defaultProjectPreference();
+    if (preference.projectId() == project.id) {
+        setDefaultProjectPreference(preference.isLastUsed() ? DefaultProject::lastUsed(created->id)
+                                                            : DefaultProject::specific(created->id));
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> DataProvider::syncTask(Project::Task task) {
+    const std::optional<Project> parent = project(task.projectId);
+    if (!parent) {
+        co_return reportFailedPush("tasks", task.id);
+    }
+    const SessionGuard guard(this);
+    std::optional<Project::Task> created;
+    try {
+        QCoro::Task<Project::Task> creation = createTask(task, *parent);
+        created = co_await std::move(creation);
+    } catch (const std::exception &) {
+    }
+    if (!guard) {
+        co_return false;
+    }
+    if (!reachedService(created)) {
+        co_return reportFailedPush("tasks", task.id);
+    }
+    QStringList entryIds;
+    for (const TimeEntry &entry : m_dbAdapter->getTimeEntriesByTaskIds(QStringList{task.id})) {
+        entryIds.append(entry.id);
+    }
+    m_dbAdapter->setTaskId(entryIds, created->id);
+    // The service's task takes the local one's place, so the entries that name it find it in the store.
+    m_dbAdapter->add(*created);
+    m_dbAdapter->deleteTask(task);
+    co_return true;
+}
+
+QCoro::Task<bool> DataProvider::syncTag(Tag tag) {
+    const SessionGuard guard(this);
+    std::optional<Tag> pushed;
+    try {
+        QCoro::Task<QList<Tag>> search = tags(1, tag.name);
+        const QList<Tag> found = co_await std::move(search);
+        for (const Tag &candidate : found) {
+            if (candidate.name == tag.name) {
+                pushed = candidate;
+                break;
+            }
+        }
+        if (guard && !pushed) {
+            QCoro::Task<Tag> creation = createTag(tag);
+            pushed = co_await std::move(creation);
+        }
+    } catch (const std::exception &) {
+        pushed.reset();
+    }
+    if (!guard) {
+        co_return false;
+    }
+    if (!reachedService(pushed)) {
+        co_return reportFailedPush("tags", tag.id);
+    }
+    QList<TimeEntry> waiting;
+    for (TimeEntry entry : unsynchronizedTimeEntries()) {
+        if (!entry.tagIds.contains(tag.id)) {
+            continue;
+        }
+        entry.tagIds.removeAll(tag.id);
+        entry.tagIds.append(pushed->id);
+        for (Tag &related : entry.tags) {
+            if (related.id == tag.id) {
+                related = *pushed;
+            }
+        }
+        entry.offlineStatus = entry.hasLocalId() ? OfflineStatus::create : OfflineStatus::update;
+        waiting.append(entry);
+    }
+    m_dbAdapter->add(waiting);
+    m_dbAdapter->deleteTag(tag);
+    co_return true;
+}
+
+} // namespace hv
