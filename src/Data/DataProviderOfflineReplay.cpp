@@ -20,6 +20,16 @@ template <typename Record> bool reachedService(const std::optional<Record> &reco
     return record && !isLocalId(record->id);
 }
 
+// The service's record of that exact name, when a search found one. An earlier run may have created it and
+// lost the answer: creating it again would make a second one, or be refused for the name.
+template <typename Record, typename Matches = bool (*)(const Record &)>
+std::optional<Record> sameNamed(const QList<Record> &found, const QString &name,
+                                Matches matches = [](const Record &) { return true; }) {
+    const auto same = std::find_if(found.cbegin(), found.cend(),
+                                   [&](const Record &record) { return record.name == name && matches(record); });
+    return same == found.cend() ? std::nullopt : std::optional(*same);
+}
+
 // The records of a pass that the service has never seen, each pushed by its own child, all under way at once.
 template <typename Record, typename Child> QCoro::Task<> replayEach(QList<Record> records, Child child) {
     std::vector<QCoro::Task<bool>> children;
@@ -73,9 +83,15 @@ QCoro::Task<bool> DataProvider::syncClient(Client client) {
     const SessionGuard guard(this);
     std::optional<Client> created;
     try {
-        QCoro::Task<Client> creation = create(client);
-        created = co_await std::move(creation);
+        QCoro::Task<QList<Client>> search = clients(1, client.name);
+        const QList<Client> found = co_await std::move(search);
+        created = sameNamed(found, client.name);
+        if (guard && !created) {
+            QCoro::Task<Client> creation = create(client);
+            created = co_await std::move(creation);
+        }
     } catch (const std::exception &) {
+        created.reset();
     }
     if (!guard) {
         co_return false;
@@ -83,11 +99,13 @@ QCoro::Task<bool> DataProvider::syncClient(Client client) {
     if (!reachedService(created)) {
         co_return reportFailedPush("clients", client.id);
     }
-    QStringList projectIds;
-    for (const Project &project : m_dbAdapter->getProjectsByClientIds(QStringList{client.id})) {
-        projectIds.append(project.id);
+    // Stored again with the service's client, each keeping its own offline mark: a project names its client
+    // through the client's row, which the local client's deletion would otherwise take away.
+    QList<Project> projects = m_dbAdapter->getProjectsByClientIds(QStringList{client.id});
+    for (Project &project : projects) {
+        project.client = *created;
     }
-    m_dbAdapter->setClient(projectIds, *created);
+    m_dbAdapter->add(projects);
     m_dbAdapter->deleteClient(client);
     co_return true;
 }
@@ -95,10 +113,21 @@ QCoro::Task<bool> DataProvider::syncClient(Client client) {
 QCoro::Task<bool> DataProvider::syncProject(Project project) {
     const SessionGuard guard(this);
     std::optional<Project> created;
+    const std::optional<QString> clientId = project.client ? std::optional(project.client->id) : std::nullopt;
     try {
-        QCoro::Task<Project> creation = create(project);
-        created = co_await std::move(creation);
+        QCoro::Task<QList<Project>> search = projects(1, project.name.value_or(QString()));
+        const QList<Project> found = co_await std::move(search);
+        created = sameNamed(found, project.name.value_or(QString()), [&](const Project &candidate) {
+            return (candidate.client ? std::optional(candidate.client->id) : std::nullopt) == clientId;
+        });
+        if (guard && created) {
+            created = storeServerProject(*created);
+        } else if (guard) {
+            QCoro::Task<Project> creation = create(project);
+            created = co_await std::move(creation);
+        }
     } catch (const std::exception &) {
+        created.reset();
     }
     if (!guard) {
         co_return false;
@@ -135,9 +164,15 @@ QCoro::Task<bool> DataProvider::syncTask(Project::Task task) {
     const SessionGuard guard(this);
     std::optional<Project::Task> created;
     try {
-        QCoro::Task<Project::Task> creation = createTask(task, *parent);
-        created = co_await std::move(creation);
+        QCoro::Task<QList<Project::Task>> search = tasks(parent->id, 1, task.name.value_or(QString()));
+        const QList<Project::Task> found = co_await std::move(search);
+        created = sameNamed(found, task.name.value_or(QString()));
+        if (guard && !created) {
+            QCoro::Task<Project::Task> creation = createTask(task, *parent);
+            created = co_await std::move(creation);
+        }
     } catch (const std::exception &) {
+        created.reset();
     }
     if (!guard) {
         co_return false;
@@ -162,12 +197,7 @@ QCoro::Task<bool> DataProvider::syncTag(Tag tag) {
     try {
         QCoro::Task<QList<Tag>> search = tags(1, tag.name);
         const QList<Tag> found = co_await std::move(search);
-        for (const Tag &candidate : found) {
-            if (candidate.name == tag.name) {
-                pushed = candidate;
-                break;
-            }
-        }
+        pushed = sameNamed(found, tag.name);
         if (guard && !pushed) {
             QCoro::Task<Tag> creation = createTag(tag);
             pushed = co_await std::move(creation);

@@ -29,11 +29,57 @@
 #include <QUrl>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace hv {
 
 namespace {
+
+// A request body that can be read only once. Qt sends a request again by itself when its connection closes
+// before the answer; a creation that the service applied just before the connection broke would then be applied
+// twice. With a body Qt cannot rewind, it reports the broken connection instead, and the caller's own recovery
+// (the replay's local-id marker, its search by name) finds what the service already holds.
+class SingleReadBody final : public QIODevice {
+public:
+    explicit SingleReadBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *to, qint64 maximum) override {
+        const qint64 count = std::min(maximum, qint64(m_data.size()) - m_read);
+        if (count <= 0) {
+            return -1;
+        }
+        std::memcpy(to, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+bool isIdempotent(const QByteArray &method) {
+    return method != "POST" && method != "PATCH";
+}
+
+QNetworkReply *send(QNetworkAccessManager &session, QNetworkRequest request, const QByteArray &method,
+                    const std::optional<QByteArray> &body) {
+    if (!body || body->isEmpty() || isIdempotent(method)) {
+        return session.sendCustomRequest(request, method, body.value_or(QByteArray()));
+    }
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    auto *device = new SingleReadBody(*body);
+    QNetworkReply *reply = session.sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
+}
 
 // A transfer that did not bring an HTTP answer.
 struct TransferFailure {
@@ -267,7 +313,7 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     QNetworkRequest sent = request.request;
     sent.setTransferTimeout(0);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        session().sendCustomRequest(sent, request.method, request.body.value_or(QByteArray())),
+        send(session(), sent, request.method, request.body),
         [](QNetworkReply *r) { r->deleteLater(); });
     bool timedOut = false;
     QTimer inactivity;
