@@ -507,6 +507,7 @@ private:
     std::optional<QString> offlineLastUsedProjectId();
     QList<Project::Task> storedTasks(const QString &projectId, int page, const std::optional<QString> &name);
     void cleanStoreForFirstPage();
+    QList<TimeEntry> withoutWaitingChanges(QList<TimeEntry> page);
     TimeEntryType followingEntryType(const TimeEntry &source) const;
     // Hands the first running entry to the running-entry manager; false when none runs.
     bool makeRunningIfAny(const QList<TimeEntry> &entries);

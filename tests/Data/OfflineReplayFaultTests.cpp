@@ -179,11 +179,6 @@ protected:
             }
             if (found.size() > 1) {
                 findings.duplicate(description);
-                for (const RecordedRequest &request : service.requests()) {
-                    if (request.body.contains(description.toUtf8() + '"')) {
-                        std::printf("DEBUG %s %s\n", request.method.constData(), qPrintable(request.path));
-                    }
-                }
             }
             const StoredTimeEntry &created = found.first();
             const int task = i % (taskCount + 1);
