@@ -23,8 +23,8 @@ template <typename Record> bool reachedService(const std::optional<Record> &reco
 // The service's record of that exact name, when a search found one. An earlier run may have created it and
 // lost the answer: creating it again would make a second one, or be refused for the name.
 template <typename Record, typename Matches = bool (*)(const Record &)>
-std::optional<Record> sameNamed(const QList<Record> &found, const QString &name,
-                                Matches matches = [](const Record &) { return true; }) {
+std::optional<Record> sameNamed(
+    const QList<Record> &found, const QString &name, Matches matches = [](const Record &) { return true; }) {
     const auto same = std::find_if(found.cbegin(), found.cend(),
                                    [&](const Record &record) { return record.name == name && matches(record); });
     return same == found.cend() ? std::nullopt : std::optional(*same);

@@ -24,9 +24,8 @@ QCoro::Task<bool> DataProvider::syncCreatedAndUpdatedTimeEntries() {
     if (waiting.isEmpty()) {
         co_return true;
     }
-    const auto running = std::find_if(waiting.cbegin(), waiting.cend(), [](const TimeEntry &entry) {
-        return entry.hasLocalId() && entry.isRunning();
-    });
+    const auto running = std::find_if(waiting.cbegin(), waiting.cend(),
+                                      [](const TimeEntry &entry) { return entry.hasLocalId() && entry.isRunning(); });
     const SessionGuard guard(this);
     std::vector<QCoro::Task<bool>> children;
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
@@ -50,11 +49,11 @@ QCoro::Task<bool> DataProvider::syncCreatedAndUpdatedTimeEntries() {
     QCoro::Task<bool> others = allSucceeded(std::move(children));
     const bool othersSucceeded = co_await std::move(others);
     if (running == waiting.cend() || !guard) {
-        co_return othersSucceeded && guard;
+        co_return othersSucceeded &&guard;
     }
     QCoro::Task<bool> runningCreation = syncCreatedTimeEntry(*running);
     const bool runningSucceeded = co_await std::move(runningCreation);
-    co_return othersSucceeded && runningSucceeded;
+    co_return othersSucceeded &&runningSucceeded;
 }
 
 // The "localId" attribute tells whether an earlier creation reached the service although its answer never
@@ -65,8 +64,9 @@ QCoro::Task<bool> DataProvider::syncCreatedTimeEntry(TimeEntry entry) {
         QCoro::Task<QList<EntityCustomAttribute>> lookup = localIdAttributes(entry);
         const QList<EntityCustomAttribute> attributes = co_await std::move(lookup);
         guard.check();
-        const auto marker = std::find_if(attributes.cbegin(), attributes.cend(),
-                                         [&](const EntityCustomAttribute &attribute) { return attribute.value == entry.id; });
+        const auto marker =
+            std::find_if(attributes.cbegin(), attributes.cend(),
+                         [&](const EntityCustomAttribute &attribute) { return attribute.value == entry.id; });
         if (marker == attributes.cend()) {
             QCoro::Task<TimeEntry> creation = createTimeEntry(entry);
             co_await std::move(creation);

@@ -19,9 +19,8 @@ QList<TimeEntry> entriesOf(const DataProvider::RestoreAction &action) {
 }
 
 std::optional<TimeEntry> firstRunning(const QList<TimeEntry> &entries) {
-    const auto running = std::find_if(entries.cbegin(), entries.cend(), [](const auto &entry) {
-        return entry.isRunning();
-    });
+    const auto running =
+        std::find_if(entries.cbegin(), entries.cend(), [](const auto &entry) { return entry.isRunning(); });
     return running == entries.cend() ? std::nullopt : std::optional(*running);
 }
 
@@ -55,8 +54,7 @@ void DataProvider::add(RestoreAction restoreAction, std::function<void()> onRest
 // The button returns at once; the restore runs on its own.
 void DataProvider::undo(const RestoreAction &action, const std::function<void()> &onRestore) {
     launch(
-        [this, entries = entriesOf(action), confirmation = restoredMessage(action),
-         onRestore]() -> QCoro::Task<> {
+        [this, entries = entriesOf(action), confirmation = restoredMessage(action), onRestore]() -> QCoro::Task<> {
             const SessionGuard guard(this);
             try {
                 QCoro::Task<> restoring = restore(entries, confirmation);
@@ -85,8 +83,8 @@ QCoro::Task<> DataProvider::restore(QList<TimeEntry> entries, QString message) {
     const QList<TimeEntry> restored = co_await std::move(restoring);
     guard.check();
     const bool stillNoTimer = !m_services.runningEntry || !m_services.runningEntry().has_value();
-    if (const std::optional<TimeEntry> running = firstRunning(restored); running && stillNoTimer &&
-                                                                         m_services.setRunningEntry) {
+    if (const std::optional<TimeEntry> running = firstRunning(restored);
+        running && stillNoTimer && m_services.setRunningEntry) {
         m_services.setRunningEntry(*running);
     }
     showSnackbar(message, shortSnackbarDuration);

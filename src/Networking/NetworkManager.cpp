@@ -312,9 +312,8 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     // Qt ends a transfer that outlives its timeout as if it had been cancelled; this watch tells the two apart.
     QNetworkRequest sent = request.request;
     sent.setTransferTimeout(0);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        send(session(), sent, request.method, request.body),
-        [](QNetworkReply *r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(session(), sent, request.method, request.body),
+                                                                    [](QNetworkReply *r) { r->deleteLater(); });
     bool timedOut = false;
     QTimer inactivity;
     inactivity.setSingleShot(true);

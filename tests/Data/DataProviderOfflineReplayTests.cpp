@@ -22,7 +22,9 @@ protected:
         return made;
     }
 
-    Client offlineClient(const QString &name) { return offline([&] { return provider->create(provider->newClient(name)); }); }
+    Client offlineClient(const QString &name) {
+        return offline([&] { return provider->create(provider->newClient(name)); });
+    }
     Project offlineProject(const QString &name, std::optional<Client> client = std::nullopt) {
         return offline([&] { return provider->create(provider->newProject(client, name, false, true, {})); });
     }
@@ -83,7 +85,8 @@ TEST_F(OfflineReplay, AClientsProjectsNameTheServicesClientBeforeTheyAreSent) {
 
     await(provider->syncClients(store().getClients(OfflineStatus::create)));
 
-    const QString serverId = serviceRecord(model.clients, QStringLiteral("Acme")).value(QStringLiteral("id")).toString();
+    const QString serverId =
+        serviceRecord(model.clients, QStringLiteral("Acme")).value(QStringLiteral("id")).toString();
     ASSERT_FALSE(serverId.isEmpty());
     EXPECT_TRUE(provider->client(client.id) == std::nullopt);
     const QList<Project> waiting = store().getProjects(OfflineStatus::create);
@@ -211,7 +214,8 @@ TEST_F(OfflineReplay, AnEntryWhoseCreationReachedTheServiceBeforeIsUpdatedInstea
 
     EXPECT_TRUE(requestsTo(createPath).isEmpty());
     EXPECT_EQ(requestsTo(QStringLiteral("/write/v1/workspaces/w1/timeEntries/e-earlier/full")).size(), 1);
-    const StoredTimeEntry *updated = service.model().timeEntries.find(QStringLiteral("w1"), QStringLiteral("e-earlier"));
+    const StoredTimeEntry *updated =
+        service.model().timeEntries.find(QStringLiteral("w1"), QStringLiteral("e-earlier"));
     ASSERT_TRUE(updated);
     EXPECT_EQ(updated->description, QStringLiteral("Changed since"));
     EXPECT_FALSE(updated->customAttributes.value(QStringLiteral("macos")).contains(QStringLiteral("localId")));
@@ -268,7 +272,8 @@ TEST_F(OfflineReplay, DeletionsGoInOneBulkRequestWithoutTheEntriesTheServiceNeve
 
     await(provider->syncTimeEntries());
 
-    const QList<RecordedRequest> bulk = requestsTo(QStringLiteral("/write/v1/v1/workspaces/w1/user/user-1/time-entries"));
+    const QList<RecordedRequest> bulk =
+        requestsTo(QStringLiteral("/write/v1/v1/workspaces/w1/user/user-1/time-entries"));
     ASSERT_EQ(bulk.size(), 1);
     EXPECT_TRUE(bulk.first().query.contains("e-1") && bulk.first().query.contains("e-2"));
     EXPECT_FALSE(bulk.first().query.contains("abcde"));

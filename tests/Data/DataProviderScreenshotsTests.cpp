@@ -24,8 +24,9 @@ protected:
         DataProviderTest::addServiceEntry(QStringLiteral("e-1"), -3600, std::nullopt);
         service.on("POST", uploadPath, StandInService::Route{[this](const RecordedRequest &) {
                        attempts.append(Clock::now());
-                       return answers.isEmpty() ? Answer::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s")}}, 201)
-                                                : answers.takeFirst();
+                       return answers.isEmpty()
+                                  ? Answer::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s")}}, 201)
+                                  : answers.takeFirst();
                    }});
     }
 
@@ -73,7 +74,8 @@ protected:
 TEST_F(ScreenshotUpload, FailuresAreCountedAcrossScreenshotsAndRetriedTenSecondsApartUntilTheRunGivesUp) {
     const Screenshot first = stored(QStringLiteral("10:00:00_first"));
     answers = {failing(), failing(), Answer::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s")}}, 201),
-               failing(), failing(), failing(), failing()};
+               failing(), failing(), failing(),
+               failing()};
 
     await(provider->syncScreenshots());
     const QStringList afterFirst = storedIds();
@@ -89,7 +91,8 @@ TEST_F(ScreenshotUpload, FailuresAreCountedAcrossScreenshotsAndRetriedTenSeconds
     const QStringList errors = log.messages().filter(QStringLiteral("Screenshot error "));
     ASSERT_EQ(errors.size(), 4);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(errors.at(i).endsWith(QStringLiteral(" - Attempt number ") + QString::number(i + 1))) << errors.at(i).toStdString();
+        EXPECT_TRUE(errors.at(i).endsWith(QStringLiteral(" - Attempt number ") + QString::number(i + 1)))
+            << errors.at(i).toStdString();
     }
     EXPECT_TRUE(errors.last().endsWith(QStringLiteral(" - Upload aborted")));
     ASSERT_EQ(attempts.size(), 4);

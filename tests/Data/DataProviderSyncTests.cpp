@@ -12,8 +12,8 @@ protected:
         TimeEntryTest::SetUp();
         for (const QString &name :
              {NotificationName::syncInProgress, NotificationName::refreshUI, NotificationName::syncFinished}) {
-            NotificationCenter::defaultCenter().addObserver(&observer, name,
-                                                            [this, name](const Notification &) { posted.append(name); });
+            NotificationCenter::defaultCenter().addObserver(
+                &observer, name, [this, name](const Notification &) { posted.append(name); });
         }
     }
 

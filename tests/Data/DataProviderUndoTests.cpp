@@ -42,8 +42,10 @@ protected:
     }
 
     const QString restorePath = QStringLiteral("/write/v1/workspaces/w1/timeEntries/restore");
-    const TimeEntry stopped = entry(QStringLiteral("e-stopped"), utc("2026-03-02T09:00:00Z"), utc("2026-03-02T10:00:00Z"));
-    const TimeEntry running = entry(QStringLiteral("e-running"), QDateTime::currentDateTimeUtc().addSecs(-600), std::nullopt);
+    const TimeEntry stopped =
+        entry(QStringLiteral("e-stopped"), utc("2026-03-02T09:00:00Z"), utc("2026-03-02T10:00:00Z"));
+    const TimeEntry running =
+        entry(QStringLiteral("e-running"), QDateTime::currentDateTimeUtc().addSecs(-600), std::nullopt);
     RecordingPresenter presenter;
     int restoredCalls = 0;
 };
@@ -107,7 +109,8 @@ TEST_F(Undo, WhileAnotherTimerRunsARunningEntryIsNotBroughtBack) {
     ASSERT_TRUE(spinUntil([&] { return !presenter.alerts.isEmpty(); }));
 
     EXPECT_EQ(presenter.alerts.first().title, QStringLiteral("Can’t undo deleted entry"));
-    EXPECT_EQ(presenter.alerts.first().message, QStringLiteral("You can’t undo deleted entry while the timer is running"));
+    EXPECT_EQ(presenter.alerts.first().message,
+              QStringLiteral("You can’t undo deleted entry while the timer is running"));
     EXPECT_EQ(presenter.alerts.first().buttonTitles, QStringList{QStringLiteral("Ok")});
     EXPECT_TRUE(requestsTo(restorePath).isEmpty());
     EXPECT_EQ(heldEntry->id, QStringLiteral("e-new"));

@@ -51,8 +51,8 @@ protected:
         const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-3);
         QList<TimeEntry> existing;
         for (int i = 0; i < updatedCount + deletedCount; ++i) {
-            TimeEntry synced = entry(name("e", i), base.addSecs(i * 600), base.addSecs(i * 600 + 300),
-                                     name("original", i));
+            TimeEntry synced =
+                entry(name("e", i), base.addSecs(i * 600), base.addSecs(i * 600 + 300), name("original", i));
             addServiceEntry(synced);
             existing.append(synced);
         }
@@ -88,7 +88,8 @@ protected:
 
         for (int i = 0; i < createdCount; ++i) {
             const int task = i % (taskCount + 1);
-            const Project &project = task < taskCount ? projects.at(task % projectCount) : projects.at(i % projectCount);
+            const Project &project =
+                task < taskCount ? projects.at(task % projectCount) : projects.at(i % projectCount);
             TimeEntry created = provider->makeTimeEntry({
                 .start = base.addDays(1).addSecs(i * 300),
                 .end = base.addDays(1).addSecs(i * 300 + 120),
@@ -149,8 +150,8 @@ protected:
             }
         }
 
-        const QList<StoredTimeEntry> entries = service.model().timeEntries.entriesOf(
-            QStringLiteral("w1"), QString::fromLatin1(StandInService::userId));
+        const QList<StoredTimeEntry> entries =
+            service.model().timeEntries.entriesOf(QStringLiteral("w1"), QString::fromLatin1(StandInService::userId));
         const auto withDescription = [&](const QString &description) {
             QList<StoredTimeEntry> found;
             for (const StoredTimeEntry &stored : entries) {
@@ -201,10 +202,9 @@ protected:
                 findings.details.append(QStringLiteral("marked ") + id + u' ' + mark);
             }
         }
-        findings.marks += int(store().getClients(OfflineStatus::create).size() +
-                              store().getProjects(OfflineStatus::create).size() +
-                              store().getTasks(OfflineStatus::create).size() +
-                              store().getTags(OfflineStatus::create).size());
+        findings.marks +=
+            int(store().getClients(OfflineStatus::create).size() + store().getProjects(OfflineStatus::create).size() +
+                store().getTasks(OfflineStatus::create).size() + store().getTags(OfflineStatus::create).size());
         return findings;
     }
 
@@ -212,9 +212,7 @@ protected:
     // fewer requests than that, so that no fault happened.
     bool replay(int cutAt, Fault fault) {
         int seen = 0;
-        service.connectionFault = [&](const RecordedRequest &) {
-            return ++seen == cutAt ? fault : Fault::none;
-        };
+        service.connectionFault = [&](const RecordedRequest &) { return ++seen == cutAt ? fault : Fault::none; };
         try {
             await(provider->synchronize());
         } catch (const HourvaneError &) {
