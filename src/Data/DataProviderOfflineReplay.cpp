@@ -135,11 +135,14 @@ QCoro::Task<bool> DataProvider::syncProject(Project project) {
     if (!reachedService(created)) {
         co_return reportFailedPush("projects", project.id);
     }
-    QStringList entryIds;
-    for (const TimeEntry &entry : m_dbAdapter->getTimeEntriesByProjectIds(QStringList{project.id})) {
-        entryIds.append(entry.id);
+    // Linked to the service's project, not only naming it: the reload's cleaning keeps a project while an entry
+    // is booked on it, and a run broken off before the entries went must still find it.
+    QList<TimeEntry> entries = m_dbAdapter->getTimeEntriesByProjectIds(QStringList{project.id});
+    for (TimeEntry &entry : entries) {
+        entry.projectId = created->id;
+        entry.project = *created;
     }
-    m_dbAdapter->setProjectId(entryIds, created->id);
+    m_dbAdapter->add(entries);
     // A task made offline under this project looks its project up by id when its own pass comes.
     for (Project::Task task : m_dbAdapter->getTasks(OfflineStatus::create)) {
         if (task.projectId == project.id) {
@@ -157,11 +160,20 @@ QCoro::Task<bool> DataProvider::syncProject(Project project) {
 }
 
 QCoro::Task<bool> DataProvider::syncTask(Project::Task task) {
-    const std::optional<Project> parent = project(task.projectId);
-    if (!parent) {
+    const SessionGuard guard(this);
+    std::optional<Project> parent = project(task.projectId);
+    // A reload between the project's push and the task's may have cleaned the service's project out of the
+    // store; without it the task, and every pass after it, would fail in every later run.
+    if (!parent && !isLocalId(task.projectId)) {
+        try {
+            QCoro::Task<Project> fetch = fetchProject(task.projectId);
+            parent = co_await std::move(fetch);
+        } catch (const std::exception &) {
+        }
+    }
+    if (!guard || !parent) {
         co_return reportFailedPush("tasks", task.id);
     }
-    const SessionGuard guard(this);
     std::optional<Project::Task> created;
     try {
         QCoro::Task<QList<Project::Task>> search = tasks(parent->id, 1, task.name.value_or(QString()));
@@ -180,13 +192,14 @@ QCoro::Task<bool> DataProvider::syncTask(Project::Task task) {
     if (!reachedService(created)) {
         co_return reportFailedPush("tasks", task.id);
     }
-    QStringList entryIds;
-    for (const TimeEntry &entry : m_dbAdapter->getTimeEntriesByTaskIds(QStringList{task.id})) {
-        entryIds.append(entry.id);
-    }
-    m_dbAdapter->setTaskId(entryIds, created->id);
     // The service's task takes the local one's place, so the entries that name it find it in the store.
     m_dbAdapter->add(*created);
+    QList<TimeEntry> entries = m_dbAdapter->getTimeEntriesByTaskIds(QStringList{task.id});
+    for (TimeEntry &entry : entries) {
+        entry.taskId = created->id;
+        entry.task = *created;
+    }
+    m_dbAdapter->add(entries);
     m_dbAdapter->deleteTask(task);
     co_return true;
 }

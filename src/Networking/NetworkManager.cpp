@@ -94,9 +94,11 @@ constexpr qint64 diskCacheSize = 262'144'000;
 const QByteArray captchaHeader = QByteArrayLiteral("X-Auth-Checksum");
 
 // Errors of the connection itself, as opposed to an HTTP answer with a failure status (which Qt reports as
-// content, protocol or server errors).
+// content, protocol or server errors). A body Qt may not send again (SingleReadBody) after the connection closed
+// before the answer is a lost connection too.
 bool isTransferError(QNetworkReply::NetworkError code) {
-    return code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
+    return (code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied) ||
+           code == QNetworkReply::ContentReSendError;
 }
 
 // Qt reports an unreachable network or host only in the socket's text, under UnknownNetworkError; these are
@@ -113,6 +115,7 @@ bool isNoConnection(const TransferFailure &transfer) {
     switch (transfer.code) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return true;
