@@ -54,6 +54,8 @@ RunningTimeEntryManager::~RunningTimeEntryManager() {
         services.setRunningEntry = {};
         services.clearRunningEntry = {};
         services.runningEntry = {};
+        services.disablePomodoroTimer = {};
+        services.disablePomodoroBreak = {};
     }
 }
 
@@ -65,6 +67,9 @@ RunningTimeEntryManager &runningTimeEntryManager(DataProvider &provider) {
         services.setRunningEntry = [manager](const TimeEntry &entry) { manager->setRunning(entry); };
         services.clearRunningEntry = [manager] { manager->clearRunning(); };
         services.runningEntry = [manager] { return manager->entry(); };
+        // A locked workspace switches the Pomodoro off through the manager, so that a running manager hears it.
+        services.disablePomodoroTimer = [manager] { manager->setPomodoroTimerEnabled(false); };
+        services.disablePomodoroBreak = [manager] { manager->setPomodoroBreakEnabled(false); };
     }
     return *manager;
 }

@@ -167,3 +167,17 @@ TEST_F(Pomodoro, FailedBreakStartLeavesNoBreakPhase) {
     EXPECT_TRUE(manager->isRunning());
     EXPECT_EQ(manager->entry()->id, next.id);
 }
+
+// A locked workspace turns the Pomodoro off after a synchronisation through the data provider's callbacks; the
+// manager that already runs hears it and stores it.
+TEST_F(Pomodoro, TheProvidersSwitchesTurnTheRunningManagersPomodoroOff) {
+    manager->setPomodoroBreakEnabled(true);
+    DataProvider::Services &services = provider->services();
+    ASSERT_TRUE(services.disablePomodoroTimer && services.disablePomodoroBreak);
+    services.disablePomodoroTimer();
+    services.disablePomodoroBreak();
+    EXPECT_FALSE(manager->pomodoroTimerEnabled());
+    EXPECT_FALSE(manager->pomodoroBreakEnabled());
+    EXPECT_EQ(provider->defaults().boolForKey(QString::fromLatin1(RunningTimeEntryManager::pomodoroTimerEnabledKey)),
+              false);
+}

@@ -16,6 +16,9 @@ void hvTestBeforeApplication() {
     if (qEnvironmentVariableIsSet("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // Without a session bus, D-Bus would start one by forking this threaded process, and under the address
+    // sanitizer the child can hang for good on a lock another thread held: no bus is tried at all.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
