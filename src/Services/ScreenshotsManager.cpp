@@ -201,7 +201,7 @@ QList<Screenshot> ScreenshotsManager::takeScreenshots() {
 }
 
 std::optional<QString> ScreenshotsManager::screenshotsDirectory() {
-    const std::optional<QString> folder = applicationDirectory();
+    const std::optional<QString> folder = hv::screenshotsDirectory();
     if (!folder || !QDir().mkpath(*folder)) {
         return std::nullopt;
     }

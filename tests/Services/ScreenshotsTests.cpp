@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 using namespace hv;
 using namespace hv::test;
@@ -255,4 +256,36 @@ TEST_F(Screenshots, MissingPermissionIsToldWhenTheWorkspaceWantsScreenshots) {
     EXPECT_EQ(notice.title, QStringLiteral("Can't take screenshots"));
     EXPECT_EQ(notice.categoryIdentifier, QStringLiteral("SCREENSHOT"));
     EXPECT_EQ(notice.triggerDelay, 1.0);
+}
+
+// A record that names a file outside the screenshots folder (a tampered store) never removes it.
+TEST_F(Screenshots, DeletingRemovesOnlyFilesOfTheScreenshotsFolder) {
+    holdEntry();
+    const QList<Screenshot> taken = screenshots->takeScreenshots();
+    ASSERT_EQ(taken.size(), 2);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("notes.txt"));
+    const QString nested = *ScreenshotsManager::screenshotsDirectory() + QStringLiteral("/Analytics/analytics.json");
+    for (const QString &path : {outside, nested}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        Screenshot foreign = taken.first();
+        foreign.id = QStringLiteral("10:00:00_") + QFileInfo(path).baseName();
+        foreign.absoluteUrl = QUrl::fromLocalFile(path);
+        provider->dbAdapter().add(foreign);
+    }
+    EXPECT_TRUE(provider->deleteScreenshots(QStringLiteral("e1")));
+    EXPECT_TRUE(stored().isEmpty());
+    for (const Screenshot &own : taken) {
+        EXPECT_FALSE(QFile::exists(own.absoluteUrl.toLocalFile()));
+    }
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(nested));
+
+    Screenshot foreign = taken.first();
+    foreign.absoluteUrl = QUrl::fromLocalFile(outside);
+    provider->dbAdapter().add(foreign);
+    EXPECT_TRUE(provider->dbAdapter().deleteAllScreenshots());
+    EXPECT_TRUE(QFile::exists(outside));
 }
