@@ -165,14 +165,6 @@ void DataProvider::deleteLocalData() {
     store.deleteAllScreenshots();
 }
 
-QCoro::Task<> DataProvider::synchronize() {
-    if (!m_services.synchronize) {
-        Logger::log(QStringLiteral("Synchronization is not available in this session."), Logger::Level::warning);
-        co_return;
-    }
-    co_await m_services.synchronize();
-}
-
 bool DataProvider::isReachable() const {
     return m_reachability->isReachable();
 }

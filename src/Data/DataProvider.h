@@ -20,6 +20,7 @@
 #include "Models/OnboardingSurvey.h"
 #include "Models/Organization.h"
 #include "Models/Project.h"
+#include "Models/Screenshot.h"
 #include "Models/Tag.h"
 #include "Models/TimeEntry.h"
 #include "Models/TimeEntryAutocomplete.h"
@@ -90,21 +91,35 @@ public:
     };
     using RestoreAction = std::variant<RestoreEntry, RestoreEntries>;
 
+    // The one button a short message at the bottom of the main window may carry.
+    struct SnackbarButton {
+        QString title;
+        std::function<void()> action;
+    };
+    // How long the undo offer and its confirmation stay, in seconds.
+    static constexpr double longSnackbarDuration = 5.0;
+    static constexpr double shortSnackbarDuration = 2.75;
+
     // The calls into subsystems that come after this one; each is installed by its subsystem, and while one is
     // not installed the provider does without it (said at each).
     struct Services {
         // The running-entry manager: takes the running entry of a loaded page, or hears that none runs.
         std::function<void(const TimeEntry &)> setRunningEntry;
         std::function<void()> clearRunningEntry;
-        // The synchronisation driver; without it synchronize() logs that it cannot run and returns.
-        std::function<QCoro::Task<>()> synchronize;
         // The running-entry manager's entry; none while none runs (and without the manager).
         std::function<std::optional<TimeEntry>()> runningEntry;
-        // Shows the undo of a removal; taking it restores the entries and then calls onRestore. Without it no
-        // undo is offered.
-        std::function<void(const RestoreAction &, const std::function<void()> &onRestore)> offerRestore;
         // Makes the session's automatic tracker on the first use of autotrackerManager().
         std::function<std::shared_ptr<AutotrackerManager>(DataProvider &)> makeAutotrackerManager;
+        // Shows a short message for the given seconds; without it no undo is offered.
+        std::function<void(const QString &message, double seconds, std::optional<SnackbarButton> button)>
+            showSnackbar;
+        // What a locked workspace switches off after each synchronisation, each in its manager.
+        std::function<void()> disableIdleDetection;
+        std::function<void()> disableReminders;
+        std::function<void()> disablePomodoroTimer;
+        std::function<void()> disablePomodoroBreak;
+        // Refreshes the timer items of the status item's menu after a reload.
+        std::function<void()> updateTimerMenuItems;
     };
 
     // A page of the service's web application or of the maker's account pages, opened already signed in.
@@ -440,6 +455,43 @@ public:
     QCoro::Task<QList<EntityCustomAttribute>> localIdAttributes(TimeEntry entry);
     QCoro::Task<EntityCustomAttribute> deleteLocalIdAttribute(TimeEntry entry);
 
+    // The synchronisation's steps; synchronize() runs them, one run at a time. Each pass pushes the records of
+    // its kind that wait for the service and throws somethingWentWrong when one of them was not pushed; the
+    // records that were not pushed keep their offline marks for the next run.
+    QCoro::Task<> _synchronize();
+    QCoro::Task<> syncTimeZone();
+    QCoro::Task<> syncClients(QList<Client> clients);
+    QCoro::Task<> syncProjects(QList<Project> projects);
+    QCoro::Task<> syncTasks(QList<Project::Task> tasks);
+    QCoro::Task<> syncTags(QList<Tag> tags);
+    QCoro::Task<bool> syncClient(Client client);
+    QCoro::Task<bool> syncProject(Project project);
+    QCoro::Task<bool> syncTask(Project::Task task);
+    QCoro::Task<bool> syncTag(Tag tag);
+    QCoro::Task<> syncTimeEntries();
+    QCoro::Task<bool> syncCreatedAndUpdatedTimeEntries();
+    QCoro::Task<bool> syncDeletedTimeEntries();
+    QCoro::Task<bool> syncCreatedTimeEntry(TimeEntry entry);
+
+    // Screenshots wait in the store until they are uploaded, one at a time, with retries.
+    void add(const Screenshot &screenshot);
+    // Drops the records older than a day, then uploads unless an upload run is going.
+    QCoro::Task<> syncScreenshots();
+    QCoro::Task<> uploadScreenshotsUnlessRunning();
+    QCoro::Task<> uploadScreenshots();
+    QCoro::Task<> upload(Screenshot screenshot);
+    std::optional<Screenshot> pendingScreenshot();
+    // The image file, then the record; the store's answer.
+    bool deleteScreenshot(const Screenshot &screenshot);
+    void deleteOldScreenshots();
+
+    // The undo offer's text and the text that confirms the undo.
+    static QString message(const RestoreAction &action);
+    static QString restoredMessage(const RestoreAction &action);
+    // The undo itself: brings the entries back, makes a restored running entry the running one again and
+    // confirms with the message; refused with an alert while another timer runs.
+    QCoro::Task<> restore(QList<TimeEntry> entries, QString message);
+
 signals:
     void userChanged();
     void workspaceChanged();
@@ -463,10 +515,15 @@ private:
     std::optional<QString> offlineLastUsedProjectId();
     QList<Project::Task> storedTasks(const QString &projectId, int page, const std::optional<QString> &name);
     void cleanStoreForFirstPage();
+    QList<TimeEntry> withoutWaitingChanges(QList<TimeEntry> page);
     TimeEntryType followingEntryType(const TimeEntry &source) const;
     // Hands the first running entry to the running-entry manager; false when none runs.
     bool makeRunningIfAny(const QList<TimeEntry> &entries);
     void offerUndo(RestoreAction restoreAction, std::function<void()> onRestore);
+    QCoro::Task<> pushOfflineChanges();
+    void switchOffForLockedWorkspace();
+    void undo(const RestoreAction &action, const std::function<void()> &onRestore);
+    void showSnackbar(const QString &message, double seconds, std::optional<SnackbarButton> button = std::nullopt);
 
     std::unique_ptr<NetworkManager> m_networkManager;
     std::unique_ptr<CoreDataDBAdapter> m_dbAdapter;

@@ -3,8 +3,6 @@
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
-#include <QTimer>
-
 namespace hv {
 
 namespace {
@@ -103,14 +101,6 @@ QCoro::Task<QList<TimeEntry>> DataProvider::restore(QList<TimeEntry> entries) {
     m_dbAdapter->addWithRelations(local, OfflineStatus::create);
     restored.append(local);
     co_return restored;
-}
-
-void DataProvider::add(RestoreAction restoreAction, std::function<void()> onRestore) {
-    QTimer::singleShot(500, this, [this, restoreAction = std::move(restoreAction), onRestore = std::move(onRestore)] {
-        if (m_services.offerRestore) {
-            m_services.offerRestore(restoreAction, onRestore);
-        }
-    });
 }
 
 void DataProvider::offerUndo(RestoreAction restoreAction, std::function<void()> onRestore) {

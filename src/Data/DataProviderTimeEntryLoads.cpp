@@ -3,6 +3,8 @@
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
+#include <QSet>
+
 namespace hv {
 
 QCoro::Task<QList<TimeEntry>> DataProvider::loadTimeEntries(int page) {
@@ -19,8 +21,21 @@ QCoro::Task<QList<TimeEntry>> DataProvider::loadTimeEntries(int page) {
         cleanStoreForFirstPage();
     }
     updateHeaderTotals(page, loaded.approvalPeriod, loaded.durationMap, loaded.periodStatusMap);
-    m_dbAdapter->addWithRelations(loaded.timeEntriesList);
+    m_dbAdapter->addWithRelations(withoutWaitingChanges(loaded.timeEntriesList));
     co_return loaded.timeEntriesList;
+}
+
+// The service's copy of an entry changed or deleted offline must not overwrite the local change, which would
+// lose it and its offline mark: the next synchronisation sends it instead.
+QList<TimeEntry> DataProvider::withoutWaitingChanges(QList<TimeEntry> page) {
+    QSet<QString> waiting;
+    for (const QList<TimeEntry> &pending : {unsynchronizedTimeEntries(), deletedOfflineTimeEntries()}) {
+        for (const TimeEntry &entry : pending) {
+            waiting.insert(entry.id);
+        }
+    }
+    page.removeIf([&](const TimeEntry &entry) { return waiting.contains(entry.id); });
+    return page;
 }
 
 // The store then holds what the service holds plus the changes still waiting for the synchronisation. Related

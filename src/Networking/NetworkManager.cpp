@@ -29,11 +29,57 @@
 #include <QUrl>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace hv {
 
 namespace {
+
+// A request body that can be read only once. Qt sends a request again by itself when its connection closes
+// before the answer; a creation that the service applied just before the connection broke would then be applied
+// twice. With a body Qt cannot rewind, it reports the broken connection instead, and the caller's own recovery
+// (the replay's local-id marker, its search by name) finds what the service already holds.
+class SingleReadBody final : public QIODevice {
+public:
+    explicit SingleReadBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *to, qint64 maximum) override {
+        const qint64 count = std::min(maximum, qint64(m_data.size()) - m_read);
+        if (count <= 0) {
+            return -1;
+        }
+        std::memcpy(to, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+bool isIdempotent(const QByteArray &method) {
+    return method != "POST" && method != "PATCH";
+}
+
+QNetworkReply *send(QNetworkAccessManager &session, QNetworkRequest request, const QByteArray &method,
+                    const std::optional<QByteArray> &body) {
+    if (!body || body->isEmpty() || isIdempotent(method)) {
+        return session.sendCustomRequest(request, method, body.value_or(QByteArray()));
+    }
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    auto *device = new SingleReadBody(*body);
+    QNetworkReply *reply = session.sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
+}
 
 // A transfer that did not bring an HTTP answer.
 struct TransferFailure {
@@ -48,9 +94,11 @@ constexpr qint64 diskCacheSize = 262'144'000;
 const QByteArray captchaHeader = QByteArrayLiteral("X-Auth-Checksum");
 
 // Errors of the connection itself, as opposed to an HTTP answer with a failure status (which Qt reports as
-// content, protocol or server errors).
+// content, protocol or server errors). A body Qt may not send again (SingleReadBody) after the connection closed
+// before the answer is a lost connection too.
 bool isTransferError(QNetworkReply::NetworkError code) {
-    return code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
+    return (code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied) ||
+           code == QNetworkReply::ContentReSendError;
 }
 
 // Qt reports an unreachable network or host only in the socket's text, under UnknownNetworkError; these are
@@ -67,6 +115,7 @@ bool isNoConnection(const TransferFailure &transfer) {
     switch (transfer.code) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return true;
@@ -266,9 +315,8 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     // Qt ends a transfer that outlives its timeout as if it had been cancelled; this watch tells the two apart.
     QNetworkRequest sent = request.request;
     sent.setTransferTimeout(0);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        session().sendCustomRequest(sent, request.method, request.body.value_or(QByteArray())),
-        [](QNetworkReply *r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(session(), sent, request.method, request.body),
+                                                                    [](QNetworkReply *r) { r->deleteLater(); });
     bool timedOut = false;
     QTimer inactivity;
     inactivity.setSingleShot(true);

@@ -9,13 +9,6 @@ protected:
     const TimeEntry neverSent =
         entry(QStringLiteral("10:00:00_local"), utc("2026-03-02T11:00:00Z"), utc("2026-03-02T12:00:00Z"));
 
-    static QStringList offeredIds(const DataProvider::RestoreAction &action) {
-        if (const auto *one = std::get_if<DataProvider::RestoreEntry>(&action)) {
-            return {one->entry.id};
-        }
-        return idsOf(std::get<DataProvider::RestoreEntries>(action).entries);
-    }
-
     static std::function<void()> onRestore() {
         return [] {};
     }
@@ -64,7 +57,7 @@ TEST_F(TimeEntryDeletion, OnlineTheServiceDeletesFirstAndTheStoreFollows) {
     EXPECT_TRUE(service.model().timeEntries.find(QStringLiteral("w1"), sent.id, true)->deleted);
     EXPECT_EQ(storedMarks().keys(), QStringList{refused.id});
     spinFor(600);
-    EXPECT_TRUE(offers.isEmpty());
+    EXPECT_TRUE(snackbars.isEmpty());
 }
 
 TEST_F(TimeEntryDeletion, ABulkDeletionSendsOnlyTheEntriesTheServiceHas) {
@@ -89,7 +82,7 @@ TEST_F(TimeEntryDeletion, TheNeverSentEntriesOfABulkDeletionStayGoneWhenTheServi
 
     EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{sent.id, QString()}}));
     spinFor(600);
-    EXPECT_TRUE(offers.isEmpty());
+    EXPECT_TRUE(snackbars.isEmpty());
 }
 
 TEST_F(TimeEntryDeletion, ABulkDeletionOfNeverSentEntriesAsksNothingOfTheService) {
@@ -114,23 +107,27 @@ TEST_F(TimeEntryDeletion, OfflineABulkDeletionMarksTheSentEntries) {
 TEST_F(TimeEntryDeletion, EachRemovalWithAnOnRestoreOffersOneUndoHalfASecondLater) {
     addServiceEntry(sent);
     store().add(QList<TimeEntry>{sent, neverSent});
+    QElapsedTimer sinceRemoval;
+    sinceRemoval.start();
 
     await(provider->deleteTimeEntries({sent, neverSent}, onRestore()));
     await(provider->deleteTimeEntry(neverSent));
-    EXPECT_TRUE(offers.isEmpty());
-    spinUntil([&] { return !offers.isEmpty(); });
+    EXPECT_TRUE(snackbars.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !snackbars.isEmpty(); }));
+    EXPECT_GE(sinceRemoval.elapsed(), 500);
     spinFor(100);
 
-    ASSERT_EQ(offers.size(), 1);
-    EXPECT_TRUE(std::holds_alternative<DataProvider::RestoreEntries>(offers.first()));
-    EXPECT_EQ(offeredIds(offers.first()), (QStringList{sent.id, neverSent.id}));
+    ASSERT_EQ(snackbars.size(), 1);
+    EXPECT_EQ(snackbars.first().message, QStringLiteral("Entries deleted"));
+    EXPECT_EQ(snackbars.first().seconds, 5.0);
+    ASSERT_TRUE(snackbars.first().button);
+    EXPECT_EQ(snackbars.first().button->title, QStringLiteral("Undo"));
 
     setReachable(false);
     store().add(sent);
     await(provider->deleteTimeEntry(sent, onRestore()));
-    spinUntil([&] { return offers.size() == 2; });
-    EXPECT_TRUE(std::holds_alternative<DataProvider::RestoreEntry>(offers.last()));
-    EXPECT_EQ(offeredIds(offers.last()), QStringList{sent.id});
+    ASSERT_TRUE(spinUntil([&] { return snackbars.size() == 2; }));
+    EXPECT_EQ(snackbars.last().message, QStringLiteral("Entry deleted"));
 }
 
 TEST_F(TimeEntryDeletion, AnOfflineUndoSendsTheEntryAgainOrCreatesTheNeverSentOne) {

@@ -10,7 +10,7 @@
 namespace hv::test {
 
 // The provider of DataProviderTest signing its writes with a key the stand-in verifies, with the running-entry
-// manager and the undo offer stood in for by records of what they were handed.
+// manager and the snackbar stood in for by records of what they were handed.
 class TimeEntryTest : public DataProviderTest {
 protected:
     void SetUp() override {
@@ -22,8 +22,9 @@ protected:
         services.runningEntry = [this] { return heldEntry; };
         services.setRunningEntry = [this](const TimeEntry &entry) { heldEntry = entry; };
         services.clearRunningEntry = [this] { heldEntry.reset(); };
-        services.offerRestore = [this](const DataProvider::RestoreAction &action, const std::function<void()> &) {
-            offers.append(action);
+        services.showSnackbar = [this](const QString &message, double seconds,
+                                       std::optional<DataProvider::SnackbarButton> button) {
+            snackbars.append({message, seconds, std::move(button)});
         };
     }
 
@@ -86,7 +87,13 @@ protected:
     }
 
     std::optional<TimeEntry> heldEntry;
-    QList<DataProvider::RestoreAction> offers;
+    // What the provider showed at the bottom of the main window.
+    struct ShownSnackbar {
+        QString message;
+        double seconds;
+        std::optional<DataProvider::SnackbarButton> button;
+    };
+    QList<ShownSnackbar> snackbars;
 };
 
 } // namespace hv::test

@@ -238,7 +238,11 @@ void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socke
     recorded.body = request.body();
     m_requests.append(recorded);
 
-    const Answer reply = answer(recorded);
+    const ConnectionFault fault = connectionFault ? connectionFault(recorded) : ConnectionFault::none;
+    Answer reply = fault == ConnectionFault::beforeApplying ? Answer::droppedConnection() : answer(recorded);
+    if (fault == ConnectionFault::afterApplying) {
+        reply = Answer::droppedConnection();
+    }
     auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
     QPointer<QTcpSocket> connection(socket);
     const auto send = [pending, connection, reply] {

@@ -136,6 +136,11 @@ public:
     // Removes the answer of a route.
     void remove(const QByteArray &method, const QString &path);
 
+    // Network faults: the connection of a request drops instead of its answer, before the service applies the
+    // request or after it has applied it.
+    enum class ConnectionFault { none, beforeApplying, afterApplying };
+    std::function<ConnectionFault(const RecordedRequest &)> connectionFault;
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }

@@ -33,9 +33,7 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const QString &format, cons
 
 QString write(const QDateTime &date, const QString &pattern, const icu::Locale &locale,
               std::unique_ptr<icu::TimeZone> zone) {
-    icu::UnicodeString text;
-    makeFormatter(pattern, locale, std::move(zone))->format(toUDate(date), text);
-    return fromUnicode(text);
+    return DateFormatter(pattern, locale, std::move(zone)).string(date);
 }
 
 // The whole text must follow the pattern; a date followed by anything else is not read.
@@ -54,6 +52,19 @@ std::unique_ptr<icu::TimeZone> utcZone() {
 }
 
 } // namespace
+
+DateFormatter::DateFormatter(const QString &format, const icu::Locale &locale, std::unique_ptr<icu::TimeZone> timeZone)
+    : m_formatter(makeFormatter(format, locale, std::move(timeZone))) {}
+
+DateFormatter::~DateFormatter() = default;
+DateFormatter::DateFormatter(DateFormatter &&) noexcept = default;
+DateFormatter &DateFormatter::operator=(DateFormatter &&) noexcept = default;
+
+QString DateFormatter::string(const QDateTime &date) const {
+    icu::UnicodeString text;
+    m_formatter->format(toUDate(date), text);
+    return fromUnicode(text);
+}
 
 QString iso8601String(const QDateTime &date) {
     return write(date, dateFormatISO8601UTC, Locale::posix(), utcZone());

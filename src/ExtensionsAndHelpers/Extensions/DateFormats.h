@@ -4,8 +4,19 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <unicode/uversion.h>
+
+#include <memory>
+
+U_NAMESPACE_BEGIN
+class Locale;
+class SimpleDateFormat;
+class TimeZone;
+U_NAMESPACE_END
+
 // Dates to text and text to dates by fixed patterns. Patterns are Unicode (LDML) date patterns, written by ICU,
-// never Qt's format letters. Every call makes its own formatter; dates are instants (UTC QDateTime).
+// never Qt's format letters. Every call of the functions makes its own formatter, a DateFormatter one for many
+// dates; dates are instants (UTC QDateTime).
 namespace hv {
 
 // Dates sent to the service.
@@ -22,6 +33,21 @@ inline const QString dateFormatMonthName = QStringLiteral("MMMM");
 inline const QString dateFormatMonthNameYear = QStringLiteral("MMMM yyyy");
 inline const QString dateFormatHourMinute24 = QStringLiteral("HH:mm");
 inline const QString dateFormatHourMinute12 = QStringLiteral("h:mm a");
+
+// One pattern in one locale and zone, for writing many dates: making a formatter costs far more than writing
+// with it. Used on one thread at a time.
+class DateFormatter {
+public:
+    DateFormatter(const QString &format, const icu::Locale &locale, std::unique_ptr<icu::TimeZone> timeZone);
+    ~DateFormatter();
+    DateFormatter(DateFormatter &&) noexcept;
+    DateFormatter &operator=(DateFormatter &&) noexcept;
+
+    QString string(const QDateTime &date) const;
+
+private:
+    std::unique_ptr<icu::SimpleDateFormat> m_formatter;
+};
 
 // The date as the service reads it: dateFormatISO8601UTC in UTC, "en_US_POSIX".
 QString iso8601String(const QDateTime &date);
