@@ -43,12 +43,16 @@ IdleTimeManager::~IdleTimeManager() {
     stopTimer();
     removeEventMonitors();
     delete m_windowController.data();
+    if (m_provider) {
+        m_provider->services().disableIdleDetection = {};
+    }
 }
 
 IdleTimeManager &idleTimeManager(DataProvider &provider) {
     auto *manager = provider.findChild<IdleTimeManager *>(QString(), Qt::FindDirectChildrenOnly);
     if (!manager) {
         manager = new IdleTimeManager(provider);
+        provider.services().disableIdleDetection = [manager] { manager->setEnabled(false); };
         RunningTimeEntryManager &running = runningTimeEntryManager(provider);
         QObject::connect(&running, &RunningTimeEntryManager::updateIdleMonitoring, manager,
                          &IdleTimeManager::updateMonitoring);

@@ -32,12 +32,16 @@ RemindersManager::RemindersManager(DataProvider &provider) : QObject(&provider),
 
 RemindersManager::~RemindersManager() {
     cancelReminders();
+    if (m_provider) {
+        m_provider->services().disableReminders = {};
+    }
 }
 
 RemindersManager &reminderManager(DataProvider &provider) {
     auto *manager = provider.findChild<RemindersManager *>(QString(), Qt::FindDirectChildrenOnly);
     if (!manager) {
         manager = new RemindersManager(provider);
+        provider.services().disableReminders = [manager] { manager->disable(); };
     }
     return *manager;
 }

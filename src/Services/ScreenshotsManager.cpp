@@ -49,6 +49,7 @@ ScreenshotsManager &screenshotManager(DataProvider &provider) {
     auto *manager = provider.findChild<ScreenshotsManager *>(QString(), Qt::FindDirectChildrenOnly);
     if (!manager) {
         manager = new ScreenshotsManager(provider);
+        manager->setUpload([](DataProvider &owner) { return owner.syncScreenshots(); });
         RunningTimeEntryManager &running = runningTimeEntryManager(provider);
         QObject::connect(&running, &RunningTimeEntryManager::startTakingScreenshots, manager,
                          &ScreenshotsManager::startTakingScreenshots);
@@ -192,7 +193,7 @@ QList<Screenshot> ScreenshotsManager::takeScreenshots() {
         screenshot.type = highResolution ? Screenshot::Kind::highResolution : Screenshot::Kind::thumbnail;
         screenshot.timestampGroup = timestampGroup;
         taken.append(screenshot);
-        m_provider->dbAdapter().add(screenshot);
+        m_provider->add(screenshot);
         if (!writeJpeg(image, int(m_compressionRate * 100), screenshot.absoluteUrl.toLocalFile())) {
             return {};
         }

@@ -232,3 +232,11 @@ TEST_F(IdleDetection, ApplicationStoreEditionWatchesNothing) {
     EXPECT_FALSE(edition.areEventMonitorsInstalled());
     EXPECT_FALSE(edition.isTimerRunning());
 }
+
+// A synchronisation that finds the workspace locked switches idle detection off through the provider.
+TEST_F(IdleDetection, TheProvidersLockSwitchTurnsItOff) {
+    idleManager->setEnabled(true);
+    ASSERT_TRUE(provider->services().disableIdleDetection);
+    provider->services().disableIdleDetection();
+    EXPECT_FALSE(idleManager->enabled());
+}

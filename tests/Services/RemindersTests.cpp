@@ -323,3 +323,12 @@ TEST_F(Reminders, MigratedSettingsWinAtCreationAndAreSaved) {
     time.advanceTo(friday(9, 15));
     EXPECT_EQ(reminded(), 0) << "outside 06:00 to 07:00";
 }
+
+// A synchronisation that finds the workspace locked switches the reminders off through the provider.
+TEST_F(Reminders, TheProvidersLockSwitchTurnsThemOff) {
+    reminders().update(config(QTime(9, 0), QTime(17, 0)));
+    ASSERT_TRUE(reminders().config().isEnabled);
+    ASSERT_TRUE(provider->services().disableReminders);
+    provider->services().disableReminders();
+    EXPECT_FALSE(reminders().config().isEnabled);
+}
