@@ -1,5 +1,7 @@
 #include "Data/DataProvider.h"
 
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
+
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/NetworkManager.h"
@@ -20,8 +22,9 @@ bool hasImageFile(const Screenshot &screenshot) {
     return screenshot.absoluteUrl.isLocalFile() && QFile::exists(screenshot.absoluteUrl.toLocalFile());
 }
 
+// Only files of the screenshots folder: the stored address is not trusted to point there.
 bool deleteFile(const QUrl &url) {
-    return url.isLocalFile() && QFile::remove(url.toLocalFile());
+    return isScreenshotFile(url) && QFile::remove(url.toLocalFile());
 }
 
 QString describe(const std::exception &error) {

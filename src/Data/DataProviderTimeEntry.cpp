@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
@@ -152,7 +153,7 @@ bool DataProvider::deleteScreenshots(const QString &timeEntryId) {
         return false;
     }
     for (const Screenshot &screenshot : screenshots) {
-        if (screenshot.absoluteUrl.isLocalFile()) {
+        if (isScreenshotFile(screenshot.absoluteUrl)) {
             QFile::remove(screenshot.absoluteUrl.toLocalFile());
         }
     }

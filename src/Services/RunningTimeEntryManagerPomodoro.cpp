@@ -11,8 +11,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Models/NumberFormat.h"
 #include "Platform/UserNotificationCenter.h"
-
-#include <cstdio>
+#include "Services/NotificationDelivery.h"
 
 namespace hv {
 
@@ -99,12 +98,7 @@ void RunningTimeEntryManager::notifyPomodoro(const char *bodyFormatKey, const ch
     request.categoryIdentifier = QString::fromLatin1(category);
     request.playsSound = true;
     request.triggerDelay = 1.0;
-    UserNotificationCenter::current().add(request, [](const std::optional<QString> &error) {
-        if (error) {
-            std::printf("Error found while delivering notification: %s\n", error->toLocal8Bit().constData());
-            std::fflush(stdout);
-        }
-    });
+    UserNotificationCenter::current().add(request, reportDeliveryError);
 }
 
 } // namespace hv

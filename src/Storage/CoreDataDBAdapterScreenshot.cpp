@@ -1,9 +1,9 @@
 #include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "Storage/EntityConversions.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace hv {
 
@@ -19,19 +19,12 @@ Predicate withId(const QString &id) {
     return Predicate::keyPath(&CDScreenshot::id, Predicate::Operator::equalTo, id);
 }
 
-// Only local files are ever removed, and never a folder.
+// Only files in the screenshots folder are ever removed, and never a folder.
 void removeImageFiles(const QStringList &locations) {
     for (const QString &location : locations) {
         const QUrl url(location);
-        if (!url.isLocalFile()) {
-            continue;
-        }
-        const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        if (info.isSymLink() || info.isFile()) {
-            if (!QFile::remove(path)) {
-                Logger::log(QStringLiteral("Couldn't remove the image file of a screenshot."), Logger::Level::warning);
-            }
+        if (isScreenshotFile(url) && !QFile::remove(url.toLocalFile())) {
+            Logger::log(QStringLiteral("Couldn't remove the image file of a screenshot."), Logger::Level::warning);
         }
     }
 }

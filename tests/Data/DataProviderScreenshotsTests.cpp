@@ -1,7 +1,9 @@
 #include "Data/TimeEntryFixture.h"
 #include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +40,10 @@ protected:
 
     // A capture of e-1 stored with its image file; without a ":" in its id it counts as uploaded.
     Screenshot stored(const QString &id, bool withFile = true, qint64 ageSeconds = 0) {
-        const QString file = home.filePath(QStringLiteral("SC_%1_1.jpg").arg(++serial));
+        // Only files of the screenshots folder are ever removed.
+        const QString folder = screenshotsDirectory().value_or(home.path());
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/SC_%1_1.jpg").arg(++serial);
         if (withFile) {
             QFile image(file);
             EXPECT_TRUE(image.open(QIODevice::WriteOnly));

@@ -1,7 +1,9 @@
 #include "Data/TimeEntryFixture.h"
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
 
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace hv::test {
@@ -28,7 +30,9 @@ TEST_F(TimeEntryWrites, ACreationOfAnOfflineEntryReplacesItsRowAndScreenshotsByT
     EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{localId, QStringLiteral("CREATE")}}));
     EXPECT_TRUE(requestsTo(QStringLiteral("/write/v1/workspaces/w1/timeEntries/full")).isEmpty());
 
-    QFile image(home.filePath(QStringLiteral("SC_1_1.jpg")));
+    const QString folder = screenshotsDirectory().value_or(home.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile image(folder + QStringLiteral("/SC_1_1.jpg"));
     ASSERT_TRUE(image.open(QIODevice::WriteOnly));
     image.close();
     Screenshot screenshot{QStringLiteral("10:00:01_shot1"), localId, utc("2026-03-02T09:30:00Z"),

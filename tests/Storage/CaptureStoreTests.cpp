@@ -1,5 +1,6 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/DateTestSupport.h"
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "StoreTestSupport.h"
 
 #include <QDir>
@@ -35,15 +36,17 @@ Screenshot screenshot(const char *id, const char *entryId, const QDateTime &crea
 
 class ScreenshotStore : public StoreTest {
 protected:
+    // Image files lie in the screenshots folder: the store removes no other file.
     QString imageFile(const char *name) {
-        const QString path = QDir(folder.path()).filePath(QString::fromUtf8(name));
+        QDir().mkpath(folder());
+        const QString path = QDir(folder()).filePath(QString::fromUtf8(name));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("jpeg");
         return path;
     }
 
-    QTemporaryDir folder;
+    static QString folder() { return *screenshotsDirectory(); }
 };
 
 } // namespace
@@ -56,7 +59,7 @@ TEST_F(ScreenshotStore, KindsAndFieldsReadBack) {
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].type, Screenshot::Kind::highResolution);
     EXPECT_EQ(stored[1].type, Screenshot::Kind::thumbnail);
-    EXPECT_EQ(stored[0].absoluteUrl.toLocalFile(), QDir(folder.path()).filePath(QStringLiteral("a b.jpg")));
+    EXPECT_EQ(stored[0].absoluteUrl.toLocalFile(), QDir(folder()).filePath(QStringLiteral("a b.jpg")));
     EXPECT_EQ(stored[0].name, "a b.jpg");
     EXPECT_EQ(stored[0].dateCreated, now);
     EXPECT_EQ(stored[0].timestampGroup, 7);
@@ -239,4 +242,14 @@ TEST_F(AutotrackerItemStore, RetentionAndRestoreUseTheCutoff) {
 TEST_F(AutotrackerItemStore, AFailedAddReportsItself) {
     failWritesTo("CDAutotrackerItem");
     EXPECT_FALSE(store->add(item("a", 1, "2026-05-04T07:00:00Z")));
+}
+
+TEST_F(ScreenshotStore, FilesOutsideTheScreenshotsFolderStay) {
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("notes.jpg"));
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(store->add(screenshot("10:00:00_a", "e1", at("2026-05-04T10:00:00Z"), outside)));
+    EXPECT_TRUE(store->deleteAllScreenshots());
+    EXPECT_TRUE(QFile::exists(outside));
 }

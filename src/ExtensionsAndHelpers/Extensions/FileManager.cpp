@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace hv {
 
@@ -28,6 +29,21 @@ std::optional<QString> applicationDirectory() {
         return std::nullopt;
     }
     return *support + '/' + QString::fromUtf8(BuildInfo::bundleIdentifier);
+}
+
+std::optional<QString> screenshotsDirectory() {
+    return applicationDirectory();
+}
+
+bool isScreenshotFile(const QUrl &location) {
+    const std::optional<QString> folder = screenshotsDirectory();
+    if (!folder || !location.isLocalFile()) {
+        return false;
+    }
+    const QFileInfo file(location.toLocalFile());
+    const QString canonicalFolder = QFileInfo(*folder).canonicalFilePath();
+    return (file.isSymLink() || file.isFile()) && !canonicalFolder.isEmpty() &&
+           QFileInfo(file.absolutePath()).canonicalFilePath() == canonicalFolder;
 }
 
 std::optional<QString> createFile(const QString &path, const std::optional<QByteArray> &contents,

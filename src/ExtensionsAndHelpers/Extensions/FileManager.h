@@ -6,6 +6,7 @@
 #include <optional>
 
 class QFile;
+class QUrl;
 
 namespace hv {
 
@@ -13,6 +14,11 @@ namespace hv {
 std::optional<QString> applicationSupportDirectory();
 // The application's own folder inside it, named by the application identifier. Not created here.
 std::optional<QString> applicationDirectory();
+// The folder of the screenshots' image files: the application's own folder. Not created here.
+std::optional<QString> screenshotsDirectory();
+// Whether a stored screenshot's location may be removed: a file (or a link, never followed) directly in the
+// screenshots folder. A record that names anything else, a folder or a file elsewhere, leaves it alone.
+bool isScreenshotFile(const QUrl &location);
 
 // Creates the folder of the file (with its missing parents when asked) and, when no file exists, the file
 // with the contents. Gives the path back, or nothing when the folder could not be made. An existing file is
