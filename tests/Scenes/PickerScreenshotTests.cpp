@@ -9,6 +9,10 @@
 #include "Scenes/Pickers/ProjectColorPickerView.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
 #include "Scenes/Pickers/ProjectView.h"
+#include "Scenes/Pickers/TagDropdownView.h"
+#include "Scenes/Pickers/TagView.h"
+#include "Scenes/Pickers/TaskDropdownView.h"
+#include "Scenes/Pickers/TaskView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneLoaderView.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -113,6 +117,77 @@ TEST_P(PickerScreenshotTest, CreateClientFormOverTheProjectForm) {
     save("form-create-client-over-project");
 }
 
+TEST_P(PickerScreenshotTest, TaskPickerWithAChosenTask) {
+    const QString website = model.addProject("w1", "Website redesign").value("id").toString();
+    for (const char *name : {"Design review", "implementation", "QA pass", "Content writing", "Launch"}) {
+        model.addTask("w1", website, name);
+    }
+    hv::Project project;
+    project.id = website;
+    project.workspaceId = "w1";
+    project.name = "Website redesign";
+    auto *picker = new hv::TaskDropdownView(provider.get(), "No task", std::nullopt, project, nullptr,
+                                            [](hv::HourvaneDropdown::AddProposal) {});
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    window->resize(340, 80);
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 6; }));
+    box->delegate()->comboBoxDidSelect(box, rowNamed(box, "implementation"));
+    ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
+    box->dropdown()->open();
+    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
+    save("picker-task", {box->dropdown()->popover()});
+}
+
+TEST_P(PickerScreenshotTest, TagPickerWithChosenTags) {
+    QList<hv::Tag> chosen;
+    for (const char *name : {"Billable", "client meeting", "Deep work", "Overtime", "Research", "Urgent"}) {
+        const hv::Tag tag = hv::Tag::fromJson(model.addTag("w1", name));
+        if (tag.name == "Urgent" || tag.name == "Deep work") {
+            chosen.append(tag);
+        }
+    }
+    auto *picker = new hv::TagDropdownView(provider.get(), "Select tags", chosen, nullptr,
+                                           [](hv::HourvaneDropdown::AddProposal) {});
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    window->resize(340, 80);
+    show();
+    HourvaneComboBox *box = picker->comboBox();
+    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 6; }));
+    box->dropdown()->open();
+    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
+    save("picker-tag", {box->dropdown()->popover()});
+}
+
+TEST_P(PickerScreenshotTest, CreateTagAndTaskForms) {
+    auto *tagForm = new hv::TagView(
+        provider.get(), "Urgent", [](const hv::Tag &) {}, [] {});
+    hv::Project project;
+    project.id = "p1";
+    project.name = "Website redesign";
+    auto *taskForm = new hv::TaskView(
+        provider.get(), "Design review", project, [](const hv::Project::Task &) {}, [] {});
+    taskForm->setEstimateText("2.5");
+    taskForm->incrementEstimate();
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *form : {static_cast<QWidget *>(tagForm), static_cast<QWidget *>(taskForm)}) {
+        form->hide();
+        layout->addWidget(form);
+    }
+    window->resize(320, 10);
+    show();
+    for (const auto &[form, name] : {std::pair<QWidget *, QString>(tagForm, "form-create-tag"),
+                                     std::pair<QWidget *, QString>(taskForm, "form-create-task")}) {
+        tagForm->setVisible(form == tagForm);
+        taskForm->setVisible(form == taskForm);
+        window->adjustSize();
+        save(name);
+    }
+}
+
 TEST_P(PickerScreenshotTest, CustomFieldEditors) {
     const auto make = [](const QString &id, const QString &name, CustomFieldType type, CustomFieldValue value,
                          QStringList options = {}) {
@@ -180,11 +255,19 @@ TEST(PickerTexts, KeysWithBracesOrFormatsHaveATextInTheStringTable) {
                           "No client",
                           "No project",
                           "Create project",
-                          "Project with the same name and client already exists"};
+                          "Project with the same name and client already exists",
+                          "Create new {task}",
+                          "{task} name",
+                          "Add {task}",
+                          "No {task}",
+                          "No task",
+                          "Create task",
+                          "Task with the same name already exists"};
     for (const char *key : keys) {
         const QString text = hv::localized(key);
         EXPECT_NE(text, key);
         EXPECT_FALSE(text.contains(u'{')) << key;
         EXPECT_TRUE(text.contains(u'%')) << key;
     }
+    EXPECT_EQ(hv::localized("abbreviation.hour"), "h");
 }

@@ -39,10 +39,6 @@ void ClientDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboB
     emit m_parent->selectedChanged(m_parent->m_selected);
 }
 
-ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::firstPage() {
-    return pageOf(1, std::nullopt);
-}
-
 ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::pageOf(int number,
                                                                                std::optional<QString> query) {
     return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Client>> {
@@ -66,10 +62,6 @@ QList<HourvaneDropdown::Item> ClientDropdownView::Coordinator::makeItems(const Q
         items << HourvaneDropdown::Item::row(client, std::nullopt, client.name, true);
     }
     return items;
-}
-
-std::optional<QString> ClientDropdownView::Coordinator::selectedId() const {
-    return m_parent->m_selected ? std::optional(m_parent->m_selected->id) : std::nullopt;
 }
 
 } // namespace hv

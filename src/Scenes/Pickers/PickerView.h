@@ -17,6 +17,8 @@ class PickerView : public QWidget {
     Q_OBJECT
 public:
     using AddAction = std::function<void(HourvaneDropdown::AddProposal)>;
+    // Called once with the new combo box, for an owner that keeps it.
+    using Builder = std::function<void(HourvaneComboBox *)>;
 
     HourvaneComboBox *comboBox() const { return m_comboBox; }
     DataProvider *provider() const;

@@ -175,8 +175,4 @@ QList<HourvaneDropdown::Item> ProjectDropdownView::Coordinator::makeItems(const 
     return items;
 }
 
-std::optional<QString> ProjectDropdownView::Coordinator::selectedId() const {
-    return m_parent->m_selected ? std::optional(m_parent->m_selected->id) : std::nullopt;
-}
-
 } // namespace hv
