@@ -37,18 +37,31 @@ class PickerScreenshotTest : public hv::test::ThemedScreenshotTest<hv::test::Pic
 protected:
     void save(const QString &name, const QList<QWidget *> &popups = {}) { savePicture(name, popups); }
 
-    // The project picker over the seeded projects, shown, its first page loaded.
-    HourvaneComboBox *showProjectPicker() {
-        seedProjects();
-        auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
-                                                   [](hv::HourvaneDropdown::AddProposal) {});
+    // The picker alone in the window, shown, with at least the given rows loaded.
+    HourvaneComboBox *showPicker(hv::PickerView *picker, qsizetype rows) {
         layout->addWidget(picker);
         layout->addStretch(1);
         window->resize(340, 80);
         show();
         HourvaneComboBox *box = picker->comboBox();
-        EXPECT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+        EXPECT_TRUE(settle([&] { return rowLabels(box).size() >= rows; }));
         return box;
+    }
+
+    // The picture of the picker with its list open, once no load is under way.
+    void saveOpen(HourvaneComboBox *box, const QString &name) {
+        ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
+        box->dropdown()->open();
+        ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
+        save(name, {box->dropdown()->popover()});
+    }
+
+    // The project picker over the seeded projects, shown, its first page loaded.
+    HourvaneComboBox *showProjectPicker() {
+        seedProjects();
+        return showPicker(new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
+                                                      [](hv::HourvaneDropdown::AddProposal) {}),
+                          9);
     }
 
     void seedProjects() {
@@ -73,10 +86,7 @@ protected:
 TEST_P(PickerScreenshotTest, ProjectPickerWithFavouritesAndClients) {
     HourvaneComboBox *box = showProjectPicker();
     box->delegate()->comboBoxDidSelect(box, rowNamed(box, "Mobile app"));
-    ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
-    box->dropdown()->open();
-    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
-    save("picker-project", {box->dropdown()->popover()});
+    saveOpen(box, "picker-project");
 }
 
 TEST_P(PickerScreenshotTest, ProjectPickerSearchWithoutResultProposesTheProject) {
@@ -126,19 +136,11 @@ TEST_P(PickerScreenshotTest, TaskPickerWithAChosenTask) {
     project.id = website;
     project.workspaceId = "w1";
     project.name = "Website redesign";
-    auto *picker = new hv::TaskDropdownView(provider.get(), "No task", std::nullopt, project, nullptr,
-                                            [](hv::HourvaneDropdown::AddProposal) {});
-    layout->addWidget(picker);
-    layout->addStretch(1);
-    window->resize(340, 80);
-    show();
-    HourvaneComboBox *box = picker->comboBox();
-    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 6; }));
+    HourvaneComboBox *box = showPicker(new hv::TaskDropdownView(provider.get(), "No task", std::nullopt, project,
+                                                                nullptr, [](hv::HourvaneDropdown::AddProposal) {}),
+                                       6);
     box->delegate()->comboBoxDidSelect(box, rowNamed(box, "implementation"));
-    ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
-    box->dropdown()->open();
-    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
-    save("picker-task", {box->dropdown()->popover()});
+    saveOpen(box, "picker-task");
 }
 
 TEST_P(PickerScreenshotTest, TagPickerWithChosenTags) {
@@ -149,17 +151,10 @@ TEST_P(PickerScreenshotTest, TagPickerWithChosenTags) {
             chosen.append(tag);
         }
     }
-    auto *picker = new hv::TagDropdownView(provider.get(), "Select tags", chosen, nullptr,
-                                           [](hv::HourvaneDropdown::AddProposal) {});
-    layout->addWidget(picker);
-    layout->addStretch(1);
-    window->resize(340, 80);
-    show();
-    HourvaneComboBox *box = picker->comboBox();
-    ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 6; }));
-    box->dropdown()->open();
-    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
-    save("picker-tag", {box->dropdown()->popover()});
+    HourvaneComboBox *box = showPicker(new hv::TagDropdownView(provider.get(), "Select tags", chosen, nullptr,
+                                                               [](hv::HourvaneDropdown::AddProposal) {}),
+                                       6);
+    saveOpen(box, "picker-tag");
 }
 
 TEST_P(PickerScreenshotTest, CreateTagAndTaskForms) {

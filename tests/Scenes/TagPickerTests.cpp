@@ -17,6 +17,7 @@ using hv::Tag;
 using hv::TagDropdownView;
 using hv::TagView;
 using hv::test::checkedLabels;
+using hv::test::queryItem;
 using hv::test::rowLabels;
 using hv::test::rowNamed;
 
@@ -24,10 +25,6 @@ namespace {
 
 const QString tagsPath = QStringLiteral("/api/v1/v1/workspaces/w1/tags");
 const QString createPath = QStringLiteral("/write/v1/workspaces/w1/tags");
-
-QString queryItem(const hv::test::RecordedRequest &request, const QString &name) {
-    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(name, QUrl::FullyDecoded);
-}
 
 QStringList namesOf(const QList<Tag> &tags) {
     QStringList names;

@@ -17,14 +17,11 @@ using hv::Project;
 using hv::TaskDropdownView;
 using hv::TaskView;
 using hv::test::checkedLabels;
+using hv::test::queryItem;
 using hv::test::rowLabels;
 using hv::test::rowNamed;
 
 namespace {
-
-QString queryItem(const hv::test::RecordedRequest &request, const QString &name) {
-    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(name, QUrl::FullyDecoded);
-}
 
 // A picker test over one project of w1 on the stand-in, whose tasks anyone may create.
 class TaskTest : public hv::test::PickerTest {

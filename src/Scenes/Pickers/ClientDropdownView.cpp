@@ -11,13 +11,7 @@ ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, st
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(std::nullopt), std::move(onAdd),
                  parent),
       m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
-    m_comboBox->setDelegate(m_coordinator.get());
-    if (isEnabled() && m_onAdd) {
-        m_comboBox->setAddProposal(stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
-    }
-    m_coordinator->combobox = m_comboBox;
-    m_coordinator->loadFirstPage();
-    updateComboBox();
+    start(m_coordinator.get(), true, stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
 }
 
 ClientDropdownView::~ClientDropdownView() = default;

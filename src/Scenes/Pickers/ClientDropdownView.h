@@ -20,7 +20,7 @@ class ClientDropdownView : public PickerView {
 public:
     class Coordinator;
 
-    // Whether a create row is offered is decided here, once: only for a picker made enabled with onAdd.
+    // Whether a create row is offered is decided here, once.
     ClientDropdownView(DataProvider *provider, QString label, std::optional<Client> selected, AddAction onAdd,
                        QWidget *parent = nullptr);
     ~ClientDropdownView() override;

@@ -13,16 +13,7 @@ TagDropdownView::TagDropdownView(DataProvider *provider, QString label, QList<Ta
                                  AddAction onAdd, QWidget *parent)
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(tagSymbol), std::move(onAdd), parent),
       m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
-    m_comboBox->setDelegate(m_coordinator.get());
-    if (isEnabled() && provider->canCreateTags() && m_onAdd) {
-        m_comboBox->setAddProposal(localized("Create new tag"));
-    }
-    if (builder) {
-        builder(m_comboBox);
-    }
-    m_coordinator->combobox = m_comboBox;
-    m_coordinator->loadFirstPage();
-    updateComboBox();
+    start(m_coordinator.get(), provider->canCreateTags(), localized("Create new tag"), builder);
 }
 
 TagDropdownView::~TagDropdownView() = default;

@@ -12,16 +12,8 @@ TaskDropdownView::TaskDropdownView(DataProvider *provider, QString label, std::o
                  parent),
       m_selected(std::move(selected)), m_project(std::move(project)),
       m_coordinator(std::make_unique<Coordinator>(this)) {
-    m_comboBox->setDelegate(m_coordinator.get());
-    if (isEnabled() && provider->canCreateTasks(m_project.id) && m_onAdd) {
-        m_comboBox->setAddProposal(stringWithFormat(localized("Create new {task}"), {provider->taskLabel()}));
-    }
-    if (builder) {
-        builder(m_comboBox);
-    }
-    m_coordinator->combobox = m_comboBox;
-    m_coordinator->loadFirstPage();
-    updateComboBox();
+    start(m_coordinator.get(), provider->canCreateTasks(m_project.id),
+          stringWithFormat(localized("Create new {task}"), {provider->taskLabel()}), builder);
 }
 
 TaskDropdownView::~TaskDropdownView() = default;
