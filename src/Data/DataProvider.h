@@ -309,7 +309,8 @@ public:
     QCoro::Task<QList<Tag>> tags(int page);
     QCoro::Task<QList<Tag>> tags(int page, std::optional<QString> name);
     QCoro::Task<Tag> createTag(Tag tag);
-    // Any stored tag of any workspace, archived or not, with exactly this name.
+    // A stored tag of the current workspace with exactly this name, archived or not; a tag about to be deleted
+    // no longer holds its name, nor does one of another workspace.
     bool tagExists(const QString &name);
     Tag newTag(QString name) const;
     QCoro::Task<QList<Project::Task>> projectPickerTasks(QString projectId, int page);

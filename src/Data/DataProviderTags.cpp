@@ -36,7 +36,7 @@ QCoro::Task<Tag> DataProvider::createTag(Tag tag) {
 }
 
 bool DataProvider::tagExists(const QString &name) {
-    return m_dbAdapter->tagExists(name);
+    return m_dbAdapter->tagExists(name, m_workspace.id);
 }
 
 Tag DataProvider::newTag(QString name) const {

@@ -163,6 +163,8 @@ public:
     QList<Tag> add(const QList<Tag> &tags, std::optional<OfflineStatus> offlineStatus = std::nullopt);
     // In every workspace; exact and case-sensitive.
     bool tagExists(const QString &name);
+    // A tag of the workspace with exactly this name, archived or not, that is not about to be deleted.
+    bool tagExists(const QString &name, const QString &workspaceId);
     std::optional<QList<Tag>> getTags(const QStringList &ids);
     std::optional<QList<Tag>> getTags(const QString &workspaceId, int page, const std::optional<QString> &searchText);
     QList<Tag> getTags(OfflineStatus offlineStatus);

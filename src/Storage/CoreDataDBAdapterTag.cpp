@@ -31,6 +31,16 @@ bool CoreDataDBAdapter::tagExists(const QString &name) {
     return count(request) > 0;
 }
 
+bool CoreDataDBAdapter::tagExists(const QString &name, const QString &workspaceId) {
+    FetchRequest<CDTag> request;
+    request.predicate =
+        Predicate::and_({Predicate::keyPath(&CDTag::name, Predicate::Operator::equalTo, name),
+                         Predicate::keyPath(&CDTag::workspaceId, Predicate::Operator::equalTo, workspaceId),
+                         isNotMarked(&CDTag::offlineStatus, OfflineStatus::delete_)});
+    request.fetchLimit = 1;
+    return count(request) > 0;
+}
+
 std::optional<QList<Tag>> CoreDataDBAdapter::getTags(const QStringList &ids) {
     FetchRequest<CDTag> request;
     request.predicate = Predicate::keyPathIn(&CDTag::id, ids);

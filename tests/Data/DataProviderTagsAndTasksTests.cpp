@@ -281,11 +281,18 @@ TEST_F(TagsAndTasks, FetchingOneTask) {
 }
 
 TEST_F(TagsAndTasks, NamesAreTakenByExactMatches) {
-    storedTag(QStringLiteral("Urgent"), QStringLiteral("w2"), true);
+    storedTag(QStringLiteral("Urgent"), QStringLiteral("w1"), true);
+    storedTag(QStringLiteral("Elsewhere"), QStringLiteral("w2"));
+    storedTag(QStringLiteral("Gone"), QStringLiteral("w1"), false, OfflineStatus::delete_);
+    storedTag(QStringLiteral("Pending"), QStringLiteral("w1"), false, OfflineStatus::create);
     storedTask(QStringLiteral("Design"));
     EXPECT_TRUE(provider->tagExists(QStringLiteral("Urgent")));
+    EXPECT_TRUE(provider->tagExists(QStringLiteral("Pending")));
     EXPECT_FALSE(provider->tagExists(QStringLiteral("urgent")));
     EXPECT_FALSE(provider->tagExists(QStringLiteral("Urgen")));
+    // Only this workspace's tags that stay.
+    EXPECT_FALSE(provider->tagExists(QStringLiteral("Elsewhere")));
+    EXPECT_FALSE(provider->tagExists(QStringLiteral("Gone")));
     EXPECT_TRUE(provider->taskExists(QStringLiteral("Design"), QStringLiteral("p1")));
     EXPECT_FALSE(provider->taskExists(QStringLiteral("design"), QStringLiteral("p1")));
     EXPECT_FALSE(provider->taskExists(QStringLiteral("Design"), QStringLiteral("p2")));

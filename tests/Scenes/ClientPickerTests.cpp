@@ -14,16 +14,13 @@ using hv::HourvaneComboBox;
 using hv::HourvaneDropdown;
 using hv::OfflineStatus;
 using hv::test::checkedLabels;
+using hv::test::queryItem;
 using hv::test::rowLabels;
 using hv::test::rowNamed;
 
 namespace {
 
 const QString clientsPath = QStringLiteral("/api/v1/v1/workspaces/w1/clients");
-
-QString queryItem(const hv::test::RecordedRequest &request, const QString &name) {
-    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(name, QUrl::FullyDecoded);
-}
 
 class ClientPickerTest : public hv::test::PickerTest {
 protected:

@@ -9,6 +9,10 @@
 #include "Scenes/Pickers/ProjectColorPickerView.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
 #include "Scenes/Pickers/ProjectView.h"
+#include "Scenes/Pickers/TagDropdownView.h"
+#include "Scenes/Pickers/TagView.h"
+#include "Scenes/Pickers/TaskDropdownView.h"
+#include "Scenes/Pickers/TaskView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneLoaderView.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -33,18 +37,31 @@ class PickerScreenshotTest : public hv::test::ThemedScreenshotTest<hv::test::Pic
 protected:
     void save(const QString &name, const QList<QWidget *> &popups = {}) { savePicture(name, popups); }
 
-    // The project picker over the seeded projects, shown, its first page loaded.
-    HourvaneComboBox *showProjectPicker() {
-        seedProjects();
-        auto *picker = new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
-                                                   [](hv::HourvaneDropdown::AddProposal) {});
+    // The picker alone in the window, shown, with at least the given rows loaded.
+    HourvaneComboBox *showPicker(hv::PickerView *picker, qsizetype rows) {
         layout->addWidget(picker);
         layout->addStretch(1);
         window->resize(340, 80);
         show();
         HourvaneComboBox *box = picker->comboBox();
-        EXPECT_TRUE(settle([&] { return rowLabels(box).size() > 8; }));
+        EXPECT_TRUE(settle([&] { return rowLabels(box).size() >= rows; }));
         return box;
+    }
+
+    // The picture of the picker with its list open, once no load is under way.
+    void saveOpen(HourvaneComboBox *box, const QString &name) {
+        ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
+        box->dropdown()->open();
+        ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
+        save(name, {box->dropdown()->popover()});
+    }
+
+    // The project picker over the seeded projects, shown, its first page loaded.
+    HourvaneComboBox *showProjectPicker() {
+        seedProjects();
+        return showPicker(new hv::ProjectDropdownView(provider.get(), "No project", std::nullopt, nullptr,
+                                                      [](hv::HourvaneDropdown::AddProposal) {}),
+                          9);
     }
 
     void seedProjects() {
@@ -69,10 +86,7 @@ protected:
 TEST_P(PickerScreenshotTest, ProjectPickerWithFavouritesAndClients) {
     HourvaneComboBox *box = showProjectPicker();
     box->delegate()->comboBoxDidSelect(box, rowNamed(box, "Mobile app"));
-    ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
-    box->dropdown()->open();
-    ASSERT_TRUE(settle([&] { return box->dropdown()->isShown(); }));
-    save("picker-project", {box->dropdown()->popover()});
+    saveOpen(box, "picker-project");
 }
 
 TEST_P(PickerScreenshotTest, ProjectPickerSearchWithoutResultProposesTheProject) {
@@ -111,6 +125,62 @@ TEST_P(PickerScreenshotTest, CreateClientFormOverTheProjectForm) {
     ASSERT_NE(form->clientForm(), nullptr);
     hv::test::spinFor(300); // the card fades in
     save("form-create-client-over-project");
+}
+
+TEST_P(PickerScreenshotTest, TaskPickerWithAChosenTask) {
+    const QString website = model.addProject("w1", "Website redesign").value("id").toString();
+    for (const char *name : {"Design review", "implementation", "QA pass", "Content writing", "Launch"}) {
+        model.addTask("w1", website, name);
+    }
+    hv::Project project;
+    project.id = website;
+    project.workspaceId = "w1";
+    project.name = "Website redesign";
+    HourvaneComboBox *box = showPicker(new hv::TaskDropdownView(provider.get(), "No task", std::nullopt, project,
+                                                                nullptr, [](hv::HourvaneDropdown::AddProposal) {}),
+                                       6);
+    box->delegate()->comboBoxDidSelect(box, rowNamed(box, "implementation"));
+    saveOpen(box, "picker-task");
+}
+
+TEST_P(PickerScreenshotTest, TagPickerWithChosenTags) {
+    QList<hv::Tag> chosen;
+    for (const char *name : {"Billable", "client meeting", "Deep work", "Overtime", "Research", "Urgent"}) {
+        const hv::Tag tag = hv::Tag::fromJson(model.addTag("w1", name));
+        if (tag.name == "Urgent" || tag.name == "Deep work") {
+            chosen.append(tag);
+        }
+    }
+    HourvaneComboBox *box = showPicker(new hv::TagDropdownView(provider.get(), "Select tags", chosen, nullptr,
+                                                               [](hv::HourvaneDropdown::AddProposal) {}),
+                                       6);
+    saveOpen(box, "picker-tag");
+}
+
+TEST_P(PickerScreenshotTest, CreateTagAndTaskForms) {
+    auto *tagForm = new hv::TagView(
+        provider.get(), "Urgent", [](const hv::Tag &) {}, [] {});
+    hv::Project project;
+    project.id = "p1";
+    project.name = "Website redesign";
+    auto *taskForm = new hv::TaskView(
+        provider.get(), "Design review", project, [](const hv::Project::Task &) {}, [] {});
+    taskForm->setEstimateText("2.5");
+    taskForm->incrementEstimate();
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *form : {static_cast<QWidget *>(tagForm), static_cast<QWidget *>(taskForm)}) {
+        form->hide();
+        layout->addWidget(form);
+    }
+    window->resize(320, 10);
+    show();
+    for (const auto &[form, name] : {std::pair<QWidget *, QString>(tagForm, "form-create-tag"),
+                                     std::pair<QWidget *, QString>(taskForm, "form-create-task")}) {
+        tagForm->setVisible(form == tagForm);
+        taskForm->setVisible(form == taskForm);
+        window->adjustSize();
+        save(name);
+    }
 }
 
 TEST_P(PickerScreenshotTest, CustomFieldEditors) {
@@ -180,11 +250,19 @@ TEST(PickerTexts, KeysWithBracesOrFormatsHaveATextInTheStringTable) {
                           "No client",
                           "No project",
                           "Create project",
-                          "Project with the same name and client already exists"};
+                          "Project with the same name and client already exists",
+                          "Create new {task}",
+                          "{task} name",
+                          "Add {task}",
+                          "No {task}",
+                          "No task",
+                          "Create task",
+                          "Task with the same name already exists"};
     for (const char *key : keys) {
         const QString text = hv::localized(key);
         EXPECT_NE(text, key);
         EXPECT_FALSE(text.contains(u'{')) << key;
         EXPECT_TRUE(text.contains(u'%')) << key;
     }
+    EXPECT_EQ(hv::localized("abbreviation.hour"), "h");
 }

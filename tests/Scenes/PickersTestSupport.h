@@ -7,6 +7,8 @@
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
+#include <QUrlQuery>
+
 namespace hv::test {
 
 // Answers every alert with its first button and keeps what it showed.
@@ -18,6 +20,11 @@ public:
         return 0;
     }
 };
+
+// The value of one item of the request's query, decoded.
+inline QString queryItem(const RecordedRequest &request, const QString &name) {
+    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(name, QUrl::FullyDecoded);
+}
 
 // The rows of the combo box's list: group headers as "# name", rows by their label.
 inline QStringList rowLabels(const HourvaneComboBox *comboBox) {

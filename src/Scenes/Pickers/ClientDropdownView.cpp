@@ -11,13 +11,7 @@ ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, st
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(std::nullopt), std::move(onAdd),
                  parent),
       m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
-    m_comboBox->setDelegate(m_coordinator.get());
-    if (isEnabled() && m_onAdd) {
-        m_comboBox->setAddProposal(stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
-    }
-    m_coordinator->combobox = m_comboBox;
-    m_coordinator->loadFirstPage();
-    updateComboBox();
+    start(m_coordinator.get(), true, stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
 }
 
 ClientDropdownView::~ClientDropdownView() = default;
@@ -37,10 +31,6 @@ void ClientDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboB
     comboBox->dropdown()->close();
     m_parent->setSelected(chosenRecord(row));
     emit m_parent->selectedChanged(m_parent->m_selected);
-}
-
-ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::firstPage() {
-    return pageOf(1, std::nullopt);
 }
 
 ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::pageOf(int number,
@@ -66,10 +56,6 @@ QList<HourvaneDropdown::Item> ClientDropdownView::Coordinator::makeItems(const Q
         items << HourvaneDropdown::Item::row(client, std::nullopt, client.name, true);
     }
     return items;
-}
-
-std::optional<QString> ClientDropdownView::Coordinator::selectedId() const {
-    return m_parent->m_selected ? std::optional(m_parent->m_selected->id) : std::nullopt;
 }
 
 } // namespace hv

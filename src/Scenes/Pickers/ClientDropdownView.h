@@ -20,7 +20,7 @@ class ClientDropdownView : public PickerView {
 public:
     class Coordinator;
 
-    // Whether a create row is offered is decided here, once: only for a picker made enabled with onAdd.
+    // Whether a create row is offered is decided here, once.
     ClientDropdownView(DataProvider *provider, QString label, std::optional<Client> selected, AddAction onAdd,
                        QWidget *parent = nullptr);
     ~ClientDropdownView() override;
@@ -51,11 +51,10 @@ public:
     void comboBoxDidSelect(HourvaneComboBox *comboBox, const std::shared_ptr<const RowConfig> &row) override;
 
 protected:
-    Fetch firstPage() override;
     Fetch pageOf(int number, std::optional<QString> query) override;
     QList<HourvaneDropdown::Item> makeItems(const QList<Client> &list, bool filtering) const override;
     std::optional<QString> nameOf(const Client &client) const override { return client.name; }
-    std::optional<QString> selectedId() const override;
+    bool isChosen(const std::optional<QString> &id) const override { return isIdOf(id, m_parent->m_selected); }
     AddAction onAdd() const override { return m_parent->m_onAdd; }
 
 private:

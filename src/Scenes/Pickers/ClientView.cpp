@@ -24,8 +24,8 @@ QString capitalizedWords(const QString &text) {
 ClientView::ClientView(DataProvider *provider, const QString &name, std::function<void(const Client &)> onSave,
                        std::function<void()> onDismiss, QWidget *parent)
     : CreateForm(stringWithFormat(localized("{client} name"), {capitalizedWords(provider->clientLabel())}), name,
-                 stringWithFormat(localized("Add {client}"), {provider->clientLabel()}), onDismiss, parent),
-      m_provider(provider), m_onSave(std::move(onSave)), m_onDismiss(std::move(onDismiss)) {
+                 stringWithFormat(localized("Add {client}"), {provider->clientLabel()}), std::move(onDismiss), parent),
+      m_provider(provider), m_onSave(std::move(onSave)) {
     updateAddButton();
 }
 
@@ -38,11 +38,7 @@ void ClientView::createClient() {
         return;
     }
     const Client client = m_provider->newClient(nameField()->text());
-    save<Client>([provider = m_provider, client] { return provider->create(client); },
-                 [onSave = m_onSave, onDismiss = m_onDismiss](const Client &created) {
-                     onSave(created);
-                     onDismiss();
-                 });
+    saveThenDismiss<Client>([provider = m_provider, client] { return provider->create(client); }, m_onSave);
 }
 
 } // namespace hv

@@ -30,7 +30,6 @@ private:
 
     QPointer<DataProvider> m_provider;
     std::function<void(const Client &)> m_onSave;
-    std::function<void()> m_onDismiss;
 };
 
 // The workspace's word with every word begun by a capital letter and the other letters small.

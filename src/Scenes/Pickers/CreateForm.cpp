@@ -6,6 +6,7 @@
 #include "Scenes/_Components/DividerNSView.h"
 #include "Scenes/_Components/VersionedTextField.h"
 #include "Scenes/_Components/View+Extensions.h"
+#include "Scenes/_Components/ViewConstruction.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -67,6 +68,21 @@ QWidget *CreateForm::makeDivider() {
     auto *divider = new FormDivider();
     divider->setFixedHeight(1);
     return divider;
+}
+
+QLabel *CreateForm::secondaryLabel(const QString &text) {
+    return label<QLabel>(text, [](QLabel *view) {
+        view->setFont(controlTheme::systemFont(13));
+        controlTheme::follow(view, [view] {
+            QPalette palette = view->palette();
+            palette.setColor(QPalette::WindowText, controlTheme::secondaryLabel());
+            view->setPalette(palette);
+        });
+    });
+}
+
+void CreateForm::showRefusal(const QString &title, const QString &message) {
+    AlertService::shared().show(title, message, AlertService::Action::ok());
 }
 
 void CreateForm::addRow(QWidget *row, QWidget *divider) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace hv {
@@ -44,6 +45,10 @@ protected:
     // Adds a row, and the divider under it, above the buttons.
     void addRow(QWidget *row, QWidget *divider);
     static QWidget *makeDivider();
+    // The title of a row, in the secondary label colour.
+    static QLabel *secondaryLabel(const QString &text);
+    // Tells why the values cannot be added; the form stays as it is.
+    static void showRefusal(const QString &title, const QString &message);
 
     virtual bool isAddDisabled() const = 0;
     virtual void add() = 0;
@@ -79,6 +84,17 @@ protected:
                 }
             },
             this);
+    }
+
+    // As save(), then the form is closed: the record goes to onSave, then onDismiss runs.
+    template <typename Record>
+    void saveThenDismiss(std::function<QCoro::Task<Record>()> create, std::function<void(const Record &)> onSave) {
+        save<Record>(std::move(create), [onSave = std::move(onSave), onDismiss = m_onDismiss](const Record &created) {
+            onSave(created);
+            if (onDismiss) {
+                onDismiss();
+            }
+        });
     }
 
     void showEvent(QShowEvent *event) override;

@@ -57,16 +57,8 @@ ProjectDropdownView::ProjectDropdownView(DataProvider *provider, QString label, 
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(circleSymbol), std::move(onAdd),
                  parent),
       m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
-    m_comboBox->setDelegate(m_coordinator.get());
-    if (isEnabled() && provider->canCreateProjectsAndClients() && m_onAdd) {
-        m_comboBox->setAddProposal(stringWithFormat(localized("Create new {project}"), {provider->projectLabel()}));
-    }
-    if (builder) {
-        builder(m_comboBox);
-    }
-    m_coordinator->combobox = m_comboBox;
-    m_coordinator->loadFirstPage();
-    updateComboBox();
+    start(m_coordinator.get(), provider->canCreateProjectsAndClients(),
+          stringWithFormat(localized("Create new {project}"), {provider->projectLabel()}), builder);
 }
 
 ProjectDropdownView::~ProjectDropdownView() = default;
@@ -173,10 +165,6 @@ QList<HourvaneDropdown::Item> ProjectDropdownView::Coordinator::makeItems(const 
         }
     }
     return items;
-}
-
-std::optional<QString> ProjectDropdownView::Coordinator::selectedId() const {
-    return m_parent->m_selected ? std::optional(m_parent->m_selected->id) : std::nullopt;
 }
 
 } // namespace hv

@@ -24,7 +24,6 @@ class ProjectDropdownView : public PickerView {
     Q_OBJECT
 public:
     class Coordinator;
-    using Builder = std::function<void(HourvaneComboBox *)>;
 
     // The create row is offered only for a picker made enabled, with onAdd, to a user who may create
     // projects; builder is called once with the new combo box, before the first page is asked for.
@@ -67,7 +66,7 @@ protected:
     Fetch pageOf(int number, std::optional<QString> query) override;
     QList<HourvaneDropdown::Item> makeItems(const QList<Project> &list, bool filtering) const override;
     std::optional<QString> nameOf(const Project &project) const override { return project.name; }
-    std::optional<QString> selectedId() const override;
+    bool isChosen(const std::optional<QString> &id) const override { return isIdOf(id, m_parent->m_selected); }
     AddAction onAdd() const override { return m_parent->m_onAdd; }
 
 private:

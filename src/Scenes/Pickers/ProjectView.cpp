@@ -36,17 +36,6 @@ QCoro::Task<Project> createdProject(QPointer<DataProvider> provider, Project pro
     co_return created;
 }
 
-QLabel *secondaryLabel(const QString &text) {
-    return label<QLabel>(text, [](QLabel *view) {
-        view->setFont(controlTheme::systemFont(13));
-        controlTheme::follow(view, [view] {
-            QPalette palette = view->palette();
-            palette.setColor(QPalette::WindowText, controlTheme::secondaryLabel());
-            view->setPalette(palette);
-        });
-    });
-}
-
 } // namespace
 
 ProjectView::Item ProjectView::Item::make(const DataProvider &provider, QString name) {
@@ -62,9 +51,9 @@ ProjectView::Item ProjectView::Item::make(const DataProvider &provider, QString 
 ProjectView::ProjectView(DataProvider *provider, const QString &name, std::function<void(const Project &)> onSave,
                          std::function<void()> onDismiss, QWidget *parent)
     : CreateForm(stringWithFormat(localized("{project} name"), {capitalizedWords(provider->projectLabel())}), name,
-                 stringWithFormat(localized("Add {project}"), {provider->projectLabel()}), onDismiss, parent),
-      m_provider(provider), m_item(Item::make(*provider, name)), m_onSave(std::move(onSave)),
-      m_onDismiss(std::move(onDismiss)) {
+                 stringWithFormat(localized("Add {project}"), {provider->projectLabel()}), std::move(onDismiss),
+                 parent),
+      m_provider(provider), m_item(Item::make(*provider, name)), m_onSave(std::move(onSave)) {
     m_colorButton = new ColorSwatch(m_item.color, this);
     nameRow()->insertWidget(0, m_colorButton, 0, Qt::AlignVCenter);
     m_colorPicker = new ProjectColorPickerView(m_item.color);
@@ -171,19 +160,14 @@ void ProjectView::createProject() {
     const auto clientId = current.client ? std::optional(current.client->id) : std::nullopt;
     if (m_provider->projectExists(name, clientId)) {
         const QString projectWord = m_provider->projectLabel();
-        AlertService::shared().show(stringWithFormat(localized("Create project"), {projectWord}),
-                                    stringWithFormat(localized("Project with the same name and client already exists"),
-                                                     {projectWord, m_provider->clientLabel()}),
-                                    AlertService::Action::ok());
+        showRefusal(stringWithFormat(localized("Create project"), {projectWord}),
+                    stringWithFormat(localized("Project with the same name and client already exists"),
+                                     {projectWord, m_provider->clientLabel()}));
         return;
     }
     const Project project =
         m_provider->newProject(current.client, name, current.billable, current.isPublic, current.color);
-    save<Project>([provider = m_provider, project] { return createdProject(provider, project); },
-                  [onSave = m_onSave, onDismiss = m_onDismiss](const Project &created) {
-                      onSave(created);
-                      onDismiss();
-                  });
+    saveThenDismiss<Project>([provider = m_provider, project] { return createdProject(provider, project); }, m_onSave);
 }
 
 } // namespace hv

@@ -64,7 +64,6 @@ private:
     QPointer<DataProvider> m_provider;
     Item m_item;
     std::function<void(const Project &)> m_onSave;
-    std::function<void()> m_onDismiss;
     ColorSwatch *m_colorButton = nullptr;
     ProjectColorPickerView *m_colorPicker = nullptr;
     PopoverFrame *m_colorPopover = nullptr;
