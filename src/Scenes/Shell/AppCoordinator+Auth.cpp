@@ -84,12 +84,13 @@ QCoro::Task<> MainWindowController::startSession(AuthCoordinator::Result result)
                                                    user, workspace, m_reachability);
     installServices(*provider);
 
+    dismissPresentedWindows();
+    showMain(provider);
+
+    // Both run detached and stop when their session is no longer the one shown.
     const QPointer<DataProvider> weakProvider(provider.get());
     launch([this, weakProvider] { return fetchRemoteConfig(weakProvider); }, this);
     launch([this, weakProvider] { return runFirstSynchronization(weakProvider); }, this);
-
-    dismissPresentedWindows();
-    showMain(provider);
 
     QCoro::Task<QList<Organization>> organizations = provider->fetchOrganizations();
     try {
