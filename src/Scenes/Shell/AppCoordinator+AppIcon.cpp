@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "Scenes/Shell/DockTile.h"
 #include "Services/RunningTimeEntryManager.h"
 
@@ -24,9 +25,13 @@ void MainWindowController::updateAppIcon() {
     }
 }
 
+QPixmap renderedIcon(const QString &name, int side) {
+    return namedImage(name).pixmap(side, side);
+}
+
 void WindowIconDockTile::setImage(const QString &name) {
     m_name = name;
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/") + name + QStringLiteral(".svg")));
+    QApplication::setWindowIcon(QIcon(renderedIcon(name, 256)));
 }
 
 } // namespace hv

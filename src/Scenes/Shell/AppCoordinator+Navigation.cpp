@@ -5,6 +5,8 @@
 #include "Scenes/Shell/MainMenuItems.h"
 #include "Services/AutotrackerManager.h"
 
+#include <QScreen>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace hv {
@@ -48,6 +50,9 @@ void MainWindowController::showAuth(std::optional<AuthCoordinator::Redirect> red
             co_await std::move(start);
         });
     setState(Auth{std::move(coordinator)});
+    if (m_sheet) {
+        setSheet(std::nullopt);
+    }
     updateStatusItem();
     updateAppIcon();
 }
@@ -96,6 +101,118 @@ void MainWindowController::dismissPresentedWindows() {
             child->close();
         }
     }
+}
+
+} // namespace hv
+
+namespace hv {
+
+BaseNSWindowController *MainWindowController::openWindow(std::unique_ptr<BaseNSWindowController> &slot,
+                                                         const AuxiliaryWindowMakers::Maker &maker) {
+    DataProvider *provider = dataProvider();
+    if (!provider) {
+        return nullptr;
+    }
+    if (!slot) {
+        if (!maker || !(slot = maker(*provider)) || !slot->window()) {
+            slot.reset();
+            return nullptr;
+        }
+        QPointer<MainWindowController> self(this);
+        BaseNSWindowController *made = slot.get();
+        made->onClose = [self, &slot, made] {
+            // Dropped once the window has finished closing.
+            if (self && slot.get() == made) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, &slot, made] {
+                        if (self && slot.get() == made) {
+                            slot.reset();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        };
+        QWidget *window = made->window();
+        // Centred on the screen it opens on.
+        if (const QScreen *screen = window->screen()) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+    }
+    QWidget *window = slot->window();
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else {
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+    return slot.get();
+}
+
+void MainWindowController::openPreferences(Preferences tab) {
+    BaseNSWindowController *controller = openWindow(m_preferencesWindowController, m_windowMakers.preferences);
+    if (!controller) {
+        return;
+    }
+    if (auto *tabs = controller->window()->findChild<QTabWidget *>()) {
+        tabs->setCurrentIndex(int(tab));
+    }
+}
+
+void MainWindowController::openDeveloperConsole() {
+    openWindow(m_developerWindowController, m_windowMakers.developerConsole);
+}
+
+void MainWindowController::openAutotracker() {
+    if (GlobalSettings::appType == GlobalSettings::AppType::AppStore) {
+        return;
+    }
+    openWindow(m_autotrackerWindowController, m_windowMakers.autotracker);
+}
+
+QCoro::Task<> MainWindowController::showSurveyIfNeeded() {
+    QPointer<MainWindowController> self(this);
+    const QPointer<DataProvider> provider(dataProvider());
+    if (!provider) {
+        co_return;
+    }
+    std::optional<Survey> survey;
+    try {
+        QCoro::Task<Survey> fetch = provider->getShortSurvey();
+        survey = co_await std::move(fetch);
+    } catch (const std::exception &) {
+        // Offline or failed: no survey this time.
+    }
+    if (!self || !survey || !survey->show || !isCurrent(provider)) {
+        co_return;
+    }
+    // The session's menu items wait while the survey is up.
+    updateMenuItems();
+    setSheet(SurveySheet{*survey, provider, [self, provider] {
+                             if (!self) {
+                                 return;
+                             }
+                             if (provider && self->isCurrent(provider)) {
+                                 self->updateMenuItems(*provider);
+                             }
+                             self->setSheet(std::nullopt);
+                         }});
+}
+
+void MainWindowController::showFeedback() {
+    DataProvider *provider = dataProvider();
+    if (!provider) {
+        return;
+    }
+    QPointer<MainWindowController> self(this);
+    setSheet(FeedbackSheet{provider, [self] {
+                               if (self) {
+                                   self->setSheet(std::nullopt);
+                               }
+                           }});
 }
 
 } // namespace hv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 namespace hv {
@@ -14,6 +15,9 @@ public:
     // "AppIconOn" or "AppIconOff", one of the application's icons.
     virtual void setImage(const QString &name) = 0;
 };
+
+// One of the application's SVG icons drawn into a square of that side.
+QPixmap renderedIcon(const QString &name, int side);
 
 // The process's window icon, from the icons of the resources.
 class WindowIconDockTile final : public DockTile {

@@ -19,7 +19,11 @@ MainWindowController::MainWindowController(std::unique_ptr<RemoteConfigService> 
 
 MainWindowController::~MainWindowController() {
     MainWindowControllerHooks::uninstall(this);
-    // The session ends before the objects it refers to.
+    // The windows and the session end before the objects they refer to.
+    m_sheet.reset();
+    m_autotrackerWindowController.reset();
+    m_developerWindowController.reset();
+    m_preferencesWindowController.reset();
     m_state = Splash{};
 }
 
@@ -38,6 +42,11 @@ void MainWindowController::setState(State state) {
     // still current.
     State previous = std::exchange(m_state, std::move(state));
     emit stateChanged();
+}
+
+void MainWindowController::setSheet(std::optional<Sheet> sheet) {
+    m_sheet = std::move(sheet);
+    emit sheetChanged();
 }
 
 void MainWindowController::setLoading(bool loading) {

@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/ShellHooks.h"
 #include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Shell/AppVersioning.h"
+#include "Scenes/Shell/AuxiliaryWindows.h"
 #include "Services/RemoteConfigService.h"
 
 #include <QObject>
@@ -43,6 +44,7 @@ public:
     // The state owns its payload: replacing it ends the previous coordinator or session, unless a running task
     // still holds the provider.
     using State = std::variant<Splash, Auth, Main>;
+    using Sheet = std::variant<SurveySheet, FeedbackSheet>;
 
     // The remote configuration is kept for the process; none makes the build's own.
     explicit MainWindowController(std::unique_ptr<RemoteConfigService> remoteConfigService = {},
@@ -57,11 +59,16 @@ public:
     void setDockTile(DockTile *tile) { m_dockTile = tile; }
     // The reachability monitor of the sessions it starts; none gives the process's own. Must outlive them.
     void setReachability(ReachabilityManager *reachability) { m_reachability = reachability; }
+    void setWindowMakers(AuxiliaryWindowMakers makers) { m_windowMakers = std::move(makers); }
 
     const State &state() const { return m_state; }
     DataProvider *dataProvider() const;
     AuthCoordinator *authCoordinator() const;
     bool isLoading() const { return m_isLoading; }
+    const std::optional<Sheet> &sheet() const { return m_sheet; }
+    BaseNSWindowController *preferencesWindowController() const { return m_preferencesWindowController.get(); }
+    BaseNSWindowController *developerWindowController() const { return m_developerWindowController.get(); }
+    BaseNSWindowController *autotrackerWindowController() const { return m_autotrackerWindowController.get(); }
     RemoteConfigService &remoteConfigService() const { return *m_remoteConfigService; }
     AppVersioning &versioning() { return m_versioning; }
 
@@ -79,6 +86,13 @@ public:
     void updateMenuItems();
     void updateMenuItems(DataProvider &provider);
     void setAlwaysOnTop(bool onTop);
+
+    // Auxiliary windows and sheets; each opens only while a session is shown.
+    void openPreferences(Preferences tab = Preferences::general);
+    void openDeveloperConsole();
+    void openAutotracker();
+    QCoro::Task<> showSurveyIfNeeded();
+    void showFeedback();
 
     // Notices: registers the categories and answers their actions.
     void setupNotifications();
@@ -103,6 +117,7 @@ public:
 signals:
     void stateChanged();
     void isLoadingChanged();
+    void sheetChanged();
 
 private:
     // The invitation, after its lookup.
@@ -114,6 +129,10 @@ private:
 
     void setState(State state);
     void setLoading(bool loading);
+    void setSheet(std::optional<Sheet> sheet);
+    // Makes the window on first use and brings it to the front; it is dropped when it closes.
+    BaseNSWindowController *openWindow(std::unique_ptr<BaseNSWindowController> &slot,
+                                       const AuxiliaryWindowMakers::Maker &maker);
     bool isCurrent(const DataProvider *provider) const;
     void dismissPresentedWindows();
     QCoro::Task<> runFirstSynchronization(QPointer<DataProvider> provider);
@@ -128,6 +147,12 @@ private:
 
     State m_state = Splash{};
     bool m_isLoading = false;
+    std::optional<Sheet> m_sheet;
+    AuxiliaryWindowMakers m_windowMakers;
+    std::unique_ptr<BaseNSWindowController> m_preferencesWindowController;
+    std::unique_ptr<BaseNSWindowController> m_developerWindowController;
+    // Kept while its window is open, so that the window lives as long as it is shown.
+    std::unique_ptr<BaseNSWindowController> m_autotrackerWindowController;
     std::unique_ptr<RemoteConfigService> m_remoteConfigService;
     AppVersioning m_versioning;
     QPointer<QWidget> m_window;

@@ -1,5 +1,7 @@
 #include "Scenes/Shell/TrayStatusItem.h"
 
+#include "Scenes/Shell/DockTile.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -14,7 +16,7 @@ namespace {
 // The menu-bar icon, with a green dot at its lower right while a timer runs.
 QIcon statusIcon(bool running) {
     constexpr int side = 64;
-    QPixmap pixmap = QIcon(QStringLiteral(":/icons/statusBar_icon.svg")).pixmap(side, side);
+    QPixmap pixmap = renderedIcon(QStringLiteral("statusBar_icon"), side);
     if (running) {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
