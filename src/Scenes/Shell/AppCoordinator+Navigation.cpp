@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "Scenes/Shell/MainMenuItems.h"
 #include "Services/AutotrackerManager.h"
+#include "Services/RunningTimeEntryManager.h"
 
 #include <QScreen>
 #include <QTabWidget>
@@ -21,6 +22,9 @@ void MainWindowController::showMain(std::shared_ptr<DataProvider> provider) {
     updateMenuItems(*provider);
     setAlwaysOnTop(AppSharedData::showAppOnTopOfAllWindowses());
     DataProvider &session = *provider;
+    // The running entry redraws the status item at each tick, start and stop.
+    connect(&runningTimeEntryManager(session), &RunningTimeEntryManager::updateStatusItem, this,
+            &MainWindowController::updateStatusItem, Qt::UniqueConnection);
     setState(Main{std::move(provider)});
     if (AutotrackerManager *tracker = session.autotrackerManager()) {
         // Every assignment runs its effects: the tracker follows its stored switch.

@@ -200,3 +200,34 @@ TEST_F(MenuState, FollowsTheStateAndAWorkspaceWithoutManualMode) {
 
 } // namespace
 } // namespace hv::test
+
+namespace hv::test {
+namespace {
+
+using SignOutHooks = ShellTest;
+
+// The application reset waits for the sign-out to have removed the server's tokens, the credentials and the
+// stored records; the sign-outs of the session's own work run once that work has returned.
+TEST_F(SignOutHooks, TheWaitingSignOutEndsWithTokensCredentialsAndRecordsGone) {
+    DataProvider &session = showFixtureSession();
+    session.dbAdapter().add(localEntry(QStringLiteral("e1"), -600, -60), std::nullopt);
+    const QPointer<DataProvider> ended(&session);
+    ASSERT_EQ(MainWindowControllerHooks::instance(), controller.get());
+
+    await(MainWindowControllerHooks::instance()->logOutAndWait(true));
+    EXPECT_EQ(service.requestsTo("/write/v1/auth/tokens").size(), 1);
+    EXPECT_FALSE(storedCredentials());
+    EXPECT_FALSE(controller->isMainState());
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(SignOutHooks, TheQueuedSignOutRunsAfterItsCaller) {
+    showFixtureSession();
+    MainWindowControllerHooks::instance()->logOut(false);
+    EXPECT_TRUE(controller->isMainState());
+    settle(20);
+    EXPECT_FALSE(controller->isMainState());
+}
+
+} // namespace
+} // namespace hv::test

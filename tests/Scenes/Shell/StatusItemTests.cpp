@@ -91,8 +91,8 @@ TEST_F(StatusItemAndIcon, TheRunningEntrysTimeAndProjectShowAndSigningOutResetsT
     Project project;
     project.id = QStringLiteral("p1");
     project.name = QStringLiteral("Site");
+    // The running entry redraws the item itself.
     runningTimeEntryManager(session).setRunning(localEntry(QStringLiteral("run"), -3725, std::nullopt, project));
-    controller->updateStatusItem();
     ASSERT_FALSE(statusItem.titles.isEmpty());
     EXPECT_EQ(statusItem.titles.last().text, QStringLiteral(" 02:05 - Site"));
     EXPECT_EQ(statusItem.running, true);
