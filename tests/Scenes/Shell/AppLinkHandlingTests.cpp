@@ -114,6 +114,16 @@ TEST_F(AppLinks, AWorkspaceWithSingleSignOnSignsOutToItsSubdomainStepWithoutAcce
     EXPECT_EQ(controller->authCoordinator()->redirect()->subdomain.workspace.id, QStringLiteral("w2"));
 }
 
+// Already in the invited workspace as the invited person: nobody is signed out for its single sign-on.
+TEST_F(AppLinks, ASingleSignOnLinkForTheOpenWorkspaceAndPersonSignsNobodyOut) {
+    model.workspaces[QStringLiteral("w1")].requireSSO = true;
+    DataProvider &session = showFixtureSession();
+    accept(invite(QStringLiteral("w1"), QString::fromLatin1(StandInService::userEmail)));
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    EXPECT_EQ(acceptances(), 0);
+    EXPECT_EQ(controller->dataProvider(), &session);
+}
+
 TEST_F(AppLinks, AnUnknownInvitationOrAFrontEndThatCannotBeBootedIsExpired) {
     controller->showAuth();
     accept(QStringLiteral("no-such-invitation"));
