@@ -26,7 +26,8 @@ QSet<QString> keysLookedUp() {
         }
         const QString source = QString::fromUtf8(file.readAll());
         for (auto match = lookup.globalMatch(source); match.hasNext();) {
-            keys.insert(match.next().captured(1));
+            // A key's line breaks are written as "\n" in the source.
+            keys.insert(match.next().captured(1).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
         }
     }
     return keys;

@@ -1,0 +1,222 @@
+#include "Scenes/Shell/MainWindowController.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "Scenes/Shell/MainMenuItems.h"
+#include "Services/AutotrackerManager.h"
+#include "Services/RunningTimeEntryManager.h"
+
+#include <QScreen>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace hv {
+
+namespace {
+
+constexpr int mainScreenHeight = 500;
+
+} // namespace
+
+void MainWindowController::showMain(std::shared_ptr<DataProvider> provider) {
+    updateMenuItems(*provider);
+    setAlwaysOnTop(AppSharedData::showAppOnTopOfAllWindowses());
+    DataProvider &session = *provider;
+    // The running entry redraws the status item at each tick, start and stop.
+    connect(&runningTimeEntryManager(session), &RunningTimeEntryManager::updateStatusItem, this,
+            &MainWindowController::updateStatusItem, Qt::UniqueConnection);
+    setState(Main{std::move(provider)});
+    if (AutotrackerManager *tracker = session.autotrackerManager()) {
+        // Every assignment runs its effects: the tracker follows its stored switch.
+        tracker->setTimelineAutotrackerEnabled(tracker->timelineAutotrackerEnabled());
+    }
+    if (m_window) {
+        // The top edge stays where it is.
+        QRect frame = m_window->geometry();
+        frame.setHeight(mainScreenHeight);
+        m_window->setGeometry(frame);
+    }
+    updateStatusItem();
+    updateAppIcon();
+}
+
+void MainWindowController::showAuth(std::optional<AuthCoordinator::Redirect> redirect) {
+    updateMenuItems();
+    setAlwaysOnTop(false);
+    dismissPresentedWindows();
+    QPointer<MainWindowController> self(this);
+    auto coordinator = std::make_unique<AuthCoordinator>(
+        m_window, std::move(redirect), [self](AuthCoordinator::Result result) -> QCoro::Task<> {
+            if (!self) {
+                throw HourvaneError(HourvaneError::Kind::cancelled);
+            }
+            QCoro::Task<> start = self->startSession(std::move(result));
+            co_await std::move(start);
+        });
+    setState(Auth{std::move(coordinator)});
+    if (m_sheet) {
+        setSheet(std::nullopt);
+    }
+    updateStatusItem();
+    updateAppIcon();
+}
+
+void MainWindowController::updateMenuItems() {
+    if (!m_menuItems) {
+        return;
+    }
+    m_menuItems->setProvider(nullptr);
+    m_menuItems->setTimerItemsEnabled(false, false, false);
+    m_menuItems->setAccountItemsEnabled(false);
+    m_menuItems->setFeedbackItemEnabled(false);
+    m_menuItems->setPreferencesItemHidden(true);
+}
+
+void MainWindowController::updateMenuItems(DataProvider &provider) {
+    if (!m_menuItems) {
+        return;
+    }
+    m_menuItems->setProvider(&provider);
+    m_menuItems->setTimerItemsEnabled(!provider.isManualModeDisabled(), true, true);
+    m_menuItems->setAccountItemsEnabled(true);
+    m_menuItems->setFeedbackItemEnabled(true);
+    m_menuItems->setPreferencesItemHidden(false);
+}
+
+void MainWindowController::setAlwaysOnTop(bool onTop) {
+    if (!m_window || m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) {
+        return;
+    }
+    const bool visible = m_window->isVisible();
+    m_window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing a window's flags hides it.
+    if (visible) {
+        m_window->show();
+    }
+}
+
+// The sheets and dialogs over the main window.
+void MainWindowController::dismissPresentedWindows() {
+    if (!m_window) {
+        return;
+    }
+    for (QWidget *child : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible()) {
+            child->close();
+        }
+    }
+}
+
+} // namespace hv
+
+namespace hv {
+
+BaseNSWindowController *MainWindowController::openWindow(std::unique_ptr<BaseNSWindowController> &slot,
+                                                         const AuxiliaryWindowMakers::Maker &maker) {
+    DataProvider *provider = dataProvider();
+    if (!provider) {
+        return nullptr;
+    }
+    if (!slot) {
+        if (!maker || !(slot = maker(*provider)) || !slot->window()) {
+            slot.reset();
+            return nullptr;
+        }
+        QPointer<MainWindowController> self(this);
+        BaseNSWindowController *made = slot.get();
+        made->onClose = [self, &slot, made] {
+            // Dropped once the window has finished closing.
+            if (self && slot.get() == made) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, &slot, made] {
+                        if (self && slot.get() == made) {
+                            slot.reset();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        };
+        QWidget *window = made->window();
+        // Centred on the screen it opens on.
+        if (const QScreen *screen = window->screen()) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+    }
+    QWidget *window = slot->window();
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else {
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+    return slot.get();
+}
+
+void MainWindowController::openPreferences(Preferences tab) {
+    BaseNSWindowController *controller = openWindow(m_preferencesWindowController, m_windowMakers.preferences);
+    if (!controller) {
+        return;
+    }
+    if (auto *tabs = controller->window()->findChild<QTabWidget *>()) {
+        tabs->setCurrentIndex(int(tab));
+    }
+}
+
+void MainWindowController::openDeveloperConsole() {
+    openWindow(m_developerWindowController, m_windowMakers.developerConsole);
+}
+
+void MainWindowController::openAutotracker() {
+    if (GlobalSettings::appType == GlobalSettings::AppType::AppStore) {
+        return;
+    }
+    openWindow(m_autotrackerWindowController, m_windowMakers.autotracker);
+}
+
+QCoro::Task<> MainWindowController::showSurveyIfNeeded() {
+    QPointer<MainWindowController> self(this);
+    const QPointer<DataProvider> provider(dataProvider());
+    if (!provider) {
+        co_return;
+    }
+    std::optional<Survey> survey;
+    try {
+        QCoro::Task<Survey> fetch = provider->getShortSurvey();
+        survey = co_await std::move(fetch);
+    } catch (const std::exception &) {
+        // Offline or failed: no survey this time.
+    }
+    if (!self || !survey || !survey->show || !isCurrent(provider)) {
+        co_return;
+    }
+    // The session's menu items wait while the survey is up.
+    updateMenuItems();
+    setSheet(SurveySheet{*survey, provider, [self, provider] {
+                             if (!self) {
+                                 return;
+                             }
+                             if (provider && self->isCurrent(provider)) {
+                                 self->updateMenuItems(*provider);
+                             }
+                             self->setSheet(std::nullopt);
+                         }});
+}
+
+void MainWindowController::showFeedback() {
+    DataProvider *provider = dataProvider();
+    if (!provider) {
+        return;
+    }
+    QPointer<MainWindowController> self(this);
+    setSheet(FeedbackSheet{provider, [self] {
+                               if (self) {
+                                   self->setSheet(std::nullopt);
+                               }
+                           }});
+}
+
+} // namespace hv

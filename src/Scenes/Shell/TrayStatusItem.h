@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Scenes/Shell/StatusItem.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace hv {
+
+// The status item as an icon of the desktop's tray (StatusNotifierItem on current desktops) with the
+// application's status menu. The title goes into the tool tip and into the menu's first item, which is disabled
+// and hidden while the title is empty.
+class TrayStatusItem final : public QObject, public StatusItem {
+    Q_OBJECT
+
+public:
+    // The menu and its start/stop item are the application's; the menu must outlive the item.
+    TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *parent = nullptr);
+    ~TrayStatusItem() override;
+
+    void setTitle(const StatusItemTitle &title) override;
+    void setTimerRunning(bool running) override;
+    void setStartStopEnabled(bool enabled) override;
+    double fontSize() const override;
+
+    QSystemTrayIcon &trayIcon() const { return *m_tray; }
+    QAction &titleAction() const { return *m_titleAction; }
+
+private:
+    QSystemTrayIcon *m_tray;
+    QAction *m_titleAction;
+    QPointer<QAction> m_startStopAction;
+    std::optional<bool> m_running;
+};
+
+} // namespace hv
