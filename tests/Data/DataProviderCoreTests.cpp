@@ -1,10 +1,12 @@
 #include "Data/DataProviderFixture.h"
 
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/WebSocketManager.h"
 #include "Storage/StoreMigration.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -134,7 +136,10 @@ TEST_F(DataProviderCore, DeletingTheLocalDataKeepsOnlyTheSignedInUser) {
     item.timeStarted = QDateTime::currentDateTimeUtc().addSecs(-60);
     item.timeEnded = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(store.add(item));
-    const QString imagePath = home.filePath(QStringLiteral("SC_1_1.jpg"));
+    // Captures live in the screenshots folder, the only place their files are removed from.
+    const QString folder = screenshotsDirectory().value_or(home.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString imagePath = folder + QStringLiteral("/SC_1_1.jpg");
     QFile image(imagePath);
     ASSERT_TRUE(image.open(QIODevice::WriteOnly));
     image.write("jpeg");

@@ -13,8 +13,11 @@
 #include "Networking/WebSocketManager.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/DataAnalyticsService.h"
+#include "Services/IdleTimeManager.h"
+#include "Services/RemindersManager.h"
 #include "Services/RemoteConfigService.h"
 #include "Services/RunningTimeEntryManager.h"
+#include "Services/ScreenshotsManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
 #include <QApplication>
@@ -24,9 +27,12 @@ namespace hv {
 namespace {
 
 // The session's managers that must exist from its start: the running entry takes the loaded pages' running
-// entry, the usage events go to the queue, and the automatic tracker is made on first use.
+// entry, idle detection and screenshots follow the running entry, the usage events go to the queue, and the
+// automatic tracker is made on first use.
 void installServices(DataProvider &provider) {
     runningTimeEntryManager(provider);
+    idleTimeManager(provider);
+    screenshotManager(provider);
     analytics(provider);
     AutotrackerManager::install(provider);
 }
@@ -162,6 +168,9 @@ void MainWindowController::endSession(std::shared_ptr<DataProvider> provider, bo
         provider->timeTrackerHeaderStore().clearPersistedTotals();
         provider->setScreenshotClearanceNotificationId(std::nullopt);
         runningTimeEntryManager(*provider).clearRunning();
+        if (auto *reminders = provider->findChild<RemindersManager *>(QString(), Qt::FindDirectChildrenOnly)) {
+            reminders->cancelReminders();
+        }
         if (AutotrackerManager *tracker = provider->autotrackerManager()) {
             tracker->disableAutotracker();
         }

@@ -3,6 +3,7 @@
 #include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "Networking/WebSocketManager.h"
+#include "Services/RemindersManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QCoroTimer>
@@ -57,17 +58,13 @@ TEST_F(SessionStart, AnAccountWithoutWorkspacesFailsAndTheSignInStays) {
 
 // The session ends before its first synchronisation has run: the old provider's task registers no feed.
 TEST_F(SessionStart, ASessionSignedOutAtOnceNeverOpensItsChangeFeed) {
-    QObject context;
-    QObject::connect(controller.get(), &MainWindowController::stateChanged, &context, [this] {
-        if (DataProvider *session = controller->dataProvider()) {
-            session->services().synchronize = []() -> QCoro::Task<> {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-            };
-        }
-    });
+    // The synchronisation's reload is slow, so the sign-out comes while it waits.
+    service.on("GET", QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/user-1/full"),
+               Answer::json(QJsonObject{{QStringLiteral("timeEntriesList"), QJsonArray()}}).delayed(300));
     await(controller->startSession(signInResult()));
     controller->logOut();
-    settle();
+    // Long past the slow answer, after which an unguarded task would go on to the feed.
+    settle(1000);
     EXPECT_TRUE(service.feedConnections().isEmpty());
     EXPECT_FALSE(controller->isMainState());
 }
@@ -92,6 +89,10 @@ TEST_F(SignOut, EndsTheSessionInOrderAndClearsTheStoreOnlyWhenAsked) {
         session.setWasRegionalEverAllowed(true);
         AppSharedData::setIsAutomaticTimeZoneEnabled(false);
         runningTimeEntryManager(session).setRunning(localEntry(QStringLiteral("run"), -30, std::nullopt));
+        RemindersManager::Config reminding = reminderManager(session).config();
+        reminding.isEnabled = true;
+        reminderManager(session).update(reminding);
+        ASSERT_TRUE(reminderManager(session).isLoopRunning());
         const QPointer<DataProvider> ended(&session);
         service.clearRequests();
 
@@ -105,6 +106,7 @@ TEST_F(SignOut, EndsTheSessionInOrderAndClearsTheStoreOnlyWhenAsked) {
         EXPECT_TRUE(ended->organizations().isEmpty());
         EXPECT_FALSE(ended->wasRegionalEverAllowed());
         EXPECT_FALSE(runningTimeEntryManager(*ended).isRunning());
+        EXPECT_FALSE(reminderManager(*ended).isLoopRunning());
         EXPECT_EQ(ended->storedTimeEntries().isEmpty(), clear);
 
         EXPECT_TRUE(spinUntil([this] { return !service.requestsTo("/write/v1/auth/tokens").isEmpty(); }));
