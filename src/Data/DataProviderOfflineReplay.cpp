@@ -30,6 +30,29 @@ std::optional<Record> sameNamed(
     return same == found.cend() ? std::nullopt : std::optional(*same);
 }
 
+// The service's record of that exact name, else the one the creation makes; none when either call fails or the
+// session ended while the search waited.
+template <typename Record, typename Matches, typename Create>
+QCoro::Task<std::optional<Record>> foundOrCreated(QCoro::Task<QList<Record>> search, QString name, Matches matches,
+                                                  Create create, const SessionGuard &guard) {
+    std::optional<Record> record;
+    try {
+        const QList<Record> found = co_await std::move(search);
+        record = sameNamed(found, name, matches);
+        if (guard && !record) {
+            QCoro::Task<Record> creation = create();
+            record = co_await std::move(creation);
+        }
+    } catch (const std::exception &) {
+        record.reset();
+    }
+    co_return record;
+}
+
+template <typename Record> bool anyRecord(const Record &) {
+    return true;
+}
+
 // The records of a pass that the service has never seen, each pushed by its own child, all under way at once.
 template <typename Record, typename Child> QCoro::Task<> replayEach(QList<Record> records, Child child) {
     std::vector<QCoro::Task<bool>> children;
@@ -81,18 +104,9 @@ QCoro::Task<> DataProvider::syncTags(QList<Tag> tags) {
 
 QCoro::Task<bool> DataProvider::syncClient(Client client) {
     const SessionGuard guard(this);
-    std::optional<Client> created;
-    try {
-        QCoro::Task<QList<Client>> search = clients(1, client.name);
-        const QList<Client> found = co_await std::move(search);
-        created = sameNamed(found, client.name);
-        if (guard && !created) {
-            QCoro::Task<Client> creation = create(client);
-            created = co_await std::move(creation);
-        }
-    } catch (const std::exception &) {
-        created.reset();
-    }
+    QCoro::Task<std::optional<Client>> pushing = foundOrCreated(
+        clients(1, client.name), client.name, anyRecord<Client>, [&] { return create(client); }, guard);
+    const std::optional<Client> created = co_await std::move(pushing);
     if (!guard) {
         co_return false;
     }
@@ -174,18 +188,10 @@ QCoro::Task<bool> DataProvider::syncTask(Project::Task task) {
     if (!guard || !parent) {
         co_return reportFailedPush("tasks", task.id);
     }
-    std::optional<Project::Task> created;
-    try {
-        QCoro::Task<QList<Project::Task>> search = tasks(parent->id, 1, task.name.value_or(QString()));
-        const QList<Project::Task> found = co_await std::move(search);
-        created = sameNamed(found, task.name.value_or(QString()));
-        if (guard && !created) {
-            QCoro::Task<Project::Task> creation = createTask(task, *parent);
-            created = co_await std::move(creation);
-        }
-    } catch (const std::exception &) {
-        created.reset();
-    }
+    const QString name = task.name.value_or(QString());
+    QCoro::Task<std::optional<Project::Task>> pushing = foundOrCreated(
+        tasks(parent->id, 1, name), name, anyRecord<Project::Task>, [&] { return createTask(task, *parent); }, guard);
+    const std::optional<Project::Task> created = co_await std::move(pushing);
     if (!guard) {
         co_return false;
     }
@@ -206,18 +212,9 @@ QCoro::Task<bool> DataProvider::syncTask(Project::Task task) {
 
 QCoro::Task<bool> DataProvider::syncTag(Tag tag) {
     const SessionGuard guard(this);
-    std::optional<Tag> pushed;
-    try {
-        QCoro::Task<QList<Tag>> search = tags(1, tag.name);
-        const QList<Tag> found = co_await std::move(search);
-        pushed = sameNamed(found, tag.name);
-        if (guard && !pushed) {
-            QCoro::Task<Tag> creation = createTag(tag);
-            pushed = co_await std::move(creation);
-        }
-    } catch (const std::exception &) {
-        pushed.reset();
-    }
+    QCoro::Task<std::optional<Tag>> pushing = foundOrCreated(
+        tags(1, tag.name), tag.name, anyRecord<Tag>, [&] { return createTag(tag); }, guard);
+    const std::optional<Tag> pushed = co_await std::move(pushing);
     if (!guard) {
         co_return false;
     }
