@@ -1,5 +1,6 @@
 #include "Platform/DisplaySession.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace hv {
