@@ -15,9 +15,9 @@ class LoginConfiguration {
 public:
     struct OAuth {
         bool active = false;
-        std::optional<QString> url;
-        std::optional<QString> logoutUrl;
-        std::optional<QString> logoUrl;
+        std::optional<QString> url{};
+        std::optional<QString> logoutUrl{};
+        std::optional<QString> logoUrl{};
         bool forceSSO = false;
 
         friend bool operator==(const OAuth &, const OAuth &) = default;

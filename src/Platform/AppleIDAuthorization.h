@@ -18,12 +18,12 @@ public:
     enum class Scope { fullName, email };
 
     struct PersonName {
-        std::optional<QString> namePrefix;
-        std::optional<QString> givenName;
-        std::optional<QString> middleName;
-        std::optional<QString> familyName;
-        std::optional<QString> nameSuffix;
-        std::optional<QString> nickname;
+        std::optional<QString> namePrefix{};
+        std::optional<QString> givenName{};
+        std::optional<QString> middleName{};
+        std::optional<QString> familyName{};
+        std::optional<QString> nameSuffix{};
+        std::optional<QString> nickname{};
     };
 
     struct Credential {

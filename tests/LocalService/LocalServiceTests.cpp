@@ -6,6 +6,7 @@
 #include "support/StandInModel.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWebSocket>

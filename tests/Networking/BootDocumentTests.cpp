@@ -5,6 +5,7 @@
 #include "Networking/Printers.h"
 #include "support/CoroutineTest.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using hv::BootResponse;

@@ -15,7 +15,7 @@ struct StatusItemTitle {
     QString text;
     // Where the project part starts in text, and its colour, when the project is drawn in its colour.
     qsizetype projectStart = 0;
-    std::optional<QColor> projectColor;
+    std::optional<QColor> projectColor{};
     // The width the item would take in a menu bar: the title with every digit measured as "4".
     double length = 0;
     bool isBreak = false;

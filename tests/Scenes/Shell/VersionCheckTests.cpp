@@ -3,6 +3,10 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "Scenes/Shell/AppVersioning.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace hv::test {
 namespace {
 
