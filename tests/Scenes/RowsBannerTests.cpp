@@ -82,6 +82,12 @@ protected:
         provider->setIsSpecificRegion(true);
         provider->setWasRegionalEverAllowed(false);
     }
+    // The system reports the change; the monitor hands it on, on a later turn of the loop.
+    void changeNetwork(bool reachable) {
+        setReachable(reachable);
+        monitor->change(reachable ? ConnectionKind::wifi : ConnectionKind::none);
+        QCoreApplication::processEvents();
+    }
     void makeAdmin() { provider->setUserRoles({UserRoleItem(UserRole::admin, QStringLiteral("w1"))}); }
 
     // Shown in a window, the strip's appearance done and its update check answered.
@@ -127,8 +133,7 @@ TEST_F(RowsBanner, TheThreeNoticesStackInTheirOrderWithSpaceBelow) {
     NotificationCenter::defaultCenter().post(NotificationName::hideScreenRecordingConsentInformation);
     shell.outcome = AppVersioning::UpdateType::notNeeded;
     await(banner->runUpdateCheck());
-    setReachable(true);
-    monitor->change(ConnectionKind::wifi);
+    changeNetwork(true);
     EXPECT_TRUE(banner->banners().isEmpty());
     EXPECT_EQ(banner->layout()->contentsMargins().bottom(), 0);
     EXPECT_EQ(banner->sizeHint().height(), 0);
@@ -176,13 +181,12 @@ TEST_F(RowsBanner, OfflineOrLockedTheNoticeStaysWhateverTheZones) {
     // Written after the lost connection when the strip comes on screen.
     EXPECT_EQ(banner->importantNotification(), Important::workspaceLockedOnRegion);
 
-    monitor->change(ConnectionKind::none);
+    changeNetwork(false);
     setProfileZone("America/New_York");
     banner->checkTimeZone();
     EXPECT_EQ(banner->importantNotification(), Important::noInternet);
 
-    setReachable(true);
-    monitor->change(ConnectionKind::wifi);
+    changeNetwork(true);
     EXPECT_FALSE(banner->importantNotification()) << "regained: cleared, and the lock stops the zone check";
     NotificationCenter::defaultCenter().post(NotificationName::trackingViewsShouldUpdate);
     EXPECT_EQ(banner->importantNotification(), Important::workspaceLockedOnRegion);

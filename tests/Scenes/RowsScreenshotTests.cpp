@@ -12,6 +12,7 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerPeriodCell.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QTime>
 
@@ -135,16 +136,25 @@ TEST_P(RowsScreenshot, List) {
     TimeEntry lunch = at("b1", "2026-03-10 12:00", 30, "");
     lunch.type = TimeEntryType::breakEntry;
 
+    // The period headings span the list's side insets with their background, as the list places them.
+    column->setContentsMargins(0, 0, 0, 16);
+    const auto inset = [this](QWidget *row, Qt::Alignment alignment = {}) {
+        auto *holder = new QWidget();
+        auto *line = new QHBoxLayout(holder);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->addWidget(row, 0, alignment);
+        column->addWidget(holder);
+    };
     column->addWidget(new TimeTrackerPeriodCell("NOT SYNCHRONIZED", "0:30:00", true));
     column->addWidget(new TimeTrackerPeriodCell("THIS WEEK TOTAL", "12:45:00"));
-    column->addWidget(new TimeTrackerDayCell("TODAY", "5:20:00", true));
-    column->addWidget(groupRow({design, design2, design3}, "2:30:00", false));
-    column->addWidget(groupRow({design, design2, design3}, "2:30:00", true));
+    inset(new TimeTrackerDayCell("TODAY", "5:20:00", true));
+    inset(groupRow({design, design2, design3}, "2:30:00", false));
+    inset(groupRow({design, design2, design3}, "2:30:00", true));
     auto *single = groupRow({review}, "1:30:00", false);
-    column->addWidget(single);
-    column->addWidget(new TimeTrackerDayCell("MON, 09 MAR", "7:25:00", false));
-    column->addWidget(groupRow({lunch}, "0:30:00", false));
-    column->addWidget(new TimeTrackerLoadMoreCell(false), 0, Qt::AlignHCenter);
+    inset(single);
+    inset(new TimeTrackerDayCell("MON, 09 MAR", "7:25:00", false));
+    inset(groupRow({lunch}, "0:30:00", false));
+    inset(new TimeTrackerLoadMoreCell(false), Qt::AlignHCenter);
     column->addStretch(1);
     show(420, 720);
     // The single entry's header as under the pointer: the hover colour and the continue button.
@@ -163,10 +173,13 @@ TEST_P(RowsScreenshot, Header) {
     bool loading = false;
     window->headerBand = true;
     column->setContentsMargins(16, 0, 16, 0);
-    column->addWidget(
+    auto *header =
         new TimeTrackerHeaderView(*provider, Binding<bool>::to(compact), Binding<bool>::to(loading), {},
-                                  {ServerConfigurationManager::Environment::dev, GlobalSettings::AppType::Standalone}));
+                                  {ServerConfigurationManager::Environment::dev, GlobalSettings::AppType::Standalone});
+    column->addWidget(header);
     show(420, TimeTrackerHeaderView::headerHeight);
+    // The tracker's badge as while it records: this session has no tracker to switch on.
+    header->tool(QStringLiteral("Auto Tracker"))->setBadge(true);
     saveScreenshot(window.get(), QStringLiteral("list-header"), GetParam());
     window.reset();
     provider->services().runningEntry = {};

@@ -88,6 +88,8 @@ QWidget *TimeEntrySplitView::makeSplitAtRow() {
 
 QWidget *TimeEntrySplitView::makeRangeRow() {
     auto *row = new QWidget();
+    // Spans the box, so the slider takes what the two times leave.
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(16);
@@ -133,6 +135,11 @@ QWidget *TimeEntrySplitView::makeButtonRow() {
     });
     m_save = new FormButton(localized("Save"), FormButton::Style::prominent, row);
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // Return belongs to the time field: it confirms the typed time, and neither saves nor cancels.
+    for (FormButton *button : {m_cancel, m_save}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(m_save, &QPushButton::clicked, &m_model, &TimeEntrySplitModel::save);
     m_saveSpinner = new HourvaneLoaderView(m_save);
     m_saveSpinner->setSize(10);

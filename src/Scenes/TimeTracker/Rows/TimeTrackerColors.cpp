@@ -15,11 +15,11 @@ DynamicColor cellBackgroundHover() {
 }
 
 DynamicColor cellBackgroundSecondary() {
-    return {colorFromHex(QStringLiteral("#F9FAFB")), colorFromHex(QStringLiteral("#26272A"))};
+    return {colorFromHex(QStringLiteral("#FAFBFC")), colorFromHex(QStringLiteral("#2F3033"))};
 }
 
 DynamicColor cellBackgroundTertiary() {
-    return {colorFromHex(QStringLiteral("#EEF1F3")), colorFromHex(QStringLiteral("#222325"))};
+    return {colorFromHex(QStringLiteral("#E9EDF0")), colorFromHex(QStringLiteral("#3A3B3F"))};
 }
 
 DynamicColor cellBorder() {
