@@ -6,6 +6,7 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerDayCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerLoadMoreCell.h"
