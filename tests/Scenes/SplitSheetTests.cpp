@@ -150,6 +150,12 @@ TEST_F(SplitSheet, TheAggregatedViewShowsTheEntrysZoneAndReadsTypingInTheCurrent
 
     model.setTimeText(QStringLiteral("10:40"));
     EXPECT_EQ(model.splitAtDate(), local("2026-01-10 10:40:00"));
+
+    // An open sheet follows the workspace's switch back to the current zone.
+    const auto view = sheet(away);
+    changeTimeViewMode(TimeViewMode::timeSensitiveView);
+    EXPECT_EQ(view->startLabel()->text(), QStringLiteral("10:00"));
+    EXPECT_EQ(view->timeField()->text(), QStringLiteral("10:30"));
 }
 
 TEST_F(SplitSheet, TheFieldShowsThePointItChoseOnceTypingEnds) {

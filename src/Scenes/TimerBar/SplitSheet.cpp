@@ -1,5 +1,6 @@
 #include "Scenes/TimerBar/SplitSheet.h"
 
+#include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Pickers/FormButton.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -58,6 +59,12 @@ TimeEntrySplitView::TimeEntrySplitView(DataProvider &provider, TimeEntry entry,
 
     connect(&m_model, &TimeEntrySplitModel::splitAtDateChanged, this, &TimeEntrySplitView::showSplitPoint);
     connect(&m_model, &TimeEntrySplitModel::isLoadingChanged, this, &TimeEntrySplitView::showLoading);
+    // The workspace decides the zone the times are shown in.
+    connect(&provider, &DataProvider::workspaceChanged, this, [this] {
+        m_startLabel->setText(m_model.startText());
+        m_endLabel->setText(m_model.endText());
+        showSplitPoint();
+    });
     showSplitPoint();
     themeHandler(this);
     controlTheme::follow(this);
