@@ -142,7 +142,16 @@ TEST(RowTimeRange, ReadsTheClockOfTheFormatAndOfTheViewMode) {
                                                    string(TimeFormat::hour24, *away.end, QTimeZone::systemTimeZone()));
 }
 
-class Rows : public ControlsTest {};
+class Rows : public ControlsTest {
+protected:
+    // Shown with the pointer outside every row, wherever an earlier test left it.
+    void show() {
+        ControlsTest::show();
+        for (TimeTrackerRowSurface *surface : window->findChildren<TimeTrackerRowSurface *>()) {
+            hover(surface, false);
+        }
+    }
+};
 
 TEST_F(Rows, TheHoverSlotSwapsTheApprovalMarkForTheContinueButton) {
     TimeEntry approved = entryAt("e1", "2026-03-10 09:05");
@@ -171,6 +180,16 @@ TEST_F(Rows, TheHoverSlotSwapsTheApprovalMarkForTheContinueButton) {
         EXPECT_FALSE(controls->continueButton()->isVisible());
         delete row;
     }
+}
+
+TEST_F(Rows, AMarksToolTipShowsTheTagNamesAsWritten) {
+    TimeEntry tagged = entryAt("e1", "2026-03-10 09:05");
+    Tag tag;
+    tag.name = QStringLiteral("<b>R&D</b>");
+    tagged.tags = {tag};
+    const TimeTrackerItemCell row({.entry = tagged, .duration = "0:30:00"});
+    ASSERT_EQ(row.controls()->markLabels().size(), 1);
+    EXPECT_EQ(row.controls()->markLabels().first()->toolTip(), "<p>&lt;b&gt;R&amp;D&lt;/b&gt;</p>");
 }
 
 TEST_F(Rows, AClickOutsideTheButtonsReportsTheEntry) {

@@ -131,7 +131,9 @@ TimeTrackerRowControls::TimeTrackerRowControls(const TimeEntry &entry, const QSt
     marks->setSpacing(2);
     for (const TimeTrackerRowMark &mark : m_markList) {
         QLabel *label = imageLabel(this);
-        label->setToolTip(mark.toolTip);
+        // Tag names are the user's text: a tool tip would render markup in them.
+        label->setToolTip(mark.toolTip.isEmpty() ? QString()
+                                                 : QStringLiteral("<p>%1</p>").arg(mark.toolTip.toHtmlEscaped()));
         marks->addWidget(label);
         m_marks.append(label);
     }
