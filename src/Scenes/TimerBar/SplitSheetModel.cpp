@@ -54,8 +54,7 @@ double TimeEntrySplitModel::referenceSeconds(const QDateTime &date) {
 }
 
 QDateTime TimeEntrySplitModel::fromReferenceSeconds(double seconds) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)) + referenceMilliseconds,
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)) + referenceMilliseconds, Qt::UTC);
 }
 
 QTimeZone TimeEntrySplitModel::displayTimeZone() const {
