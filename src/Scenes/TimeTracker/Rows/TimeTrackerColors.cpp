@@ -19,7 +19,7 @@ DynamicColor cellBackgroundSecondary() {
 }
 
 DynamicColor cellBackgroundTertiary() {
-    return {colorFromHex(QStringLiteral("#E9EDF0")), colorFromHex(QStringLiteral("#3A3B3F"))};
+    return {colorFromHex(QStringLiteral("#E9EDF0")), colorFromHex(QStringLiteral("#242528"))};
 }
 
 DynamicColor cellBorder() {
