@@ -1,0 +1,248 @@
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowParts.h"
+
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerCellButtons.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace hv {
+
+namespace {
+
+constexpr int markSide = 16;
+
+std::optional<TimeTrackerRowMark> typeMark(TimeEntryType type) {
+    switch (type) {
+    case TimeEntryType::regularEntry:
+        return std::nullopt;
+    case TimeEntryType::breakEntry:
+        return TimeTrackerRowMark{QStringLiteral("entry-type-break"), localized("Break")};
+    case TimeEntryType::timeOffEntry:
+        return TimeTrackerRowMark{QStringLiteral("entry-type-timeoff"), localized("Time off")};
+    case TimeEntryType::holiday:
+        return TimeTrackerRowMark{QStringLiteral("entry-type-timeoff"), localized("Holiday")};
+    }
+    return std::nullopt;
+}
+
+QLabel *imageLabel(QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setFixedSize(markSide, markSide);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+QList<TimeTrackerRowMark> timeTrackerRowMarks(const TimeEntry &entry, bool isBillableEnabled, bool isLockableEnabled,
+                                              bool isSynchronised) {
+    QList<TimeTrackerRowMark> marks;
+    if (isBillableEnabled && entry.billable) {
+        marks.append(TimeTrackerRowMark{QStringLiteral("entry-billable"), QString()});
+    }
+    if (!entry.tags.isEmpty()) {
+        QStringList names;
+        for (const Tag &tag : entry.tags) {
+            names.append(tag.name);
+        }
+        marks.append(TimeTrackerRowMark{QStringLiteral("entry-tags"), names.join(QStringLiteral(", "))});
+    }
+    if (isLockableEnabled && entry.isLocked) {
+        marks.append(TimeTrackerRowMark{QStringLiteral("entry-locked"), QString()});
+    }
+    if (const std::optional<TimeTrackerRowMark> type = typeMark(entry.type)) {
+        marks.append(*type);
+    }
+    if (!isSynchronised) {
+        marks.append(TimeTrackerRowMark{QStringLiteral("entry-unsynchronized"), QString(), true});
+    }
+    return marks;
+}
+
+QString timeTrackerTimeRange(const std::optional<QDateTime> &start, const std::optional<QDateTime> &end,
+                             TimeFormat timeFormat) {
+    const QString pattern = timeFormat == TimeFormat::hour24 ? dateFormatHourMinute24 : dateFormatHourMinute12;
+    const auto side = [&](const std::optional<QDateTime> &date) {
+        return date ? string(*date, pattern) : QStringLiteral("--");
+    };
+    return side(start) + QStringLiteral(" - ") + side(end);
+}
+
+QString timeTrackerTimeRange(const TimeEntry &entry, const TimeTrackerRowOptions &options) {
+    const bool useEntryTimeZone = options.timeViewMode == TimeViewMode::aggregatedTimeView;
+    return timeTrackerTimeRange(entry.startDate(useEntryTimeZone), entry.endDate(useEntryTimeZone), options.timeFormat);
+}
+
+TimeTrackerRowText::TimeTrackerRowText(const QString &text, const QFont &font, Color color, QWidget *parent)
+    : QWidget(parent), m_text(text), m_color(std::move(color)) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TimeTrackerRowText::setText(const QString &text) {
+    if (text == m_text) {
+        return;
+    }
+    const bool resized = fontMetrics().horizontalAdvance(text) != fontMetrics().horizontalAdvance(m_text);
+    m_text = text;
+    if (resized) {
+        updateGeometry();
+    }
+    update();
+}
+
+QSize TimeTrackerRowText::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(m_text) + 1, fontMetrics().height()};
+}
+
+QSize TimeTrackerRowText::minimumSizeHint() const {
+    return {0, fontMetrics().height()};
+}
+
+void TimeTrackerRowText::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setPen(m_color(palette()));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+}
+
+TimeTrackerRowControls::TimeTrackerRowControls(const TimeEntry &entry, const QString &duration, bool isSynchronised,
+                                               const TimeTrackerRowOptions &options, bool showSplit,
+                                               TimeTrackerRowActions actions, QWidget *parent)
+    : QWidget(parent),
+      m_markList(timeTrackerRowMarks(entry, options.isBillableEnabled, options.isLockableEnabled, isSynchronised)),
+      m_hasApprovalRequest(entry.hasApprovalRequest()), m_actions(actions) {
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+
+    auto *marks = new QHBoxLayout();
+    marks->setSpacing(2);
+    for (const TimeTrackerRowMark &mark : m_markList) {
+        QLabel *label = imageLabel(this);
+        // Tag names are the user's text: a tool tip would render markup in them.
+        label->setToolTip(mark.toolTip.isEmpty() ? QString()
+                                                 : QStringLiteral("<p>%1</p>").arg(mark.toolTip.toHtmlEscaped()));
+        marks->addWidget(label);
+        m_marks.append(label);
+    }
+    line->addLayout(marks);
+
+    m_approval = imageLabel(this);
+    m_approval->setVisible(m_hasApprovalRequest);
+    line->addWidget(m_approval);
+    const bool canContinue = m_actions.testFlag(TimeTrackerRowAction::continueEntry);
+    m_continue =
+        new TimeTrackerCellContinueButton(canContinue ? emitter(TimeTrackerRowAction::continueEntry) : nullptr, this);
+    m_continue->setEnabled(canContinue);
+    m_continue->hide();
+    line->addWidget(m_continue);
+
+    auto *trailing = new QHBoxLayout();
+    trailing->setSpacing(4);
+    m_duration = new TimeTrackerRowText(duration, controlTheme::systemFont(15), viewColors::label, this);
+    m_duration->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    trailing->addWidget(m_duration);
+    const auto allowed = [this](TimeTrackerRowAction action) {
+        return m_actions.testFlag(action) ? emitter(action) : nullptr;
+    };
+    m_more = new TimeTrackerCellMoreButton(
+        showSplit, allowed(TimeTrackerRowAction::continueEntry), allowed(TimeTrackerRowAction::duplicate),
+        allowed(TimeTrackerRowAction::split), allowed(TimeTrackerRowAction::remove), this);
+    trailing->addWidget(m_more);
+    line->addLayout(trailing);
+    // The hover slot's button is the tallest item: every row keeps its height, hovered or not.
+    setMinimumHeight(TimeTrackerCellContinueButton::imageSide);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    paintMarks();
+}
+
+std::function<void()> TimeTrackerRowControls::emitter(TimeTrackerRowAction action) {
+    return [this, action] { emit actionRequested(action); };
+}
+
+void TimeTrackerRowControls::setHovering(bool hovering) {
+    m_continue->setVisible(hovering);
+    m_approval->setVisible(!hovering && m_hasApprovalRequest);
+}
+
+void TimeTrackerRowControls::setDuration(const QString &duration) {
+    m_duration->setText(duration);
+}
+
+void TimeTrackerRowControls::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange) {
+        paintMarks();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TimeTrackerRowControls::paintMarks() {
+    const qreal ratio = devicePixelRatioF();
+    const QColor tertiary = viewColors::tertiaryLabel(palette());
+    for (qsizetype i = 0; i < m_marks.size(); ++i) {
+        const TimeTrackerRowMark &mark = m_markList.at(i);
+        const QColor tint =
+            mark.unsynchronized ? timeTrackerColors::entryUnsynchronized().resolved(palette()) : tertiary;
+        m_marks.at(i)->setPixmap(controlTheme::symbol(mark.image, tint, markSide, ratio));
+    }
+    // The approval artwork keeps its own size inside the mark's square.
+    m_approval->setPixmap(controlTheme::symbol(QStringLiteral("entry-approved"),
+                                               timeTrackerColors::entryApproved().resolved(palette()), 14, ratio));
+}
+
+TimeTrackerRowSurface::TimeTrackerRowSurface(CustomRoundedRectangle::CornerOptions corners, QWidget *parent)
+    : QWidget(parent), m_corners(corners) {}
+
+void TimeTrackerRowSurface::setHovering(bool hovering) {
+    m_isHovering = hovering;
+    update();
+    emit hoverChanged(hovering);
+}
+
+void TimeTrackerRowSurface::enterEvent(QEnterEvent *event) {
+    setHovering(true);
+    QWidget::enterEvent(event);
+}
+
+void TimeTrackerRowSurface::leaveEvent(QEvent *event) {
+    setHovering(false);
+    QWidget::leaveEvent(event);
+}
+
+void TimeTrackerRowSurface::mousePressEvent(QMouseEvent *event) {
+    // Taken, so that the release comes back here as the click.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void TimeTrackerRowSurface::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit tapped();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TimeTrackerRowSurface::paintEvent(QPaintEvent *) {
+    paintRowBackground(this, rect(), m_corners,
+                       m_isHovering ? timeTrackerColors::cellBackgroundHover() : timeTrackerColors::cellBackground());
+}
+
+void paintRowBackground(QWidget *row, const QRectF &rect, CustomRoundedRectangle::CornerOptions corners,
+                        const DynamicColor &fill) {
+    QPainter painter(row);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(CustomRoundedRectangle{4, corners}.path(rect), fill.resolved(row->palette()));
+}
+
+} // namespace hv
