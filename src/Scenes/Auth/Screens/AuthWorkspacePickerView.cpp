@@ -99,6 +99,9 @@ AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> p
     m_groups->setContentsMargins(0, 0, 0, 0);
     m_groups->setSpacing(16);
     scroll->setWidget(m_list);
+    // The list lies on the frame's surface; the scroll area would paint the window colour under it.
+    m_list->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     m_wrapper = screenParts::stepFrame(

@@ -37,7 +37,7 @@ QLabel *text(const QString &text, qreal size, Tone tone, Qt::Alignment alignment
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(alignment);
+    label->setAlignment((alignment & Qt::AlignVertical_Mask) ? alignment : alignment | Qt::AlignVCenter);
     label->setFont(controlTheme::systemFont(size));
     controlTheme::follow(label, [label, tone] {
         setTextColor(label, tone == Tone::primary ? controlTheme::label() : controlTheme::secondaryLabel());
@@ -137,28 +137,25 @@ TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) :
     m_checkBox->setContentsMargins(0, 0, 0, 3);
     row->addWidget(m_checkBox, 0, Qt::AlignVCenter);
 
-    // The sentence is the application's own text; only its link is markup.
-    QString html = terms.text.toHtmlEscaped();
-    if (terms.link) {
-        const QString words = terms.text.mid(terms.link->start, terms.link->length);
-        html = terms.text.left(terms.link->start).toHtmlEscaped() + QStringLiteral("<a href=\"") +
-               terms.link->url.toString(QUrl::FullyEncoded).toHtmlEscaped() + QStringLiteral("\">") +
-               words.toHtmlEscaped() + QStringLiteral("</a>") +
-               terms.text.mid(terms.link->start + terms.link->length).toHtmlEscaped();
-    }
     m_sentence = new QLabel(this);
     m_sentence->setTextFormat(Qt::RichText);
-    m_sentence->setText(html);
     m_sentence->setOpenExternalLinks(true);
     m_sentence->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_sentence->setWordWrap(true);
     m_sentence->setFont(controlTheme::systemFont(13));
     row->addWidget(m_sentence, 1, Qt::AlignVCenter);
-    controlTheme::follow(this, [this] {
+    // The sentence is the application's own text; only its link is markup, drawn in the accent colour.
+    controlTheme::follow(this, [this, terms] {
         setTextColor(m_sentence, controlTheme::label());
-        QPalette colors = m_sentence->palette();
-        colors.setColor(QPalette::Link, controlTheme::controlAccent());
-        m_sentence->setPalette(colors);
+        QString html = terms.text.toHtmlEscaped();
+        if (terms.link) {
+            html = terms.text.left(terms.link->start).toHtmlEscaped() + QStringLiteral("<a style=\"color:") +
+                   controlTheme::controlAccent().name() + QStringLiteral("\" href=\"") +
+                   terms.link->url.toString(QUrl::FullyEncoded).toHtmlEscaped() + QStringLiteral("\">") +
+                   terms.text.mid(terms.link->start, terms.link->length).toHtmlEscaped() + QStringLiteral("</a>") +
+                   terms.text.mid(terms.link->start + terms.link->length).toHtmlEscaped();
+        }
+        m_sentence->setText(html);
     });
     connect(m_checkBox, &QCheckBox::toggled, this, &TermsRow::acceptedChanged);
 }
