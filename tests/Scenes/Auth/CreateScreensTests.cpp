@@ -1,5 +1,6 @@
 #include "ScreenTestSupport.h"
 
+#include "Platform/BrowserAuthenticationSession.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthCreateAccountView.h"
 #include "Scenes/Auth/Screens/AuthCreateOrganizationView.h"
@@ -10,9 +11,11 @@
 #include "Scenes/_Components/BannerView.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 namespace hv::test {
 namespace {
@@ -282,5 +285,56 @@ TEST_F(SubdomainScreen, AFailedLoadShowsInvalidHostOnce) {
     EXPECT_EQ(service.requestsTo("/api/v1/system-settings/login-settings").size(), 1);
 }
 
+// Where the system would open the company's page: the page answers at once with its code, through the
+// application's scheme.
+class AnsweringBrowser : public QObject {
+    Q_OBJECT
+public:
+    AnsweringBrowser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~AnsweringBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) {
+        opened.append(url);
+        QTimer::singleShot(0, [] {
+            SystemBrowserAuthenticationSession::deliver(
+                QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=idp-code")));
+        });
+    }
+};
+
+// The company's server first wants the address verified: the code goes to it, and the verification is handed on
+// also when the service refuses the code as too early.
+TEST_F(SubdomainScreen, AVerificationAnswerSendsTheCodeAndIsHandedOnWithTheWorkspace) {
+    AnsweringBrowser browser;
+    service.account.loginSettings = QJsonObject{
+        {"loginPreferences", QJsonArray{"OAUTH2"}},
+        {"oAuthConfiguration", QJsonObject{{"url", "https://idp.example/authorize?client_id=c"}, {"forceSSO", false}}}};
+    service.on("POST", "/write/v1/auth/sso/code",
+               Answer::json(QJsonObject{{"subdomainVerificationToken", "v-1"}, {"email", "a@x.io"}}), false);
+    service.on("POST", "/write/v1/auth/verification/code/a%40x.io", Answer::error(429, 429, "Slow down"), false);
+    makeScreen(true);
+    ASSERT_EQ(view->buttons().size(), 1);
+    QTest::mouseClick(view->buttons().first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !successes.isEmpty(); }));
+    EXPECT_TRUE(idle(view->tasks()));
+    EXPECT_EQ(browser.opened.size(), 1);
+    const auto exchange = service.requestsTo("/write/v1/auth/sso/code");
+    ASSERT_EQ(exchange.size(), 1);
+    EXPECT_EQ(exchange.first().jsonBody().value("invitationWorkspace").toString(), "w1");
+    EXPECT_EQ(exchange.first().jsonBody().value("loginType").toString(), "OAUTH2");
+    const auto sent = service.requestsTo("/write/v1/auth/verification/code/a%40x.io");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(successes.first().first,
+              AuthResponse(AuthResponse::SubdomainVerification{.token = "v-1", .email = "a@x.io"}));
+    // The terms were accepted before: the invitation is answered with the sign-in.
+    EXPECT_FALSE(successes.first().second.invitation.has_value());
+    settleScreens();
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
 } // namespace
 } // namespace hv::test
+
+#include "CreateScreensTests.moc"

@@ -315,6 +315,14 @@ TEST_F(SignInWindow, TheDeveloperSwitchMovesTheSignInToAnotherFrontEndAndBack) {
         QTest::mouseClick(view->wrapper()->logo(), Qt::LeftButton);
     }
     ASSERT_NE(view->devConfigView(), nullptr);
+    // Back closes the sheet and changes nothing.
+    QTest::mouseClick(view->devConfigView()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([view] { return view->devConfigSheet() == nullptr; }));
+    EXPECT_FALSE(view->subtitle().has_value());
+    for (int click = 0; click < 5; ++click) {
+        QTest::mouseClick(view->wrapper()->logo(), Qt::LeftButton);
+    }
+    ASSERT_NE(view->devConfigView(), nullptr);
     DevConfigView *dev = view->devConfigView();
     EXPECT_FALSE(dev->continueButton()->isEnabled());
     EXPECT_EQ(dev->field()->error(), "Frontend url format is not correct.");
