@@ -1,6 +1,5 @@
 #include "ScreenTestSupport.h"
 
-#include "Platform/BrowserAuthenticationSession.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthCreateAccountView.h"
 #include "Scenes/Auth/Screens/AuthCreateOrganizationView.h"
@@ -11,11 +10,9 @@
 #include "Scenes/_Components/BannerView.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 namespace hv::test {
 namespace {
@@ -285,25 +282,6 @@ TEST_F(SubdomainScreen, AFailedLoadShowsInvalidHostOnce) {
     EXPECT_EQ(service.requestsTo("/api/v1/system-settings/login-settings").size(), 1);
 }
 
-// Where the system would open the company's page: the page answers at once with its code, through the
-// application's scheme.
-class AnsweringBrowser : public QObject {
-    Q_OBJECT
-public:
-    AnsweringBrowser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~AnsweringBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) {
-        opened.append(url);
-        QTimer::singleShot(0, [] {
-            SystemBrowserAuthenticationSession::deliver(
-                QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=idp-code")));
-        });
-    }
-};
-
 // The company's server first wants the address verified: the code goes to it, and the verification is handed on
 // also when the service refuses the code as too early.
 TEST_F(SubdomainScreen, AVerificationAnswerSendsTheCodeAndIsHandedOnWithTheWorkspace) {
@@ -336,5 +314,3 @@ TEST_F(SubdomainScreen, AVerificationAnswerSendsTheCodeAndIsHandedOnWithTheWorks
 
 } // namespace
 } // namespace hv::test
-
-#include "CreateScreensTests.moc"

@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/NetworkManager.h"
+#include "Platform/BrowserAuthenticationSession.h"
 #include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Auth/Screens/ScreenTasks.h"
 #include "Scenes/Auth/SignInHosts.h"
@@ -11,8 +12,11 @@
 #include "support/StandInService.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -38,6 +42,26 @@ public:
             result.append(alert.title);
         }
         return result;
+    }
+};
+
+// Where the system would open a sign-in page: the page answers at once with its code, through the application's
+// scheme, as the service's front end sends it on.
+class AnsweringBrowser : public QObject {
+    Q_OBJECT
+public:
+    AnsweringBrowser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~AnsweringBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+    QString code = QStringLiteral("idp-code");
+
+public slots:
+    void open(const QUrl &url) {
+        opened.append(url);
+        QTimer::singleShot(0, this, [this] {
+            SystemBrowserAuthenticationSession::deliver(
+                QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=") + code));
+        });
     }
 };
 

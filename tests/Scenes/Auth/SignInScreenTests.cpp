@@ -1,6 +1,8 @@
 #include "ScreenTestSupport.h"
 
 #include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/ModuleSwitches.h"
+#include "Networking/ServerConfigurationManager.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Auth/Screens/AuthTwoFactorView.h"
@@ -9,8 +11,10 @@
 #include "Scenes/Auth/Screens/DevConfigView.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
+#include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +209,28 @@ TEST_F(SignInWindow, AProviderSignInNeedsAnActiveWindowAndTheProvidersSettings) 
     EXPECT_EQ(service.requestsTo("/api/v1/system-settings/login-settings").size(), 1);
 }
 
+// Google's page answers with a code that the service exchanges for the user's access; the coordinator goes on.
+TEST_F(SignInWindow, AGoogleSignInHandsTheExchangedAnswerToTheCoordinator) {
+    AnsweringBrowser browser;
+    seedOneWorkspace();
+    service.account.loginSettings = QJsonObject{
+        {"loginPreferences", QJsonArray{"NATIVE"}},
+        {"googleConfiguration",
+         QJsonObject{{"url", "https://accounts.google.com/o/oauth2/auth?client_id=g"}, {"forceSSO", false}}}};
+    service.account.ssoCodes.insert(browser.code, StandInService::userEmail);
+    makeRoot();
+    ASSERT_TRUE(booted());
+    QTest::mouseClick(root->authView()->googleButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !results.isEmpty(); }));
+    EXPECT_EQ(browser.opened.size(), 1);
+    const auto exchange = service.requestsTo("/write/v1/auth/sso/code");
+    ASSERT_EQ(exchange.size(), 1);
+    EXPECT_EQ(exchange.first().jsonBody().value("loginType").toString(), "GOOGLE");
+    EXPECT_FALSE(exchange.first().jsonBody().contains("invitationWorkspace"));
+    EXPECT_EQ(results.first().workspaceId, "w1");
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
 TEST_F(SignInWindow, LayersShowTheTopmostSetItemAndKeepTheStateOfThoseBeneath) {
     makeRoot();
     EXPECT_EQ(root->topScreen(), root->authView());
@@ -315,7 +341,17 @@ TEST_F(SignInWindow, TheDeveloperSwitchMovesTheSignInToAnotherFrontEndAndBack) {
         QTest::mouseClick(view->wrapper()->logo(), Qt::LeftButton);
     }
     ASSERT_NE(view->devConfigView(), nullptr);
-    // Back closes the sheet and changes nothing.
+    // Only builds outside production have the developer's switch, which keeps its state for the run; Back closes
+    // the sheet and changes nothing else.
+    const bool developerBuild =
+        ServerConfigurationManager::environment() != ServerConfigurationManager::Environment::prod;
+    GroupBoxRow *shortToken = view->devConfigView()->shortTokenRow();
+    EXPECT_EQ(shortToken != nullptr, developerBuild);
+    if (shortToken) {
+        EXPECT_FALSE(shortToken->toggle()->isChecked());
+        shortToken->toggle()->click();
+        EXPECT_TRUE(useShortToken);
+    }
     QTest::mouseClick(view->devConfigView()->backButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([view] { return view->devConfigSheet() == nullptr; }));
     EXPECT_FALSE(view->subtitle().has_value());
@@ -323,6 +359,10 @@ TEST_F(SignInWindow, TheDeveloperSwitchMovesTheSignInToAnotherFrontEndAndBack) {
         QTest::mouseClick(view->wrapper()->logo(), Qt::LeftButton);
     }
     ASSERT_NE(view->devConfigView(), nullptr);
+    if (developerBuild) {
+        EXPECT_TRUE(view->devConfigView()->shortTokenRow()->toggle()->isChecked());
+    }
+    useShortToken = false;
     DevConfigView *dev = view->devConfigView();
     EXPECT_FALSE(dev->continueButton()->isEnabled());
     EXPECT_EQ(dev->field()->error(), "Frontend url format is not correct.");
