@@ -7,11 +7,13 @@
 #include "Scenes/Auth/Screens/AuthTwoFactorView.h"
 #include "Scenes/Auth/Screens/AuthView.h"
 #include "Scenes/Auth/Screens/AuthWorkspacePickerView.h"
+#include "Scenes/Auth/Screens/ScreenParts.h"
 #include "Scenes/ScreenshotSupport.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -111,6 +113,7 @@ TEST_P(SignInScreenshots, CreateScreens) {
     auto *account = shown(new AuthCreateAccountView(
         provider(), nullptr, "ann@example.com", workspace("w1", "Acme"), Token::exchange("x"), "Ann Lee",
         [](AuthResponse::Access) {}, [] {}));
+    account->termsRow()->checkBox()->setChecked(true);
     save("create-account");
     delete account;
     auto *organization = shown(new AuthCreateOrganizationView(

@@ -147,6 +147,14 @@ TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) :
     // The sentence is the application's own text; only its link is markup, drawn in the accent colour.
     controlTheme::follow(this, [this, terms] {
         setTextColor(m_sentence, controlTheme::label());
+        // The box of the platform's style is hardly seen on the dark surface: it is drawn as the fields are.
+        m_checkBox->setStyleSheet(
+            QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; border: 1px solid %1;"
+                           " background: %2; }"
+                           " QCheckBox::indicator:checked { border-color: %3; background: %3;"
+                           " image: url(:/icons/checkmark-white.svg); }")
+                .arg(controlTheme::fieldBorder().name(QColor::HexArgb),
+                     controlTheme::fieldBackground().name(QColor::HexArgb), controlTheme::controlAccent().name()));
         QString html = terms.text.toHtmlEscaped();
         if (terms.link) {
             html = terms.text.left(terms.link->start).toHtmlEscaped() + QStringLiteral("<a style=\"color:") +
