@@ -26,7 +26,8 @@ bool isLoopback(const QString &host) {
 } // namespace
 
 SignInHosts::SignInHosts(const QString &configuredFrontendURL)
-    : m_domain(domainOf(QUrl(configuredFrontendURL).host().toLower())) {}
+    : m_configuredFrontendURL(configuredFrontendURL), m_domain(domainOf(QUrl(configuredFrontendURL).host().toLower())) {
+}
 
 SignInHosts &SignInHosts::shared() {
     static SignInHosts hosts(ServerConfigurationManager::frontendURL());

@@ -23,12 +23,16 @@ public:
     // the hosts learnt from boot documents are forgotten.
     static void setConfiguredFrontendURL(const QString &frontendURL);
 
+    // The configured front end: where sign-in starts, and where "Back to cloud version?" returns.
+    const QString &configuredFrontendURL() const { return m_configuredFrontendURL; }
+
     bool admits(const QUrl &url) const;
     bool admits(const QString &url) const { return admits(QUrl(url, QUrl::StrictMode)); }
     // The hosts of every address in the settings, when their front end is admitted.
     void addNamedBy(const NetworkSettings &settings);
 
 private:
+    QString m_configuredFrontendURL;
     QString m_domain;
     QStringList m_namedHosts;
 };

@@ -1,0 +1,111 @@
+#include "Scenes/Auth/Screens/AuthCreateWorkspaceView.h"
+
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Auth/Screens/AuthButton.h"
+#include "Scenes/Auth/Screens/ScreenParts.h"
+#include "Scenes/Auth/Screens/ScreenTasks.h"
+#include "Scenes/_Components/AuthControlWrapperView.h"
+#include "Scenes/_Components/AuthTextField.h"
+#include "Scenes/_Components/BannerView.h"
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace hv {
+
+namespace {
+
+// The pull-down's face: a click anywhere in it opens the menu under it.
+class MenuFace final : public QWidget {
+public:
+    explicit MenuFace(QMenu *menu) : m_menu(menu) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_menu->popup(mapToGlobal(QPoint(0, height())));
+        }
+    }
+
+private:
+    QMenu *m_menu;
+};
+
+} // namespace
+
+AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> provider, QString subtitle,
+                                                 bool hasAcceptedTerms, QString token,
+                                                 QList<Organization> organizations, Organization selectedOrganization,
+                                                 std::function<void(AuthResponse::Access)> onSuccess,
+                                                 std::function<void()> onCancel, QWidget *parent)
+    : QWidget(parent), m_provider(std::move(provider)), m_hasAcceptedTerms(hasAcceptedTerms), m_token(std::move(token)),
+      m_selected(std::move(selectedOrganization)), m_onSuccess(std::move(onSuccess)) {
+    m_banner = new BannerView(localized("If you wish to try out Hourvane in this Organization, contact your admin."),
+                              std::nullopt, BannerView::Level::info);
+
+    m_menu = new QMenu(this);
+    for (const Organization &organization : organizations) {
+        m_menu->addAction(organization.name, this, [this, organization] { select(organization); });
+    }
+    auto *face = new MenuFace(m_menu);
+    auto *faceRow = new QHBoxLayout(face);
+    faceRow->setContentsMargins(0, 0, 0, 0);
+    faceRow->setSpacing(8);
+    m_selectedName = screenParts::text(QString(), 13, screenParts::Tone::primary, Qt::AlignLeft | Qt::AlignVCenter);
+    m_selectedName->setWordWrap(false);
+    faceRow->addWidget(m_selectedName, 1);
+    auto *chevron = new QLabel();
+    faceRow->addWidget(chevron);
+    controlTheme::follow(chevron, [chevron] {
+        chevron->setPixmap(controlTheme::symbol(QStringLiteral("chevron.down"), controlTheme::secondaryLabel(), 9,
+                                                chevron->devicePixelRatioF()));
+    });
+    m_menuBox = new AuthControlWrapperView(face, false);
+
+    m_name = new AuthTextField(QStringLiteral("Enter workspace name"));
+    QList<QWidget *> formItems{m_name};
+    if (!m_hasAcceptedTerms) {
+        m_terms = new TermsRow(AuthProvider::termsOfUseText());
+        formItems.append(m_terms);
+    }
+    m_form = screenParts::column(formItems, 12);
+    m_create = new AuthButton(localized("Create"), AuthButton::Style::prominent);
+
+    auto *content = screenParts::column({screenParts::column({m_banner, m_menuBox, m_form}, 12), m_create}, 24);
+    screenParts::stepFrame(this, localized("Get started with Hourvane"), std::move(subtitle), std::move(onCancel),
+                           content);
+    m_tasks = new ScreenTasks(this);
+    connect(m_name, &AuthTextField::textChanged, this, &AuthCreateWorkspaceView::refresh);
+    if (m_terms) {
+        connect(m_terms, &TermsRow::acceptedChanged, this, &AuthCreateWorkspaceView::refresh);
+    }
+    connect(m_create, &QPushButton::clicked, this, &AuthCreateWorkspaceView::create);
+    refresh();
+}
+
+void AuthCreateWorkspaceView::select(const Organization &organization) {
+    m_selected = organization;
+    refresh();
+}
+
+void AuthCreateWorkspaceView::refresh() {
+    m_selectedName->setText(m_selected.name);
+    m_banner->setVisible(!m_selected.isAdmin);
+    m_form->setVisible(m_selected.isAdmin);
+    m_create->setVisible(m_selected.isAdmin);
+    const bool termsDone = m_hasAcceptedTerms || (m_terms && m_terms->isAccepted());
+    m_create->setEnabled(m_selected.isAdmin && !m_name->text().isEmpty() && termsDone);
+}
+
+void AuthCreateWorkspaceView::create() {
+    m_tasks->run([this] {
+        return screenParts::handOnAccess(
+            this, m_provider->signUpVuroAccount(m_token, m_selected.id, m_name->text(), !m_hasAcceptedTerms),
+            m_onSuccess, screenParts::Refusal::serviceAlert);
+    });
+}
+
+} // namespace hv

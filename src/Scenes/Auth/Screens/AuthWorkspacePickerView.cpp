@@ -1,0 +1,222 @@
+#include "Scenes/Auth/Screens/AuthWorkspacePickerView.h"
+
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Auth/Screens/AuthWorkspaceCell.h"
+#include "Scenes/Auth/Screens/ScreenParts.h"
+#include "Scenes/Auth/Screens/ScreenTasks.h"
+#include "Scenes/_Components/AuthScreenWrapperView.h"
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QLabel>
+#include <QLayoutItem>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+// The padded rectangle of a row; a row that chooses its workspace does so on a click anywhere in it.
+class WorkspaceRow final : public QWidget {
+public:
+    WorkspaceRow(AuthWorkspaceCell *cell, std::function<void()> onTap) : m_onTap(std::move(onTap)) {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(5, 7, 5, 7);
+        layout->addWidget(cell);
+        if (m_onTap) {
+            setCursor(Qt::PointingHandCursor);
+        }
+    }
+
+    bool isTappable() const { return static_cast<bool>(m_onTap); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_onTap();
+        }
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The organisation's box: a rounded frame around its rows.
+class GroupBox final : public QWidget {
+public:
+    GroupBox() {
+        controlTheme::follow(this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(controlTheme::groupBoxBorder(), 1));
+        painter.setBrush(controlTheme::groupBoxBackground());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+class Separator final : public QWidget {
+public:
+    Separator() {
+        setFixedHeight(1);
+        controlTheme::follow(this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), controlTheme::separator()); }
+};
+
+} // namespace
+
+AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> provider, QString subtitle,
+                                                 QList<Organization> organizations, Token token,
+                                                 std::function<void(Organization::Workspace)> onSelect,
+                                                 std::function<void(QList<Organization>)> onDeclineAll,
+                                                 std::function<void()> onCancel, QWidget *parent)
+    : QWidget(parent), m_provider(std::move(provider)), m_organizations(std::move(organizations)),
+      m_token(std::move(token)), m_onSelect(std::move(onSelect)), m_onDeclineAll(std::move(onDeclineAll)),
+      m_onCancel(std::move(onCancel)) {
+    auto *scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QWidget();
+    m_list->setAutoFillBackground(false);
+    m_groups = new QVBoxLayout(m_list);
+    m_groups->setContentsMargins(0, 0, 0, 0);
+    m_groups->setSpacing(16);
+    scroll->setWidget(m_list);
+    // The list lies on the frame's surface; the scroll area would paint the window colour under it.
+    m_list->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    m_wrapper = screenParts::stepFrame(
+        this, localized("Welcome to Hourvane"), std::move(subtitle), [this] { m_onCancel(); }, scroll);
+    m_tasks = new ScreenTasks(this);
+    reload();
+}
+
+void AuthWorkspacePickerView::reload() {
+    while (QLayoutItem *item = m_groups->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const Organization &organization : std::as_const(m_organizations)) {
+        if (organization.workspaces.isEmpty()) {
+            continue;
+        }
+        auto *box = new GroupBox();
+        auto *rows = new QVBoxLayout(box);
+        rows->setContentsMargins(4, 4, 4, 4);
+        rows->setSpacing(5);
+        for (const Organization::Workspace &workspace : organization.workspaces) {
+            auto *cell = new AuthWorkspaceCell(
+                workspace, [this, workspace](const auto &) { m_onSelect(workspace); },
+                [this, workspace](const auto &) { confirmDecline(workspace); });
+            std::function<void()> onTap;
+            if (!workspace.invitation && workspace.status == Organization::Workspace::Status::active) {
+                onTap = [this, workspace] { m_onSelect(workspace); };
+            }
+            rows->addWidget(new WorkspaceRow(cell, std::move(onTap)));
+            if (workspace.id != organization.workspaces.last().id) {
+                rows->addWidget(new Separator());
+            }
+        }
+        auto *label = screenParts::text(organization.name, 12, screenParts::Tone::secondary, Qt::AlignLeft);
+        label->setContentsMargins(0, 0, 0, 4);
+        m_groups->addWidget(screenParts::column({label, box}, 0));
+    }
+    m_groups->addStretch(1);
+}
+
+QList<AuthWorkspaceCell *> AuthWorkspacePickerView::cells() const {
+    return m_list->findChildren<AuthWorkspaceCell *>();
+}
+
+QWidget *AuthWorkspacePickerView::rowOf(const AuthWorkspaceCell *cell) const {
+    auto *row = dynamic_cast<WorkspaceRow *>(cell->parentWidget());
+    return row && row->isTappable() ? row : nullptr;
+}
+
+QList<Organization> AuthWorkspacePickerView::removing(const QList<Organization> &organizations,
+                                                      const QString &workspaceId, Token::Kind tokenKind) {
+    QList<Organization> result;
+    for (const Organization &organization : organizations) {
+        QList<Organization::Workspace> left;
+        for (const Organization::Workspace &workspace : organization.workspaces) {
+            if (workspace.id != workspaceId) {
+                left.append(workspace);
+            }
+        }
+        if (tokenKind == Token::Kind::exchange && left.isEmpty()) {
+            continue;
+        }
+        Organization kept = organization;
+        kept.workspaces = left;
+        result.append(kept);
+    }
+    return result;
+}
+
+void AuthWorkspacePickerView::confirmDecline(const Organization::Workspace &workspace) {
+    AlertService::shared().show(
+        localized("Decline invitation?"),
+        stringWithFormat(localized("To get invited again, you’ll need to contact workspace admin."), {workspace.name}),
+        AlertService::Action::cancel(),
+        AlertService::Action{
+            .title = localized("Decline"), .action = [self = QPointer<AuthWorkspacePickerView>(this), workspace] {
+                if (self) {
+                    self->m_tasks->run([view = self.data(), workspace] { return view->decline(workspace); });
+                }
+            }});
+}
+
+QCoro::Task<> AuthWorkspacePickerView::decline(Organization::Workspace workspace) {
+    QPointer<AuthWorkspacePickerView> self(this);
+    const auto provider = m_provider;
+    const Token token = m_token;
+    try {
+        if (workspace.isRegional()) {
+            QCoro::Task<Token> exchange = provider->vuroExchange(workspace.id, token);
+            const Token vuro = co_await std::move(exchange);
+            QCoro::Task<std::shared_ptr<AuthProvider>> making = AuthProvider::make(workspace.url);
+            const std::shared_ptr<AuthProvider> regional = co_await std::move(making);
+            QCoro::Task<> declining = regional->declineRegionalInvitation(workspace.id, vuro);
+            co_await std::move(declining);
+        } else {
+            QCoro::Task<> declining = provider->declineRegionalInvitation(workspace.id, token);
+            co_await std::move(declining);
+        }
+    } catch (const HourvaneError &error) {
+        AlertService::shared().show(error);
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_organizations = removing(m_organizations, workspace.id, m_token.kind());
+    reload();
+    const bool noneLeft =
+        std::all_of(m_organizations.cbegin(), m_organizations.cend(),
+                    [](const Organization &organization) { return organization.workspaces.isEmpty(); });
+    if (noneLeft) {
+        const auto onDeclineAll = m_onDeclineAll;
+        onDeclineAll(m_organizations);
+    }
+}
+
+} // namespace hv

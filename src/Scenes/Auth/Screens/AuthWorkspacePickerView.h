@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Models/Organization.h"
+#include "Models/Token.h"
+#include "Scenes/Auth/AuthProvider.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace hv {
+
+class AuthScreenWrapperView;
+class AuthWorkspaceCell;
+class ScreenTasks;
+
+// The choice of a workspace after a sign-in: one group per organisation that has workspaces, a row per
+// workspace. An active member workspace or an invitation's "Join" is chosen; "Decline" asks first, then
+// declines the invitation (on the workspace's own regional server where it lives on one) and removes the row.
+class AuthWorkspacePickerView : public QWidget {
+    Q_OBJECT
+public:
+    AuthWorkspacePickerView(std::shared_ptr<AuthProvider> provider, QString subtitle, QList<Organization> organizations,
+                            Token token, std::function<void(Organization::Workspace)> onSelect,
+                            std::function<void(QList<Organization>)> onDeclineAll, std::function<void()> onCancel,
+                            QWidget *parent = nullptr);
+
+    // The list after a declined workspace: organisations of an exchange sign-in that are left empty go.
+    static QList<Organization> removing(const QList<Organization> &organizations, const QString &workspaceId,
+                                        Token::Kind tokenKind);
+
+    const QList<Organization> &organizations() const { return m_organizations; }
+    QList<AuthWorkspaceCell *> cells() const;
+    // The tappable row around a cell, when the whole row chooses the workspace.
+    QWidget *rowOf(const AuthWorkspaceCell *cell) const;
+    AuthScreenWrapperView *wrapper() const { return m_wrapper; }
+    ScreenTasks *tasks() const { return m_tasks; }
+
+    void confirmDecline(const Organization::Workspace &workspace);
+
+private:
+    void reload();
+    QCoro::Task<> decline(Organization::Workspace workspace);
+
+    std::shared_ptr<AuthProvider> m_provider;
+    QList<Organization> m_organizations;
+    Token m_token;
+    std::function<void(Organization::Workspace)> m_onSelect;
+    std::function<void(QList<Organization>)> m_onDeclineAll;
+    std::function<void()> m_onCancel;
+
+    AuthScreenWrapperView *m_wrapper;
+    QWidget *m_list;
+    QVBoxLayout *m_groups;
+    ScreenTasks *m_tasks;
+};
+
+} // namespace hv

@@ -1,0 +1,175 @@
+#include "Scenes/Auth/Screens/ScreenParts.h"
+
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Auth/CaptchaService.h"
+#include "Scenes/_Components/AuthScreenWrapperView.h"
+#include "Scenes/_Components/AuthTextField.h"
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+void setTextColor(QWidget *widget, const QColor &color) {
+    QPalette colors = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::WindowText, color);
+        colors.setColor(group, QPalette::Text, color);
+    }
+    widget->setPalette(colors);
+}
+
+} // namespace
+
+namespace screenParts {
+
+QLabel *text(const QString &text, qreal size, Tone tone, Qt::Alignment alignment) {
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment((alignment & Qt::AlignVertical_Mask) ? alignment : alignment | Qt::AlignVCenter);
+    label->setFont(controlTheme::systemFont(size));
+    controlTheme::follow(label, [label, tone] {
+        setTextColor(label, tone == Tone::primary ? controlTheme::label() : controlTheme::secondaryLabel());
+    });
+    return label;
+}
+
+QWidget *column(const QList<QWidget *> &children, int spacing) {
+    auto *holder = new QWidget();
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget *child : children) {
+        layout->addWidget(child);
+    }
+    return holder;
+}
+
+void frame(QWidget *screen, AuthScreenWrapperView *wrapper) {
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(wrapper);
+}
+
+void alert(const QString &title, const QString &message) {
+    AlertService::shared().show(title, message, AlertService::Action::ok());
+}
+
+QCoro::Task<CaptchaStep> solveCaptcha(NetworkSettings settings) {
+    if (!settings.captcha || !settings.captcha->enabled) {
+        co_return CaptchaStep{};
+    }
+    CaptchaService service(*settings.captcha, settings.frontendURL);
+    QCoro::Task<std::optional<Captcha>> solving = service.request();
+    std::optional<Captcha> answer = co_await std::move(solving);
+    const bool cancelled = !answer.has_value();
+    co_return CaptchaStep{.cancelled = cancelled, .answer = std::move(answer)};
+}
+
+AuthScreenWrapperView *stepFrame(QWidget *screen, const QString &title, QString subtitle,
+                                 std::function<void()> onCancel, QWidget *content) {
+    auto *wrapper = new AuthScreenWrapperView(title,
+                                              {.subtitle = std::move(subtitle),
+                                               .cancelTitle = std::nullopt,
+                                               .onCancel = std::move(onCancel),
+                                               .onLogoHiddenMenu = {}},
+                                              content);
+    frame(screen, wrapper);
+    return wrapper;
+}
+
+void submitOnReturn(AuthTextField *field, QAbstractButton *button, std::function<void()> action) {
+    QObject::connect(field->field(), &QLineEdit::returnPressed, button, [button, action = std::move(action)] {
+        if (button->isEnabled()) {
+            action();
+        }
+    });
+}
+
+QCoro::Task<> handOnAccess(QPointer<QWidget> screen, QCoro::Task<AuthResponse::Access> request,
+                           std::function<void(AuthResponse::Access)> onSuccess, Refusal refusal) {
+    std::optional<AuthResponse::Access> access;
+    try {
+        access = co_await std::move(request);
+    } catch (const HourvaneError &error) {
+        if (refusal == Refusal::ownAlert) {
+            alert(localized("Something went wrong"), error.message());
+        } else {
+            AlertService::shared().show(error);
+        }
+        co_return;
+    }
+    if (screen) {
+        onSuccess(*access);
+    }
+}
+
+QCoro::Task<std::optional<AuthResponse>> signInAnswer(QCoro::Task<AuthResponse> signIn) {
+    try {
+        AuthResponse response = co_await std::move(signIn);
+        co_return response;
+    } catch (const HourvaneError &error) {
+        if (error.kind() != HourvaneError::Kind::loginCanceled) {
+            AlertService::shared().show(error);
+        }
+    }
+    co_return std::nullopt;
+}
+
+} // namespace screenParts
+
+TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) : QWidget(parent) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    m_checkBox = new QCheckBox(this);
+    m_checkBox->setContentsMargins(0, 0, 0, 3);
+    row->addWidget(m_checkBox, 0, Qt::AlignVCenter);
+
+    m_sentence = new QLabel(this);
+    m_sentence->setTextFormat(Qt::RichText);
+    m_sentence->setOpenExternalLinks(true);
+    m_sentence->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_sentence->setWordWrap(true);
+    m_sentence->setFont(controlTheme::systemFont(13));
+    row->addWidget(m_sentence, 1, Qt::AlignVCenter);
+    // The sentence is the application's own text; only its link is markup, drawn in the accent colour.
+    controlTheme::follow(this, [this, terms] {
+        setTextColor(m_sentence, controlTheme::label());
+        // The box of the platform's style is hardly seen on the dark surface: it is drawn as the fields are.
+        m_checkBox->setStyleSheet(
+            QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; border: 1px solid %1;"
+                           " background: %2; }"
+                           " QCheckBox::indicator:checked { border-color: %3; background: %3;"
+                           " image: url(:/icons/checkmark-white.svg); }")
+                .arg(controlTheme::fieldBorder().name(QColor::HexArgb),
+                     controlTheme::fieldBackground().name(QColor::HexArgb), controlTheme::controlAccent().name()));
+        QString html = terms.text.toHtmlEscaped();
+        if (terms.link) {
+            html = terms.text.left(terms.link->start).toHtmlEscaped() + QStringLiteral("<a style=\"color:") +
+                   controlTheme::controlAccent().name() + QStringLiteral("\" href=\"") +
+                   terms.link->url.toString(QUrl::FullyEncoded).toHtmlEscaped() + QStringLiteral("\">") +
+                   terms.text.mid(terms.link->start, terms.link->length).toHtmlEscaped() + QStringLiteral("</a>") +
+                   terms.text.mid(terms.link->start + terms.link->length).toHtmlEscaped();
+        }
+        m_sentence->setText(html);
+    });
+    connect(m_checkBox, &QCheckBox::toggled, this, &TermsRow::acceptedChanged);
+}
+
+bool TermsRow::isAccepted() const {
+    return m_checkBox->isChecked();
+}
+
+} // namespace hv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Models/Captcha.h"
+#include "Networking/NetworkSettings.h"
+#include "Scenes/Auth/AuthProvider.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+
+namespace hv {
+
+class AuthScreenWrapperView;
+class AuthTextField;
+
+namespace screenParts {
+
+enum class Tone { primary, secondary };
+
+// Plain text in the system font of that size, in the label colour of the tone, following the theme; centred
+// and wrapped unless told otherwise.
+QLabel *text(const QString &text, qreal size, Tone tone = Tone::primary, Qt::Alignment alignment = Qt::AlignHCenter);
+
+// A column of the widgets with the spacing between them, no margins.
+QWidget *column(const QList<QWidget *> &children, int spacing);
+
+// A screen's frame and a column of its items under the header; the frame fills the screen.
+void frame(QWidget *screen, AuthScreenWrapperView *wrapper);
+// The frame of a later step: its title and subtitle as given, and the cancel link that leaves the step.
+AuthScreenWrapperView *stepFrame(QWidget *screen, const QString &title, QString subtitle,
+                                 std::function<void()> onCancel, QWidget *content);
+
+// Return in the field runs the action while the button is enabled.
+void submitOnReturn(AuthTextField *field, QAbstractButton *button, std::function<void()> action);
+
+// How a create screen tells a refusal: its own alert with the service's message, or the alert service's.
+enum class Refusal { ownAlert, serviceAlert };
+// Awaits the request of a create screen and hands its access on while the screen is there.
+QCoro::Task<> handOnAccess(QPointer<QWidget> screen, QCoro::Task<AuthResponse::Access> request,
+                           std::function<void(AuthResponse::Access)> onSuccess, Refusal refusal);
+
+// The answer of a web sign-in, or nothing after a failure, which is shown unless the user closed the page.
+QCoro::Task<std::optional<AuthResponse>> signInAnswer(QCoro::Task<AuthResponse> signIn);
+
+// The alert of a screen with the one Ok button; texts as given.
+void alert(const QString &title, const QString &message);
+
+// The answer to the server's captcha before a code is sent: none when the server asks for none, or cancelled
+// when the user closed the captcha's window.
+struct CaptchaStep {
+    bool cancelled = false;
+    std::optional<Captcha> answer = std::nullopt;
+};
+QCoro::Task<CaptchaStep> solveCaptcha(NetworkSettings settings);
+
+} // namespace screenParts
+
+// The terms row of the create screens: an unlabelled checkbox and the sign-up sentence, whose linked words open
+// the terms of use in the browser.
+class TermsRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent = nullptr);
+
+    QCheckBox *checkBox() const { return m_checkBox; }
+    QLabel *sentence() const { return m_sentence; }
+    bool isAccepted() const;
+
+signals:
+    void acceptedChanged(bool accepted);
+
+private:
+    QCheckBox *m_checkBox;
+    QLabel *m_sentence;
+};
+
+} // namespace hv

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
+#include "Networking/NetworkManager.h"
+#include "Platform/BrowserAuthenticationSession.h"
+#include "Scenes/Auth/AuthCoordinator.h"
+#include "Scenes/Auth/Screens/ScreenTasks.h"
+#include "Scenes/Auth/SignInHosts.h"
+
+#include "Scenes/ControlsTestSupport.h"
+#include "support/StandInService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace hv::test {
+
+// Answers each alert with the button of the title given, else the first, and keeps what it showed.
+class ScreenAlerts final : public AlertPresenter {
+public:
+    QList<Alert> alerts;
+    QString answer;
+    std::optional<int> runModal(const Alert &alert) override {
+        alerts.append(alert);
+        const qsizetype index = alert.buttonTitles.indexOf(answer);
+        return int(index < 0 ? 0 : index);
+    }
+    QStringList titles() const {
+        QStringList result;
+        for (const Alert &alert : alerts) {
+            result.append(alert.title);
+        }
+        return result;
+    }
+};
+
+// Where the system would open a sign-in page: the page answers at once with its code, through the application's
+// scheme, as the service's front end sends it on.
+class AnsweringBrowser : public QObject {
+    Q_OBJECT
+public:
+    AnsweringBrowser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~AnsweringBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+    QString code = QStringLiteral("idp-code");
+
+public slots:
+    void open(const QUrl &url) {
+        opened.append(url);
+        QTimer::singleShot(0, this, [this] {
+            SystemBrowserAuthenticationSession::deliver(
+                QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=") + code));
+        });
+    }
+};
+
+// Turns the main loop until the condition holds; false when it never did.
+inline bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets queued work (alerts, deferred deletions, the screens' tasks) run.
+inline void settleScreens(int milliseconds = 100) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+inline NetworkSettings settingsOf(const StandInService &service) {
+    NetworkSettings settings = NetworkSettings::withFrontendURL(service.frontendURL());
+    settings.baseURL = service.readBaseURL();
+    settings.writeEndpointURL = service.writeBaseURL();
+    return settings;
+}
+
+// The stand-in as the configured front end, with its signed-in user, alerts answered without a person, and a
+// window to show screens in.
+class ScreenTest : public ::testing::Test {
+protected:
+    ScreenTest() {
+        SignInHosts::setConfiguredFrontendURL(service.frontendURL());
+        AlertService::shared().setPresenter(&alerts);
+        service.account.addUser(StandInService::userId, StandInService::userName, StandInService::userEmail);
+        window = std::make_unique<QWidget>();
+        window->resize(400, 600);
+        layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    ~ScreenTest() override {
+        window.reset();
+        settleScreens(20);
+        AlertService::shared().setPresenter(nullptr);
+    }
+
+    std::shared_ptr<AuthProvider> provider() const {
+        return std::make_shared<AuthProvider>(std::make_shared<NetworkManager>(settingsOf(service)));
+    }
+
+    // Shows the screen in the window, which becomes the active one.
+    template <typename Screen> Screen *showScreen(Screen *screen) {
+        layout->addWidget(screen);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    // Waits until the screen's tasks have ended.
+    static bool idle(const ScreenTasks *tasks) {
+        return waitUntil([tasks] { return !tasks->isLoading(); });
+    }
+
+    QStringList paths() const {
+        QStringList result;
+        for (const RecordedRequest &request : service.requests()) {
+            result.append(QString::fromLatin1(request.method) + u' ' + request.path);
+        }
+        return result;
+    }
+
+    StandInService service;
+    ScreenAlerts alerts;
+    std::unique_ptr<QWidget> window;
+    QVBoxLayout *layout = nullptr;
+};
+
+} // namespace hv::test
