@@ -44,8 +44,10 @@ class OneLineText final : public QLabel {
 public:
     explicit OneLineText(QWidget *parent) : QLabel(parent) {
         setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -104,9 +106,10 @@ void TimeTrackerRunningView::buildControls() {
     m_descriptionText = new OneLineText(m_entryRow);
     m_descriptionText->setFont(controlTheme::systemFont(14));
     m_descriptionText->setFixedHeight(m_descriptionField->sizeHint().height());
+    m_descriptionText->hide();
     descriptionBox->addWidget(m_descriptionField, 1);
     descriptionBox->addWidget(m_descriptionText, 1);
-    m_entryFields->addLayout(descriptionBox, 1);
+    m_entryFields->addLayout(descriptionBox, 3);
     m_projectButton = new TimeTrackerRunningProjectButton(
         std::nullopt, std::nullopt, [this] { onProjectClick(); }, [this] { return m_provider.projectLabel(); },
         m_entryRow);
@@ -216,6 +219,10 @@ void TimeTrackerRunningView::applyCompact() {
     m_cardLayout->setContentsMargins(sideMargin, vertical, sideMargin, vertical);
     m_cardLayout->setSpacing(compact ? compactSpacing : regularSpacing);
     m_entryFields->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Side by side the two share the row, the description taking the larger part; stacked, the project line
+    // takes the width of its text.
+    m_projectButton->setSizePolicy(compact ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_entryFields->setStretchFactor(m_projectButton, compact ? 2 : 0);
     m_startStopButton->setCompact(compact);
     applyStateButtons();
 }
