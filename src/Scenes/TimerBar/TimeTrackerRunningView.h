@@ -6,6 +6,7 @@
 #include "Scenes/TimerBar/TimeTrackerRunningStateButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningViewStore.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -128,6 +129,14 @@ private:
     void applyTheme();
     // True when a start, stop or discard (or the screen's continue) is under way; the request is then ignored.
     bool isBusy() const { return m_store.isDisabled(); }
+    // What an operation's task holds, all weakly: the store outlives the bar.
+    struct Operation {
+        QPointer<TimeTrackerRunningView> bar;
+        QPointer<Store> store;
+        QPointer<DataProvider> provider;
+    };
+    // Marks the store disabled, before anything is awaited.
+    Operation beginOperation();
 
     DataProvider &m_provider;
     Store &m_store;

@@ -79,6 +79,11 @@ bool closingStepsFollow(const std::exception_ptr &failure, TimeTrackerRunningVie
 
 } // namespace
 
+TimeTrackerRunningView::Operation TimeTrackerRunningView::beginOperation() {
+    m_store.setDisabled(true);
+    return {this, &m_store, &m_provider};
+}
+
 void TimeTrackerRunningView::onStart(TimeTrackerRunningMode mode, const std::optional<Autocomplete> &autocomplete) {
     if (isBusy()) {
         return;
@@ -88,24 +93,21 @@ void TimeTrackerRunningView::onStart(TimeTrackerRunningMode mode, const std::opt
     TimeEntry entry = mode == TimeTrackerRunningMode::break_
                           ? m_provider.makeBreakEntry()
                           : m_provider.makeTimerEntry(m_description, autocomplete, true);
-    m_store.setDisabled(true);
-    const QPointer<Store> store(&m_store);
-    const QPointer<DataProvider> provider(&m_provider);
     launch(
-        [store, provider, entry = std::move(entry)]() -> QCoro::Task<> {
-            const auto enable = enablingAtTheEnd(store);
-            if (!provider) {
+        [operation = beginOperation(), entry = std::move(entry)]() -> QCoro::Task<> {
+            const auto enable = enablingAtTheEnd(operation.store);
+            if (!operation.provider) {
                 co_return;
             }
-            QCoro::Task<TimeEntry> start = runningTimeEntryManager(*provider).start(entry);
+            QCoro::Task<TimeEntry> start = runningTimeEntryManager(*operation.provider).start(entry);
             QCoro::Task<Outcome> starting = outcomeOf(std::move(start));
             const Outcome started = co_await std::move(starting);
             const std::exception_ptr failure = started.failure;
-            if (!store) {
+            if (!operation.store) {
                 co_return;
             }
-            store->setDisabled(false);
-            store->refreshState();
+            operation.store->setDisabled(false);
+            operation.store->refreshState();
             if (failure) {
                 showIfHourvaneError(failure);
             }
@@ -128,39 +130,35 @@ void TimeTrackerRunningView::onStop(TimeTrackerRunningMode) {
     }
     Logger::log(QStringLiteral("Timer is stopped"), Logger::Level::debug);
     m_popover.set(std::nullopt);
-    m_store.setDisabled(true);
-    const QPointer<TimeTrackerRunningView> self(this);
-    const QPointer<Store> store(&m_store);
-    const QPointer<DataProvider> provider(&m_provider);
     launch(
-        [self, store, provider]() -> QCoro::Task<> {
-            const auto enable = enablingAtTheEnd(store);
-            if (!provider) {
+        [operation = beginOperation()]() -> QCoro::Task<> {
+            const auto enable = enablingAtTheEnd(operation.store);
+            if (!operation.provider) {
                 co_return;
             }
-            QCoro::Task<TimeEntry> stop = runningTimeEntryManager(*provider).stop();
+            QCoro::Task<TimeEntry> stop = runningTimeEntryManager(*operation.provider).stop();
             QCoro::Task<Outcome> stopping = outcomeOf(std::move(stop));
             const Outcome stopped = co_await std::move(stopping);
             const std::exception_ptr failure = stopped.failure;
-            if (!self || !store || !provider) {
+            if (!operation.bar || !operation.store || !operation.provider) {
                 co_return;
             }
-            if (failure && !closingStepsFollow(failure, *self, *provider)) {
+            if (failure && !closingStepsFollow(failure, *operation.bar, *operation.provider)) {
                 co_return;
             }
-            store->refreshState();
-            self->m_reload();
+            operation.store->refreshState();
+            operation.bar->m_reload();
             Logger::log(QStringLiteral("getTotalHeaders function started"), Logger::Level::debug);
             // A failure leaves the totals as they were, until the next reload brings them.
-            QCoro::Task<> refresh = provider->refreshHeaderDurations(1);
+            QCoro::Task<> refresh = operation.provider->refreshHeaderDurations(1);
             QCoro::Task<Outcome> totals = outcomeOf(std::move(refresh));
             co_await std::move(totals);
             Logger::log(QStringLiteral("getTotalHeaders function finished"), Logger::Level::debug);
             QCoro::Task<> pause = sleep(stopPause);
             co_await std::move(pause);
             Logger::log(QStringLiteral("reloadTableViewData function started"), Logger::Level::debug);
-            if (self) {
-                self->m_reload();
+            if (operation.bar) {
+                operation.bar->m_reload();
             }
         },
         this);
@@ -170,22 +168,18 @@ void TimeTrackerRunningView::onDiscard() {
     if (isBusy()) {
         return;
     }
-    m_store.setDisabled(true);
-    const QPointer<TimeTrackerRunningView> self(this);
-    const QPointer<Store> store(&m_store);
-    const QPointer<DataProvider> provider(&m_provider);
     launch(
-        [self, store, provider]() -> QCoro::Task<> {
-            const auto enable = enablingAtTheEnd(store);
-            if (!provider) {
+        [operation = beginOperation()]() -> QCoro::Task<> {
+            const auto enable = enablingAtTheEnd(operation.store);
+            if (!operation.provider) {
                 co_return;
             }
-            const auto onRestore = [store] {
+            const auto onRestore = [store = operation.store] {
                 if (store) {
                     store->refreshState();
                 }
             };
-            QCoro::Task<TimeEntry> discard = runningTimeEntryManager(*provider).discard(onRestore);
+            QCoro::Task<TimeEntry> discard = runningTimeEntryManager(*operation.provider).discard(onRestore);
             QCoro::Task<Outcome> discarding = outcomeOf(std::move(discard));
             const Outcome discarded = co_await std::move(discarding);
             const std::exception_ptr failure = discarded.failure;
@@ -193,11 +187,11 @@ void TimeTrackerRunningView::onDiscard() {
                 showIfHourvaneError(failure);
                 co_return;
             }
-            if (self) {
-                self->m_popover.set(std::nullopt);
+            if (operation.bar) {
+                operation.bar->m_popover.set(std::nullopt);
             }
-            if (store) {
-                store->refreshState();
+            if (operation.store) {
+                operation.store->refreshState();
             }
         },
         &m_store);
