@@ -301,3 +301,41 @@ TEST_F(TimerBarOperations, TheScreenDisablesTheBar) {
     bar->setEnabled(true);
     EXPECT_TRUE(bar->startStopButton()->isEnabled());
 }
+
+// A start the service refuses is shown; the bar ends enabled and shows what the manager holds, nothing.
+TEST_F(TimerBarOperations, FailedStartIsShownAndLeavesTheBarIdle) {
+    service.on("POST", QStringLiteral("/write/v1/workspaces/w1/timeEntries/full"),
+               Answer::error(400, 501, QStringLiteral("The entry could not be created")));
+    QTest::mouseClick(bar->startStopButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(settle([&] { return !alerts.alerts.isEmpty(); }));
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_FALSE(store().state().isRunning());
+    EXPECT_TRUE(bar->startStopButton()->isEnabled());
+}
+
+// A discard the service refuses is shown; the bar is enabled again but not redrawn until the next tick.
+TEST_F(TimerBarOperations, FailedDiscardIsShownWithoutARefresh) {
+    const TimeEntry started = startRunning();
+    service.on("DELETE", QStringLiteral("/write/v1/workspaces/w1/timeEntries/") + started.id,
+               Answer::error(500, 500, QStringLiteral("Try again later")));
+    bar->onDiscard();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(settle([&] { return !alerts.alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("Try again later"));
+    EXPECT_TRUE(store().state().isRunning()) << "not refreshed";
+    EXPECT_EQ(reloads, 0);
+}
+
+// The store outlives the bar: a bar that goes away during a stop leaves the store enabled, and nothing of the
+// gone bar is called.
+TEST_F(TimerBarOperations, BarGoneDuringAStopLeavesTheStoreEnabled) {
+    startRunning(90);
+    QTest::mouseClick(bar->startStopButton(), Qt::LeftButton);
+    ASSERT_TRUE(store().isDisabled());
+    delete bar;
+    bar = nullptr;
+    ASSERT_TRUE(finished());
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_EQ(reloads, 0);
+}
