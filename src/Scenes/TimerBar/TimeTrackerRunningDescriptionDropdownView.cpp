@@ -1,0 +1,173 @@
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionDropdownView.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/HourvaneBaseTextField.h"
+#include "Scenes/_Components/HourvaneDropdownViewController.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPointer>
+
+namespace hv {
+
+namespace {
+
+// The row's text: the suggestion's title with its project dot drawn as a dot character of the same colour.
+StyledText styledTitle(const TimeEntry::Autocomplete &suggestion) {
+    StyledText text;
+    const AttributedString title = suggestion.attributedTitle();
+    for (const AttributedString::Run &run : title.runs()) {
+        if (const auto *part = std::get_if<QString>(&run)) {
+            text.append(*part);
+        } else {
+            const QImage &dot = std::get<AttributedString::Attachment>(run).image;
+            const std::optional<QColor> color =
+                dot.isNull() ? std::nullopt : std::optional(dot.pixelColor(dot.width() / 2, dot.height() / 2));
+            text.append(QStringLiteral("\u25CF"), std::nullopt, color);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TimeTrackerRunningDescriptionDropdownView::TimeTrackerRunningDescriptionDropdownView(
+    DataProvider &provider, QString label, Binding<QString> text, OnSelection onSelection, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_text(std::move(text)), m_onSelection(std::move(onSelection)),
+      m_dropdown(std::make_unique<HourvaneDropdown>(HourvaneDropdown::Config{.inputEnabled = true,
+                                                                             .shouldOpenDropdownOnTextChange = false,
+                                                                             .showSelection = false,
+                                                                             .selectOnAppear = false})) {
+    m_field = new HourvaneBaseTextField(this);
+    m_field->setBezelRadius(0);
+    m_field->setTextMargins(0, 0, 0, 0);
+    m_field->setFont(controlTheme::systemFont(fontSize));
+    // Empty, behind the field's text and outside it on the trailing side: the list opens under it and takes its
+    // width.
+    m_positioningView = new QWidget(m_field);
+    m_positioningView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_positioningView->lower();
+    m_field->installEventFilter(this);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_field->setHourvaneDelegate(m_dropdown.get());
+    m_dropdown->setDelegate(this);
+    m_dropdown->setView(m_field);
+    m_dropdown->setPositioningRect(m_positioningView);
+    controlTheme::follow(m_field, [this] { applyTheme(); });
+    refresh(label);
+}
+
+TimeTrackerRunningDescriptionDropdownView::~TimeTrackerRunningDescriptionDropdownView() {
+    m_dropdown->close();
+}
+
+void TimeTrackerRunningDescriptionDropdownView::applyTheme() {
+    QPalette colors = m_field->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Text, controlTheme::secondaryLabel());
+        colors.setColor(group, QPalette::PlaceholderText, controlTheme::placeholderText());
+        colors.setColor(group, QPalette::Base, Qt::transparent);
+    }
+    m_field->setPalette(colors);
+}
+
+void TimeTrackerRunningDescriptionDropdownView::refresh(const QString &label) {
+    const QString text = m_text.get();
+    if (m_field->text() != text) {
+        m_field->setStringValue(text);
+    }
+    m_field->setPlaceholderText(label);
+    m_field->setToolTip(text);
+}
+
+void TimeTrackerRunningDescriptionDropdownView::writeText() {
+    m_text.set(m_field->text());
+    m_field->setToolTip(m_field->text());
+}
+
+void TimeTrackerRunningDescriptionDropdownView::search(const QString &query) {
+    m_lastSearch = query;
+    const QPointer<TimeTrackerRunningDescriptionDropdownView> self(this);
+    const QPointer<DataProvider> provider(&m_provider);
+    launch(
+        [self, provider, query]() -> QCoro::Task<> {
+            QList<TimeEntry::Autocomplete> suggestions;
+            if (!provider) {
+                co_return;
+            }
+            try {
+                const std::optional<QString> text = query.isEmpty() ? std::nullopt : std::optional(query);
+                QCoro::Task<QList<TimeEntry::Autocomplete>> asking = provider->timeEntrySuggestions(text);
+                suggestions = co_await std::move(asking);
+            } catch (...) {
+                // A failed search shows as no suggestions.
+                suggestions.clear();
+            }
+            if (self && self->m_lastSearch == query) {
+                self->showSuggestions(suggestions);
+            }
+        },
+        this);
+}
+
+void TimeTrackerRunningDescriptionDropdownView::showSuggestions(const QList<TimeEntry::Autocomplete> &suggestions) {
+    QList<HourvaneDropdown::Item> rows;
+    for (const TimeEntry::Autocomplete &suggestion : suggestions) {
+        rows.append(HourvaneDropdown::Item::row(suggestion, std::nullopt, styledTitle(suggestion), true));
+    }
+    m_dropdown->controller()->setItems(rows, true);
+    if (rows.isEmpty()) {
+        m_dropdown->close();
+    } else {
+        m_dropdown->open();
+    }
+}
+
+void TimeTrackerRunningDescriptionDropdownView::dropdownDidRequestSearch(HourvaneDropdown *) {
+    writeText();
+    search(m_field->text());
+}
+
+void TimeTrackerRunningDescriptionDropdownView::dropdownDidEndEditing(HourvaneDropdown *) {
+    writeText();
+}
+
+// Return keeps the keyboard in the field, so the typed text is written here before the bar hears the choice.
+void TimeTrackerRunningDescriptionDropdownView::dropdownDidSelect(HourvaneDropdown *,
+                                                                  const std::shared_ptr<const RowConfig> &row) {
+    m_dropdown->close();
+    writeText();
+    std::optional<TimeEntry::Autocomplete> suggestion;
+    if (const auto *value =
+            dynamic_cast<const HourvaneDropdown::ValueRowConfig<TimeEntry::Autocomplete> *>(row.get())) {
+        suggestion = value->value;
+    }
+    if (m_onSelection) {
+        m_onSelection(suggestion);
+    }
+}
+
+bool TimeTrackerRunningDescriptionDropdownView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_field && event->type() == QEvent::Resize) {
+        m_positioningView->setGeometry(0, 0, m_field->width() + listExtraWidth, m_field->height());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimeTrackerRunningDescriptionDropdownView::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // A disabled bar shows its text and placeholder but takes no input; an open list closes with it.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        m_dropdown->close();
+    }
+}
+
+} // namespace hv
