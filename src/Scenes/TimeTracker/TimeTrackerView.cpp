@@ -68,6 +68,9 @@ private:
     std::function<void()> m_closedByWindowSystem;
 };
 
+// What the window's frame adds to its content's height: the title bar and the bottom edge.
+int decorationHeight(const QWidget *window) { return window->frameGeometry().height() - window->height(); }
+
 QLabel *emptyLine(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     QFont font = label->font();
@@ -270,7 +273,7 @@ QSize TimeTrackerView::sizeHint() const {
 
 int TimeTrackerView::titlebarHeight() const {
     QWidget *window = m_windowControl.window ? m_windowControl.window() : nullptr;
-    return window ? hv::titlebarHeight(window) : 0;
+    return window ? decorationHeight(window) : 0;
 }
 
 TimeTrackerView::WindowControl TimeTrackerView::defaultWindowControl() const {
@@ -326,7 +329,7 @@ void TimeTrackerView::applyCompactMode(bool compact) {
         setFixedHeight(compactHeight());
         QTimer::singleShot(0, this, [target] {
             if (target) {
-                setHeight(target, compactWindowHeight - hv::titlebarHeight(target));
+                setHeight(target, compactWindowHeight - decorationHeight(target));
             }
         });
         return;
@@ -336,7 +339,7 @@ void TimeTrackerView::applyCompactMode(bool compact) {
     if (const std::optional<int> height = m_store->regularHeight()) {
         QTimer::singleShot(0, this, [target, height = *height] {
             if (target) {
-                setHeight(target, height - hv::titlebarHeight(target));
+                setHeight(target, height - decorationHeight(target));
             }
         });
     }

@@ -56,7 +56,8 @@ public:
     void setWindowControl(WindowControl control) { m_windowControl = std::move(control); }
     // The vertical middle of the timer bar, where the light header band ends.
     int headerHeight() const { return m_headerHeight; }
-    // The title bar's height of the main window (0 without one), and the content height of compact mode.
+    // What the main window's frame adds to its content's height, mostly its title bar (0 without a window), and
+    // the content height of compact mode.
     int titlebarHeight() const;
     int compactHeight() const { return compactWindowHeight - titlebarHeight(); }
 

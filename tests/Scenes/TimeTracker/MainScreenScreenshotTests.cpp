@@ -33,7 +33,7 @@ public:
             box.addButton(title, QMessageBox::AcceptRole);
         }
         box.show();
-        QTest::qWaitForWindowExposed(&box);
+        (void)QTest::qWaitForWindowExposed(&box);
         if (picture) {
             picture(&box);
         }
@@ -193,7 +193,7 @@ TEST_P(MainScreenShots, CompactMode) {
     view->setWindowControl(
         {.window = [this] { return window.get(); }, .setAlwaysOnTop = {}, .setWindowButtonsVisible = {}});
     view->store().setCompact(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() == 48; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().height() == 48; }));
     picture(QStringLiteral("compact"));
 }
 

@@ -4,8 +4,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QUrlQuery>
 #include <QTimeZone>
 
 namespace hv::test {
@@ -96,7 +95,7 @@ TEST_F(MainScreenState, LoadingMoreMergesTheNextPageAndRaisesThePageOnlyWhenItAr
 TEST_F(MainScreenState, AnEndedSignInWhileLoadingMoreIsLoggedAndShown) {
     storeEntries(50, true);
     screen->reloadEntries();
-    service.on("GET", pagePath(), Answer::error(401, 4003, QStringLiteral("Token expired")));
+    service.on("GET", pagePath(), Answer::error(400, 40110, QStringLiteral("Session revoked")));
     screen->loadMoreAction();
     settle();
     spinFor(50);
@@ -122,7 +121,7 @@ TEST_F(MainScreenState, ContinuingTheLatestPicksTheStoredEntryElseTheTopPeriodsN
     settle();
     const auto sent = service.requestsTo(stopwatch);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(QJsonDocument::fromJson(sent.first().body).object().value(QStringLiteral("timeEntryId")).toString(),
+    EXPECT_EQ(QUrlQuery(QString::fromLatin1(sent.first().query)).queryItemValue(QStringLiteral("timeEntryId")),
               stored.first().id);
     ASSERT_TRUE(manager().entry());
     EXPECT_TRUE(manager().entry()->isRunning());
@@ -321,10 +320,10 @@ TEST_F(MainScreenDeletion, TheEditorDiscardsTheRunningEntryAndDeletesOthersWitho
 }
 
 TEST_F(MainScreenDeletion, ThePageOfAnEntryCountsFiftyToAPage) {
-    storeEntries(60, false, QStringLiteral("p"));
-    for (int i = 0; i < 2; ++i) {
-        screen->reloadEntries();
-    }
+    storeEntries(60, true, QStringLiteral("p"));
+    screen->reloadEntries();
+    screen->loadMoreAction();
+    settle();
     QList<TimeEntry> listed;
     for (const auto &period : screen->periods()) {
         listed += period.entries();

@@ -29,6 +29,9 @@ protected:
         TimeEntryTest::SetUp();
         AlertService::shared().setPresenter(&alerts);
         shared = std::shared_ptr<DataProvider>(std::move(provider));
+        User user = shared->user();
+        user.settings.groupSimilarEntriesDisabled = false;
+        shared->setUser(user);
         (void)runningTimeEntryManager(*shared);
         screen = std::make_unique<TimeTrackerStore>(shared);
     }
