@@ -40,7 +40,9 @@ void TimeTrackerListView::updateInsets() {
     setViewportMargins(12, 0, takesWidth ? 2 : 12, 16);
 }
 
-int TimeTrackerListView::trailingInset() const { return viewportMargins().right(); }
+int TimeTrackerListView::trailingInset() const {
+    return viewportMargins().right();
+}
 
 int TimeTrackerListView::topSectionRow() const {
     const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));

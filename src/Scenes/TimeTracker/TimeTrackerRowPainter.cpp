@@ -5,6 +5,7 @@
 #include "Models/TimeFormat.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerViewColors.h"
+#include "Scenes/_Components/View+Extensions.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -40,10 +41,17 @@ QFont sized(QFont font, int pointSize, QFont::Weight weight = QFont::Normal) {
     return font;
 }
 
-QString timeRange(const TimeEntry &entry) {
+// From the first start to the last end: of the group for a group row of several, else of the row's entry.
+QString timeRange(const TimeTrackerListModel::Row &row) {
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QString start = string(TimeFormat::hour24, entry.start, zone);
-    return entry.end ? start + QStringLiteral(" - ") + string(TimeFormat::hour24, *entry.end, zone) : start;
+    const bool wholeGroup = row.kind == Kind::group && row.group->hasMultipleEntries();
+    const QDateTime start = wholeGroup
+                                ? row.group->earliestStart(TimeViewMode::timeSensitiveView).value_or(row.entry->start)
+                                : row.entry->start;
+    const std::optional<QDateTime> end =
+        wholeGroup ? row.group->latestEnd(TimeViewMode::timeSensitiveView) : row.entry->end;
+    const QString from = string(TimeFormat::hour24, start, zone);
+    return end ? from + QStringLiteral(" - ") + string(TimeFormat::hour24, *end, zone) : from;
 }
 
 void drawTitleAndTime(QPainter &painter, const QRect &rect, const QString &title, const QString &time,
@@ -66,7 +74,8 @@ QSize TimeTrackerRowPainter::sizeHint(const QStyleOptionViewItem &, const QModel
 void TimeTrackerRowPainter::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const {
     const TimeTrackerListModel::Row &row = m_model.row(index.row());
-    const bool dark = isDarkPalette(option.palette);
+    // The list's style sheet keeps its palette from following the theme; the theme itself decides.
+    const bool dark = currentColorScheme() == ColorScheme::dark;
     const TimeTrackerViewColors colors = TimeTrackerViewColors::of(dark);
     const QRect rect = option.rect.adjusted(0, 0, 0, -spacing);
     painter->save();
@@ -113,7 +122,7 @@ void TimeTrackerRowPainter::paint(QPainter *painter, const QStyleOptionViewItem 
                                                               : colors.tertiaryText);
         painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, project.isEmpty() ? QStringLiteral("-") : project);
         painter->setPen(colors.tertiaryText);
-        QString detail = timeRange(entry);
+        QString detail = timeRange(row);
         if (!row.isSynchronised) {
             detail.prepend(localized("Not synchronized") + QStringLiteral("  ·  "));
         }

@@ -69,7 +69,9 @@ private:
 };
 
 // What the window's frame adds to its content's height: the title bar and the bottom edge.
-int decorationHeight(const QWidget *window) { return window->frameGeometry().height() - window->height(); }
+int decorationHeight(const QWidget *window) {
+    return window->frameGeometry().height() - window->height();
+}
 
 QLabel *emptyLine(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent) {
     auto *label = new QLabel(text, parent);

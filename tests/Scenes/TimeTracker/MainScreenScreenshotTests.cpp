@@ -169,6 +169,8 @@ TEST_P(MainScreenShots, ARowsMenuAndTheDeleteConfirmation) {
 
     bool pictured_ = false;
     pictured.picture = [&](QWidget *box) {
+        box->move(window->geometry().center() - box->rect().center());
+        QCoreApplication::processEvents();
         picture(QStringLiteral("delete-confirmation"), {box});
         pictured_ = true;
     };

@@ -4,8 +4,8 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 
-#include <QUrlQuery>
 #include <QTimeZone>
+#include <QUrlQuery>
 
 namespace hv::test {
 namespace {
