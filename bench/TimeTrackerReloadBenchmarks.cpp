@@ -47,7 +47,11 @@ QList<TimeEntry> history() {
     return entries;
 }
 
-void reloadFirstPage(benchmark::State &state) {
+// One step of a reload on the session: the whole reload, or the store read, the unsynchronised entries, the
+// mapping and the model reset on their own.
+enum class Step { reload, storeRead, unsynchronized, workspace };
+
+void reloadFirstPage(benchmark::State &state, Step step) {
     MemoryKeychain keychain;
     Keychain::setInstance(&keychain);
     // Offline: the background refresh of the workspace that each reload starts reads the store, not the network.
@@ -73,7 +77,20 @@ void reloadFirstPage(benchmark::State &state) {
             state.SkipWithError("the reload listed nothing");
         }
         for (auto _ : state) {
-            screen.reloadEntries();
+            switch (step) {
+            case Step::reload:
+                screen.reloadEntries();
+                break;
+            case Step::storeRead:
+                benchmark::DoNotOptimize(provider->storedTimeEntriesUpToPage(1));
+                break;
+            case Step::unsynchronized:
+                benchmark::DoNotOptimize(provider->unsynchronizedTimeEntries());
+                break;
+            case Step::workspace:
+                QCoreApplication::processEvents();
+                break;
+            }
             benchmark::DoNotOptimize(model.rowCount());
         }
         QCoreApplication::processEvents();
@@ -82,7 +99,9 @@ void reloadFirstPage(benchmark::State &state) {
     Keychain::setInstance(nullptr);
 }
 
-BENCHMARK(reloadFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(reloadFirstPage, whole, Step::reload)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(reloadFirstPage, storeRead, Step::storeRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(reloadFirstPage, unsynchronized, Step::unsynchronized)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

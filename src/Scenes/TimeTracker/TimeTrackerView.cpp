@@ -365,6 +365,8 @@ void TimeTrackerView::showPopovers() {
     const bool onBar = !rowItem && barItem;
     if (m_popover && (!wanted || wanted->id() != m_popoverEntryId || onBar != m_popoverOnTimerBar)) {
         static_cast<EditorPopover *>(m_popover.data())->closeFromScreen();
+        // It goes at the next turn of the loop; the next popover does not wait for that.
+        m_popover.clear();
     }
     if (!wanted || m_popover) {
         return;

@@ -2,24 +2,13 @@
 
 #include "Data/TimeEntryFixture.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "Scenes/Shell/ShellTestSupport.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <memory>
 
 namespace hv::test {
-
-// Answers each alert with the button of the title given, else the first, and keeps what it showed.
-class MainScreenAlerts final : public AlertPresenter {
-public:
-    QList<Alert> alerts;
-    QString answer;
-    std::optional<int> runModal(const Alert &alert) override {
-        alerts.append(alert);
-        const qsizetype index = alert.buttonTitles.indexOf(answer);
-        return int(index < 0 ? 0 : index);
-    }
-};
 
 // The main screen's store over a provider of the stand-in service, with the real running-entry manager and
 // alerts answered without a person; the entries are stored and served as the test needs.
@@ -94,7 +83,7 @@ protected:
         return QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/%1/full").arg(StandInService::userId);
     }
 
-    MainScreenAlerts alerts;
+    AnsweringAlerts alerts;
     std::shared_ptr<DataProvider> shared;
     std::unique_ptr<TimeTrackerStore> screen;
 };

@@ -1,14 +1,19 @@
 #include "MainScreenTestSupport.h"
 
 #include "Data/TimeTrackerHeaderStore.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Models/DurationFormat.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
 #include "Scenes/_Components/LoaderModifier.h"
+#include "Scenes/_Components/SnackbarManager.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
@@ -204,6 +209,92 @@ TEST_F(MainScreenView, TheLoadingCoverFollowsTheScreensWork) {
     EXPECT_TRUE(view->loadingCover()->isLoading());
     state().setLoading(false);
     EXPECT_FALSE(view->loadingCover()->isLoading());
+}
+
+} // namespace
+} // namespace hv::test
+
+namespace hv::test {
+namespace {
+
+// The screen with an editor and a split sheet of the test's own, which keep what they were asked for.
+class MainScreenParts : public MainScreenView {
+protected:
+    void SetUp() override {
+        MainScreenView::SetUp();
+        TimeTrackerViewParts parts;
+        parts.makeEntryEditor = [this](EntryEditorRequest request, QWidget *parent) {
+            editorRequests.append(request);
+            return new QLabel(QStringLiteral("editor"), parent);
+        };
+        parts.makeSplitSheet = [this](SplitSheetRequest request, QWidget *parent) {
+            splitRequests.append(request);
+            return new QDialog(parent);
+        };
+        TimeTrackerViewParts::install(std::move(parts));
+    }
+
+    void TearDown() override {
+        MainScreenView::TearDown();
+        TimeTrackerViewParts::install({});
+    }
+
+    QList<EntryEditorRequest> editorRequests;
+    QList<SplitSheetRequest> splitRequests;
+};
+
+TEST_F(MainScreenParts, ARowOpensTheEditOrTheAddFormAndTheEditorClosesIt) {
+    const TimeEntry stored = storeEntries(1).first();
+    show();
+    model().activate(rowOf(stored.id));
+    ASSERT_EQ(editorRequests.size(), 1);
+    EXPECT_EQ(editorRequests.first().entry->id, stored.id);
+    EXPECT_FALSE(editorRequests.first().initialData);
+    ASSERT_TRUE(view->editorPopover());
+    EXPECT_TRUE(view->editorPopover()->isVisible());
+    editorRequests.first().onDismiss();
+    EXPECT_FALSE(state().popoverEntryItem());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover(); }));
+
+    // The timer bar opens a new entry: the add form, filled in from it.
+    state().setPopoverRunningEntryItem(TimeTrackerViewItems::PopoverEntryItem(stored, true, true));
+    ASSERT_EQ(editorRequests.size(), 2);
+    EXPECT_FALSE(editorRequests.last().entry);
+    EXPECT_EQ(editorRequests.last().initialData->id, stored.id);
+    EXPECT_TRUE(editorRequests.last().focusProjectInitially);
+    // Opening a row's editor closes the timer bar's.
+    model().activate(rowOf(stored.id));
+    EXPECT_FALSE(state().popoverRunningEntryItem());
+    EXPECT_EQ(editorRequests.size(), 3) << "a new popover, at once";
+    EXPECT_EQ(editorRequests.last().entry->id, stored.id);
+}
+
+TEST_F(MainScreenParts, ASplitExpandsWhatItMadeReloadsAndThenTheSheetCloses) {
+    const QList<TimeEntry> stored = storeEntries(2);
+    show();
+    state().split(stored[0]);
+    ASSERT_EQ(splitRequests.size(), 1);
+    ASSERT_TRUE(view->splitSheet());
+    EXPECT_TRUE(view->splitSheet()->isVisible());
+
+    localStore().add(finished(QStringLiteral("part"), 9));
+    splitRequests.first().onSuccess({stored[0], finished(QStringLiteral("part"), 9)});
+    EXPECT_EQ(state().expandedGroups(), (QSet<QString>{stored[0].id, QStringLiteral("part")}));
+    EXPECT_EQ(listedCount(), 3) << "reloaded";
+    EXPECT_TRUE(state().splitEntry()) << "the sheet closes only when it says so";
+    ASSERT_FALSE(Snackbar::manager().items().isEmpty());
+    EXPECT_EQ(Snackbar::manager().items().last().message, localized("Time entry split"));
+    splitRequests.first().onDismiss();
+    EXPECT_FALSE(state().splitEntry());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->splitSheet(); }));
+    Snackbar::dismissAll();
+
+    // Closed without a split: nothing is reloaded.
+    state().split(stored[1]);
+    localStore().add(finished(QStringLiteral("unseen"), 12));
+    view->splitSheet()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().splitEntry(); }));
+    EXPECT_EQ(listedCount(), 3);
 }
 
 } // namespace
