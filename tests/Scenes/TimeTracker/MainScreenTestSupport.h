@@ -63,9 +63,10 @@ protected:
         spinFor(20);
     }
 
-    int listedCount() const {
+    int listedCount() const { return listedCount(*screen); }
+    static int listedCount(const TimeTrackerStore &store) {
         int count = 0;
-        for (const auto &period : screen->periods()) {
+        for (const auto &period : store.periods()) {
             count += int(period.entries().size());
         }
         return count;

@@ -280,7 +280,7 @@ TEST_F(MainScreenParts, ASplitExpandsWhatItMadeReloadsAndThenTheSheetCloses) {
     localStore().add(finished(QStringLiteral("part"), 9));
     splitRequests.first().onSuccess({stored[0], finished(QStringLiteral("part"), 9)});
     EXPECT_EQ(state().expandedGroups(), (QSet<QString>{stored[0].id, QStringLiteral("part")}));
-    EXPECT_EQ(listedCount(), 3) << "reloaded";
+    EXPECT_EQ(listedCount(state()), 3) << "reloaded";
     EXPECT_TRUE(state().splitEntry()) << "the sheet closes only when it says so";
     ASSERT_FALSE(Snackbar::manager().items().isEmpty());
     EXPECT_EQ(Snackbar::manager().items().last().message, localized("Time entry split"));
@@ -294,7 +294,7 @@ TEST_F(MainScreenParts, ASplitExpandsWhatItMadeReloadsAndThenTheSheetCloses) {
     localStore().add(finished(QStringLiteral("unseen"), 12));
     view->splitSheet()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().splitEntry(); }));
-    EXPECT_EQ(listedCount(), 3);
+    EXPECT_EQ(listedCount(state()), 3);
 }
 
 } // namespace
