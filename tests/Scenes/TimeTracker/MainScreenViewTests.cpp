@@ -135,6 +135,29 @@ TEST_F(MainScreenView, RowsOfferOnlyThePermittedActions) {
     }
 }
 
+TEST_F(MainScreenView, WithoutGroupingEachEntryIsARowOfItsOwn) {
+    User user = shared->user();
+    user.settings.groupSimilarEntriesDisabled = true;
+    shared->setUser(user);
+    const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+    for (int i = 0; i < 3; ++i) {
+        localStore().add(entry(QStringLiteral("same%1").arg(i), noon.addSecs(-i * 600), noon.addSecs(-i * 600 + 300),
+                               QStringLiteral("Same")));
+    }
+    show();
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::sectionHeader, Kind::day, Kind::group, Kind::group, Kind::group}));
+}
+
+TEST_F(MainScreenView, ALockedWorkspaceTakesNoInputAndOffersNoAction) {
+    localStore().add(finished(QStringLiteral("e0"), 1));
+    shared->setIsSpecificRegion(true);
+    shared->setWasRegionalEverAllowed(false);
+    show();
+    EXPECT_FALSE(view->listView()->isEnabled());
+    const auto actions = model().rowActions(rowOf(QStringLiteral("e0")));
+    EXPECT_FALSE(actions.onContinue || actions.onDuplicate || actions.onSplit || actions.onDelete);
+}
+
 TEST_F(MainScreenView, TheResynchroniseNotificationCollapsesAndTheLoadMoreRowComesLast) {
     storeEntries(50);
     show();
