@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QListView>
+
+namespace hv {
+
+class TimeTrackerListModel;
+
+// The scrolling list of the main screen. The header row of the section being scrolled stays at the top of the
+// visible area until the next section's header pushes it away; day rows scroll under it. A click activates a
+// row and a right click opens the menu of the row's actions.
+class TimeTrackerListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit TimeTrackerListView(TimeTrackerListModel &model, QWidget *parent = nullptr);
+
+    // The row whose header is pinned at the top, -1 when the top section's header is in its own place.
+    int pinnedHeaderRow() const;
+    // Where the pinned header is drawn, in viewport coordinates.
+    QRect pinnedHeaderRect() const;
+    // The row's more-menu at the position (viewport coordinates); none for a row without actions.
+    void openRowMenu(int row, const QPoint &position);
+    int trailingInset() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void updateInsets();
+    int topSectionRow() const;
+    int nextSectionRow(int after) const;
+
+    TimeTrackerListModel &m_model;
+};
+
+} // namespace hv

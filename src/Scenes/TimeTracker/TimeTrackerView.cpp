@@ -1,0 +1,231 @@
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/TimeTracker/TimeTrackerListView.h"
+#include "Scenes/TimeTracker/TimeTrackerRowPainter.h"
+#include "Scenes/TimeTracker/TimeTrackerStore.h"
+#include "Scenes/TimeTracker/TimeTrackerViewColors.h"
+#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
+#include "Scenes/_Components/LoaderModifier.h"
+#include "Scenes/_Components/SnackbarViewModifier.h"
+#include "Scenes/_Components/View+Extensions.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QShowEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace hv {
+
+namespace {
+
+QLabel *emptyLine(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, QWidget *parent)
+    : QWidget(parent), m_provider(std::move(provider)), m_store(new TimeTrackerStore(m_provider, this)),
+      m_model(new TimeTrackerListModel(*m_store, this)), m_windowControl(defaultWindowControl()) {
+    setMinimumWidth(minimumWidth);
+    setMinimumHeight(regularMinimumHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *headerBlock = new QWidget(this);
+    buildHeaderBlock(headerBlock);
+    column->addWidget(headerBlock);
+    column->addWidget(buildList(), 1);
+
+    m_loader = loader(this, false);
+    snackbar(m_listContainer);
+    if (const auto &make = TimeTrackerViewParts::installed().makeDeviceLifecycleProvider) {
+        deviceLifecycleHandler(this, make(m_provider));
+    }
+    connect(m_store, &TimeTrackerStore::isLoadingChanged, this, [this](bool loading) {
+        m_loader->setLoading(loading);
+        updateEnabled();
+    });
+    connect(m_store, &TimeTrackerStore::isCompactChanged, this, &TimeTrackerView::applyCompactMode);
+    connect(m_store, &TimeTrackerStore::popoverChanged, this, &TimeTrackerView::showPopovers);
+    connect(m_store, &TimeTrackerStore::splitEntryChanged, this, &TimeTrackerView::showSplitSheet);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TimeTrackerView::updateList);
+    connect(m_provider.get(), &DataProvider::workspaceChanged, this, [this] {
+        // Another workspace is another list: it starts from its top.
+        m_list->scrollToTop();
+        updateEnabled();
+    });
+    observeNotifications();
+    updateList();
+}
+
+TimeTrackerView::~TimeTrackerView() {
+    if (m_popover) {
+        delete m_popover;
+    }
+    if (m_splitSheet) {
+        delete m_splitSheet;
+    }
+}
+
+void TimeTrackerView::buildHeaderBlock(QWidget *block) {
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(0);
+    const TimeTrackerViewParts &parts = TimeTrackerViewParts::installed();
+    if (parts.makeListHeader) {
+        m_listHeader = parts.makeListHeader(m_provider, *m_store, block);
+        m_listHeader->setContentsMargins(4, 0, 4, 0);
+        layout->addWidget(m_listHeader);
+    }
+    if (parts.makeBanner) {
+        m_banner = parts.makeBanner(m_provider, block);
+        layout->addWidget(m_banner);
+    }
+    if (parts.makeTimerBar) {
+        TimerBarRequest request{.provider = m_provider,
+                                .store = &m_store->timerBarStore(),
+                                .screen = m_store,
+                                .isBillableEnabled = m_provider->canEditBillable(),
+                                .forceTimer = m_provider->isManualModeDisabled(),
+                                .isBreakModeEnabled = m_provider->isBreakEnabled(),
+                                .open =
+                                    [store = QPointer(m_store)] {
+                                        if (store) {
+                                            store->closeRowEditor();
+                                        }
+                                    },
+                                .reload =
+                                    [store = QPointer(m_store)] {
+                                        if (store) {
+                                            store->reloadEntries();
+                                        }
+                                    }};
+        m_timerBar = parts.makeTimerBar(request, block);
+        layout->addWidget(m_timerBar);
+        readFrame(m_timerBar, [this](QRect) {
+            m_headerHeight = m_timerBar->mapTo(this, m_timerBar->rect().center()).y();
+            update();
+        });
+    }
+}
+
+QWidget *TimeTrackerView::buildList() {
+    m_listContainer = new QWidget(this);
+    // The empty message lies over the list, which is disabled while it shows.
+    auto *layout = new QStackedLayout(m_listContainer);
+    layout->setStackingMode(QStackedLayout::StackAll);
+    m_list = new TimeTrackerListView(*m_model, m_listContainer);
+    const auto &makeDelegate = TimeTrackerViewParts::installed().makeRowDelegate;
+    m_list->setItemDelegate(makeDelegate ? makeDelegate(*m_model, m_list)
+                                         : new TimeTrackerRowPainter(*m_model, m_list));
+    layout->addWidget(m_list);
+
+    m_emptyMessage = new QWidget(m_listContainer);
+    auto *message = new QVBoxLayout(m_emptyMessage);
+    message->setContentsMargins(120, 80, 120, 80);
+    message->setSpacing(8);
+    QLabel *title = emptyLine(localized("No time entries yet"), 17, QFont::Bold, m_emptyMessage);
+    QLabel *text = emptyLine(localized("Start tracking your time and all records will show up here."), 13,
+                             QFont::Normal, m_emptyMessage);
+    title->setObjectName(QStringLiteral("emptyTitle"));
+    text->setObjectName(QStringLiteral("emptyText"));
+    message->addWidget(title);
+    message->addWidget(text);
+    message->addStretch(1);
+    m_emptyMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_emptyMessage);
+    tintEmptyMessage();
+    return m_listContainer;
+}
+
+void TimeTrackerView::observeNotifications() {
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto observe = [&](const QString &name, void (TimeTrackerStore::*handler)()) {
+        center.addObserver(this, name, [store = m_store, handler](const Notification &) { (store->*handler)(); });
+    };
+    observe(NotificationName::refreshDataDueToResyncButtonClick, &TimeTrackerStore::reloadFromFirstPage);
+    observe(NotificationName::refreshUI, &TimeTrackerStore::reloadEntries);
+    observe(NotificationName::continueLatestTimeEntry, &TimeTrackerStore::continueLatestEntry);
+    observe(NotificationName::continueLatestTimeEntryForPomodoro, &TimeTrackerStore::continueLatestEntryForPomodoro);
+}
+
+void TimeTrackerView::updateList() {
+    const bool empty = m_model->showEmpty();
+    m_emptyMessage->setVisible(empty);
+    if (empty) {
+        static_cast<QStackedLayout *>(m_listContainer->layout())->setCurrentWidget(m_emptyMessage);
+    }
+    updateEnabled();
+}
+
+void TimeTrackerView::updateEnabled() {
+    const bool locked = m_provider->isWorkspaceLocked();
+    m_list->setEnabled(!m_model->showEmpty() && !locked);
+    if (m_timerBar) {
+        m_timerBar->setEnabled(!locked && !m_store->isLoading());
+    }
+}
+
+void TimeTrackerView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        m_store->handleAppear();
+    }
+}
+
+void TimeTrackerView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const bool dark = isDarkPalette(palette());
+    const TimeTrackerViewColors colors = TimeTrackerViewColors::of(dark);
+    painter.fillRect(rect(), colors.background);
+    if (!dark && m_headerHeight > 0) {
+        painter.fillRect(QRect(0, 0, width(), m_headerHeight), colors.headerBackground);
+    }
+}
+
+void TimeTrackerView::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        tintEmptyMessage();
+    }
+}
+
+// The two lines in the secondary and the tertiary text colour of the appearance.
+void TimeTrackerView::tintEmptyMessage() {
+    const TimeTrackerViewColors colors = TimeTrackerViewColors::of(isDarkPalette(palette()));
+    const auto tint = [](QWidget *label, const QColor &color) {
+        QPalette tinted = label->palette();
+        tinted.setColor(QPalette::WindowText, color);
+        label->setPalette(tinted);
+    };
+    tint(m_emptyMessage->findChild<QWidget *>(QStringLiteral("emptyTitle")), colors.secondaryText);
+    tint(m_emptyMessage->findChild<QWidget *>(QStringLiteral("emptyText")), colors.tertiaryText);
+}
+
+QSize TimeTrackerView::sizeHint() const {
+    if (m_store->isCompact()) {
+        return {minimumWidth, compactHeight()};
+    }
+    return {minimumWidth, m_store->regularHeight().value_or(regularMinimumHeight)};
+}
+
+} // namespace hv

@@ -1,0 +1,97 @@
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/ShellHooks.h"
+#include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/TimeTracker/TimeTrackerStore.h"
+#include "Scenes/_Components/View+Extensions.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace hv {
+
+namespace {
+
+// What the window's frame adds to its content's height: the title bar and the bottom edge.
+int decorationHeight(const QWidget *window) {
+    return window->frameGeometry().height() - window->height();
+}
+
+} // namespace
+
+int TimeTrackerView::titlebarHeight() const {
+    QWidget *window = m_windowControl.window ? m_windowControl.window() : nullptr;
+    return window ? decorationHeight(window) : 0;
+}
+
+TimeTrackerView::WindowControl TimeTrackerView::defaultWindowControl() const {
+    const auto controller = [] { return dynamic_cast<MainWindowController *>(MainWindowControllerHooks::instance()); };
+    return {.window = [controller]() -> QWidget * {
+                MainWindowController *found = controller();
+                return found ? found->window() : nullptr;
+            },
+            .setAlwaysOnTop =
+                [controller](bool onTop) {
+                    if (MainWindowController *found = controller()) {
+                        found->setAlwaysOnTop(onTop);
+                    }
+                },
+            .setWindowButtonsVisible =
+                [controller](bool visible) {
+                    MainWindowController *found = controller();
+                    QWidget *window = found ? found->window() : nullptr;
+                    if (!window) {
+                        return;
+                    }
+                    const bool shown = window->isVisible();
+                    window->setWindowFlag(Qt::CustomizeWindowHint, !visible);
+                    window->setWindowFlag(Qt::WindowTitleHint, true);
+                    for (const Qt::WindowType button :
+                         {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+                        window->setWindowFlag(button, visible);
+                    }
+                    // Changing a window's flags hides it.
+                    if (shown) {
+                        window->show();
+                    }
+                }};
+}
+
+void TimeTrackerView::applyCompactMode(bool compact) {
+    QWidget *window = m_windowControl.window ? m_windowControl.window() : nullptr;
+    if (window && m_windowControl.setAlwaysOnTop) {
+        m_windowControl.setAlwaysOnTop(compact || AppSharedData::showAppOnTopOfAllWindowses());
+    }
+    if (window && m_windowControl.setWindowButtonsVisible) {
+        m_windowControl.setWindowButtonsVisible(!compact);
+    }
+    for (QWidget *part : {m_listHeader, m_banner, m_listContainer}) {
+        if (part) {
+            part->setVisible(!compact);
+        }
+    }
+    const QPointer<QWidget> target(window);
+    if (compact) {
+        m_store->setRegularHeight(window ? std::optional(window->frameGeometry().height()) : std::nullopt);
+        setMinimumHeight(0);
+        setFixedHeight(compactHeight());
+        QTimer::singleShot(0, this, [target] {
+            if (target) {
+                setHeight(target, compactWindowHeight - decorationHeight(target));
+            }
+        });
+        return;
+    }
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    setMinimumHeight(regularMinimumHeight);
+    if (const std::optional<int> height = m_store->regularHeight()) {
+        QTimer::singleShot(0, this, [target, height = *height] {
+            if (target) {
+                setHeight(target, height - decorationHeight(target));
+            }
+        });
+    }
+}
+
+} // namespace hv

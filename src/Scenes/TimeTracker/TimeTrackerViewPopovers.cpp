@@ -1,0 +1,191 @@
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+
+#include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/TimeTracker/TimeTrackerListView.h"
+#include "Scenes/TimeTracker/TimeTrackerStore.h"
+#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace hv {
+
+namespace {
+
+// The frameless window an editor popover shows in. Clicking outside does not close it: the editor ends it
+// through its own callbacks, or the screen clears the item. A close by the window system tells the screen.
+class EditorPopover : public QFrame {
+public:
+    EditorPopover(QWidget *editor, std::function<void()> closedByWindowSystem, QWidget *parent)
+        : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), m_closedByWindowSystem(std::move(closedByWindowSystem)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFrameShape(QFrame::StyledPanel);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        editor->setParent(this);
+        layout->addWidget(editor);
+    }
+
+    void closeFromScreen() {
+        m_closedByWindowSystem = {};
+        close();
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        if (auto closed = std::exchange(m_closedByWindowSystem, {})) {
+            closed();
+        }
+        QFrame::closeEvent(event);
+    }
+
+private:
+    std::function<void()> m_closedByWindowSystem;
+};
+
+} // namespace
+
+QRect TimeTrackerView::rowAnchor(const QString &entryId) const {
+    const auto &rows = m_model->rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].entry && rows[i].key == entryId) {
+            const QRect rect = m_list->visualRect(m_model->index(int(i)));
+            return QRect(m_list->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+        }
+    }
+    return {};
+}
+
+void TimeTrackerView::showPopovers() {
+    const auto &rowItem = m_store->popoverEntryItem();
+    const auto &barItem = m_store->popoverRunningEntryItem();
+    const std::optional<TimeTrackerViewItems::PopoverEntryItem> &wanted = rowItem ? rowItem : barItem;
+    const bool onBar = !rowItem && barItem;
+    if (m_popover && (!wanted || wanted->id() != m_popoverEntryId || onBar != m_popoverOnTimerBar)) {
+        static_cast<EditorPopover *>(m_popover.data())->closeFromScreen();
+        // It goes at the next turn of the loop; the next popover does not wait for that.
+        m_popover.clear();
+    }
+    if (!wanted || m_popover) {
+        return;
+    }
+    const QRect anchor = onBar && m_timerBar ? QRect(m_timerBar->mapToGlobal(QPoint(0, 0)), m_timerBar->size())
+                                             : rowAnchor(wanted->id());
+    m_popover = openEditorPopover(*wanted, anchor);
+    m_popoverEntryId = wanted->id();
+    m_popoverOnTimerBar = onBar;
+}
+
+QWidget *TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor) {
+    const auto &makeEditor = TimeTrackerViewParts::installed().makeEntryEditor;
+    if (!makeEditor) {
+        return nullptr;
+    }
+    const QPointer<TimeTrackerStore> store(m_store);
+    EntryEditorRequest request{.entry = item.isNew ? std::nullopt : std::optional(item.entry()),
+                               .provider = m_provider,
+                               .initialData = item.isNew ? std::optional(item.entry()) : std::nullopt,
+                               .focusProjectInitially = item.focusProject(),
+                               .onSave =
+                                   [store, item](const TimeEntry &saved) {
+                                       if (store) {
+                                           store->onEditorSave(saved, item);
+                                       }
+                                   },
+                               .onDismiss =
+                                   [store] {
+                                       if (store) {
+                                           store->onEditorDismiss();
+                                       }
+                                   },
+                               .onDelete =
+                                   [store, item] {
+                                       if (store) {
+                                           store->onEditorDelete(item);
+                                       }
+                                   }};
+    QWidget *editor = makeEditor(std::move(request), nullptr);
+    bool groupRow = false;
+    for (const auto &row : m_model->rows()) {
+        if (row.entry && row.key == item.id()) {
+            groupRow = row.kind == TimeTrackerListModel::Kind::group;
+            break;
+        }
+    }
+    const bool onBar = !m_store->popoverEntryItem();
+    auto *popover = new EditorPopover(
+        editor,
+        [store, entry = item.entry(), groupRow, onBar] {
+            if (!store) {
+                return;
+            }
+            if (onBar) {
+                store->setPopoverRunningEntryItem(std::nullopt);
+            } else {
+                store->rowPopoverClosing(entry, groupRow);
+            }
+        },
+        window());
+    popover->adjustSize();
+    // Beside the anchor on its trailing side, or on its leading side where the screen ends.
+    QPoint position(anchor.right() + 8, anchor.center().y() - popover->height() / 2);
+    if (const QScreen *screen = QGuiApplication::screenAt(anchor.center())) {
+        const QRect available = screen->availableGeometry();
+        if (position.x() + popover->width() > available.right()) {
+            position.setX(anchor.left() - popover->width() - 8);
+        }
+        position.setY(std::clamp(position.y(), available.top(),
+                                 std::max(available.top(), available.bottom() - popover->height())));
+    }
+    popover->move(position);
+    popover->show();
+    return popover;
+}
+
+void TimeTrackerView::showSplitSheet() {
+    const std::optional<TimeEntry> &entry = m_store->splitEntry();
+    if (!entry) {
+        if (m_splitSheet) {
+            m_splitSheet->close();
+            m_splitSheet->deleteLater();
+        }
+        return;
+    }
+    const auto &makeSheet = TimeTrackerViewParts::installed().makeSplitSheet;
+    if (m_splitSheet || !makeSheet) {
+        return;
+    }
+    const QPointer<TimeTrackerStore> store(m_store);
+    SplitSheetRequest request{.provider = m_provider,
+                              .entry = *entry,
+                              .onSuccess =
+                                  [store](const QList<TimeEntry> &produced) {
+                                      if (store) {
+                                          store->onSplitSuccess(produced);
+                                      }
+                                  },
+                              .onDismiss =
+                                  [store] {
+                                      if (store) {
+                                          store->onSplitDismiss();
+                                      }
+                                  }};
+    m_splitSheet = makeSheet(std::move(request), this);
+    m_splitSheet->setWindowModality(Qt::WindowModal);
+    m_splitSheet->setAttribute(Qt::WA_DeleteOnClose);
+    // A sheet closed by the window system clears the entry itself.
+    connect(m_splitSheet, &QObject::destroyed, m_store, [store] {
+        if (store && store->splitEntry()) {
+            store->onSplitDismiss();
+        }
+    });
+    m_splitSheet->show();
+}
+
+} // namespace hv

@@ -1,0 +1,206 @@
+#include "MainScreenTestSupport.h"
+
+#include "../ControlsTestSupport.h"
+#include "../ScreenshotSupport.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/TimeTracker/TimeTrackerListView.h"
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/SnackbarManager.h"
+#include "Scenes/_Components/SnackbarView.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace hv::test {
+namespace {
+
+// Shows each alert as the message box would, long enough for its picture, then answers it with its last button.
+class PicturedAlerts final : public AlertPresenter {
+public:
+    std::function<void(QWidget *box)> picture;
+    std::optional<int> runModal(const Alert &alert) override {
+        QMessageBox box(QMessageBox::Warning, alert.title, alert.message);
+        box.setInformativeText(alert.message);
+        box.setText(alert.title);
+        for (const QString &title : alert.buttonTitles) {
+            box.addButton(title, QMessageBox::AcceptRole);
+        }
+        box.show();
+        (void)QTest::qWaitForWindowExposed(&box);
+        if (picture) {
+            picture(&box);
+        }
+        return int(alert.buttonTitles.size()) - 1;
+    }
+};
+
+// The main screen in a window of 440 by 720 points, drawn light for false and dark for true, with several weeks
+// of entries (or none).
+class MainScreenShots : public MainScreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        screen.reset();
+        setDarkTheme(GetParam());
+        AlertService::shared().setPresenter(&pictured);
+        shared->services().showSnackbar = [](const QString &message, double,
+                                             std::optional<DataProvider::SnackbarButton> button) {
+            if (button) {
+                Snackbar::show(message, Snackbar::Duration::long_, Snackbar::Button{button->title, button->action});
+            } else {
+                Snackbar::show(message);
+            }
+        };
+    }
+
+    void TearDown() override {
+        Snackbar::dismissAll();
+        window.reset();
+        setDarkTheme(false);
+        MainScreenTest::TearDown();
+    }
+
+    void seedWeeks() {
+        Project design;
+        design.id = QStringLiteral("p-design");
+        design.name = QStringLiteral("Website redesign");
+        design.color = QStringLiteral("#03A9F4");
+        design.workspaceId = QStringLiteral("w1");
+        Project support;
+        support.id = QStringLiteral("p-support");
+        support.name = QStringLiteral("Customer support");
+        support.color = QStringLiteral("#8BC34A");
+        support.workspaceId = QStringLiteral("w1");
+        const QStringList tasks{QStringLiteral("Landing page layout"), QStringLiteral("Answer tickets"),
+                                QStringLiteral("Weekly planning"), QStringLiteral("Code review")};
+        QList<TimeEntry> entries;
+        const QDate today = QDate::currentDate();
+        for (int day = 0; day < 20; ++day) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const QDateTime start = QDateTime(today.addDays(-day), QTime(9 + slot * 2, 0)).toUTC();
+                TimeEntry made = entry(QStringLiteral("d%1s%2").arg(day).arg(slot), start,
+                                       start.addSecs(3600 + slot * 900), tasks[(day + slot) % 4]);
+                const Project &project = (day + slot) % 2 ? support : design;
+                made.project = project;
+                made.projectId = project.id;
+                entries.append(made);
+            }
+            // A similar one, to make a group of two.
+            const QDateTime start = QDateTime(today.addDays(-day), QTime(16, 0)).toUTC();
+            TimeEntry again = entries[entries.size() - 3];
+            again.id = QStringLiteral("d%1again").arg(day);
+            again.start = start;
+            again.end = start.addSecs(1800);
+            entries.append(again);
+        }
+        localStore().add(entries);
+    }
+
+    TimeTrackerView &show() {
+        window = std::make_unique<QWidget>();
+        controlTheme::follow(window.get());
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new TimeTrackerView(shared, window.get());
+        layout->addWidget(view);
+        window->resize(440, 720);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        spinFor(50);
+        return *view;
+    }
+
+    void picture(const QString &name, const QList<QWidget *> &popups = {}) {
+        saveScreenshot(window.get(), QStringLiteral("main-screen-") + name, GetParam(), popups);
+    }
+
+    int firstGroupOfSeveral() {
+        const auto &rows = view->listModel().rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].kind == TimeTrackerListModel::Kind::group && rows[i].group->hasMultipleEntries()) {
+                return int(i);
+            }
+        }
+        return -1;
+    }
+
+    PicturedAlerts pictured;
+    std::unique_ptr<QWidget> window;
+    TimeTrackerView *view = nullptr;
+};
+
+TEST_P(MainScreenShots, WeeksOfEntriesAndAnExpandedGroup) {
+    seedWeeks();
+    show();
+    picture(QStringLiteral("weeks"));
+    const int group = firstGroupOfSeveral();
+    ASSERT_GE(group, 0);
+    view->listModel().activate(group);
+    spinFor(30);
+    picture(QStringLiteral("expanded-group"));
+    view->listView()->verticalScrollBar()->setValue(420);
+    spinFor(30);
+    picture(QStringLiteral("scrolled"));
+}
+
+TEST_P(MainScreenShots, TheEmptyState) {
+    show();
+    picture(QStringLiteral("empty"));
+}
+
+TEST_P(MainScreenShots, ARowsMenuAndTheDeleteConfirmation) {
+    seedWeeks();
+    show();
+    TimeTrackerListView *list = view->listView();
+    const int row = 2;
+    const QRect rect = list->visualRect(view->listModel().index(row));
+    list->openRowMenu(row, rect.center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWidget *menu = QApplication::activePopupWidget();
+    picture(QStringLiteral("row-menu"), {menu});
+    menu->close();
+
+    bool pictured_ = false;
+    pictured.picture = [&](QWidget *box) {
+        box->move(window->geometry().center() - box->rect().center());
+        QCoreApplication::processEvents();
+        picture(QStringLiteral("delete-confirmation"), {box});
+        pictured_ = true;
+    };
+    view->listModel().rowActions(row).onDelete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictured_; }));
+}
+
+TEST_P(MainScreenShots, TheSnackbarAfterADelete) {
+    seedWeeks();
+    show();
+    const auto &row = view->listModel().row(2);
+    addServiceEntry(*row.entry);
+    view->store().deleteEntries({*row.entry});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<SnackbarView *>() != nullptr; }, 5000));
+    spinFor(400);
+    picture(QStringLiteral("snackbar"));
+}
+
+TEST_P(MainScreenShots, CompactMode) {
+    seedWeeks();
+    show();
+    view->setWindowControl(
+        {.window = [this] { return window.get(); }, .setAlwaysOnTop = {}, .setWindowButtonsVisible = {}});
+    view->store().setCompact(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().height() == 48; }));
+    picture(QStringLiteral("compact"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, MainScreenShots, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "dark" : "light"; });
+
+} // namespace
+} // namespace hv::test

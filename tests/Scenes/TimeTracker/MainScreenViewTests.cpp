@@ -1,0 +1,324 @@
+#include "MainScreenTestSupport.h"
+
+#include "Data/TimeTrackerHeaderStore.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Models/DurationFormat.h"
+#include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/TimeTracker/TimeTrackerListView.h"
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/_Components/LoaderModifier.h"
+#include "Scenes/_Components/SnackbarManager.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+namespace hv::test {
+namespace {
+
+using Kind = TimeTrackerListModel::Kind;
+
+// The screen in a window of its own, shown, over the stand-in's provider.
+class MainScreenView : public MainScreenTest {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        screen.reset();
+    }
+
+    void TearDown() override {
+        view.reset();
+        MainScreenTest::TearDown();
+    }
+
+    TimeTrackerView &show() {
+        view = std::make_unique<TimeTrackerView>(shared);
+        view->resize(420, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+
+    TimeTrackerStore &state() { return view->store(); }
+    TimeTrackerListModel &model() { return view->listModel(); }
+
+    QList<Kind> kinds() {
+        QList<Kind> result;
+        for (const auto &row : model().rows()) {
+            result.append(row.kind);
+        }
+        return result;
+    }
+
+    int rowOf(const QString &key) {
+        const auto &rows = model().rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].key == key) {
+                return int(i);
+            }
+        }
+        ADD_FAILURE() << "no row " << key.toStdString();
+        return -1;
+    }
+
+    std::unique_ptr<TimeTrackerView> view;
+};
+
+TEST_F(MainScreenView, TheFirstShowingReloadsAndAnEmptyListSaysSo) {
+    show();
+    EXPECT_TRUE(view->emptyMessage()->isVisible());
+    EXPECT_FALSE(view->listView()->isEnabled());
+
+    localStore().add(finished(QStringLiteral("new:1"), 2), OfflineStatus::create);
+    NotificationCenter::defaultCenter().post(NotificationName::refreshUI);
+    EXPECT_FALSE(view->emptyMessage()->isVisible()) << "the unsynchronised day alone fills the list";
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::sectionHeader, Kind::group}));
+    EXPECT_TRUE(model().row(0).forUnsynchronized);
+    EXPECT_TRUE(view->listView()->isEnabled());
+}
+
+TEST_F(MainScreenView, RowsShowPeriodsDaysAndGroupsWithTheStoredTotalsFirst) {
+    const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+    QList<TimeEntry> entries;
+    for (int i = 0; i < 3; ++i) {
+        entries.append(entry(QStringLiteral("same%1").arg(i), noon.addSecs(-i * 600), noon.addSecs(-i * 600 + 300),
+                             QStringLiteral("Same")));
+    }
+    entries.append(entry(QStringLiteral("yesterday"), noon.addDays(-1), noon.addDays(-1).addSecs(3600)));
+    localStore().add(entries);
+    show();
+    shared->timeTrackerHeaderStore().setDayDurationMap({{noon.toLocalTime().date().toString(Qt::ISODate), 7200}});
+    const auto &rows = model().rows();
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0].kind, Kind::sectionHeader);
+    EXPECT_EQ(rows[1].kind, Kind::day);
+    EXPECT_TRUE(rows[1].isFirst);
+    EXPECT_EQ(rows[1].time, format(shared->durationFormat(), 7200, shared->numberFormat())) << "the stored total";
+    const int group = rowOf(QStringLiteral("same0"));
+    EXPECT_EQ(rows[group].time, format(shared->durationFormat(), 900, shared->numberFormat())) << "the group's sum";
+    EXPECT_FALSE(model().rowActions(group).onSplit) << "no split for a group of several";
+
+    model().activate(group);
+    ASSERT_TRUE(model().row(group).isExpanded);
+    QList<Kind> below;
+    QList<bool> last;
+    for (int i = group + 1; i <= group + 3; ++i) {
+        below.append(model().row(i).kind);
+        last.append(model().row(i).isLast);
+    }
+    EXPECT_EQ(below, QList<Kind>(3, Kind::entry));
+    EXPECT_EQ(last, (QList<bool>{false, false, true}));
+}
+
+TEST_F(MainScreenView, RowsOfferOnlyThePermittedActions) {
+    TimeEntry plain = finished(QStringLiteral("plain"), 1, QStringLiteral("Plain"));
+    TimeEntry approved = finished(QStringLiteral("approved"), 3, QStringLiteral("Approved"));
+    approved.approvalRequestId = QStringLiteral("req");
+    TimeEntry locked = finished(QStringLiteral("locked"), 5, QStringLiteral("Locked"));
+    locked.isLocked = true;
+    localStore().add(QList<TimeEntry>{plain, approved, locked});
+    show();
+    struct Case {
+        const char *id;
+        bool duplicate;
+        bool remove;
+    } cases[] = {{"plain", true, true}, {"approved", false, false}, {"locked", false, false}};
+    for (const Case &c : cases) {
+        const auto actions = model().rowActions(rowOf(QString::fromLatin1(c.id)));
+        EXPECT_TRUE(actions.onContinue) << c.id;
+        EXPECT_EQ(bool(actions.onDuplicate), c.duplicate) << c.id;
+        EXPECT_EQ(bool(actions.onDelete), c.remove) << c.id;
+    }
+}
+
+TEST_F(MainScreenView, WithoutGroupingEachEntryIsARowOfItsOwn) {
+    User user = shared->user();
+    user.settings.groupSimilarEntriesDisabled = true;
+    shared->setUser(user);
+    const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+    for (int i = 0; i < 3; ++i) {
+        localStore().add(entry(QStringLiteral("same%1").arg(i), noon.addSecs(-i * 600), noon.addSecs(-i * 600 + 300),
+                               QStringLiteral("Same")));
+    }
+    show();
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::sectionHeader, Kind::day, Kind::group, Kind::group, Kind::group}));
+}
+
+TEST_F(MainScreenView, ALockedWorkspaceTakesNoInputAndOffersNoAction) {
+    localStore().add(finished(QStringLiteral("e0"), 1));
+    shared->setIsSpecificRegion(true);
+    shared->setWasRegionalEverAllowed(false);
+    show();
+    EXPECT_FALSE(view->listView()->isEnabled());
+    const auto actions = model().rowActions(rowOf(QStringLiteral("e0")));
+    EXPECT_FALSE(actions.onContinue || actions.onDuplicate || actions.onSplit || actions.onDelete);
+}
+
+TEST_F(MainScreenView, TheResynchroniseNotificationCollapsesAndTheLoadMoreRowComesLast) {
+    storeEntries(50);
+    show();
+    EXPECT_EQ(kinds().last(), Kind::loadMore);
+    state().toggleGroupExpansion(state().periods().first().days.first().groups.first());
+    NotificationCenter::defaultCenter().post(NotificationName::refreshDataDueToResyncButtonClick);
+    EXPECT_TRUE(state().expandedGroups().isEmpty());
+    EXPECT_EQ(kinds().last(), Kind::loadMore);
+}
+
+TEST_F(MainScreenView, TheScrolledSectionsHeaderStaysPinnedUntilTheNextPushesIt) {
+    // Entries a week apart: one section each.
+    QList<TimeEntry> entries;
+    for (int week = 0; week < 6; ++week) {
+        for (int i = 0; i < 4; ++i) {
+            entries.append(finished(QStringLiteral("w%1e%2").arg(week).arg(i), week * 24 * 7 + i * 2 + 1,
+                                    QStringLiteral("Week %1 task %2").arg(week).arg(i)));
+        }
+    }
+    localStore().add(entries);
+    show();
+    TimeTrackerListView *list = view->listView();
+    EXPECT_EQ(list->pinnedHeaderRow(), -1);
+    list->verticalScrollBar()->setValue(60);
+    EXPECT_EQ(list->pinnedHeaderRow(), 0);
+    EXPECT_EQ(list->pinnedHeaderRect().top(), 0);
+    const int next = [&] {
+        for (int i = 1; i < model().rowCount(); ++i) {
+            if (model().row(i).kind == Kind::sectionHeader) {
+                return i;
+            }
+        }
+        return -1;
+    }();
+    ASSERT_GT(next, 0);
+    const QRect nextRect = list->visualRect(model().index(next));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + nextRect.top() - 10);
+    EXPECT_EQ(list->pinnedHeaderRow(), 0);
+    EXPECT_LT(list->pinnedHeaderRect().top(), 0) << "pushed up by the next header";
+}
+
+TEST_F(MainScreenView, CompactModeShrinksTheWindowKeepingItsTopAndGivesTheHeightBack) {
+    QWidget window;
+    window.resize(420, 700);
+    bool onTop = false;
+    std::optional<bool> buttons;
+    show();
+    view->setWindowControl({.window = [&] { return &window; },
+                            .setAlwaysOnTop = [&](bool top) { onTop = top; },
+                            .setWindowButtonsVisible = [&](bool visible) { buttons = visible; }});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int frameHeight = window.frameGeometry().height();
+    const int top = window.geometry().top();
+    state().setCompact(true);
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(buttons, false);
+    EXPECT_EQ(state().regularHeight(), frameHeight);
+    EXPECT_FALSE(view->listView()->isVisibleTo(view.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() == 48; }));
+    EXPECT_EQ(window.geometry().top(), top);
+
+    state().setCompact(false);
+    EXPECT_EQ(buttons, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() == frameHeight; }));
+    EXPECT_TRUE(view->listView()->isVisibleTo(view.get()));
+}
+
+TEST_F(MainScreenView, TheLoadingCoverFollowsTheScreensWork) {
+    show();
+    state().setLoading(true);
+    EXPECT_TRUE(view->loadingCover()->isLoading());
+    state().setLoading(false);
+    EXPECT_FALSE(view->loadingCover()->isLoading());
+}
+
+} // namespace
+} // namespace hv::test
+
+namespace hv::test {
+namespace {
+
+// The screen with an editor and a split sheet of the test's own, which keep what they were asked for.
+class MainScreenParts : public MainScreenView {
+protected:
+    void SetUp() override {
+        MainScreenView::SetUp();
+        TimeTrackerViewParts parts;
+        parts.makeEntryEditor = [this](EntryEditorRequest request, QWidget *parent) {
+            editorRequests.append(request);
+            return new QLabel(QStringLiteral("editor"), parent);
+        };
+        parts.makeSplitSheet = [this](SplitSheetRequest request, QWidget *parent) {
+            splitRequests.append(request);
+            return new QDialog(parent);
+        };
+        TimeTrackerViewParts::install(std::move(parts));
+    }
+
+    void TearDown() override {
+        MainScreenView::TearDown();
+        TimeTrackerViewParts::install({});
+    }
+
+    QList<EntryEditorRequest> editorRequests;
+    QList<SplitSheetRequest> splitRequests;
+};
+
+TEST_F(MainScreenParts, ARowOpensTheEditOrTheAddFormAndTheEditorClosesIt) {
+    const TimeEntry stored = storeEntries(1).first();
+    show();
+    model().activate(rowOf(stored.id));
+    ASSERT_EQ(editorRequests.size(), 1);
+    EXPECT_EQ(editorRequests.first().entry->id, stored.id);
+    EXPECT_FALSE(editorRequests.first().initialData);
+    ASSERT_TRUE(view->editorPopover());
+    EXPECT_TRUE(view->editorPopover()->isVisible());
+    editorRequests.first().onDismiss();
+    EXPECT_FALSE(state().popoverEntryItem());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover(); }));
+
+    // The timer bar opens a new entry: the add form, filled in from it.
+    state().setPopoverRunningEntryItem(TimeTrackerViewItems::PopoverEntryItem(stored, true, true));
+    ASSERT_EQ(editorRequests.size(), 2);
+    EXPECT_FALSE(editorRequests.last().entry);
+    EXPECT_EQ(editorRequests.last().initialData->id, stored.id);
+    EXPECT_TRUE(editorRequests.last().focusProjectInitially);
+    // Opening a row's editor closes the timer bar's.
+    model().activate(rowOf(stored.id));
+    EXPECT_FALSE(state().popoverRunningEntryItem());
+    EXPECT_EQ(editorRequests.size(), 3) << "a new popover, at once";
+    EXPECT_EQ(editorRequests.last().entry->id, stored.id);
+}
+
+TEST_F(MainScreenParts, ASplitExpandsWhatItMadeReloadsAndThenTheSheetCloses) {
+    const QList<TimeEntry> stored = storeEntries(2);
+    show();
+    state().split(stored[0]);
+    ASSERT_EQ(splitRequests.size(), 1);
+    ASSERT_TRUE(view->splitSheet());
+    EXPECT_TRUE(view->splitSheet()->isVisible());
+
+    localStore().add(finished(QStringLiteral("part"), 9));
+    splitRequests.first().onSuccess({stored[0], finished(QStringLiteral("part"), 9)});
+    EXPECT_EQ(state().expandedGroups(), (QSet<QString>{stored[0].id, QStringLiteral("part")}));
+    EXPECT_EQ(listedCount(state()), 3) << "reloaded";
+    EXPECT_TRUE(state().splitEntry()) << "the sheet closes only when it says so";
+    ASSERT_FALSE(Snackbar::manager().items().isEmpty());
+    EXPECT_EQ(Snackbar::manager().items().last().message, localized("Time entry split"));
+    splitRequests.first().onDismiss();
+    EXPECT_FALSE(state().splitEntry());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->splitSheet(); }));
+    Snackbar::dismissAll();
+
+    // Closed without a split: nothing is reloaded.
+    state().split(stored[1]);
+    localStore().add(finished(QStringLiteral("unseen"), 12));
+    view->splitSheet()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().splitEntry(); }));
+    EXPECT_EQ(listedCount(state()), 3);
+}
+
+} // namespace
+} // namespace hv::test
