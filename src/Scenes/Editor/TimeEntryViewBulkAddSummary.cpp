@@ -109,6 +109,8 @@ QStringList TimeEntryViewBulkAddSummary::bulkEntryTimes(const DataProvider &prov
 QWidget *TimeEntryViewBulkAddSummary::bulkEntryRow(const TimeEntry &entry) {
     const DataProvider &provider = *m_state->provider();
     auto *line = new QWidget(this);
+    // The line spans the section, so the duration stands at its trailing edge.
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     line->setToolTip(entry.description.value_or(QString()));
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);

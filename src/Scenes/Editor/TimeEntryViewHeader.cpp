@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -21,11 +22,26 @@ constexpr qreal markSize = 14;
 constexpr qreal title2Size = 17;
 constexpr qreal calloutSize = 12;
 
+// A mark keeps its tint in a disabled header, only fainter: a grey approval mark would say nothing.
+class Mark final : public QLabel {
+public:
+    Mark() {
+        setFrameSize(this, markSide);
+        setAlignment(Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+        const QPixmap shown = pixmap();
+        const QSizeF size = shown.deviceIndependentSize();
+        painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), shown);
+    }
+};
+
 QLabel *mark() {
-    return label<QLabel>(QString(), [](QLabel *view) {
-        setFrameSize(view, markSide);
-        view->setAlignment(Qt::AlignCenter);
-    });
+    return new Mark();
 }
 
 QString builtInTitle(const std::optional<TimeEntry> &entry) {
