@@ -48,6 +48,11 @@ public:
 
     const Layout &layout() const { return m_layout; }
     bool isRequired() const { return m_required; }
+    // For a row whose requirement follows settings that may change while it is shown.
+    void setRequired(bool required) {
+        m_required = required;
+        reload();
+    }
     QWidget *content() const { return m_content; }
     QString titleText() const;
     QString subtitleText() const;

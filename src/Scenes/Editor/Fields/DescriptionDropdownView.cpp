@@ -1,0 +1,170 @@
+#include "Scenes/Editor/Fields/DescriptionDropdownView.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AttributedString.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "Scenes/_Components/StyledText.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace hv {
+
+DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString label, Binding<QString> text,
+                                                 bool required, Selection onSelection, Responder onNextResponder,
+                                                 Responder onPreviousResponder, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_label(std::move(label)), m_text(std::move(text)), m_required(required),
+      m_onSelection(std::move(onSelection)), m_onNextResponder(std::move(onNextResponder)),
+      m_onPreviousResponder(std::move(onPreviousResponder)) {
+    m_textView = new HourvaneSuggestionTextView(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_textView);
+    m_textView->setRequired(m_required);
+    m_textView->setText(m_text.get());
+    m_textView->setPlaceholder(m_label);
+    m_textView->setDelegate(this);
+    // Tab and Shift-Tab reach the text view as keys; they are taken here, before it would insert a tab.
+    m_textView->textView()->installEventFilter(this);
+}
+
+DescriptionDropdownView::~DescriptionDropdownView() {
+    m_textView->setDelegate(nullptr);
+}
+
+void DescriptionDropdownView::configure(QString label, bool required) {
+    m_label = std::move(label);
+    m_required = required;
+    m_textView->setRequired(m_required);
+    reload();
+    m_textView->setPlaceholder(m_label);
+}
+
+void DescriptionDropdownView::reload() {
+    const QString bound = m_text.get();
+    if (m_textView->text() != bound) {
+        m_textView->setText(bound);
+    }
+}
+
+void DescriptionDropdownView::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::EnabledChange) {
+        m_textView->setEnabled(isEnabled());
+    }
+    QWidget::changeEvent(event);
+}
+
+bool DescriptionDropdownView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_textView->textView() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab && m_onNextResponder) {
+            m_onNextResponder();
+            return true;
+        }
+        if (key == Qt::Key_Backtab && m_onPreviousResponder) {
+            m_onPreviousResponder();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DescriptionDropdownView::suggestionTextViewDidRequestSearch(HourvaneSuggestionTextView *view) {
+    m_text.set(view->text());
+    request();
+}
+
+void DescriptionDropdownView::suggestionTextViewDidBeginEditing(HourvaneSuggestionTextView *) {
+    request();
+}
+
+void DescriptionDropdownView::suggestionTextViewDidEndEditing(HourvaneSuggestionTextView *view) {
+    m_text.set(view->text());
+}
+
+void DescriptionDropdownView::suggestionTextViewDidSelect(
+    HourvaneSuggestionTextView *view, const std::shared_ptr<const HourvaneDropdown::RowConfig> &row) {
+    const auto *suggestion = dynamic_cast<const HourvaneDropdown::ValueRowConfig<TimeEntry::Autocomplete> *>(row.get());
+    if (!suggestion) {
+        return;
+    }
+    view->dropdown()->close();
+    if (m_onSelection) {
+        m_onSelection(suggestion->value);
+    }
+}
+
+void DescriptionDropdownView::request() {
+    const QString text = m_textView->text();
+    if (text.isEmpty()) {
+        loadRecentSuggestions();
+    } else {
+        searchSuggestions(text);
+    }
+}
+
+void DescriptionDropdownView::loadRecentSuggestions() {
+    requestSuggestions(std::nullopt);
+}
+
+void DescriptionDropdownView::searchSuggestions(const QString &text) {
+    requestSuggestions(text);
+}
+
+void DescriptionDropdownView::requestSuggestions(std::optional<QString> text) {
+    m_lastSearch = text.value_or(QString());
+    // Earlier requests run on; an answer that is not the newest request's is dropped when it arrives.
+    launch(
+        [self = QPointer(this), text]() -> QCoro::Task<> {
+            QList<TimeEntry::Autocomplete> suggestions;
+            if (!self || !self->m_provider) {
+                co_return;
+            }
+            DataProvider *provider = self->m_provider;
+            try {
+                auto fetch = provider->timeEntrySuggestions(text);
+                suggestions = co_await std::move(fetch);
+            } catch (...) {
+                // A failed request shows as no suggestions: the list closes.
+                suggestions.clear();
+            }
+            if (self && self->m_lastSearch == text.value_or(QString())) {
+                self->presentSuggestions(suggestions);
+            }
+        },
+        this);
+}
+
+void DescriptionDropdownView::presentSuggestions(const QList<TimeEntry::Autocomplete> &suggestions) {
+    if (!m_textView->isFirstResponder()) {
+        return;
+    }
+    QList<HourvaneDropdown::Item> rows;
+    for (const TimeEntry::Autocomplete &suggestion : suggestions) {
+        rows << HourvaneDropdown::Item::row(suggestion, std::nullopt, rowLabel(suggestion.attributedTitle()), true);
+    }
+    m_textView->setItems(rows, true);
+    if (suggestions.isEmpty()) {
+        m_textView->dropdown()->close();
+    } else {
+        m_textView->dropdown()->open();
+    }
+}
+
+StyledText DescriptionDropdownView::rowLabel(const AttributedString &title) {
+    StyledText label;
+    for (const AttributedString::Run &run : title.runs()) {
+        if (const auto *text = std::get_if<QString>(&run)) {
+            label.append(*text);
+        } else {
+            const QImage &dot = std::get<AttributedString::Attachment>(run).image;
+            const std::optional<QColor> color =
+                dot.isNull() ? std::nullopt : std::optional(dot.pixelColor(dot.width() / 2, dot.height() / 2));
+            label.append(QStringLiteral("●"), std::nullopt, color);
+        }
+    }
+    return label;
+}
+
+} // namespace hv
