@@ -125,7 +125,7 @@ TEST_P(EditorScreenshots, ValidationAlert) {
 
 TEST_P(EditorScreenshots, CreateFormOverlay) {
     TimeEntryView *editor = editing(sample("e1"));
-    editor->state()->setProposal(hv::TimeEntryViewTagProposal{{"Urgent", {}}});
+    editor->state()->setProposal(hv::TagAddProposal{{"Urgent", {}}});
     hv::test::spinFor(200);
     savePicture("editor-create-form-overlay");
 }

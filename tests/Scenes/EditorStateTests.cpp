@@ -307,21 +307,9 @@ TEST_F(EditorState, CreatedRecordsAreTakenIntoTheWorkingCopy) {
     EXPECT_EQ(tags, QStringList({"g1", "g2", "g1"}));
     EXPECT_EQ(successes, 5);
 
-    state->setProposal(hv::TimeEntryViewTagProposal{{"New", {}}});
+    state->setProposal(hv::TagAddProposal{{"New", {}}});
     state->closeProposal();
     EXPECT_FALSE(state->proposal());
-}
-
-TEST_F(EditorState, APickedProjectPresentsItsFieldsIncluded) {
-    const auto state = adding();
-    hv::CustomField hidden = field("cf");
-    hidden.projectDefaultValues = {projectDefault("p1", CustomFieldStatus::invisible)};
-    EXPECT_FALSE(state->customFieldPresentation(hidden, project("p1")));
-    const auto shown = state->customFieldPresentation(hidden, std::nullopt);
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->isIncludedInTimeEntry);
-    // Without a task combo box the move does nothing.
-    state->focusTaskCombobox();
 }
 
 } // namespace

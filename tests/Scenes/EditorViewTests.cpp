@@ -275,7 +275,7 @@ TEST_F(EditorView, TheEditorIsAlways440WideAndItsScrollAreaGrowsTo500) {
 TEST_F(EditorView, ACreateFormLiesOverTheDisabledEditorUntilItCloses) {
     TimeEntryView *editor = openAdding();
     TimeEntryViewItem before = editor->state()->item();
-    editor->state()->setProposal(hv::TimeEntryViewProjectProposal{{"Website", {}}});
+    editor->state()->setProposal(hv::ProjectAddProposal{{"Website", {}}});
     auto *form = qobject_cast<hv::ProjectView *>(editor->createForm());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->nameField()->text(), "Website");
@@ -294,7 +294,7 @@ TEST_F(EditorView, ACreatedTagJoinsTheWorkingCopyAndTellsThePicker) {
     TimeEntryView *editor = openAdding();
     editor->state()->appendCreatedTag(tag("g1"), {});
     int pickerReloads = 0;
-    editor->state()->setProposal(hv::TimeEntryViewTagProposal{{"Urgent", [&] { ++pickerReloads; }}});
+    editor->state()->setProposal(hv::TagAddProposal{{"Urgent", [&] { ++pickerReloads; }}});
     auto *form = qobject_cast<hv::TagView *>(editor->createForm());
     ASSERT_TRUE(form);
     QTest::mouseClick(form->addButton(), Qt::LeftButton);

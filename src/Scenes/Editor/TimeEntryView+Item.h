@@ -5,13 +5,11 @@
 #include "Models/Tag.h"
 #include "Models/TimeEntry.h"
 #include "Models/WorkspaceSettings.h"
+#include "Scenes/Editor/Fields/TimeEntryFieldTypes.h"
 #include "Scenes/Pickers/CustomFieldPresentation.h"
-#include "Scenes/_Components/HourvaneComboBox.h"
-#include "Scenes/_Components/HourvaneDropdownTypes.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTimeZone>
 
@@ -105,28 +103,8 @@ struct TimeEntryViewConfig {
     bool focusProjectInitially = false;
 };
 
-// The typed time fields that can hold the keyboard focus.
-enum class TimeEntryViewFocusable { start, total };
-
-// The pickers' combo boxes, for moving the focus between them; a combo box that goes away drops out.
-struct TimeEntryViewReferences {
-    QPointer<HourvaneComboBox> projectCombobox;
-    QPointer<HourvaneComboBox> taskCombobox;
-    QPointer<HourvaneComboBox> tagCombobox;
-};
-
-// A picker's request to create a record from typed text; its create form lies over the editor while it stands.
-struct TimeEntryViewProjectProposal {
-    HourvaneDropdownTypes::AddProposal proposal;
-};
-struct TimeEntryViewTaskProposal {
-    HourvaneDropdownTypes::AddProposal proposal;
-    Project project;
-};
-struct TimeEntryViewTagProposal {
-    HourvaneDropdownTypes::AddProposal proposal;
-};
-using TimeEntryViewAddProposal =
-    std::variant<TimeEntryViewProjectProposal, TimeEntryViewTaskProposal, TimeEntryViewTagProposal>;
+// The pickers' combo boxes and their create proposals are the form rows' own types.
+using TimeEntryViewReferences = TimeEntryReferences;
+using TimeEntryViewAddProposal = TimeEntryAddProposal;
 
 } // namespace hv

@@ -1,6 +1,8 @@
 #include "Scenes/Editor/TimeEntryView.h"
 
 #include "Data/DataProvider.h"
+#include "Scenes/Editor/Fields/DescriptionDropdownView.h"
+#include "Scenes/Editor/Fields/TimeEntryFieldRows.h"
 #include "Scenes/Editor/TimeEntryViewBulkAddSummary.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
 #include "Scenes/Editor/TimeEntryViewHeader.h"
@@ -9,11 +11,13 @@
 #include "Scenes/Pickers/TaskView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/FormOverlay.h"
+#include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/View+Extensions.h"
 
 #include <QEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +28,55 @@ namespace {
 
 constexpr int inset = 12;
 constexpr int spacing = 8;
+
+// A two-way connection of a row to one field of the working copy; each write is one assignment of the copy.
+template <typename T> Binding<T> bind(TimeEntryViewState *state, T TimeEntryViewItem::*field) {
+    const QPointer<TimeEntryViewState> guarded = state;
+    return Binding<T>([guarded, field] { return guarded ? guarded->item().*field : T{}; },
+                      [guarded, field](const T &value) {
+                          if (guarded) {
+                              TimeEntryViewItem item = guarded->item();
+                              item.*field = value;
+                              guarded->setItem(std::move(item));
+                          }
+                      });
+}
+
+TimeEntryItemBindings itemBindings(TimeEntryViewState *state) {
+    using I = TimeEntryViewItem;
+    return {bind(state, &I::start),    bind(state, &I::duration),    bind(state, &I::description),
+            bind(state, &I::project),  bind(state, &I::task),        bind(state, &I::tags),
+            bind(state, &I::billable), bind(state, &I::customFields)};
+}
+
+TimeEntryFieldRows::Editor rowsEditor(TimeEntryViewState *state) {
+    const QPointer<TimeEntryViewState> guarded = state;
+    const std::optional<TimeEntry> edited = state->mode().editedEntry();
+    return {.itemId = state->item().id,
+            .isBulkAdd = state->mode().isBulkAdd(),
+            .editedEntryType = edited ? std::optional(edited->type) : std::nullopt,
+            .focusProjectInitially = state->config().focusProjectInitially,
+            .isReadOnly = [guarded] { return !guarded || guarded->isReadOnly(); },
+            .displayTimeZone = [guarded] { return guarded ? guarded->displayTimeZone() : QTimeZone(); },
+            .propose =
+                [guarded](TimeEntryAddProposal proposal) {
+                    if (guarded) {
+                        guarded->setProposal(std::move(proposal));
+                    }
+                }};
+}
+
+GroupBoxSection *section(QWidget *parent, const QList<QWidget *> &rows) {
+    auto *made = new GroupBoxSection(Qt::AlignHCenter, parent);
+    for (QWidget *row : rows) {
+        if (row) {
+            // Every row spans the section, as the titled rows do.
+            row->setSizePolicy(QSizePolicy::Expanding, row->sizePolicy().verticalPolicy());
+            made->addChild(row);
+        }
+    }
+    return made;
+}
 
 } // namespace
 
@@ -110,11 +163,32 @@ QScrollArea *TimeEntryView::buildScrollArea() {
 }
 
 void TimeEntryView::buildSections(QVBoxLayout *content) {
+    m_rows = new TimeEntryFieldRows(m_state->provider(), itemBindings(m_state), rowsEditor(m_state), this);
     if (m_state->mode().isBulkAdd()) {
         m_bulkAddSummary = new TimeEntryViewBulkAddSummary(m_state, m_scrollContent);
         m_timeSection = m_bulkAddSummary;
-        content->addWidget(m_timeSection);
+    } else {
+        m_timeSection = section(m_scrollContent, {m_rows->dateRow(), m_rows->timeRow()});
     }
+    m_detailsSection = section(
+        m_scrollContent, {m_rows->descriptionRow(), m_rows->projectRow(), m_rows->taskRow(), m_rows->tagsStack()});
+    m_billableSection = section(m_scrollContent, {m_rows->billableRow()});
+    m_customFieldSection = m_rows->customFieldsSection();
+    for (QWidget *part : {static_cast<QWidget *>(m_timeSection), static_cast<QWidget *>(m_detailsSection),
+                          static_cast<QWidget *>(m_billableSection), static_cast<QWidget *>(m_customFieldSection)}) {
+        content->addWidget(part);
+    }
+}
+
+void TimeEntryView::scheduleRowsReload() {
+    if (m_rowsReloadPending) {
+        return;
+    }
+    m_rowsReloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rowsReloadPending = false;
+        m_rows->reload();
+    });
 }
 
 bool TimeEntryView::eventFilter(QObject *watched, QEvent *event) {
@@ -136,7 +210,11 @@ void TimeEntryView::refresh() {
     if (m_bulkAddSummary) {
         m_bulkAddSummary->setEnabled(!readOnly);
     }
+    const DataProvider *provider = m_state->provider();
+    // Without the right to change it there is no billable section at all, not a disabled one.
+    m_billableSection->setVisible(provider && provider->canEditBillable());
     m_footer->refresh();
+    scheduleRowsReload();
 }
 
 void TimeEntryView::showProposal() {
@@ -165,7 +243,7 @@ QWidget *TimeEntryView::makeCreateForm(const AddProposal &proposal) {
         [&](const auto &request) -> QWidget * {
             using P = std::decay_t<decltype(request)>;
             const auto onSuccess = request.proposal.onSuccess;
-            if constexpr (std::is_same_v<P, TimeEntryViewProjectProposal>) {
+            if constexpr (std::is_same_v<P, ProjectAddProposal>) {
                 return new ProjectView(
                     provider, request.proposal.text,
                     [state, onSuccess](const Project &project) {
@@ -174,7 +252,7 @@ QWidget *TimeEntryView::makeCreateForm(const AddProposal &proposal) {
                         }
                     },
                     close);
-            } else if constexpr (std::is_same_v<P, TimeEntryViewTaskProposal>) {
+            } else if constexpr (std::is_same_v<P, TaskAddProposal>) {
                 return new TaskView(
                     provider, request.proposal.text, request.project,
                     [state, onSuccess](const Project::Task &task) {

@@ -13,6 +13,7 @@ namespace hv {
 
 class FormOverlay;
 class GroupBoxSection;
+class TimeEntryFieldRows;
 class TimeEntryViewBulkAddSummary;
 class TimeEntryViewFooter;
 class TimeEntryViewHeader;
@@ -26,7 +27,6 @@ public:
     using Item = TimeEntryViewItem;
     using Mode = TimeEntryViewMode;
     using Config = TimeEntryViewConfig;
-    using Focusable = TimeEntryViewFocusable;
     using References = TimeEntryViewReferences;
     using AddProposal = TimeEntryViewAddProposal;
 
@@ -56,6 +56,8 @@ public:
     GroupBoxSection *detailsSection() const { return m_detailsSection; }
     GroupBoxSection *billableSection() const { return m_billableSection; }
     GroupBoxSection *customFieldSection() const { return m_customFieldSection; }
+    // The rows of the form: date, time, description, pickers, tags, billable and custom fields.
+    TimeEntryFieldRows *rows() const { return m_rows; }
     // The create form while one lies over the editor.
     QWidget *createForm() const { return m_createForm; }
 
@@ -75,6 +77,9 @@ private:
     QWidget *buildHeader();
     QScrollArea *buildScrollArea();
     void buildSections(QVBoxLayout *content);
+    // The rows follow the working copy on the next turn of the main loop, once for a burst of changes, so a
+    // row is never rebuilt inside the signal of its own control.
+    void scheduleRowsReload();
     void showProposal();
     QWidget *makeCreateForm(const AddProposal &proposal);
 
@@ -86,6 +91,8 @@ private:
     QWidget *m_scrollContent = nullptr;
     TimeEntryViewFooter *m_footer = nullptr;
     GroupBoxSection *m_timeSection = nullptr;
+    TimeEntryFieldRows *m_rows = nullptr;
+    bool m_rowsReloadPending = false;
     TimeEntryViewBulkAddSummary *m_bulkAddSummary = nullptr;
     GroupBoxSection *m_detailsSection = nullptr;
     GroupBoxSection *m_billableSection = nullptr;

@@ -63,11 +63,6 @@ void TimeEntryViewState::setProposal(std::optional<AddProposal> proposal) {
     emit proposalChanged();
 }
 
-void TimeEntryViewState::setFocusable(std::optional<Focusable> focusable) {
-    m_focusable = focusable;
-    emit focusableChanged();
-}
-
 bool TimeEntryViewState::isReadOnly() const {
     if (m_isLoading) {
         return true;
@@ -137,17 +132,6 @@ void TimeEntryViewState::appendCreatedTag(const Tag &tag, const std::function<vo
 
 void TimeEntryViewState::closeProposal() {
     setProposal(std::nullopt);
-}
-
-std::optional<CustomFieldPresentation>
-TimeEntryViewState::customFieldPresentation(const CustomField &field, const std::optional<Project> &project) const {
-    return CustomFieldPresentation::make(field, true, project ? std::optional(project->id) : std::nullopt);
-}
-
-void TimeEntryViewState::focusTaskCombobox() {
-    if (HourvaneComboBox *comboBox = m_references.taskCombobox) {
-        comboBox->focus();
-    }
 }
 
 } // namespace hv

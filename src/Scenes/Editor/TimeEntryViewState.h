@@ -17,7 +17,7 @@
 namespace hv {
 
 // The time-entry editor's state: the working copy, the mode with the opener's callback, the pending create
-// proposal, the focus of the typed time fields, and the actions behind the footer. Every row and the footer
+// proposal and the actions behind the footer. Every row and the footer
 // read and write it; each change is announced by its signal, on every assignment. The editor never closes
 // itself: the opener does, through onDismiss, onDelete or the mode's callback.
 class TimeEntryViewState : public QObject {
@@ -26,8 +26,6 @@ public:
     using Item = TimeEntryViewItem;
     using Mode = TimeEntryViewMode;
     using Config = TimeEntryViewConfig;
-    using Focusable = TimeEntryViewFocusable;
-    using References = TimeEntryViewReferences;
     using AddProposal = TimeEntryViewAddProposal;
     using EntryCallback = Mode::EntryCallback;
     using EntriesCallback = Mode::EntriesCallback;
@@ -53,7 +51,6 @@ public:
     const Config &config() const { return m_config; }
     bool notSynchronized() const { return m_notSynchronized; }
     const QList<CustomField> &requiredCustomFields() const { return m_requiredCustomFields; }
-    References &references() { return m_references; }
     bool hasDeleteAction() const { return bool(m_onDelete); }
 
     const Item &item() const { return m_item; }
@@ -62,8 +59,6 @@ public:
     void setLoading(bool loading);
     const std::optional<AddProposal> &proposal() const { return m_proposal; }
     void setProposal(std::optional<AddProposal> proposal);
-    std::optional<Focusable> focusable() const { return m_focusable; }
-    void setFocusable(std::optional<Focusable> focusable);
 
     // The entries a bulk Save still has to create: all of the mode's at first, after a save that failed
     // part-way only those the service did not create.
@@ -84,14 +79,12 @@ public:
     // Checks the working copy, then starts the save of the mode; refusals are alerts and change nothing.
     void save();
 
-    // What the create forms and the project picker do to the working copy.
+    // What the create forms do to the working copy; the form rows present the custom fields of a chosen
+    // project and move the focus between the pickers themselves.
     void assignCreatedProject(const Project &project, const std::function<void()> &onSuccess);
     void assignCreatedTask(const Project::Task &task, const std::function<void()> &onSuccess);
     void appendCreatedTag(const Tag &tag, const std::function<void()> &onSuccess);
     void closeProposal();
-    std::optional<CustomFieldPresentation> customFieldPresentation(const CustomField &field,
-                                                                   const std::optional<Project> &project) const;
-    void focusTaskCombobox();
 
     // The save operations; each starts its task and returns at once. The task outlives the editor: the
     // callback runs when the save succeeds, even after the editor has closed.
@@ -103,7 +96,6 @@ signals:
     void itemChanged();
     void loadingChanged();
     void proposalChanged();
-    void focusableChanged();
     void bulkEntriesChanged();
 
 private:
@@ -133,8 +125,6 @@ private:
     Item m_item;
     bool m_isLoading = false;
     std::optional<AddProposal> m_proposal;
-    std::optional<Focusable> m_focusable;
-    References m_references;
     QList<TimeEntry> m_bulkEntries;
     QList<TimeEntry> m_bulkCreated;
 };
