@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "Scenes/Editor/Fields/TimeEntryFieldRows.h"
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewBulkAddSummary.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
@@ -8,6 +9,7 @@
 #include "Scenes/Pickers/ProjectView.h"
 #include "Scenes/Pickers/TagView.h"
 #include "Scenes/_Components/GroupBoxRow.h"
+#include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/VersionedTextField.h"
 
 #include <QLabel>
@@ -305,6 +307,54 @@ TEST_F(EditorView, ACreatedTagJoinsTheWorkingCopyAndTellsThePicker) {
     EXPECT_EQ(tags[1].name, "Urgent");
     EXPECT_EQ(pickerReloads, 1);
     EXPECT_TRUE(editor->column()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+class EditorBody : public EditorView {};
+
+TEST_F(EditorBody, SectionsFollowTheModeTheWorkspaceAndTheRights) {
+    TimeEntryView *editor = openEditing(stopped("e1"));
+    ASSERT_TRUE(editor->timeSection());
+    EXPECT_FALSE(editor->bulkAddSummary());
+    EXPECT_EQ(editor->timeSection()->childViews(),
+              (QList<QWidget *>{editor->rows()->dateRow(), editor->rows()->timeRow()}));
+    EXPECT_TRUE(editor->detailsSection()->childViews().contains(editor->rows()->projectRow()));
+    // No billable section at all without the right to change it, and none for custom fields without any.
+    EXPECT_FALSE(editor->billableSection()->isVisibleTo(editor));
+    EXPECT_FALSE(editor->customFieldSection()->isVisibleTo(editor));
+
+    setFeatures({"BILLABLE_HOURS"});
+    changeSettings([](auto &settings) { settings.activeBillableHours = true; });
+    EXPECT_TRUE(editor->billableSection()->isVisibleTo(editor));
+
+    // A stopwatch-only workspace locks the date and time rows only.
+    changeSettings([](auto &settings) { settings.timeTrackingMode = hv::TimeTrackingMode::stopwatchOnly; });
+    spinFor(20);
+    EXPECT_FALSE(editor->rows()->dateRow()->isEnabled());
+    EXPECT_FALSE(editor->rows()->timeRow()->isEnabled());
+    EXPECT_TRUE(editor->rows()->projectRow()->isEnabled());
+    EXPECT_TRUE(editor->header()->parentWidget()->isEnabled());
+
+    TimeEntryView *bulk = openBulk({stopped("e1"), stopped("e2")});
+    EXPECT_EQ(bulk->timeSection(), bulk->bulkAddSummary());
+    EXPECT_FALSE(bulk->rows()->dateRow());
+}
+
+TEST_F(EditorBody, ARowWritesTheWorkingCopyAndTheFooterFollows) {
+    changeSettings([](auto &settings) { settings.forceProjects = true; });
+    store().add(project("p1", true));
+    TimeEntryView *editor = openEditing(stopped("e1"));
+    EXPECT_FALSE(editor->footer()->saveButton()->isEnabled());
+    editor->rows()->selectProject(project("p1", true));
+    ASSERT_TRUE(editor->state()->item().project);
+    EXPECT_EQ(editor->state()->item().project->id, "p1");
+    EXPECT_TRUE(editor->state()->item().billable);
+    EXPECT_TRUE(editor->footer()->saveButton()->isEnabled());
+    // The picker's deferred focus move ends before the editor does.
+    spinFor(100);
 }
 
 } // namespace
