@@ -106,7 +106,7 @@ TEST_P(EditorScreenshots, ValidationAlert) {
     changeSettings([](auto &settings) { settings.forceProjects = true; });
     TimeEntryView *editor = editing(sample("e1"));
     TimeEntryViewItem item = editor->state()->item();
-    item.duration = 4000 * 3600.0;
+    item.duration = -1800.0;
     editor->state()->setItem(item);
     // The alert as the user sees it, drawn beside the editor.
     hv::AlertService::shared().setPresenter(nullptr);

@@ -14,26 +14,21 @@ namespace hv {
 namespace {
 
 constexpr qreal radius = 5;
-constexpr int horizontalPadding = 10;
-constexpr qreal bodySize = 13;
 // The smallest spinner, turned a twelfth every tick.
 constexpr qreal spinnerSide = 10;
 constexpr int spinnerInterval = 80;
 
 } // namespace
 
-TimeEntryViewFooterButton::TimeEntryViewFooterButton(const QString &title, Style style, QWidget *parent)
-    : QPushButton(title, parent), m_style(style) {
-    setFont(controlTheme::systemFont(bodySize));
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+TimeEntryViewFooterButton::TimeEntryViewFooterButton(const QString &title, Style style, bool destructive,
+                                                     QWidget *parent)
+    : FormButton(title, style, parent), m_destructive(destructive) {
     m_spin = new QTimer(this);
     m_spin->setInterval(spinnerInterval);
     connect(m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 30) % 360;
         update();
     });
-    controlTheme::follow(this, [this] { update(); });
 }
 
 void TimeEntryViewFooterButton::setBusy(bool busy) {
@@ -46,42 +41,30 @@ void TimeEntryViewFooterButton::setBusy(bool busy) {
     update();
 }
 
-QSize TimeEntryViewFooterButton::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * horizontalPadding, height};
-}
-
-void TimeEntryViewFooterButton::paintEvent(QPaintEvent *) {
+void TimeEntryViewFooterButton::paintEvent(QPaintEvent *event) {
+    if (!m_busy && !m_destructive) {
+        FormButton::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor text;
-    switch (m_style) {
-    case Style::prominent: {
-        QColor fill = controlTheme::controlAccent();
-        text = Qt::white;
-        if (!isEnabled()) {
+    QColor fill = style() == Style::prominent ? controlTheme::controlAccent() : controlTheme::fieldBackground();
+    QColor ink = style() == Style::prominent ? QColor(Qt::white) : controlTheme::systemRed();
+    if (!isEnabled()) {
+        if (style() == Style::prominent) {
             fill.setAlphaF(0.5);
-            text.setAlphaF(0.5);
+            ink.setAlphaF(0.5);
+        } else {
+            ink = controlTheme::disabledControlText();
         }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isDown() ? fill.darker(115) : fill);
-        painter.drawRoundedRect(face, radius, radius);
-        break;
     }
-    case Style::destructive:
-    case Style::plain: {
-        const QColor fill = controlTheme::fieldBackground();
-        painter.setPen(QPen(controlTheme::fieldBorder(), 1));
-        painter.setBrush(isDown() ? fill.darker(115) : fill);
-        painter.drawRoundedRect(face, radius, radius);
-        const QColor enabledText = m_style == Style::destructive ? controlTheme::systemRed() : controlTheme::label();
-        text = isEnabled() ? enabledText : controlTheme::disabledControlText();
-        break;
-    }
-    }
+    painter.setPen(style() == Style::prominent ? QPen(Qt::NoPen) : QPen(controlTheme::fieldBorder(), 1));
+    painter.setBrush(isDown() ? fill.darker(115) : fill);
+    painter.drawRoundedRect(face, radius, radius);
     if (m_busy) {
         // The text keeps its room; the spinner stands in its middle.
-        QPen pen(text, 1.6);
+        QPen pen(ink, 1.6);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -89,11 +72,10 @@ void TimeEntryViewFooterButton::paintEvent(QPaintEvent *) {
         painter.drawArc(spinner.translated(QRectF(rect()).center() - spinner.center()), -m_angle * 16, 270 * 16);
         return;
     }
-    painter.setPen(text);
+    painter.setPen(ink);
     painter.setFont(font());
     // The destructive word sits a point lower, as on the platform the design came from.
-    const QRect textRect = m_style == Style::destructive ? rect().translated(0, 1) : rect();
-    painter.drawText(textRect, Qt::AlignCenter, QPushButton::text());
+    painter.drawText(rect().translated(0, 1), Qt::AlignCenter, text());
 }
 
 TimeEntryViewFooter::TimeEntryViewFooter(TimeEntryViewState *state, QWidget *parent) : QWidget(parent), m_state(state) {
@@ -101,16 +83,16 @@ TimeEntryViewFooter::TimeEntryViewFooter(TimeEntryViewState *state, QWidget *par
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (m_state->mode().isEdit()) {
-        m_delete = new TimeEntryViewFooterButton(QString(), TimeEntryViewFooterButton::Style::destructive, this);
+        m_delete = new TimeEntryViewFooterButton(QString(), FormButton::Style::bordered, true, this);
         connect(m_delete, &QPushButton::clicked, m_state, &TimeEntryViewState::confirmDelete);
         row->addWidget(m_delete);
     }
     row->addStretch(1);
-    m_cancel = new TimeEntryViewFooterButton(localized("Cancel"), TimeEntryViewFooterButton::Style::plain, this);
+    m_cancel = new TimeEntryViewFooterButton(localized("Cancel"), FormButton::Style::bordered, false, this);
     m_cancel->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     connect(m_cancel, &QPushButton::clicked, m_state, &TimeEntryViewState::dismiss);
     row->addWidget(m_cancel);
-    m_save = new TimeEntryViewFooterButton(localized("Save"), TimeEntryViewFooterButton::Style::prominent, this);
+    m_save = new TimeEntryViewFooterButton(localized("Save"), FormButton::Style::prominent, false, this);
     m_save->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     connect(m_save, &QPushButton::clicked, m_state, &TimeEntryViewState::save);
     row->addWidget(m_save);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPushButton>
+#include "Scenes/Pickers/FormButton.h"
+
 #include <QWidget>
 
 class QTimer;
@@ -9,25 +10,21 @@ namespace hv {
 
 class TimeEntryViewState;
 
-// A button of the editor's footer: destructive (red text while enabled), plain text, or the accent-filled
-// Save, which shows a small turning spinner in place of its text while busy.
-class TimeEntryViewFooterButton : public QPushButton {
+// A button of the editor's footer: a form button, or a destructive one (red text while enabled); while busy
+// it shows a small turning spinner in place of its text.
+class TimeEntryViewFooterButton : public FormButton {
     Q_OBJECT
 public:
-    enum class Style { destructive, plain, prominent };
-    static constexpr int height = 22;
-
-    TimeEntryViewFooterButton(const QString &title, Style style, QWidget *parent = nullptr);
+    TimeEntryViewFooterButton(const QString &title, Style style, bool destructive = false, QWidget *parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Style m_style;
+    bool m_destructive;
     bool m_busy = false;
     int m_angle = 0;
     QTimer *m_spin = nullptr;
