@@ -33,7 +33,7 @@ private:
 };
 
 // Answers every alert with the chosen button and keeps what it showed.
-class AnsweringAlerts final : public AlertPresenter {
+class EditorAlerts final : public AlertPresenter {
 public:
     QList<Alert> alerts;
     int answer = 0;
@@ -190,7 +190,7 @@ protected:
 
     static bool settle(const std::function<bool()> &condition) { return spinUntil(condition, 10000); }
 
-    AnsweringAlerts alerts;
+    EditorAlerts alerts;
 };
 
 } // namespace hv::test
