@@ -301,9 +301,13 @@ TEST_F(DatePickerTest, ADateNearMidnightShowsAsTheDayOfTheZone) {
     picker->configure(std::nullopt, QTimeZone("America/New_York"));
     EXPECT_EQ(picker->fieldPicker()->date(), QDate(2025, 3, 10));
 
+    // A start moved elsewhere shows at once, in the open calendar too.
+    picker->togglePopover();
+    ASSERT_TRUE(picker->calendarPicker());
     date = at(2025, 5, 1, 8, 0);
     picker->reload();
     EXPECT_EQ(picker->fieldPicker()->date(), QDate(2025, 5, 1));
+    EXPECT_EQ(picker->calendarPicker()->selectedDate(), QDate(2025, 5, 1));
 }
 
 TEST_F(DatePickerTest, ADisabledFieldDimsItsSymbolAndOpensNothing) {

@@ -57,11 +57,8 @@ GroupBoxRow::GroupBoxRow(Layout layout, Title title, std::optional<Title> subtit
         if (horizontal->titleMinWidth) {
             titleBlock->setFixedWidth(int(*horizontal->titleMinWidth));
             row->addWidget(titleBlock, 0, Qt::AlignVCenter);
-            auto *contentArea = new QHBoxLayout;
-            contentArea->setContentsMargins(0, 0, 0, 0);
-            contentArea->addStretch(1);
-            contentArea->addWidget(m_content, 0, Qt::AlignVCenter);
-            row->addLayout(contentArea, 1);
+            // The content takes the rest of the row, from the title column on.
+            row->addWidget(m_content, 1, Qt::AlignVCenter);
         } else {
             row->addWidget(titleBlock, 1, Qt::AlignVCenter);
             row->addWidget(m_content, 0, Qt::AlignVCenter);

@@ -74,13 +74,14 @@ PillScrollView::PillScrollView(QWidget *parent) : QScrollArea(parent), m_row(new
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
-    m_row->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(m_row);
     // The thin scroll indicator sits in the 16 points below the pills.
     m_layout->setContentsMargins(0, 0, 0, 16 - indicatorHeight);
     m_layout->setSpacing(4);
     m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     setWidget(m_row);
+    // The row lies on whatever its owner draws (a window, a group box): setWidget() had it fill its background.
+    m_row->setAutoFillBackground(false);
     horizontalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:horizontal { height: %1px; background: transparent; margin: 0; border: none; }"
                        "QScrollBar::handle:horizontal { background: rgba(128, 128, 128, 0.45); border-radius: 3px;"
@@ -102,7 +103,10 @@ void PillScrollView::rebuild(const QStringList &labels, bool disabled, std::func
     }
     auto shared = std::make_shared<std::function<void(qsizetype)>>(std::move(remove));
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        m_layout->addWidget(new Pill(labels[i], disabled, [shared, i] { (*shared)(i); }, m_row), 0, Qt::AlignVCenter);
+        auto *pill = new Pill(labels[i], disabled, [shared, i] { (*shared)(i); }, m_row);
+        m_layout->addWidget(pill, 0, Qt::AlignVCenter);
+        // A pill made while the row is on screen stays hidden until shown, and a hidden pill takes no height.
+        pill->show();
     }
     m_layout->addStretch(1);
     setFixedHeight(m_row->sizeHint().height() + indicatorHeight);

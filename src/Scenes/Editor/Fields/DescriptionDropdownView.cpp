@@ -25,6 +25,7 @@ DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString
     m_textView->setText(m_text.get());
     m_textView->setPlaceholder(m_label);
     m_textView->setDelegate(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Tab and Shift-Tab reach the text view as keys; they are taken here, before it would insert a tab.
     m_textView->textView()->installEventFilter(this);
 }

@@ -7,12 +7,16 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QTextCharFormat>
 #include <QTimer>
+#include <QToolButton>
+#include <QTransform>
 
 namespace hv {
 
@@ -20,6 +24,52 @@ namespace {
 
 constexpr qreal symbolSize = 14;
 constexpr int fieldHeight = 22;
+
+// The calendar in the colours of the popover: no weekend colours, a quiet header and navigation, our chevrons.
+void styleCalendar(QCalendarWidget *calendar) {
+    QTextCharFormat days;
+    days.setForeground(controlTheme::label());
+    calendar->setWeekdayTextFormat(Qt::Saturday, days);
+    calendar->setWeekdayTextFormat(Qt::Sunday, days);
+    QTextCharFormat header;
+    header.setForeground(controlTheme::secondaryLabel());
+    header.setBackground(controlTheme::popoverBackground());
+    calendar->setHeaderTextFormat(header);
+    QPalette palette = controlTheme::palette();
+    palette.setColor(QPalette::Base, controlTheme::popoverBackground());
+    palette.setColor(QPalette::AlternateBase, controlTheme::popoverBackground());
+    palette.setColor(QPalette::Window, controlTheme::popoverBackground());
+    palette.setColor(QPalette::Button, controlTheme::popoverBackground());
+    palette.setColor(QPalette::ButtonText, controlTheme::label());
+    calendar->setPalette(palette);
+    if (auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"))) {
+        // The bar is drawn in the highlight colours, which the chosen day keeps.
+        QPalette quiet = palette;
+        quiet.setColor(QPalette::Highlight, controlTheme::popoverBackground());
+        quiet.setColor(QPalette::HighlightedText, controlTheme::label());
+        bar->setAutoFillBackground(true);
+        bar->setPalette(quiet);
+        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+            button->setPalette(quiet);
+        }
+    }
+    const QPixmap next = controlTheme::symbol(QStringLiteral("chevron.right"), controlTheme::secondaryLabel(), 12,
+                                              calendar->devicePixelRatioF());
+    const QPixmap previous = next.transformed(QTransform().scale(-1, 1));
+    for (const auto &[name, image] :
+         {std::pair{"qt_calendar_prevmonth", previous}, std::pair{"qt_calendar_nextmonth", next}}) {
+        if (auto *button = calendar->findChild<QToolButton *>(QString::fromLatin1(name))) {
+            button->setIcon(QIcon(image));
+            button->setAutoRaise(true);
+        }
+    }
+    for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+        if (auto *button = calendar->findChild<QToolButton *>(QString::fromLatin1(name))) {
+            button->setFont(controlTheme::systemFont(11, QFont::DemiBold));
+            button->setAutoRaise(true);
+        }
+    }
+}
 
 } // namespace
 
@@ -95,7 +145,17 @@ void TimeEntryDatePicker::applyTo(QDateEdit *picker) {
 
 void TimeEntryDatePicker::applyTo(QCalendarWidget *picker) {
     const QScopedValueRollback updating(m_updating, true);
-    picker->setMinimumDate(minimumDay().value_or(m_field->minimumDate()));
+    const std::optional<QDate> minimum = minimumDay();
+    picker->setMinimumDate(minimum.value_or(m_field->minimumDate()));
+    // The days before the bound are shown dimmed, as days that cannot be picked.
+    picker->setDateTextFormat(QDate(), QTextCharFormat());
+    if (minimum) {
+        QTextCharFormat unavailable;
+        unavailable.setForeground(controlTheme::placeholderText());
+        for (QDate day = minimum->addDays(-42); day < *minimum; day = day.addDays(1)) {
+            picker->setDateTextFormat(day, unavailable);
+        }
+    }
     picker->setSelectedDate(shownDay());
 }
 
@@ -124,6 +184,7 @@ void TimeEntryDatePicker::togglePopover() {
     calendar->setGridVisible(false);
     calendar->setFont(controlTheme::systemFont(10));
     calendar->setFixedWidth(calendarWidth);
+    styleCalendar(calendar);
     connect(calendar, &QCalendarWidget::selectionChanged, this,
             [this, calendar] { dateChanged(calendar->selectedDate()); });
     m_calendar = calendar;

@@ -22,7 +22,8 @@ namespace hv {
 class TimeEntryDatePicker : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int calendarWidth = 142;
+    // The narrowest the calendar's month and year header reads whole in.
+    static constexpr int calendarWidth = 190;
     static constexpr int horizontalInset = 7;
 
     TimeEntryDatePicker(Binding<QDateTime> date, std::optional<QDateTime> lowerBound, QTimeZone timeZone,

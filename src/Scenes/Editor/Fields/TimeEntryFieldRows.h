@@ -34,7 +34,8 @@ class DataProvider;
 class TimeEntryFieldRows : public QObject {
     Q_OBJECT
 public:
-    // What the rows need of the editor besides its working copy.
+    // What the rows need of the editor besides its working copy; isReadOnly and displayTimeZone are asked at every
+    // reload and must be given.
     struct Editor {
         QString itemId = {};
         // Bulk adds show no date, time or description rows.

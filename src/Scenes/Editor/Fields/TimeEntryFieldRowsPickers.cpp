@@ -37,6 +37,24 @@ template <typename T> std::optional<QString> idOf(const std::optional<T> &record
     return record ? std::optional(record->id) : std::nullopt;
 }
 
+// The record the store holds, or else the one the service gives; none when neither has it (offline and not
+// stored, unknown, not to be used). The fetch starts only when the store has no record, and its error goes no
+// further.
+template <typename Record, typename Fetch>
+QCoro::Task<std::optional<Record>> storedOrFetched(std::optional<Record> stored, Fetch fetch) {
+    if (stored) {
+        co_return stored;
+    }
+    std::optional<Record> fetched;
+    try {
+        auto request = fetch();
+        fetched = co_await std::move(request);
+    } catch (...) {
+        fetched.reset();
+    }
+    co_return fetched;
+}
+
 } // namespace
 
 void TimeEntryFieldRows::makeDetailRows() {
@@ -205,17 +223,13 @@ void TimeEntryFieldRows::resolveSuggestion(TimeEntry::Autocomplete suggestion, i
             if (!current()) {
                 co_return;
             }
-            std::optional<Project> project = self->m_provider->project(*suggestion.projectId);
-            if (!project) {
-                try {
-                    auto fetch = self->m_provider->fetchProject(*suggestion.projectId);
-                    project = co_await std::move(fetch);
-                } catch (...) {
-                    project.reset();
-                }
-                if (!current()) {
-                    co_return;
-                }
+            DataProvider *provider = self->m_provider;
+            const QString projectId = *suggestion.projectId;
+            auto projectLookUp = storedOrFetched(provider->project(projectId),
+                                                 [provider, projectId] { return provider->fetchProject(projectId); });
+            const std::optional<Project> project = co_await std::move(projectLookUp);
+            if (!current()) {
+                co_return;
             }
             const std::optional<Project::Task> previousTask = self->m_item.task.get();
             self->m_item.project.set(project);
@@ -232,17 +246,12 @@ void TimeEntryFieldRows::resolveSuggestion(TimeEntry::Autocomplete suggestion, i
                 co_return;
             }
             self->reload();
-            std::optional<Project::Task> task = self->m_provider->task(*suggestion.taskId);
-            if (!task) {
-                try {
-                    auto fetch = self->m_provider->fetchTask(*suggestion.taskId);
-                    task = co_await std::move(fetch);
-                } catch (...) {
-                    task.reset();
-                }
-                if (!current()) {
-                    co_return;
-                }
+            const QString taskId = *suggestion.taskId;
+            auto taskLookUp =
+                storedOrFetched(provider->task(taskId), [provider, taskId] { return provider->fetchTask(taskId); });
+            const std::optional<Project::Task> task = co_await std::move(taskLookUp);
+            if (!current()) {
+                co_return;
             }
             self->m_item.task.set(task && task->projectId == project->id ? task : std::nullopt);
             self->reload();

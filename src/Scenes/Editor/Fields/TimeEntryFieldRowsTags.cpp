@@ -17,6 +17,7 @@ namespace hv {
 
 void TimeEntryFieldRows::makeTagsStack() {
     m_tagsStack = new QWidget;
+    m_tagsStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *stack = new QVBoxLayout(m_tagsStack);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
@@ -38,6 +39,7 @@ void TimeEntryFieldRows::makeTagsStack() {
                                 std::nullopt, m_provider->workspace().settings.forceTags, holder);
     m_tagPills = new PillScrollView(
         QList<Tag>(), false, [](const Tag &tag) { return tag.name; }, [this](const Tag &tag) { removeTag(tag); });
+    m_tagsRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     stack->addWidget(m_tagsRow);
     stack->addWidget(m_tagPills);
 }
@@ -139,6 +141,7 @@ void TimeEntryFieldRows::rebuildCustomFields(const QList<CustomFieldPresentation
     m_customFieldShown.clear();
     for (qsizetype i = 0; i < fields.size(); ++i) {
         auto *view = new CustomFieldView(customFieldBinding(fields[i]), m_customFieldRowsMadeFor[i].second);
+        view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_customFieldsSection->addChild(view);
         m_customFieldViews << view;
         m_customFieldShown.insert(fields[i].id(), {fields[i].value, fields[i].isIncludedInTimeEntry});
