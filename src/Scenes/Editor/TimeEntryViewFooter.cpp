@@ -74,7 +74,7 @@ void TimeEntryViewFooterButton::paintEvent(QPaintEvent *event) {
     }
     painter.setPen(ink);
     painter.setFont(font());
-    // The destructive word sits a point lower, as on the platform the design came from.
+    // The destructive word sits a point lower, level with the text of the buttons beside it.
     painter.drawText(rect().translated(0, 1), Qt::AlignCenter, text());
 }
 
