@@ -357,4 +357,20 @@ TEST_F(EditorBody, ARowWritesTheWorkingCopyAndTheFooterFollows) {
     spinFor(100);
 }
 
+TEST_F(EditorBody, AfterAPartialFailureTheSummaryListsOnlyWhatIsLeft) {
+    const QDateTime recent = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-10);
+    service.model().timeEntries.lockedBefore.insert("w1", QDateTime::currentDateTimeUtc().addDays(-5));
+    TimeEntryView *editor = openBulk({entry("11:00:00_s1", recent, recent.addSecs(600), "Kept"),
+                                      entry("11:00:00_s2", old, old.addSecs(1200), "Refused")});
+    ASSERT_EQ(editor->bulkAddSummary()->entryRows().size(), 2);
+    editor->state()->save();
+    ASSERT_TRUE(settle([&] { return !editor->state()->isLoading(); }));
+    const QList<QWidget *> left = editor->bulkAddSummary()->entryRows();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first()->toolTip(), "Refused");
+    EXPECT_EQ(static_cast<QLabel *>(editor->bulkAddSummary()->totalRow()->content())->text(), "00:20:00");
+    spinFor(50);
+}
+
 } // namespace
