@@ -33,7 +33,8 @@ int main(int argc, char *argv[]) {
     hv::WebEngineSignInWindow::registerSchemes({appScheme});
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
-    QApplication::setApplicationDisplayName(QStringLiteral("Hourvane Desktop"));
+    // The window title and the tray name it; a longer name would be added to every window title.
+    QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));
     QApplication::setApplicationVersion(QString::fromUtf8(hv::BuildInfo::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // Closing the main window hides the application; it quits from its menus.

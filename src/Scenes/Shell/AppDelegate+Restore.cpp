@@ -58,6 +58,21 @@ std::optional<StoredSession> readStoredSession(const std::optional<AuthInfo> &au
     return StoredSession{*authInfo, std::move(store), std::move(*user), std::move(*workspace), std::move(*settings)};
 }
 
+// What one step of the check threw, or nothing.
+struct StepOutcome {
+    std::exception_ptr failure;
+};
+
+template <typename T> QCoro::Task<StepOutcome> failureOf(QCoro::Task<T> step) {
+    StepOutcome outcome;
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
 QCoro::Task<> fetchRemoteConfig(RemoteConfigService &service) {
     QCoro::Task<bool> fetch = service.fetchConfig();
     co_await std::move(fetch);
@@ -109,23 +124,14 @@ QCoro::Task<> AppDelegate::restoreSession() {
     provider->migrateStoreIfNeeded();
     provider->migrateDefaultProjectPreferences();
 
-    std::exception_ptr failure;
-    QCoro::Task<> validation = provider->validateAuthentication();
-    try {
-        co_await std::move(validation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<StepOutcome> validation = failureOf(provider->validateAuthentication());
+    std::exception_ptr failure = (co_await std::move(validation)).failure;
     if (!self || !controller) {
         co_return;
     }
     if (!failure) {
-        QCoro::Task<User> userFetch = provider->fetchUser();
-        try {
-            co_await std::move(userFetch);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<StepOutcome> userFetch = failureOf(provider->fetchUser());
+        failure = (co_await std::move(userFetch)).failure;
         if (!self || !controller) {
             co_return;
         }
