@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <variant>
 
 namespace {
@@ -30,12 +31,40 @@ void spin(int ms) {
     }
 }
 
-// Once the window manager has mapped the window and it has drawn itself.
-bool save(const QWidget &window, const QString &folder, const QString &name) {
-    for (int i = 0; i < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) {
+// Whether the window manager comes to the state within three seconds.
+bool settles(const std::function<bool()> &state) {
+    for (int i = 0; i < 300 && !state(); ++i) {
         spin(10);
     }
-    spin(800);
+    return state();
+}
+
+// Whether the server shows the window (the window manager has framed and mapped it).
+bool isViewable(const QWidget &window) {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    if (!display) {
+        return false;
+    }
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        display->connection, xcb_get_window_attributes(display->connection, xcb_window_t(window.winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// Once the window manager shows the window and it has drawn itself.
+bool save(QWidget &window, const QString &folder, const QString &name) {
+    for (int i = 0; i < 1000 && !isViewable(window); ++i) {
+        spin(10);
+    }
+    if (!isViewable(window)) {
+        std::fprintf(stderr, "%s: the window was not shown\n", qPrintable(name));
+        return false;
+    }
+    spin(500);
+    window.repaint();
+    spin(500);
     return QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
@@ -106,10 +135,9 @@ int main(int argc, char **argv) {
     window.setMinimumHeight(48);
     window.resize(window.width(), 48);
     saved = save(window, folder, QStringLiteral("window-compact")) && saved;
-    const bool above = isAbove(window);
+    const bool above = settles([&] { return isAbove(window); });
     controller.setAlwaysOnTop(false);
-    spin(300);
-    const bool aboveAfter = isAbove(window);
+    const bool aboveAfter = !settles([&] { return !isAbove(window); });
     std::printf("saved=%d above=%d aboveAfter=%d\n", saved ? 1 : 0, above ? 1 : 0, aboveAfter ? 1 : 0);
     std::fflush(stdout);
     delete window.takeCentralWidget();

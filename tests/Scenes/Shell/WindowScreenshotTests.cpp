@@ -73,8 +73,7 @@ TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(HV_SHELL_WINDOW_PROBE), {folder});
     ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
-              QStringLiteral("saved=1 above=1 aboveAfter=0"))
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "saved=1 above=1 aboveAfter=0")
         << probe.readAllStandardError().toStdString();
     for (const char *name : {"window-splash", "window-signed-out", "window-menus-open", "window-compact"}) {
         EXPECT_FALSE(QImage(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")).isNull()) << name;
