@@ -4,7 +4,9 @@
 // "name=value" words.
 #include "Platform/GlobalHotKeys.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -51,8 +53,11 @@ void press(xcb_connection_t *other, xcb_window_t window, std::uint16_t state) {
 }
 
 void spin(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
     }
 }
 
@@ -69,7 +74,9 @@ int main(int argc, char **argv) {
     QWindow window;
     window.resize(50, 50);
     window.show();
-    spin(200);
+    for (int i = 0; i < 500 && !window.isExposed(); ++i) {
+        spin(10);
+    }
 
     std::unique_ptr<GlobalHotKey> hotKey = GlobalHotKey::make(key, modifiers);
     if (!hotKey) {
@@ -81,7 +88,11 @@ int main(int argc, char **argv) {
     const int takenWhileHeld = taken(other, root);
     press(other, xcb_window_t(window.winId()), modifiers | GlobalHotKey::lockMask | GlobalHotKey::mod2Mask);
     press(other, xcb_window_t(window.winId()), GlobalHotKey::controlMask);
-    spin(300);
+    // The presses arrive in order: once the first is in, the second has been seen too.
+    for (int i = 0; i < 500 && presses == 0; ++i) {
+        spin(10);
+    }
+    spin(100);
     hotKey.reset();
     const int takenAfterRelease = taken(other, root);
 

@@ -10,9 +10,11 @@
 #include "Services/RemoteConfigService.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -26,8 +28,11 @@
 namespace {
 
 void spin(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
     }
 }
 
