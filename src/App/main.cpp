@@ -1,19 +1,66 @@
 #include "BuildInfo.h"
-#include "ExtensionsAndHelpers/Logger.h"
+#include "Platform/BrowserAuthenticationSession.h"
+#include "Platform/SingleInstanceChannel.h"
+#include "Platform/WebEngine/WebEngineSignInWindow.h"
+#include "Scenes/Shell/AppDelegate.h"
 
 #include <QApplication>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+// The application's own URL scheme: the sign-in callbacks, registered with the desktop as its x-scheme-handler.
+const QString appScheme = QStringLiteral("com.norvo.hourvane");
+
+// The arguments that read as addresses: a callback or an invitation the desktop opened the program with.
+QStringList links(const QStringList &arguments) {
+    QStringList found;
+    for (const QString &argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) {
+            found.append(argument);
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
+    // WebEngine shares its GL contexts and learns the application's schemes before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    hv::WebEngineSignInWindow::registerSchemes({appScheme});
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
+    // The window title and the tray name it; a longer name would be added to every window title.
+    QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));
     QApplication::setApplicationVersion(QString::fromUtf8(hv::BuildInfo::version));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
+    // Closing the main window hides the application; it quits from its menus.
+    QApplication::setQuitOnLastWindowClosed(false);
+    hv::WebEngineSignInWindow::install({appScheme});
 
-    hv::Logger::log(QStringLiteral("Hourvane Desktop %1 (%2)")
-                        .arg(QApplication::applicationVersion(), QString::fromUtf8(hv::BuildInfo::buildNumber)),
-                    hv::Logger::Level::info);
-    // Until the shell exists there is nothing to show: write the log and leave.
-    hv::Logger::waitForPendingWork();
-    hv::Logger::flush();
-    hv::Logger::waitForPendingWork();
-    return 0;
+    hv::SingleInstanceChannel channel;
+    const bool onlyInstance = channel.listen();
+    const QStringList given = links(QApplication::arguments().mid(1));
+    // A second start with a link hands it to the running instance and leaves without a word.
+    if (!onlyInstance && !given.isEmpty() && hv::SingleInstanceChannel::forward(given)) {
+        return 0;
+    }
+
+    hv::AppDelegate::Configuration configuration;
+    // The sign-in screens and the main screen: plain surfaces until their subsystems are part of the program.
+    configuration.screens.signIn = [](hv::AuthCoordinator &, QWidget *parent) { return new QWidget(parent); };
+    configuration.screens.main = [](std::shared_ptr<hv::DataProvider>, QWidget *parent) { return new QWidget(parent); };
+    hv::AppDelegate delegate(std::move(configuration));
+    if (onlyInstance) {
+        hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);
+        QObject::connect(&channel, &hv::SingleInstanceChannel::received, &delegate, &hv::AppDelegate::receiveArguments);
+    }
+    delegate.applicationDidFinishLaunching(onlyInstance);
+    if (onlyInstance) {
+        delegate.receiveArguments(given);
+    }
+    return app.exec();
 }

@@ -11,6 +11,8 @@
 #include "Networking/JWT.h"
 #include "Networking/NetworkManager.h"
 #include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/MainMenuItems.h"
+#include "Scenes/_Components/SnackbarManager.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/DataAnalyticsService.h"
 #include "Services/IdleTimeManager.h"
@@ -26,17 +28,6 @@ namespace hv {
 
 namespace {
 
-// The session's managers that must exist from its start: the running entry takes the loaded pages' running
-// entry, idle detection and screenshots follow the running entry, the usage events go to the queue, and the
-// automatic tracker is made on first use.
-void installServices(DataProvider &provider) {
-    runningTimeEntryManager(provider);
-    idleTimeManager(provider);
-    screenshotManager(provider);
-    analytics(provider);
-    AutotrackerManager::install(provider);
-}
-
 // Revokes the server's tokens only while the access token is still good for it; nothing is sent otherwise.
 QCoro::Task<> revokeTokens(std::shared_ptr<DataProvider> provider) {
     const std::optional<JWT> token = JWT::decode(provider->authInfo().accessToken);
@@ -48,6 +39,33 @@ QCoro::Task<> revokeTokens(std::shared_ptr<DataProvider> provider) {
 }
 
 } // namespace
+
+// The session's managers that must exist from its start: the running entry takes the loaded pages' running
+// entry, idle detection and screenshots follow the running entry, the usage events go to the queue, and the
+// automatic tracker is made on first use. The provider's short messages go to the main window's snackbar, and
+// its reloads refresh the timer items of the menus.
+void MainWindowController::installSessionServices(DataProvider &provider) {
+    runningTimeEntryManager(provider);
+    idleTimeManager(provider);
+    screenshotManager(provider);
+    analytics(provider);
+    AutotrackerManager::install(provider);
+    provider.services().showSnackbar = [](const QString &message, double seconds,
+                                          std::optional<DataProvider::SnackbarButton> button) {
+        const std::optional<Snackbar::Duration> duration = Snackbar::durationFromRaw(seconds);
+        if (button) {
+            Snackbar::show(message, duration, Snackbar::Button{button->title, button->action});
+        } else {
+            Snackbar::show(message, duration);
+        }
+    };
+    QPointer<MainWindowController> self(this);
+    provider.services().updateTimerMenuItems = [self] {
+        if (self && self->m_menuItems) {
+            self->m_menuItems->updateTimerMenuItems();
+        }
+    };
+}
 
 QCoro::Task<> MainWindowController::startSession(AuthCoordinator::Result result) {
     QPointer<MainWindowController> self(this);
@@ -88,7 +106,7 @@ QCoro::Task<> MainWindowController::startSession(AuthCoordinator::Result result)
     TimeTrackerHeaderStore(UserDefaults::shared()).clearPersistedTotals();
     auto provider = std::make_shared<DataProvider>(AuthInfo(result.access), std::move(sessionClient), std::move(store),
                                                    user, workspace, m_reachability);
-    installServices(*provider);
+    installSessionServices(*provider);
 
     dismissPresentedWindows();
     showMain(provider);
@@ -150,7 +168,11 @@ std::shared_ptr<DataProvider> MainWindowController::sharedProvider(DataProvider 
 
 void MainWindowController::logOut(DataProvider *provider, bool clearLocalData,
                                   std::optional<AuthCoordinator::Redirect> redirect) {
-    std::shared_ptr<DataProvider> session = sharedProvider(provider);
+    logOutSession(sharedProvider(provider), clearLocalData, std::move(redirect));
+}
+
+void MainWindowController::logOutSession(std::shared_ptr<DataProvider> session, bool clearLocalData,
+                                         std::optional<AuthCoordinator::Redirect> redirect) {
     if (session) {
         // The task holds the provider until the revocation has ended.
         launch([session] { return revokeTokens(session); }, nullptr);

@@ -2,11 +2,13 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/Shell/MainMenuItems.h"
+#include "Scenes/Shell/MainWindow.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
-#include <QScreen>
+#include <QPalette>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -43,6 +45,7 @@ void MainWindowController::showMain(std::shared_ptr<DataProvider> provider) {
 void MainWindowController::showAuth(std::optional<AuthCoordinator::Redirect> redirect) {
     updateMenuItems();
     setAlwaysOnTop(false);
+    setWindowButtonsVisible(true);
     dismissPresentedWindows();
     QPointer<MainWindowController> self(this);
     auto coordinator = std::make_unique<AuthCoordinator>(
@@ -84,15 +87,36 @@ void MainWindowController::updateMenuItems(DataProvider &provider) {
 }
 
 void MainWindowController::setAlwaysOnTop(bool onTop) {
-    if (!m_window || m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) {
+    if (m_window) {
+        setWindowFlags(m_window, Qt::WindowStaysOnTopHint, onTop);
+    }
+}
+
+// The main menu lives in the window here; the strip of compact mode, which hides the buttons, has no room for it.
+void MainWindowController::setWindowButtonsVisible(bool visible) {
+    if (!m_window) {
         return;
     }
-    const bool visible = m_window->isVisible();
-    m_window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window's flags hides it.
-    if (visible) {
-        m_window->show();
+    setWindowFlags(m_window, MainWindow::titleBarButtons, visible);
+    if (auto *window = qobject_cast<QMainWindow *>(m_window.data()); window && window->menuWidget()) {
+        window->menuWidget()->setVisible(visible);
     }
+}
+
+void MainWindowController::windowDidLoad(QMainWindow *window, QWidget *rootView) {
+    setWindow(window);
+    window->setCentralWidget(rootView);
+    updateWindowAppearance();
+}
+
+void MainWindowController::updateWindowAppearance() {
+    if (!m_window) {
+        return;
+    }
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, colors::appBackground());
+    m_window->setPalette(palette);
+    m_window->setAutoFillBackground(true);
 }
 
 // The sheets and dialogs over the main window.
@@ -137,22 +161,9 @@ BaseNSWindowController *MainWindowController::openWindow(std::unique_ptr<BaseNSW
                     Qt::QueuedConnection);
             }
         };
-        QWidget *window = made->window();
-        // Centred on the screen it opens on.
-        if (const QScreen *screen = window->screen()) {
-            QRect frame = window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
-        }
+        applicationWindows::centreOnScreen(made->window());
     }
-    QWidget *window = slot->window();
-    if (window->isMinimized()) {
-        window->showNormal();
-    } else {
-        window->show();
-    }
-    window->raise();
-    window->activateWindow();
+    applicationWindows::bringToFront(slot->window());
     return slot.get();
 }
 

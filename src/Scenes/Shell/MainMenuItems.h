@@ -17,6 +17,8 @@ public:
     virtual void setAccountItemsEnabled(bool enabled) = 0;
     virtual void setFeedbackItemEnabled(bool enabled) = 0;
     virtual void setPreferencesItemHidden(bool hidden) = 0;
+    // The timer items, from the running state of the session's timer.
+    virtual void updateTimerMenuItems() {}
 };
 
 } // namespace hv

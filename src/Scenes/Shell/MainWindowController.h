@@ -7,6 +7,7 @@
 #include "Scenes/Shell/AuxiliaryWindows.h"
 #include "Services/RemoteConfigService.h"
 
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +53,8 @@ public:
     ~MainWindowController() override;
 
     void setWindow(QWidget *window) { m_window = window; }
+    // Gives the window its root view and the appearance of the theme; once, when the window is made.
+    void windowDidLoad(QMainWindow *window, QWidget *rootView);
     QWidget *window() const { return m_window; }
     // Not owned; each must outlive the controller or be set back to null.
     void setMenuItems(MainMenuItems *items) { m_menuItems = items; }
@@ -73,9 +76,15 @@ public:
     AppVersioning &versioning() { return m_versioning; }
 
     // Session start and sign-out.
+    // Starts the session's background services and installs the calls it makes into the application.
+    void installSessionServices(DataProvider &provider);
     QCoro::Task<> startSession(AuthCoordinator::Result result);
     void logOut(DataProvider *provider = nullptr, bool clearLocalData = false,
                 std::optional<AuthCoordinator::Redirect> redirect = std::nullopt);
+    // The same for a session the caller holds (one that never reached the main state); the sign-out keeps it
+    // until its tokens are revoked.
+    void logOutSession(std::shared_ptr<DataProvider> session, bool clearLocalData,
+                       std::optional<AuthCoordinator::Redirect> redirect);
     // Runs then at once, or from the confirmation alert when a sign-out would lose unsynchronised data.
     void confirmLogOut(std::function<void()> then);
     bool hasUnsynchronizedData() const;
@@ -86,6 +95,9 @@ public:
     void updateMenuItems();
     void updateMenuItems(DataProvider &provider);
     void setAlwaysOnTop(bool onTop);
+    void setWindowButtonsVisible(bool visible);
+    // The window's background and palette of the theme in force.
+    void updateWindowAppearance();
 
     // Auxiliary windows and sheets; each opens only while a session is shown.
     void openPreferences(Preferences tab = Preferences::general);
@@ -93,6 +105,8 @@ public:
     void openAutotracker();
     QCoro::Task<> showSurveyIfNeeded();
     void showFeedback();
+    // The user closed the sheet.
+    void dismissSheet() { setSheet(std::nullopt); }
 
     // Notices: registers the categories and answers their actions.
     void setupNotifications();
@@ -107,6 +121,8 @@ public:
     void updateAppIcon() override;
     void updateStatusItem();
     void resetStatusItem();
+    // Compares the running version with the lowest allowed and the store's, and asks for an update when needed.
+    void checkAppVersion() { m_versioning.checkForAppUpdate(this); }
     void setStatusItem(const QString &time, bool isBreak, const QString &project, const std::optional<QColor> &color);
 
     // MainWindowControllerHooks.

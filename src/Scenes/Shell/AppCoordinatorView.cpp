@@ -1,0 +1,169 @@
+#include "Scenes/Shell/AppCoordinatorView.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Models/User.h"
+#include "Networking/ReachabilityManager.h"
+#include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/SplashView.h"
+#include "Scenes/_Components/LoaderModifier.h"
+#include "Scenes/_Components/ThemeHandlerModifier.h"
+#include "Services/AutotrackerManager.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QPainter>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+QCoro::Task<> synchronizeThenUpdateTimeZone(QPointer<DataProvider> provider) {
+    QCoro::Task<> synchronization = provider->synchronize();
+    try {
+        co_await std::move(synchronization);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!provider) {
+        co_return;
+    }
+    const QString current = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    const bool sends = provider->timeViewMode() == TimeViewMode::aggregatedTimeView ||
+                       (AppSharedData::isAutomaticTimeZoneEnabled() && provider->user().settings.timeZone != current);
+    if (!sends) {
+        co_return;
+    }
+    QCoro::Task<User> update = provider->updateTimeZone(current);
+    try {
+        co_await std::move(update);
+    } catch (const std::exception &) {
+        // The profile keeps its zone until the next change.
+    }
+}
+
+} // namespace
+
+AppCoordinatorView::AppCoordinatorView(MainWindowController &coordinator, Screens screens, QWidget *parent)
+    : AppCoordinatorView(coordinator, std::move(screens), ReachabilityManager::shared(), parent) {}
+
+AppCoordinatorView::AppCoordinatorView(MainWindowController &coordinator, Screens screens,
+                                       ReachabilityManager &reachability, QWidget *parent)
+    : QWidget(parent), m_coordinator(coordinator), m_screens(std::move(screens)), m_reachability(reachability),
+      m_layout(new QGridLayout(this)), m_loader(new LoaderModifier(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    themeHandler(this);
+    connect(&coordinator, &MainWindowController::stateChanged, this, &AppCoordinatorView::showState);
+    connect(&coordinator, &MainWindowController::sheetChanged, this, &AppCoordinatorView::showSheet);
+    connect(&coordinator, &MainWindowController::isLoadingChanged, this,
+            [this] { m_loader->setLoading(m_coordinator.isLoading()); });
+    connect(&reachability, &ReachabilityManager::statusChanged, this, &AppCoordinatorView::followReachability);
+
+    NotificationCenter::defaultCenter().addObserver(this, NotificationName::themeChanged, [this](const Notification &) {
+        m_coordinator.updateWindowAppearance();
+        update();
+    });
+    // The desktop's own change of style reaches everything that follows the theme.
+    NotificationCenter::distributedCenter().addObserver(
+        this, NotificationName::AppleInterfaceThemeChangedNotification,
+        [](const Notification &) { NotificationCenter::defaultCenter().post(NotificationName::themeChanged); });
+    showState();
+    m_loader->setLoading(coordinator.isLoading());
+}
+
+AppCoordinatorView::~AppCoordinatorView() {
+    delete m_sheetDialog;
+}
+
+void AppCoordinatorView::showState() {
+    delete m_content;
+    const MainWindowController::State &state = m_coordinator.state();
+    QWidget *content = nullptr;
+    if (const auto *auth = std::get_if<MainWindowController::Auth>(&state)) {
+        content = m_screens.signIn ? m_screens.signIn(*auth->coordinator, this) : nullptr;
+    } else if (const auto *main = std::get_if<MainWindowController::Main>(&state)) {
+        content = m_screens.main ? m_screens.main(main->provider, this) : nullptr;
+    } else {
+        content = new SplashView(this);
+    }
+    if (!content) {
+        content = new QWidget(this);
+    }
+    content->setObjectName(QStringLiteral("AppCoordinatorContent"));
+    const bool framed = !std::holds_alternative<MainWindowController::Main>(state);
+    if (framed) {
+        content->setFixedSize(framedSize);
+        m_layout->addWidget(content, 0, 0, Qt::AlignCenter);
+    } else {
+        m_layout->addWidget(content, 0, 0);
+    }
+    m_content = content;
+    content->show();
+    m_loader->raise();
+    m_wasReachable = m_reachability.isReachable();
+    if (DataProvider *provider = framed ? nullptr : m_coordinator.dataProvider()) {
+        if (AutotrackerManager *tracker = provider->autotrackerManager()) {
+            tracker->restoreRecordingState();
+        }
+    }
+    if (!framed) {
+        // Asked each time the main screen shows; the task ends with the screen.
+        launch([this] { return m_coordinator.showSurveyIfNeeded(); }, content);
+    }
+}
+
+void AppCoordinatorView::followReachability() {
+    const bool reachable = m_reachability.isReachable();
+    if (m_wasReachable == reachable) {
+        return;
+    }
+    m_wasReachable = reachable;
+    if (DataProvider *provider = m_coordinator.dataProvider()) {
+        reachabilityChanged(*provider);
+    }
+}
+
+void AppCoordinatorView::reachabilityChanged(DataProvider &provider) {
+    WebSocketManager &feed = provider.webSocketManager();
+    if (feed.hasSocket() && feed.isConnected()) {
+        launch([weak = QPointer<DataProvider>(&provider)] { return synchronizeThenUpdateTimeZone(weak); }, &provider);
+    } else {
+        feed.registerConnection();
+    }
+}
+
+void AppCoordinatorView::showSheet() {
+    const std::optional<MainWindowController::Sheet> &sheet = m_coordinator.sheet();
+    if (m_sheetDialog) {
+        // Replaced by the new one, or gone; its closing must not dismiss the sheet that follows it.
+        m_sheetDialog->disconnect(this);
+        m_sheetDialog->deleteLater();
+        m_sheetDialog = nullptr;
+    }
+    if (!sheet || !m_screens.sheet) {
+        return;
+    }
+    auto *dialog = new QDialog(window());
+    dialog->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *content = m_screens.sheet(*sheet, dialog)) {
+        layout->addWidget(content);
+    }
+    connect(dialog, &QDialog::finished, this, [this] { m_coordinator.dismissSheet(); });
+    m_sheetDialog = dialog;
+    dialog->open();
+}
+
+void AppCoordinatorView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), viewColors::surface().resolved(AppSharedData::isDarkMode()));
+}
+
+} // namespace hv

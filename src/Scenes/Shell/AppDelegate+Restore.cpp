@@ -1,0 +1,208 @@
+#include "Scenes/Shell/AppDelegate.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Models/AuthInfo.h"
+#include "Networking/NetworkManager.h"
+#include "Networking/NetworkSettings.h"
+#include "Networking/ReachabilityManager.h"
+#include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/MainWindowController.h"
+#include "Services/DataAnalyticsService.h"
+#include "Services/RemoteConfigService.h"
+#include "Services/RunningTimeEntryManager.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+#include <QPointer>
+
+namespace hv {
+
+namespace {
+
+// What the store and the defaults keep of the last session; none when anything needed is missing.
+struct StoredSession {
+    AuthInfo authInfo;
+    std::unique_ptr<CoreDataDBAdapter> store;
+    User user;
+    Workspace workspace;
+    NetworkSettings settings;
+};
+
+std::optional<StoredSession> readStoredSession(const std::optional<AuthInfo> &authInfo) {
+    if (!authInfo) {
+        return std::nullopt;
+    }
+    auto store = std::make_unique<CoreDataDBAdapter>(authInfo->userId);
+    std::optional<User> user = store->getUser(authInfo->userId);
+    if (!user) {
+        return std::nullopt;
+    }
+    std::optional<QString> workspaceId =
+        UserDefaults::shared().stringForKey(QString::fromLatin1(DataProvider::workspaceIdKey));
+    if (!workspaceId) {
+        workspaceId = user->defaultWorkspace;
+    }
+    std::optional<Workspace> workspace = workspaceId ? store->getWorkspace(*workspaceId) : std::nullopt;
+    if (!workspace) {
+        return std::nullopt;
+    }
+    std::optional<NetworkSettings> settings = networkSettings();
+    if (!settings) {
+        return std::nullopt;
+    }
+    return StoredSession{*authInfo, std::move(store), std::move(*user), std::move(*workspace), std::move(*settings)};
+}
+
+// What one step of the check threw, or nothing.
+struct StepOutcome {
+    std::exception_ptr failure;
+};
+
+template <typename T> QCoro::Task<StepOutcome> failureOf(QCoro::Task<T> step) {
+    StepOutcome outcome;
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<> fetchRemoteConfig(RemoteConfigService &service) {
+    QCoro::Task<bool> fetch = service.fetchConfig();
+    co_await std::move(fetch);
+}
+
+} // namespace
+
+QCoro::Task<> AppDelegate::restoreSession() {
+    QPointer<AppDelegate> self(this);
+    QPointer<MainWindowController> controller(m_windowController.get());
+    ReachabilityManager &reachability = *m_configuration.reachability;
+
+    QCoro::Task<AuthInfo::Loaded> load = AuthInfo::load();
+    const AuthInfo::Loaded loaded = co_await std::move(load);
+    if (!self || !controller) {
+        co_return;
+    }
+    std::optional<StoredSession> stored = readStoredSession(loaded.authInfo);
+    if (!stored) {
+        // The credentials stay: a later start may find what was missing.
+        QCoro::Task<> fetch = fetchRemoteConfig(controller->remoteConfigService());
+        co_await std::move(fetch);
+        if (self && controller) {
+            controller->showAuth();
+        }
+        if (self) {
+            finishBoot();
+        }
+        co_return;
+    }
+
+    auto client = std::make_unique<NetworkManager>(stored->settings);
+    client->setReachability(&reachability);
+    if (reachability.isReachable()) {
+        QCoro::Task<> boot = client->boot();
+        try {
+            co_await std::move(boot);
+            client->saveSettings();
+        } catch (const std::exception &) {
+            // The stored addresses stay in use.
+        }
+        if (!self || !controller) {
+            co_return;
+        }
+    }
+    auto provider = std::make_shared<DataProvider>(stored->authInfo, std::move(client), std::move(stored->store),
+                                                   stored->user, stored->workspace, &reachability);
+    controller->installSessionServices(*provider);
+    provider->migrateStoreIfNeeded();
+    provider->migrateDefaultProjectPreferences();
+
+    QCoro::Task<StepOutcome> validation = failureOf(provider->validateAuthentication());
+    std::exception_ptr failure = (co_await std::move(validation)).failure;
+    if (!self || !controller) {
+        co_return;
+    }
+    if (!failure) {
+        QCoro::Task<StepOutcome> userFetch = failureOf(provider->fetchUser());
+        failure = (co_await std::move(userFetch)).failure;
+        if (!self || !controller) {
+            co_return;
+        }
+    }
+    if (failure) {
+        authenticationFailed(failure, provider);
+        finishBoot();
+        co_return;
+    }
+
+    const QPointer<DataProvider> weakProvider(provider.get());
+    controller->remoteConfigService().setUserId([weakProvider]() -> std::optional<QString> {
+        return weakProvider ? std::optional(weakProvider->user().id) : std::nullopt;
+    });
+    QCoro::Task<> fetch = fetchRemoteConfig(controller->remoteConfigService());
+    co_await std::move(fetch);
+    if (!self || !controller) {
+        co_return;
+    }
+    if (const std::optional<TimeEntry> running = provider->storedRunningTimeEntry()) {
+        runningTimeEntryManager(*provider).setRunning(*running);
+    }
+    controller->showMain(provider);
+    analytics(*provider).sendEvents();
+    provider->webSocketManager().registerConnection();
+
+    QCoro::Task<> synchronization = provider->synchronize();
+    bool synchronized = true;
+    try {
+        co_await std::move(synchronization);
+    } catch (const std::exception &) {
+        synchronized = false;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (synchronized) {
+        Logger::log(
+            QStringLiteral("AppFinishedLaunching notification posted after error with synchronization occurred."),
+            Logger::Level::info);
+        NotificationCenter::defaultCenter().post(NotificationName::appDidFinishLaunching);
+    } else if (controller && controller->dataProvider() == weakProvider.data()) {
+        // The credentials stay, so the next start tries again.
+        controller->showAuth();
+    }
+    finishBoot();
+}
+
+void AppDelegate::authenticationFailed(const std::exception_ptr &failure, std::shared_ptr<DataProvider> provider) {
+    bool requiresSignIn = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HourvaneError &error) {
+        requiresSignIn = error.requiresSignIn();
+    } catch (...) {
+    }
+    if (!requiresSignIn) {
+        // The credentials stay.
+        m_windowController->showAuth();
+        return;
+    }
+    // The splash stays under the alert; its button signs out with the local data kept.
+    QPointer<MainWindowController> controller(m_windowController.get());
+    AlertService::shared().show(localized("Authentication error"),
+                                localized("There was a problem with authentication. Please re-login."),
+                                AlertService::Action::ok([controller, provider] {
+                                    if (controller) {
+                                        controller->logOutSession(provider, false, std::nullopt);
+                                    }
+                                }),
+                                std::nullopt, std::nullopt, AlertStyle::warning);
+}
+
+} // namespace hv

@@ -1,0 +1,281 @@
+#include "Scenes/Shell/AppDelegate.h"
+
+#include "BuildInfo.h"
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "ExtensionsAndHelpers/SystemNotificationBridge.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Networking/ReachabilityManager.h"
+#include "Platform/CrashReporter.h"
+#include "Platform/GlobalHotKeys.h"
+#include "Platform/UsageAnalyticsCollector.h"
+#include "Scenes/Shell/DockTile.h"
+#include "Scenes/Shell/MainWindow.h"
+#include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/Shell/MenuController.h"
+#include "Scenes/Shell/TrayStatusItem.h"
+#include "Services/AutotrackerManager.h"
+#include "Services/RemoteConfigService.h"
+#include "Storage/StringArrayTransformer.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <array>
+
+namespace hv {
+
+namespace {
+
+AppDelegate *sharedDelegate = nullptr;
+
+// Preferences of earlier versions that nothing reads any more.
+constexpr std::array obsoleteKeys{
+    "log",
+    "CurrentUser",
+    "keyCurrentUser",
+    "workspaceSettingsNew",
+    "CurrentWorkspaceId",
+    "CurrentWorkspaceSettings",
+    "twoFALoginMode",
+    "multifactorToken",
+    "twoFAUserEmail",
+    "twoFAUserId",
+    "twoFAWorkspaceName",
+    "runningTimeEntry",
+    "didOpenNews",
+    "savedNewsVersion",
+    "didPresentUpdateMessageToUserDesirableUpdate",
+    "IsAutomaticMode",
+    "CurrentUserStatus",
+    "autotrackerDataIcons",
+};
+
+// The splash and sign-in screens' size; the main screen sets its own height.
+constexpr QSize initialWindowSize{400, 600};
+
+} // namespace
+
+AppDelegate::AppDelegate() : AppDelegate(Configuration{}) {}
+
+AppDelegate::AppDelegate(Configuration configuration, QObject *parent)
+    : QObject(parent), m_configuration(std::move(configuration)) {
+    if (!m_configuration.reachability) {
+        m_configuration.reachability = &ReachabilityManager::shared();
+    }
+    if (!m_configuration.terminate) {
+        m_configuration.terminate = [] { QCoreApplication::quit(); };
+    }
+    if (!m_configuration.makeHotKey) {
+        m_configuration.makeHotKey = &GlobalHotKey::make;
+    }
+    sharedDelegate = this;
+    AppDelegateHooks::install(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            applicationDidBecomeActive();
+        } else {
+            applicationWillResignActive();
+            applicationDidResignActive();
+        }
+    });
+}
+
+AppDelegate::~AppDelegate() {
+    AppDelegateHooks::uninstall(this);
+    if (m_configuration.idlePrompt) {
+        IdleTimePrompt::setFactory({});
+    }
+    if (sharedDelegate == this) {
+        sharedDelegate = nullptr;
+    }
+    m_showHideAppHotkey.reset();
+    m_startStopTimerHotkey.reset();
+    // The controller's session and screens end before the window and the menus they refer to.
+    if (m_window) {
+        delete m_window->takeCentralWidget();
+    }
+    m_windowController.reset();
+    m_window.reset();
+    m_menuController.reset();
+}
+
+AppDelegate *AppDelegate::shared() {
+    return sharedDelegate;
+}
+
+void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
+    StringArrayTransformer::registerTransformer();
+    m_bootValid = onlyInstance;
+    if (!m_bootValid) {
+        AlertService::shared().show(
+            localized("Already running"), localized("Can't open Hourvane — another instance of app is already running"),
+            AlertService::Action::ok(m_configuration.terminate), std::nullopt, std::nullopt, AlertStyle::warning);
+        return;
+    }
+    loadMainInterface();
+    if (m_configuration.idlePrompt) {
+        IdleTimePrompt::setFactory(m_configuration.idlePrompt);
+    }
+    m_windowController->setupNotifications();
+    m_menuController->setupStatusItemMenu();
+    m_menuController->localizeMainMenu();
+    m_windowController->setStatusItem(m_menuController->statusItem());
+    connect(&m_menuController->statusItem()->trayIcon(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    applicationShouldHandleReopen();
+                }
+            });
+    observeSystem();
+    Logger::flush();
+    NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    m_window->show();
+    launch(
+        [this]() -> QCoro::Task<> {
+            configureStartupProcesses();
+            QCoro::Task<> restore = restoreSession();
+            co_await std::move(restore);
+        },
+        this);
+}
+
+// What the main window, its controller and the menus are made of.
+void AppDelegate::loadMainInterface() {
+    m_menuController = std::make_unique<MenuController>();
+    m_window = std::make_unique<MainWindow>();
+    m_window->resize(initialWindowSize);
+    m_windowController = std::make_unique<MainWindowController>(
+        m_configuration.makeRemoteConfigService ? m_configuration.makeRemoteConfigService() : nullptr);
+    m_windowController->setReachability(m_configuration.reachability);
+    m_windowController->setWindowMakers(m_configuration.windowMakers);
+    m_windowController->versioning().setVersion(QApplication::applicationVersion());
+    m_dockTile = std::make_unique<WindowIconDockTile>();
+    m_windowController->setDockTile(m_dockTile.get());
+    m_menuController->buildMainMenu(m_window->menuBar());
+    m_menuController->setWindowController(m_windowController.get());
+    m_windowController->setMenuItems(m_menuController.get());
+    m_windowController->windowDidLoad(
+        m_window.get(),
+        new AppCoordinatorView(*m_windowController, m_configuration.screens, *m_configuration.reachability));
+}
+
+// The system's sleep and wake reach the session's automatic tracker.
+void AppDelegate::observeSystem() {
+    SystemNotificationBridge::start();
+    const auto tracker = [this]() -> AutotrackerManager * {
+        DataProvider *provider = m_windowController ? m_windowController->dataProvider() : nullptr;
+        return provider ? provider->autotrackerManager() : nullptr;
+    };
+    NotificationCenter &workspace = NotificationCenter::workspaceCenter();
+    workspace.addObserver(this, NotificationName::willSleep, [tracker](const Notification &) {
+        if (AutotrackerManager *autotracker = tracker()) {
+            autotracker->suspendForSleep();
+        }
+    });
+    workspace.addObserver(this, NotificationName::screensDidWake, [tracker](const Notification &) {
+        if (AutotrackerManager *autotracker = tracker()) {
+            autotracker->resumeAfterWake();
+        }
+    });
+}
+
+void AppDelegate::configureStartupProcesses() {
+    Logger::log(QStringLiteral("App version: ") + QApplication::applicationVersion() + u' ' +
+                    QString::fromUtf8(BuildInfo::buildNumber),
+                Logger::Level::info);
+    // The crash reporter keeps the recent lines from here on; the usage collector starts with its defaults.
+    CrashReporter::shared();
+    UsageAnalyticsCollector::shared();
+    UserDefaults &defaults = UserDefaults::shared();
+    for (const char *key : obsoleteKeys) {
+        defaults.removeObject(QString::fromLatin1(key));
+    }
+    setupShowHideAppHotkey();
+    setupStartStopTimerHotkey();
+    applyActivationPolicy();
+    m_configuration.reachability->startMonitoring();
+    if (m_windowController) {
+        m_windowController->resetStatusItem();
+    }
+}
+
+std::unique_ptr<GlobalHotKey> AppDelegate::makeHotKey(bool enabled,
+                                                      const std::optional<GlobalKeybindPreferences> &keybind,
+                                                      std::unique_ptr<GlobalHotKey> current) {
+    if (!enabled) {
+        return nullptr;
+    }
+    if (keybind) {
+        // The earlier grab goes first, so that the same combination can be grabbed again.
+        current.reset();
+        current = m_configuration.makeHotKey(keybind->keyCode, keybind->x11ModifierMask());
+    }
+    return current;
+}
+
+void AppDelegate::setupShowHideAppHotkey() {
+    const UserDefaults &defaults = UserDefaults::shared();
+    m_showHideAppHotkey = makeHotKey(AppSharedData::showHideAppGlobalShortcut(),
+                                     defaults.showHideAppGlobalShortcutKeybind(), std::move(m_showHideAppHotkey));
+    if (m_showHideAppHotkey) {
+        m_showHideAppHotkey->setKeyDownHandler([this] {
+            QWidget *window = m_window.get();
+            if (applicationWindows::isHidden(window)) {
+                applicationWindows::activate(window);
+            } else {
+                applicationWindows::hide();
+            }
+        });
+    }
+}
+
+void AppDelegate::setupStartStopTimerHotkey() {
+    const UserDefaults &defaults = UserDefaults::shared();
+    m_startStopTimerHotkey =
+        makeHotKey(AppSharedData::startStopTimerGlobalShortcut(), defaults.startStopTimerGlobalShortcutKeybind(),
+                   std::move(m_startStopTimerHotkey));
+    if (m_startStopTimerHotkey) {
+        m_startStopTimerHotkey->setKeyDownHandler(
+            [] { NotificationCenter::defaultCenter().post(NotificationName::startTimerClicked); });
+    }
+}
+
+void AppDelegate::applyActivationPolicy() {
+    setActivationPolicy(AppSharedData::shouldPresentInDock() ? ActivationPolicy::regular : ActivationPolicy::accessory);
+}
+
+// Without a taskbar entry the window is a tool window, which the desktop leaves out of its task bar and window
+// switcher, and the main menu goes; the status item stays.
+void AppDelegate::setActivationPolicy(ActivationPolicy policy) {
+    if (!m_window) {
+        return;
+    }
+    const bool regular = policy == ActivationPolicy::regular;
+    const Qt::WindowFlags type = regular ? Qt::Window : Qt::Tool;
+    if ((m_window->windowFlags() & Qt::WindowType_Mask) != type) {
+        const bool visible = m_window->isVisible();
+        const QRect frame = m_window->geometry();
+        m_window->setWindowFlags((m_window->windowFlags() & ~Qt::WindowType_Mask) | type);
+        if (visible) {
+            m_window->setGeometry(frame);
+            m_window->show();
+        }
+    }
+    m_window->menuBar()->setVisible(regular);
+}
+
+void AppDelegate::finishBoot() {
+    m_bootFinished = true;
+    emit bootFinishedChanged();
+}
+
+} // namespace hv

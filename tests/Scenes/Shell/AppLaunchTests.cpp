@@ -1,0 +1,322 @@
+#include "AppDelegateTestSupport.h"
+
+#include "BuildInfo.h"
+#include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/TrayStatusItem.h"
+#include "Scenes/_Components/AppLink.h"
+#include "Services/RunningTimeEntryManager.h"
+
+#include <QMenu>
+
+namespace hv::test {
+namespace {
+
+using AppLaunch = AppDelegateTest;
+
+TEST_F(AppLaunch, ASecondInstanceShowsOnlyAlreadyRunningAndQuitsOnOk) {
+    delegate->applicationDidFinishLaunching(false);
+    settle(100);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Already running"));
+    EXPECT_EQ(alerts.alerts[0].message,
+              QStringLiteral("Can't open Hourvane — another instance of app is already running"));
+    EXPECT_EQ(alerts.alerts[0].buttonTitles, QStringList{QStringLiteral("Ok")});
+    EXPECT_EQ(terminations, 1);
+    // Nothing of the application was made, and nothing answers afterwards.
+    EXPECT_EQ(delegate->window(), nullptr);
+    EXPECT_EQ(delegate->menuController(), nullptr);
+    EXPECT_TRUE(notices.registrations.isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
+    delegate->applicationDidBecomeActive();
+    EXPECT_FALSE(
+        delegate->continueUserActivity(QUrl(QStringLiteral("https://%1/invitation/c0de/join-workspace")
+                                                .arg(QUrl(QString::fromUtf8(BuildInfo::frontendUrl)).host()))));
+    settle(100);
+    EXPECT_FALSE(delegate->bootFinished());
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// The menus are built and the categories registered before the theme is announced, and the theme before the
+// start-up configuration removes the obsolete preferences.
+TEST_F(AppLaunch, RunsItsStepsInOrderAndEndsInSignInOnAFirstStart) {
+    UserDefaults &shared = UserDefaults::shared();
+    shared.setObject(QStringLiteral("old"), QStringLiteral("log"));
+    shared.setObject(true, QStringLiteral("runningTimeEntry"));
+    shared.setObject(true, QStringLiteral("keptKey"));
+    // Switched on, but nothing recorded: no shortcut.
+    shared.setBool(true, QStringLiteral("ShowHideAppGlobalShortcut"));
+    struct Seen {
+        bool menus = false;
+        int categories = 0;
+        bool obsoleteKeyThere = false;
+    };
+    QList<Seen> themes;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::themeChanged, [&](const Notification &) {
+            MenuController *menus = delegate->menuController();
+            themes.append({menus && menus->statusMenu() &&
+                               menus->outlet(MenuController::newTimerMenuBtn)->text() == QStringLiteral("New"),
+                           int(notices.registrations.size()), shared.object(QStringLiteral("log")).has_value()});
+        });
+    launch();
+
+    ASSERT_EQ(themes.size(), 1);
+    EXPECT_TRUE(themes[0].menus);
+    EXPECT_EQ(themes[0].categories, 1);
+    EXPECT_TRUE(themes[0].obsoleteKeyThere);
+    EXPECT_FALSE(shared.object(QStringLiteral("log")));
+    EXPECT_FALSE(shared.object(QStringLiteral("runningTimeEntry")));
+    EXPECT_TRUE(shared.object(QStringLiteral("keptKey")));
+    EXPECT_TRUE(hotKeyRequests.isEmpty());
+    EXPECT_EQ(delegate->showHideAppHotkey(), nullptr);
+    // No stored session: sign-in, after the remote configuration was asked for.
+    EXPECT_NE(controller().authCoordinator(), nullptr);
+    EXPECT_FALSE(service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty());
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_TRUE(delegate->menuController()->outlet(MenuController::preferencesMenuBtn)->isVisible() == false);
+}
+
+TEST_F(AppLaunch, RegistersEachShortcutFromItsSwitchAndRecordedKey) {
+    GlobalKeybindPreferences keys;
+    keys.keyCode = 28;
+    keys.control = true;
+    keys.carbonFlags = GlobalKeybindPreferences::carbonControl | GlobalKeybindPreferences::carbonShift;
+    UserDefaults::shared().setStartStopTimerGlobalShortcutKeybind(keys);
+    UserDefaults::shared().setShowHideAppGlobalShortcutKeybind(keys);
+    UserDefaults::shared().setBool(true, QStringLiteral("StartStopTimerGlobalShortcut"));
+    launch();
+    // Only the switched-on one.
+    ASSERT_EQ(hotKeyRequests.size(), 1);
+    EXPECT_EQ(hotKeyRequests[0],
+              (std::pair<std::uint32_t, std::uint16_t>{28, GlobalHotKey::controlMask | GlobalHotKey::shiftMask}));
+    ASSERT_NE(delegate->startStopTimerHotkey(), nullptr);
+    EXPECT_EQ(delegate->showHideAppHotkey(), nullptr);
+
+    int starts = 0;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(&context, NotificationName::startTimerClicked,
+                                                    [&](const Notification &) { ++starts; });
+    delegate->startStopTimerHotkey()->keyPressed(28, GlobalHotKey::controlMask | GlobalHotKey::shiftMask |
+                                                         GlobalHotKey::lockMask);
+    EXPECT_EQ(starts, 1);
+
+    // Off drops it; on again registers it anew from the defaults.
+    AppSharedData::setStartStopTimerGlobalShortcut(false);
+    settle(20);
+    EXPECT_EQ(delegate->startStopTimerHotkey(), nullptr);
+    AppSharedData::setStartStopTimerGlobalShortcut(true);
+    settle(20);
+    EXPECT_NE(delegate->startStopTimerHotkey(), nullptr);
+    EXPECT_EQ(hotKeyRequests.size(), 2);
+
+    // The show/hide shortcut hides a shown application and shows it again.
+    AppSharedData::setShowHideAppGlobalShortcut(true);
+    settle(20);
+    ASSERT_NE(delegate->showHideAppHotkey(), nullptr);
+    ASSERT_TRUE(delegate->window()->isVisible());
+    delegate->showHideAppHotkey()->keyPressed(28, GlobalHotKey::controlMask | GlobalHotKey::shiftMask);
+    EXPECT_FALSE(delegate->window()->isVisible());
+    delegate->showHideAppHotkey()->keyPressed(28, GlobalHotKey::controlMask | GlobalHotKey::shiftMask);
+    EXPECT_TRUE(delegate->window()->isVisible());
+}
+
+using SessionRestore = AppDelegateTest;
+
+TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicking) {
+    storeSession();
+    {
+        CoreDataDBAdapter store(QString::fromLatin1(StandInService::userId));
+        store.add(localEntry(QStringLiteral("running-1"), -120, std::nullopt));
+    }
+    std::optional<bool> mainWhenPosted;
+    std::optional<bool> runningWhenShown;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::appDidFinishLaunching,
+        [&](const Notification &) { mainWhenPosted = controller().isMainState(); });
+    delegate->applicationDidFinishLaunching(true);
+    QObject::connect(&controller(), &MainWindowController::stateChanged, &context, [&] {
+        if (DataProvider *shown = controller().dataProvider()) {
+            runningWhenShown = runningTimeEntryManager(*shown).isRunning();
+        }
+    });
+    ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
+
+    ASSERT_TRUE(controller().isMainState());
+    DataProvider &session = *controller().dataProvider();
+    EXPECT_EQ(session.workspace().id, QStringLiteral("w1"));
+    EXPECT_EQ(runningWhenShown, true);
+    EXPECT_EQ(mainWhenPosted, true);
+    EXPECT_TRUE(spinUntil([this] { return !service.openFeedConnections().isEmpty(); }));
+    // The menus follow the session.
+    EXPECT_EQ(delegate->menuController()->provider(), &session);
+    EXPECT_TRUE(delegate->menuController()->outlet(MenuController::logoutMenuBtn)->isEnabled());
+}
+
+TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
+    struct Row {
+        const char *name;
+        std::function<void()> prepare;
+        bool credentialsStored;
+    };
+    const QList<Row> rows{
+        {"nothing stored", [] {}, false},
+        {"no user in the store",
+         [this] {
+             await(AuthInfo::save(AuthInfo(accessToken, refreshToken, QStringLiteral("user-1"))));
+             setNetworkSettings(settingsFor(service));
+         },
+         true},
+        {"no server addresses",
+         [this] {
+             storeSession();
+             UserDefaults::shared().removeObject(QStringLiteral("networkSettings"));
+         },
+         true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        delegate.reset();
+        UserDefaults::shared().removePersistentDomain();
+        await(AuthInfo::save(std::nullopt));
+        QDir(home.filePath(QStringLiteral("data"))).removeRecursively();
+        delegate = std::make_unique<AppDelegate>(configuration());
+        row.prepare();
+        launch();
+        EXPECT_NE(controller().authCoordinator(), nullptr);
+        EXPECT_EQ(await(AuthInfo::load()).authInfo.has_value(), row.credentialsStored);
+    }
+}
+
+TEST_F(SessionRestore, OfflineUsesTheStoredAddressesAndStaysSignedIn) {
+    storeSession();
+    setReachable(false);
+    launch();
+    EXPECT_TRUE(service.requestsTo(QStringLiteral("/web/boot")).isEmpty());
+    EXPECT_TRUE(controller().isMainState());
+    EXPECT_TRUE(await(AuthInfo::load()).authInfo);
+}
+
+TEST_F(SessionRestore, ARejectedSessionWaitsOnTheSplashUnderTheAlertThenSignsOutKeepingTheStore) {
+    accessToken = service.issueAccessToken(QDateTime::currentDateTimeUtc().addSecs(-60));
+    refreshToken = QStringLiteral("not-a-refresh-token");
+    storeSession();
+    std::optional<bool> splashUnderAlert;
+    alerts.onShow = [this, &splashUnderAlert] {
+        splashUnderAlert = std::holds_alternative<MainWindowController::Splash>(controller().state());
+    };
+    launch();
+    EXPECT_TRUE(spinUntil([this] { return controller().authCoordinator() != nullptr; }));
+    ASSERT_FALSE(alerts.alerts.isEmpty());
+    EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Authentication error"));
+    EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("There was a problem with authentication. Please re-login."));
+    EXPECT_EQ(splashUnderAlert, true);
+    settle();
+    EXPECT_FALSE(await(AuthInfo::load()).authInfo);
+    // The local data was kept.
+    EXPECT_TRUE(CoreDataDBAdapter(QString::fromLatin1(StandInService::userId))
+                    .getUser(QString::fromLatin1(StandInService::userId)));
+}
+
+TEST_F(SessionRestore, AFailedSynchronisationReplacesTheMainScreenWithSignIn) {
+    storeSession();
+    service.on("GET", QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/user-1/full"),
+               Answer::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("down")}}, 500));
+    bool wasMain = false;
+    bool posted = false;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(&context, NotificationName::appDidFinishLaunching,
+                                                    [&](const Notification &) { posted = true; });
+    delegate->applicationDidFinishLaunching(true);
+    QObject::connect(&controller(), &MainWindowController::stateChanged, &context,
+                     [&] { wasMain = wasMain || controller().isMainState(); });
+    ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
+    EXPECT_TRUE(wasMain);
+    EXPECT_NE(controller().authCoordinator(), nullptr);
+    EXPECT_FALSE(posted);
+    EXPECT_TRUE(await(AuthInfo::load()).authInfo);
+}
+
+using AppLifecycle = AppDelegateTest;
+
+TEST_F(AppLifecycle, ActivationRevalidatesTheSessionAndARejectedOneShowsItsAlert) {
+    storeSession();
+    launch();
+    ASSERT_TRUE(controller().isMainState());
+    DataProvider &session = *controller().dataProvider();
+    // The access token has run out and its renewal is refused.
+    session.update(AuthInfo(service.issueAccessToken(QDateTime::currentDateTimeUtc().addSecs(-60)),
+                            QStringLiteral("not-a-refresh-token"), QString::fromLatin1(StandInService::userId)));
+    alerts.alerts.clear();
+    service.clearRequests();
+    delegate->applicationDidBecomeActive();
+    EXPECT_TRUE(spinUntil([this] { return !alerts.alerts.isEmpty(); }));
+    EXPECT_FALSE(service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty());
+}
+
+TEST_F(AppLifecycle, QuitDisconnectsTheFeedAndWritesTheLog) {
+    storeSession();
+    launch();
+    ASSERT_TRUE(controller().isMainState());
+    ASSERT_TRUE(spinUntil([this] { return !service.openFeedConnections().isEmpty(); }));
+    Logger::log(QStringLiteral("the last line before quitting"), Logger::Level::info);
+    delegate->applicationWillTerminate();
+    const std::optional<QString> logFile = Logger::logFileURL();
+    ASSERT_TRUE(logFile);
+    QFile file(*logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("the last line before quitting"));
+    EXPECT_FALSE(controller().dataProvider()->webSocketManager().isConnected());
+    EXPECT_TRUE(spinUntil([this] { return service.openFeedConnections().isEmpty(); }));
+}
+
+TEST_F(AppLifecycle, ActivationBeforeTheRestoreEndsOrSignedOutValidatesNothing) {
+    delegate->applicationDidBecomeActive();
+    settle(100);
+    EXPECT_TRUE(service.requests().isEmpty());
+    launch();
+    service.clearRequests();
+    delegate->applicationDidBecomeActive();
+    EXPECT_TRUE(spinUntil([this] { return !service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty(); }));
+    settle(100);
+    EXPECT_EQ(service.requests().size(), service.requestsTo(QStringLiteral("/remote-config.json")).size());
+}
+
+TEST_F(AppLifecycle, OnlyInvitationLinksArePassedOn) {
+    launch();
+    QList<QVariant> received;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::HourvaneAppLinkReceived, [&](const Notification &notification) {
+            received.append(notification.userInfo.value(NotificationUserInfoKey::appLink));
+        });
+    const QString host = QUrl(QString::fromUtf8(BuildInfo::frontendUrl)).host();
+    EXPECT_FALSE(delegate->continueUserActivity(QUrl(QStringLiteral("https://%1/reports").arg(host))));
+    EXPECT_FALSE(
+        delegate->continueUserActivity(QUrl(QStringLiteral("https://evil.example/invitation/c0de/join-workspace"))));
+    EXPECT_TRUE(
+        delegate->continueUserActivity(QUrl(QStringLiteral("https://%1/invitation/c0de/join-workspace").arg(host))));
+    ASSERT_EQ(received.size(), 1);
+    ASSERT_TRUE(received[0].canConvert<AppLink>());
+    EXPECT_EQ(received[0].value<AppLink>().code, QStringLiteral("c0de"));
+}
+
+TEST_F(AppLifecycle, TheCloseButtonHidesTheWindowAndTheSessionGoesOn) {
+    storeSession();
+    launch();
+    ASSERT_TRUE(controller().isMainState());
+    const DataProvider *session = controller().dataProvider();
+    MainWindow *window = delegate->window();
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(controller().dataProvider(), session);
+    delegate->applicationShouldHandleReopen();
+    EXPECT_TRUE(window->isVisible());
+    window->showMinimized();
+    delegate->menuController()->showApp();
+    EXPECT_FALSE(window->isMinimized());
+}
+
+} // namespace
+} // namespace hv::test

@@ -1,0 +1,194 @@
+#include "ShellTestSupport.h"
+
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/AppCoordinatorView.h"
+#include "Scenes/Shell/MainWindow.h"
+#include "Scenes/Shell/SplashView.h"
+#include "Scenes/_Components/LoaderModifier.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTimeZone>
+
+namespace hv::test {
+namespace {
+
+// The root view in a main window, with screens that say what they were made for.
+class RootViewTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        AppCoordinatorView::Screens screens;
+        screens.signIn = [this](AuthCoordinator &coordinator, QWidget *parent) {
+            signInMadeFor = &coordinator;
+            return new QLabel(QStringLiteral("sign-in"), parent);
+        };
+        screens.main = [this](std::shared_ptr<DataProvider> shown, QWidget *parent) {
+            mainMadeFor = shown.get();
+            return new QLabel(QStringLiteral("main"), parent);
+        };
+        screens.sheet = [](const MainWindowController::Sheet &, QWidget *parent) {
+            return new QLabel(QStringLiteral("sheet"), parent);
+        };
+        view = new AppCoordinatorView(*controller, screens, reachability);
+        controller->windowDidLoad(&window, view);
+        window.resize(400, 600);
+        window.show();
+    }
+    void TearDown() override {
+        delete window.takeCentralWidget();
+        ShellTest::TearDown();
+    }
+
+    QString shownText() const {
+        const auto *label = qobject_cast<QLabel *>(view->content());
+        return label ? label->text() : QString();
+    }
+
+    MainWindow window;
+    AppCoordinatorView *view = nullptr;
+    AuthCoordinator *signInMadeFor = nullptr;
+    DataProvider *mainMadeFor = nullptr;
+};
+
+using RootView = RootViewTest;
+
+TEST_F(RootView, ShowsTheScreenOfEachStateFramedExceptTheMainScreen) {
+    ASSERT_NE(qobject_cast<SplashView *>(view->content()), nullptr);
+    EXPECT_EQ(view->content()->size(), AppCoordinatorView::framedSize);
+    const auto *splash = static_cast<SplashView *>(view->content());
+    EXPECT_EQ(splash->logoRect().size(), SplashView::logoSize);
+    EXPECT_EQ(splash->logoRect().center(), splash->rect().center());
+
+    controller->showAuth();
+    EXPECT_EQ(shownText(), QStringLiteral("sign-in"));
+    EXPECT_EQ(signInMadeFor, controller->authCoordinator());
+    EXPECT_EQ(view->content()->size(), AppCoordinatorView::framedSize);
+    EXPECT_TRUE(window.windowFlags().testFlags(MainWindow::titleBarButtons));
+
+    DataProvider &session = showFixtureSession();
+    EXPECT_EQ(shownText(), QStringLiteral("main"));
+    EXPECT_EQ(mainMadeFor, &session);
+    EXPECT_EQ(view->content()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(window.height(), 500);
+}
+
+TEST_F(RootView, WithoutTheOtherScreensAnEmptySurfaceShows) {
+    AppCoordinatorView bare(*controller, {}, reachability);
+    controller->showAuth();
+    ASSERT_NE(bare.content(), nullptr);
+    EXPECT_EQ(bare.content()->metaObject(), &QWidget::staticMetaObject);
+    EXPECT_EQ(bare.content()->size(), AppCoordinatorView::framedSize);
+}
+
+TEST_F(RootView, TheSheetFollowsTheController) {
+    showFixtureSession();
+    controller->showFeedback();
+    ASSERT_NE(view->sheetDialog(), nullptr);
+    EXPECT_TRUE(view->sheetDialog()->isVisible());
+    EXPECT_EQ(view->sheetDialog()->windowModality(), Qt::WindowModal);
+    // Closed by the user, the sheet is gone from the controller too.
+    view->sheetDialog()->reject();
+    EXPECT_FALSE(controller->sheet());
+    settle(20);
+    EXPECT_EQ(view->sheetDialog(), nullptr);
+}
+
+TEST_F(RootView, TheDesktopsStyleChangeReachesTheWindowThroughThemeChanged) {
+    int themeChanges = 0;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(&context, NotificationName::themeChanged,
+                                                    [&](const Notification &) { ++themeChanges; });
+    AppSharedData::setUseSystemThemeEnabled(false);
+    AppSharedData::setDarkModeEnabled(false);
+    NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    const QColor light = window.palette().color(QPalette::Window);
+    AppSharedData::setDarkModeEnabled(true);
+    themeChanges = 0;
+    NotificationCenter::distributedCenter().post(NotificationName::AppleInterfaceThemeChangedNotification);
+    EXPECT_EQ(themeChanges, 1);
+    EXPECT_NE(window.palette().color(QPalette::Window), light);
+    EXPECT_EQ(window.palette().color(QPalette::Window), colors::appBackground());
+    AppSharedData::setDarkModeEnabled(false);
+    NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    EXPECT_EQ(window.palette().color(QPalette::Window), light);
+}
+
+// The synchronising half is the next test's.
+TEST_F(RootView, ARegainedNetworkConnectsAMissingChangeFeed) {
+    setReachable(false);
+    reachability.startMonitoring();
+    DataProvider &session = showFixtureSession();
+    ASSERT_FALSE(session.webSocketManager().hasSocket());
+    monitor->change(ConnectionKind::wifi);
+    EXPECT_TRUE(spinUntil([this] { return !service.feedConnections().isEmpty(); }));
+    reachability.stopMonitoring();
+}
+
+TEST_F(RootView, AfterASynchronisationTheTimeZoneIsSentAsTheViewAndPreferenceSay) {
+    struct Row {
+        const char *name;
+        TimeViewMode mode;
+        bool automatic;
+        bool profileHasCurrentZone;
+        bool sends;
+    };
+    const QList<Row> rows{
+        {"aggregated view, not automatic", TimeViewMode::aggregatedTimeView, false, false, true},
+        {"time view, automatic, other zone", TimeViewMode::timeSensitiveView, true, false, true},
+        {"time view, automatic, same zone", TimeViewMode::timeSensitiveView, true, true, false},
+        {"time view, not automatic", TimeViewMode::timeSensitiveView, false, false, false},
+    };
+    const QString current = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    int serial = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        provider = makeProvider(QStringLiteral("-zone") + QString::number(++serial));
+        DataProvider &session = showFixtureSession();
+        Workspace workspace = session.workspace();
+        workspace.settings.timeViewMode = row.mode;
+        session.setWorkspace(workspace);
+        // The synchronisation brings the service's profile.
+        const QString zone = row.profileHasCurrentZone ? current : QStringLiteral("Pacific/Chatham");
+        model.users[QString::fromLatin1(StandInService::userId)].settings.insert(QStringLiteral("timeZone"), zone);
+        User user = session.user();
+        user.settings.timeZone = zone;
+        session.setUser(user);
+        AppSharedData::setIsAutomaticTimeZoneEnabled(row.automatic);
+        session.webSocketManager().registerConnection();
+        ASSERT_TRUE(spinUntil([&] { return session.webSocketManager().isConnected(); }));
+        service.clearRequests();
+        AppCoordinatorView::reachabilityChanged(session);
+        const QString timeZone = QStringLiteral("/write/v1/users/user-1/timezone");
+        if (row.sends) {
+            EXPECT_TRUE(spinUntil([&] { return !service.requestsTo(timeZone).isEmpty(); }));
+        } else {
+            settle(500);
+            EXPECT_TRUE(service.requestsTo(timeZone).isEmpty());
+        }
+    }
+    AppSharedData::setIsAutomaticTimeZoneEnabled(true);
+}
+
+using WindowButtons = RootViewTest;
+
+TEST_F(WindowButtons, CompactModeFloatsTheWindowWithoutButtonsAndBackAgain) {
+    const QRect before = window.geometry();
+    controller->setAlwaysOnTop(true);
+    controller->setWindowButtonsVisible(false);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window.windowFlags() & MainWindow::titleBarButtons);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), before);
+    controller->setAlwaysOnTop(false);
+    controller->setWindowButtonsVisible(true);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.windowFlags().testFlags(MainWindow::titleBarButtons));
+}
+
+} // namespace
+} // namespace hv::test

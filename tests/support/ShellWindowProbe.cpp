@@ -1,0 +1,150 @@
+// The main window as a window manager shows it, on Qt's X11 platform: the splash, the signed-out window, the
+// menus open and compact mode, each written as a picture of the whole screen into the folder given. Prints what
+// the window manager was told of each state as "name=value" words.
+#include "Networking/ReachabilityManager.h"
+#include "Platform/X11Connection.h"
+#include "Scenes/Shell/AppCoordinatorView.h"
+#include "Scenes/Shell/MainWindow.h"
+#include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/Shell/MenuController.h"
+#include "Services/RemoteConfigService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <variant>
+
+namespace {
+
+void spin(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+// Whether the window manager comes to the state within three seconds.
+bool settles(const std::function<bool()> &state) {
+    for (int i = 0; i < 300 && !state(); ++i) {
+        spin(10);
+    }
+    return state();
+}
+
+// Whether the server shows the window (the window manager has framed and mapped it).
+bool isViewable(const QWidget &window) {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    if (!display) {
+        return false;
+    }
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        display->connection, xcb_get_window_attributes(display->connection, xcb_window_t(window.winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// Once the window manager shows the window and it has drawn itself.
+bool save(QWidget &window, const QString &folder, const QString &name) {
+    for (int i = 0; i < 1000 && !isViewable(window); ++i) {
+        spin(10);
+    }
+    if (!isViewable(window)) {
+        std::fprintf(stderr, "%s: the window was not shown\n", qPrintable(name));
+        return false;
+    }
+    spin(500);
+    window.repaint();
+    spin(500);
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+// Whether the window manager keeps the window above the others.
+bool isAbove(const QWidget &window) {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    if (!display) {
+        return false;
+    }
+    const auto atom = [&](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            display->connection, xcb_intern_atom(display->connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        display->connection,
+        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool found = false;
+    if (reply) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+            found = found || atoms[i] == above;
+        }
+        std::free(reply);
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    hv::MenuController menus;
+    hv::MainWindow window;
+    // Nothing to fetch: the pictures need no service.
+    hv::MainWindowController controller(
+        std::make_unique<hv::RemoteConfigService>(QStringLiteral("http://127.0.0.1:9/remote-config.json")));
+    menus.buildMainMenu(window.menuBar());
+    menus.localizeMainMenu();
+    menus.setWindowController(&controller);
+    controller.setMenuItems(&menus);
+    controller.windowDidLoad(&window, new hv::AppCoordinatorView(controller, {}));
+    window.resize(400, 600);
+    window.show();
+    bool saved = save(window, folder, QStringLiteral("window-splash"));
+
+    controller.showAuth();
+    saved = save(window, folder, QStringLiteral("window-signed-out")) && saved;
+
+    QMenu *timer = menus.outlet(hv::MenuController::timerMenuBtn)->menu();
+    window.menuBar()->setActiveAction(timer->menuAction());
+    saved = save(window, folder, QStringLiteral("window-menus-open")) && saved;
+    timer->hide();
+    window.menuBar()->setActiveAction(nullptr);
+
+    // Compact mode: a strip that floats over the other windows, without title-bar buttons.
+    controller.setAlwaysOnTop(true);
+    controller.setWindowButtonsVisible(false);
+    window.setMinimumHeight(48);
+    window.resize(window.width(), 48);
+    saved = save(window, folder, QStringLiteral("window-compact")) && saved;
+    const bool above = settles([&] { return isAbove(window); });
+    controller.setAlwaysOnTop(false);
+    const bool aboveAfter = !settles([&] { return !isAbove(window); });
+    std::printf("saved=%d above=%d aboveAfter=%d\n", saved ? 1 : 0, above ? 1 : 0, aboveAfter ? 1 : 0);
+    std::fflush(stdout);
+    delete window.takeCentralWidget();
+    return 0;
+}
