@@ -2,7 +2,9 @@
 #include "Platform/BrowserAuthenticationSession.h"
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
+#include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/TimeTracker/TimeTrackerView.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -50,9 +52,12 @@ int main(int argc, char *argv[]) {
     }
 
     hv::AppDelegate::Configuration configuration;
-    // The sign-in screens and the main screen: plain surfaces until their subsystems are part of the program.
-    configuration.screens.signIn = [](hv::AuthCoordinator &, QWidget *parent) { return new QWidget(parent); };
-    configuration.screens.main = [](std::shared_ptr<hv::DataProvider>, QWidget *parent) { return new QWidget(parent); };
+    configuration.screens.signIn = [](hv::AuthCoordinator &coordinator, QWidget *parent) {
+        return new hv::AuthCoordinatorView(coordinator, parent);
+    };
+    configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
+        return new hv::TimeTrackerView(std::move(provider), parent);
+    };
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);

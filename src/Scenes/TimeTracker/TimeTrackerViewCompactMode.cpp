@@ -39,21 +39,8 @@ TimeTrackerView::WindowControl TimeTrackerView::defaultWindowControl() const {
                 },
             .setWindowButtonsVisible =
                 [controller](bool visible) {
-                    MainWindowController *found = controller();
-                    QWidget *window = found ? found->window() : nullptr;
-                    if (!window) {
-                        return;
-                    }
-                    const bool shown = window->isVisible();
-                    window->setWindowFlag(Qt::CustomizeWindowHint, !visible);
-                    window->setWindowFlag(Qt::WindowTitleHint, true);
-                    for (const Qt::WindowType button :
-                         {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
-                        window->setWindowFlag(button, visible);
-                    }
-                    // Changing a window's flags hides it.
-                    if (shown) {
-                        window->show();
+                    if (MainWindowController *found = controller()) {
+                        found->setWindowButtonsVisible(visible);
                     }
                 }};
 }

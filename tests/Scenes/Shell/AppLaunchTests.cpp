@@ -229,13 +229,20 @@ TEST_F(SessionRestore, AFailedSynchronisationReplacesTheMainScreenWithSignIn) {
     NotificationCenter::defaultCenter().addObserver(&context, NotificationName::appDidFinishLaunching,
                                                     [&](const Notification &) { posted = true; });
     delegate->applicationDidFinishLaunching(true);
-    QObject::connect(&controller(), &MainWindowController::stateChanged, &context,
-                     [&] { wasMain = wasMain || controller().isMainState(); });
+    std::weak_ptr<DataProvider> replaced;
+    QObject::connect(&controller(), &MainWindowController::stateChanged, &context, [&] {
+        if (const auto *main = std::get_if<MainWindowController::Main>(&controller().state())) {
+            wasMain = true;
+            replaced = main->provider;
+        }
+    });
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
     EXPECT_TRUE(wasMain);
     EXPECT_NE(controller().authCoordinator(), nullptr);
     EXPECT_FALSE(posted);
     EXPECT_TRUE(await(AuthInfo::load()).authInfo);
+    // The replaced session ends its background loads before it goes; it must be gone before the application is.
+    EXPECT_TRUE(spinUntil([&] { return wasMain && replaced.expired(); }));
 }
 
 using AppLifecycle = AppDelegateTest;
