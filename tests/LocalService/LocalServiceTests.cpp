@@ -55,6 +55,8 @@ TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspaces) {
         EXPECT_GE(ofWorkspace(account.tags, workspace).size(), 4) << workspace.toStdString();
         EXPECT_FALSE(ofWorkspace(account.tasks, workspace).isEmpty()) << workspace.toStdString();
         EXPECT_TRUE(account.workspaces.value(workspace).memberIds.contains(user->id));
+        // The client boots a workspace from this address, so it must be this service.
+        EXPECT_EQ(account.workspaces.value(workspace).url, service->frontendURL());
     }
     const auto fields = ofWorkspace(account.customFields, QStringLiteral("ws-consulting"));
     ASSERT_FALSE(fields.isEmpty());
@@ -141,6 +143,9 @@ TEST_F(LocalServiceTest, ChangesThroughTheServiceSurviveARestartAndNewIdsDoNotRe
     EXPECT_TRUE(service->wasRestored());
     const StandInAccountModel &account = service->service().account;
     EXPECT_EQ(account.clients.size(), clients);
+    for (const auto &workspace : account.workspaces) {
+        EXPECT_EQ(workspace.url, service->frontendURL());
+    }
     const auto tag = std::find_if(account.tags.cbegin(), account.tags.cend(), [&](const QJsonObject &record) {
         return record.value(QStringLiteral("id")).toString() == tagId;
     });

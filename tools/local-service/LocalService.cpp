@@ -108,6 +108,11 @@ LocalService::LocalService(Options options)
     } else {
         seedDemoAccount(*m_service, QDateTime::currentDateTimeUtc());
     }
+    // The client boots each workspace from the address its membership names: here that is this service, on
+    // whatever port it listens today.
+    for (auto &workspace : m_service->account.workspaces) {
+        workspace.url = m_service->frontendURL();
+    }
     m_saved = recordsOf(*m_service);
     if (!m_restored && !m_file.write(m_saved)) {
         throw std::runtime_error("the data file cannot be written");
