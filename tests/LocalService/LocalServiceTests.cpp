@@ -6,9 +6,10 @@
 #include "support/StandInModel.h"
 
 #include <QJsonArray>
-#include <QTimeZone>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <QWebSocket>
 
 namespace hv::test {
@@ -92,6 +93,25 @@ TEST_F(LocalServiceTest, TheSeededEntriesCoverSeveralWeeksOfWorkingDaysAndAllEnd
                   .timeEntries.entriesOf(QStringLiteral("ws-studio"), QString::fromLatin1(StandInService::userId))
                   .isEmpty(),
               false);
+}
+
+TEST_F(LocalServiceTest, AnEntryPageCarriesTheProjectTaskAndTagsEachEntryNames) {
+    const RawAnswer page = send("GET",
+                                QStringLiteral("/api/v1/workspaces/ws-studio/timeEntries/user/") +
+                                    QString::fromLatin1(StandInService::userId) + QStringLiteral("/full?page=0"),
+                                {}, {{"X-Auth-Token", token()}});
+    ASSERT_EQ(page.status, 200) << page.body.toStdString();
+    const QJsonArray entries =
+        QJsonDocument::fromJson(page.body).object().value(QStringLiteral("timeEntriesList")).toArray();
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        const QJsonObject project = entry.value(QStringLiteral("project")).toObject();
+        EXPECT_EQ(project.value(QStringLiteral("id")), entry.value(QStringLiteral("projectId")));
+        EXPECT_FALSE(project.value(QStringLiteral("name")).toString().isEmpty());
+        EXPECT_EQ(entry.value(QStringLiteral("tags")).toArray().size(),
+                  entry.value(QStringLiteral("tagIds")).toArray().size());
+    }
 }
 
 TEST_F(LocalServiceTest, EveryKindOfRecordComesBackAsItWasWritten) {

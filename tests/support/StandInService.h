@@ -129,6 +129,7 @@ public:
 
     // The data the service keeps; its routes read and write it, tests seed and inspect it.
     StandInModel &model() { return *m_model; }
+    const StandInModel &model() const { return *m_model; }
 
     // Scripts the answer for a method and a full path (with its base prefix, without the query).
     void on(const QByteArray &method, const QString &path, Route route);

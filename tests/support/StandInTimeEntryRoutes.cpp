@@ -76,7 +76,41 @@ QString customFieldType(const QJsonValue &value) {
     }
 }
 
-QJsonObject entryJson(const StoredTimeEntry &entry, const TimeEntryData &data) {
+std::optional<QJsonObject> recordWithId(const QList<QJsonObject> &records, const QString &id) {
+    for (const QJsonObject &record : records) {
+        if (record.value(QStringLiteral("id")).toString() == id) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+// The "full" entry carries the project, task and tags it names, as the service sends them.
+void insertNamedRecords(QJsonObject &json, const StoredTimeEntry &entry, const StandInAccountModel &account) {
+    if (entry.projectId) {
+        if (const auto project = recordWithId(account.projects, *entry.projectId)) {
+            json.insert(QStringLiteral("project"), *project);
+        }
+    }
+    if (entry.taskId) {
+        if (const auto task = recordWithId(account.tasks, *entry.taskId)) {
+            json.insert(QStringLiteral("task"), *task);
+        }
+    }
+    QJsonArray tags;
+    for (const QString &tagId : entry.tagIds) {
+        if (const auto tag = recordWithId(account.tags, tagId)) {
+            tags.append(*tag);
+        }
+    }
+    // The client reads the tag ids from the tags when they come: only a complete list may come.
+    if (tags.size() == entry.tagIds.size()) {
+        json.insert(QStringLiteral("tags"), tags);
+    }
+}
+
+QJsonObject entryJson(const StoredTimeEntry &entry, const StandInService &service) {
+    const TimeEntryData &data = service.model().timeEntries;
     QJsonObject interval{{QStringLiteral("start"), dateText(entry.start)},
                          {QStringLiteral("timeZone"), entry.timeZone}};
     if (entry.end) {
@@ -110,13 +144,14 @@ QJsonObject entryJson(const StoredTimeEntry &entry, const TimeEntryData &data) {
     if (entry.taskId) {
         json.insert(QStringLiteral("taskId"), *entry.taskId);
     }
+    insertNamedRecords(json, entry, service.account);
     return json;
 }
 
-Answer entriesAnswer(const QList<StoredTimeEntry> &entries, const TimeEntryData &data, int status = 200) {
+Answer entriesAnswer(const QList<StoredTimeEntry> &entries, const StandInService &service, int status = 200) {
     QJsonArray array;
     for (const StoredTimeEntry &entry : entries) {
-        array.append(entryJson(entry, data));
+        array.append(entryJson(entry, service));
     }
     return Answer::json(array, status);
 }
@@ -276,7 +311,7 @@ Answer entryPage(StandInService &service, const RecordedRequest &request, const 
     }
     QJsonArray list;
     for (const StoredTimeEntry &entry : entries) {
-        list.append(entryJson(entry, data));
+        list.append(entryJson(entry, service));
     }
     return Answer::json(QJsonObject{{QStringLiteral("timeEntriesList"), list},
                                     {QStringLiteral("approvalPeriod"), approvalPeriod},
@@ -349,7 +384,7 @@ Answer createEntry(StandInService &service, const RecordedRequest &request, cons
     }
     entry.id = service.model().newId();
     data.entries.append(entry);
-    return Answer::json(entryJson(entry, data), 201);
+    return Answer::json(entryJson(entry, service), 201);
 }
 
 Answer updateEntry(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -374,7 +409,7 @@ Answer updateEntry(StandInService &service, const RecordedRequest &request, cons
         return lockedEntry();
     }
     *stored = updated;
-    return Answer::json(entryJson(*stored, data));
+    return Answer::json(entryJson(*stored, service));
 }
 
 Answer duplicateEntry(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -396,7 +431,7 @@ Answer duplicateEntry(StandInService &service, const RecordedRequest &request, c
     copy.timeZone = timeZone;
     copy.customAttributes.clear();
     data.entries.append(copy);
-    return Answer::json(entryJson(copy, data), 201);
+    return Answer::json(entryJson(copy, service), 201);
 }
 
 Answer continueEntry(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -424,7 +459,7 @@ Answer continueEntry(StandInService &service, const RecordedRequest &request, co
     next.end.reset();
     next.customAttributes.clear();
     data.entries.append(next);
-    return Answer::json(entryJson(next, data), 201);
+    return Answer::json(entryJson(next, service), 201);
 }
 
 Answer splitEntry(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -450,7 +485,7 @@ Answer splitEntry(StandInService &service, const RecordedRequest &request, const
     stored->end = *splitTime;
     const StoredTimeEntry first = *stored;
     data.entries.append(second);
-    return entriesAnswer({first, second}, data);
+    return entriesAnswer({first, second}, service);
 }
 
 Answer restoreEntries(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -467,7 +502,7 @@ Answer restoreEntries(StandInService &service, const RecordedRequest &request, c
             restored.append(*entry);
         }
     }
-    return entriesAnswer(restored, data);
+    return entriesAnswer(restored, service);
 }
 
 Answer deleteEntry(StandInService &service, const Segments &ids) {
@@ -480,7 +515,7 @@ Answer deleteEntry(StandInService &service, const Segments &ids) {
         return lockedEntry();
     }
     stored->deleted = true;
-    return Answer::json(entryJson(*stored, data));
+    return Answer::json(entryJson(*stored, service));
 }
 
 Answer deleteEntries(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -496,7 +531,7 @@ Answer deleteEntries(StandInService &service, const RecordedRequest &request, co
             deleted.append(*entry);
         }
     }
-    return entriesAnswer(deleted, data);
+    return entriesAnswer(deleted, service);
 }
 
 // MARK: - Custom attributes
@@ -644,7 +679,7 @@ void registerTimeEntryRoutes(StandInService &service) {
                                   entries.append(entry);
                               }
                           }
-                          return entriesAnswer(entries, service.model().timeEntries);
+                          return entriesAnswer(entries, service);
                       }));
     service.onPattern("GET", "/api/v1/workspaces/{}/timeEntries/recent",
                       route([](StandInService &service, const RecordedRequest &request, const Segments &ids) {
