@@ -58,7 +58,7 @@ constexpr std::array obsoleteKeys{
     "autotrackerDataIcons",
 };
 
-// The splash and sign-in screens' size; the main screen sets its own height.
+// The splash and sign-in screens' size, below the menu bar; the main screen sets its own height.
 constexpr QSize initialWindowSize{400, 600};
 
 } // namespace
@@ -152,7 +152,6 @@ void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
 void AppDelegate::loadMainInterface() {
     m_menuController = std::make_unique<MenuController>();
     m_window = std::make_unique<MainWindow>();
-    m_window->resize(initialWindowSize);
     m_windowController = std::make_unique<MainWindowController>(
         m_configuration.makeRemoteConfigService ? m_configuration.makeRemoteConfigService() : nullptr);
     m_windowController->setReachability(m_configuration.reachability);
@@ -166,6 +165,8 @@ void AppDelegate::loadMainInterface() {
     m_windowController->windowDidLoad(
         m_window.get(),
         new AppCoordinatorView(*m_windowController, m_configuration.screens, *m_configuration.reachability));
+    // The screens get the whole size; the menu bar comes on top of it.
+    m_window->resize(initialWindowSize + QSize(0, m_window->menuBar()->sizeHint().height()));
 }
 
 // The system's sleep and wake reach the session's automatic tracker.
