@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hv {
+
+// Gives the main screen its real parts: the timer bar and its store, the list header, the banner, the entry
+// editor, the split sheet and the rows' delegate. Called once at start-up, before the first main screen is made.
+void installTimeTrackerViewParts();
+
+} // namespace hv
