@@ -1,6 +1,7 @@
 #include "ScreenshotSupport.h"
 #include "TimeTracker/MainScreenTestSupport.h"
 
+#include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
@@ -19,6 +20,7 @@
 #include "Scenes/TimerBar/TimeTrackerRunningButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
 #include "Scenes/_Components/SnackbarManager.h"
 
 #include <QAction>
@@ -268,6 +270,33 @@ TEST_F(MainScreenAssembled, TheBarsStopReloadsTheList) {
     EXPECT_EQ(model().row(rowOf(started.id)).entry->description, QStringLiteral("Now"));
 }
 
+TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) {
+    show();
+    // After the screen's own refresh of the workspace.
+    Workspace workspace = shared->workspace();
+    workspace.settings.screenshotsEnabled = true;
+    shared->setWorkspace(workspace);
+    AppSharedData::setShouldStopTimerWhenLock(true);
+    const TimeEntry started =
+        await(manager().start(entry(QStringLiteral("running"), QDateTime::currentDateTimeUtc().addSecs(-600),
+                                    std::nullopt, QStringLiteral("Now"))));
+    addServiceEntry(started);
+    auto *handler = view->findChild<DeviceLifecycleHandlerModifier *>();
+    ASSERT_NE(handler, nullptr);
+    handler->screenLocked();
+    EXPECT_FALSE(manager().entry()) << "cleared before any traffic";
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !service.requestsTo(QStringLiteral("/write/v1/workspaces/w1/timeEntries/%1/full").arg(started.id))
+                        .isEmpty();
+        },
+        10000))
+        << "the stopped entry is sent";
+
+    AppSharedData::setShouldStopTimerWhenLock(false);
+}
+
 TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheScreen) {
     storeEntries(150);
     show();
@@ -359,7 +388,7 @@ TEST_P(MainScreenAssembledShots, WeeksAGroupATimerAndTheEditor) {
     model().activate(group);
     spinFor(50);
     // The pointer over the row after the group, as a user would hold it there.
-    const int hovered = group + int(model().row(group).group->entries.size()) + 1;
+    const int hovered = group + int(model().row(group).group->entries.size()) + 2;
     QTest::mouseMove(list().viewport(), list().visualRect(model().index(hovered)).center());
     spinFor(50);
     picture(QStringLiteral("weeks"));

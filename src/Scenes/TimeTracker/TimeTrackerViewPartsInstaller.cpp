@@ -7,11 +7,13 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowDelegate.h"
+#include "Scenes/TimeTracker/SessionDeviceLifecycleProvider.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
 #include "Scenes/TimerBar/SplitSheet.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
+#include "Scenes/_Components/ControlTheme.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
@@ -119,8 +121,11 @@ QWidget *makeEntryEditor(EntryEditorRequest request, QWidget *parent) {
         .initialData = request.initialData ? std::optional(TimeEntryViewItem::make(*request.initialData, *provider))
                                            : std::nullopt,
         .focusProjectInitially = request.focusProjectInitially};
-    return new TimeEntryView(request.entry, provider, std::move(config), std::move(request.onSave),
-                             std::move(request.onDismiss), std::move(request.onDelete), parent);
+    auto *editor = new TimeEntryView(request.entry, provider, std::move(config), std::move(request.onSave),
+                                     std::move(request.onDismiss), std::move(request.onDelete), parent);
+    // Its popover is a window of its own: the application's theme, which may not be the desktop's.
+    controlTheme::follow(editor);
+    return editor;
 }
 
 QWidget *makeSplitSheet(SplitSheetRequest request, QWidget *parent) {
@@ -143,9 +148,10 @@ void installTimeTrackerViewParts() {
         .makeRowDelegate = [](TimeTrackerListModel &model, QObject *parent) -> QAbstractItemDelegate * {
             return new TimeTrackerRowDelegate(model, qobject_cast<QAbstractItemView *>(parent));
         },
-        // The session's sleep and wake handling needs the application's idle and tracker managers; the shell
-        // installs it with them.
-        .makeDeviceLifecycleProvider = {},
+        .makeDeviceLifecycleProvider =
+            [](std::shared_ptr<DataProvider> provider) -> std::shared_ptr<DeviceLifecycleProvider> {
+            return std::make_shared<SessionDeviceLifecycleProvider>(std::move(provider));
+        },
     });
 }
 

@@ -3,7 +3,6 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
-#include "Models/DurationFormat.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerDayCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
@@ -22,6 +21,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
@@ -71,14 +71,6 @@ template <typename Cell> void runActions(Cell *cell, TimeTrackerListModel::RowAc
     });
 }
 
-bool runs(const Row &row) {
-    if (row.kind == Kind::group && row.group) {
-        return std::any_of(row.group->entries.cbegin(), row.group->entries.cend(),
-                           [](const TimeEntry &entry) { return entry.isRunning(); });
-    }
-    return row.entry && row.entry->isRunning();
-}
-
 // Lays out what a change of hover or text left pending, parents before their children, so the widget is drawn
 // as it now is.
 void settle(QWidget *widget) {
@@ -120,7 +112,6 @@ TimeTrackerRowDelegate::TimeTrackerRowDelegate(TimeTrackerListModel &model, QAbs
         releaseRetired();
     });
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, NotificationName::EntryCounterFiredNotification, [this](const Notification &) { tick(); });
     center.addObserver(this, NotificationName::themeChanged,
                        [this](const Notification &) { m_view->viewport()->update(); });
 }
@@ -148,15 +139,6 @@ std::unique_ptr<QWidget> TimeTrackerRowDelegate::makeWidget(int row) const {
                                         .isLockableEnabled = !provider.isAdmin(),
                                         .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
                                         .timeViewMode = provider.timeViewMode()};
-    // A running entry's duration as it is now, not as it was when the list was built.
-    const auto durationOf = [&provider](const Row &shown) {
-        if (!runs(shown)) {
-            return shown.time;
-        }
-        const bool several = shown.kind == Kind::group && shown.group->hasMultipleEntries();
-        const double seconds = several ? shown.group->totalDuration() : shown.entry->duration();
-        return format(provider.durationFormat(), seconds, provider.numberFormat());
-    };
     switch (r.kind) {
     case Kind::sectionHeader:
         return std::make_unique<TimeTrackerPeriodCell>(r.title, r.time, r.forUnsynchronized);
@@ -164,11 +146,11 @@ std::unique_ptr<QWidget> TimeTrackerRowDelegate::makeWidget(int row) const {
         return std::make_unique<TimeTrackerDayCell>(r.title, r.time, r.isFirst);
     case Kind::group:
     case Kind::entry: {
-        const auto itemCell = [this, options, durationOf](int entryRow) -> QWidget * {
+        const auto itemCell = [this, options](int entryRow) -> QWidget * {
             const Row &e = m_model.row(entryRow);
             const TimeTrackerListModel::RowActions actions = m_model.rowActions(entryRow);
             auto *cell = new TimeTrackerItemCell({.entry = *e.entry,
-                                                  .duration = durationOf(e),
+                                                  .duration = e.time,
                                                   .isSynchronised = e.isSynchronised,
                                                   .isLast = e.isLast,
                                                   .options = options,
@@ -186,7 +168,7 @@ std::unique_ptr<QWidget> TimeTrackerRowDelegate::makeWidget(int row) const {
         auto cell = std::make_unique<TimeTrackerGroupCell>(TimeTrackerGroupCell::Config{
             .entry = *r.entry,
             .group = *r.group,
-            .duration = durationOf(r),
+            .duration = r.time,
             .isExpanded = r.isExpanded,
             .isSynchronised = r.isSynchronised,
             .options = options,
@@ -325,7 +307,14 @@ void TimeTrackerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     QWidget *widget = rowWidget(row, option.rect.width());
     setHovering(row, option.state.testFlag(QStyle::State_MouseOver) && m_view->isEnabled());
     const QRect slice(0, sliceTop(row), widget->width(), sliceHeight(row));
-    widget->render(painter, QPoint(target.x(), option.rect.y()), QRegion(slice), QWidget::DrawChildren);
+    // Through an image: a widget rendered straight into the list's painter lands offset by where the list sits
+    // in its window.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    QPixmap image(slice.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(slice), QWidget::DrawChildren);
+    painter->drawPixmap(QPoint(target.x(), option.rect.y()), image);
 }
 
 bool TimeTrackerRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
@@ -356,37 +345,6 @@ bool TimeTrackerRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, co
         button->click();
     }
     return true;
-}
-
-void TimeTrackerRowDelegate::tick() {
-    DataProvider &provider = m_model.store().provider();
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        const int owner = it->first;
-        if (owner >= m_model.rows().size() || !runs(m_model.row(owner))) {
-            continue;
-        }
-        const auto text = [&provider](double seconds) {
-            return format(provider.durationFormat(), seconds, provider.numberFormat());
-        };
-        const auto update = [this](int row, auto *cell, const QString &duration) {
-            if (cell->config().duration != duration) {
-                cell->setDuration(duration);
-                m_view->update(m_model.index(row));
-            }
-        };
-        if (auto *group = qobject_cast<TimeTrackerGroupCell *>(it->second.get())) {
-            const Row &r = m_model.row(owner);
-            update(owner, group, text(r.group->hasMultipleEntries() ? r.group->totalDuration() : r.entry->duration()));
-            for (qsizetype child = 0; child < group->childRows().size(); ++child) {
-                if (auto *item = qobject_cast<TimeTrackerItemCell *>(group->childRows().at(child));
-                    item && item->config().entry.isRunning()) {
-                    update(owner + 1 + int(child), item, text(item->config().entry.duration()));
-                }
-            }
-        } else if (auto *item = qobject_cast<TimeTrackerItemCell *>(it->second.get())) {
-            update(owner, item, text(item->config().entry.duration()));
-        }
-    }
 }
 
 void TimeTrackerRowDelegate::forgetAll() {

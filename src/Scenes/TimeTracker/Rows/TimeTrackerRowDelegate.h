@@ -17,8 +17,7 @@ class TimeTrackerListModel;
 // Draws the main list's rows with the rows' own widgets: one widget per row on screen, laid out off screen at the
 // row's width and rendered into the list. An expanded group is one widget, its header and each entry drawn as the
 // slices of their rows, so the group's outline runs unbroken across them. The pointer over a row is the widget's
-// hover; a click on one of its buttons runs the button, any other click is left to the list. The running entry's
-// tick repaints its own row alone.
+// hover; a click on one of its buttons runs the button, any other click is left to the list.
 class TimeTrackerRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -57,7 +56,6 @@ private:
     // Where the row's widget is drawn, for the row's rectangle.
     QRect widgetRect(int row, const QRect &rowRect) const;
     void setHovering(int row, bool hovering) const;
-    void tick();
     void forgetAll();
     void forgetHidden();
     void retire(std::unique_ptr<QWidget> widget) const;
