@@ -43,14 +43,7 @@ protected:
         MainScreenTest::SetUp();
         screen.reset();
         installTimeTrackerViewParts();
-        shared->services().showSnackbar = [](const QString &message, double,
-                                             std::optional<DataProvider::SnackbarButton> button) {
-            if (button) {
-                Snackbar::show(message, Snackbar::Duration::long_, Snackbar::Button{button->title, button->action});
-            } else {
-                Snackbar::show(message);
-            }
-        };
+        showSnackbars();
     }
 
     void TearDown() override {
@@ -62,14 +55,7 @@ protected:
 
     TimeTrackerView &show() {
         window = std::make_unique<QWidget>();
-        controlTheme::follow(window.get());
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new TimeTrackerView(shared, window.get());
-        layout->addWidget(view);
-        window->resize(440, 720);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        view = showInWindow(*window);
         idle();
         return *view;
     }
@@ -324,42 +310,6 @@ protected:
         setDarkTheme(false);
     }
 
-    void seedWeeks() {
-        Project design;
-        design.id = QStringLiteral("p-design");
-        design.name = QStringLiteral("Website redesign");
-        design.color = QStringLiteral("#03A9F4");
-        design.badgeColor = colorFromHex(*design.color);
-        design.workspaceId = QStringLiteral("w1");
-        Project support = design;
-        support.id = QStringLiteral("p-support");
-        support.name = QStringLiteral("Customer support");
-        support.color = QStringLiteral("#8BC34A");
-        support.badgeColor = colorFromHex(*support.color);
-        const QStringList tasks{QStringLiteral("Landing page layout"), QStringLiteral("Answer tickets"),
-                                QStringLiteral("Weekly planning"), QStringLiteral("Code review")};
-        QList<TimeEntry> entries;
-        const QDate today = QDate::currentDate();
-        for (int day = 0; day < 20; ++day) {
-            for (int slot = 0; slot < 3; ++slot) {
-                const QDateTime start = QDateTime(today.addDays(-day), QTime(9 + slot * 2, 0)).toUTC();
-                TimeEntry made = entry(QStringLiteral("d%1s%2").arg(day).arg(slot), start,
-                                       start.addSecs(3600 + slot * 900), tasks[(day + slot) % 4]);
-                const Project &project = (day + slot) % 2 ? support : design;
-                made.project = project;
-                made.projectId = project.id;
-                made.billable = slot == 1;
-                entries.append(made);
-            }
-            TimeEntry again = entries[entries.size() - 3];
-            again.id = QStringLiteral("d%1again").arg(day);
-            again.start = QDateTime(today.addDays(-day), QTime(16, 0)).toUTC();
-            again.end = again.start.addSecs(1800);
-            entries.append(again);
-        }
-        localStore().add(entries);
-    }
-
     int firstGroupOfSeveral() {
         const auto &rows = model().rows();
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -389,6 +339,7 @@ TEST_P(MainScreenAssembledShots, WeeksAGroupATimerAndTheEditor) {
     spinFor(50);
     // The pointer over the row after the group, as a user would hold it there.
     const int hovered = group + int(model().row(group).group->entries.size()) + 2;
+    QTest::mouseMove(list().viewport(), QPoint(1, 1));
     QTest::mouseMove(list().viewport(), list().visualRect(model().index(hovered)).center());
     spinFor(50);
     picture(QStringLiteral("weeks"));

@@ -50,23 +50,13 @@ TimeTrackerRowActions flagsOf(const TimeTrackerListModel::RowActions &actions) {
 // has been rebuilt.
 template <typename Cell> void runActions(Cell *cell, TimeTrackerListModel::RowActions actions) {
     QObject::connect(cell, &Cell::actionRequested, cell, [actions](TimeTrackerRowAction action, const TimeEntry &) {
-        const std::function<void()> *run = nullptr;
-        switch (action) {
-        case TimeTrackerRowAction::continueEntry:
-            run = &actions.onContinue;
-            break;
-        case TimeTrackerRowAction::duplicate:
-            run = &actions.onDuplicate;
-            break;
-        case TimeTrackerRowAction::split:
-            run = &actions.onSplit;
-            break;
-        case TimeTrackerRowAction::remove:
-            run = &actions.onDelete;
-            break;
-        }
-        if (run && *run) {
-            (*run)();
+        using Action = TimeTrackerRowAction;
+        const std::function<void()> &run = action == Action::continueEntry ? actions.onContinue
+                                           : action == Action::duplicate   ? actions.onDuplicate
+                                           : action == Action::split       ? actions.onSplit
+                                                                           : actions.onDelete;
+        if (run) {
+            run();
         }
     });
 }
