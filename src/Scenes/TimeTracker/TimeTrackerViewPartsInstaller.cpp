@@ -123,8 +123,10 @@ QWidget *makeEntryEditor(EntryEditorRequest request, QWidget *parent) {
         .focusProjectInitially = request.focusProjectInitially};
     auto *editor = new TimeEntryView(request.entry, provider, std::move(config), std::move(request.onSave),
                                      std::move(request.onDismiss), std::move(request.onDelete), parent);
-    // Its popover is a window of its own: the application's theme, which may not be the desktop's.
+    // Its popover is a window of its own: the editor fills it in the application's theme, which may not be the
+    // desktop's.
     controlTheme::follow(editor);
+    editor->setAutoFillBackground(true);
     return editor;
 }
 
