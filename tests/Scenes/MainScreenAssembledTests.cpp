@@ -138,6 +138,13 @@ TEST_F(MainScreenAssembled, TheScreenShowsTheBarTheHeaderTheBannerAndTheRowsOwnW
     EXPECT_FALSE(view->timerBar()->isEnabled());
     view->store().setLoading(false);
     EXPECT_TRUE(view->timerBar()->isEnabled());
+    // Another workspace's rules reach the bar.
+    ASSERT_FALSE(bar().forceTimer());
+    Workspace stopwatchOnly = shared->workspace();
+    stopwatchOnly.features.insert(Workspace::Feature::disableManualMode);
+    stopwatchOnly.settings.timeTrackingMode = TimeTrackingMode::stopwatchOnly;
+    shared->setWorkspace(stopwatchOnly);
+    EXPECT_TRUE(bar().forceTimer());
 }
 
 TEST_F(MainScreenAssembled, AnExpandedGroupIsOneWidgetDrawnAsTheSlicesOfItsRows) {
