@@ -59,6 +59,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     const Row &row(int index) const { return m_rows.at(index); }
     const QList<Row> &rows() const { return m_rows; }
+    TimeTrackerStore &store() const { return m_store; }
 
     RowActions rowActions(int index) const;
     // A tap: group rows open their entry's editor or expand, entry rows open their editor; the load-more row

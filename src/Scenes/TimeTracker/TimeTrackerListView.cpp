@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace hv {
 
 using Kind = TimeTrackerListModel::Kind;
@@ -100,9 +102,19 @@ void TimeTrackerListView::paintEvent(QPaintEvent *event) {
     itemDelegate()->paint(&painter, option, m_model.index(section));
 }
 
+bool TimeTrackerListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    const bool taken = QListView::edit(index, trigger, event);
+    if (taken && event && event->type() == QEvent::MouseButtonRelease) {
+        m_releaseTaken = true;
+    }
+    return taken;
+}
+
 void TimeTrackerListView::mouseReleaseEvent(QMouseEvent *event) {
+    m_releaseTaken = false;
     QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || pinnedHeaderRect().contains(event->position().toPoint())) {
+    if (std::exchange(m_releaseTaken, false) || event->button() != Qt::LeftButton ||
+        pinnedHeaderRect().contains(event->position().toPoint())) {
         return;
     }
     const QModelIndex index = indexAt(event->position().toPoint());

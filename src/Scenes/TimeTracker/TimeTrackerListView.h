@@ -22,11 +22,14 @@ public:
     // The row's more-menu at the position (viewport coordinates); none for a row without actions.
     void openRowMenu(int row, const QPoint &position);
     int trailingInset() const;
+    using QListView::edit;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // A release the delegate took (a row's own button) is no click on the row.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void updateInsets();
@@ -34,6 +37,7 @@ private:
     int nextSectionRow(int after) const;
 
     TimeTrackerListModel &m_model;
+    bool m_releaseTaken = false;
 };
 
 } // namespace hv

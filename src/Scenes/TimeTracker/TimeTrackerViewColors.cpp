@@ -10,7 +10,7 @@ TimeTrackerViewColors TimeTrackerViewColors::of(bool dark) {
         return {hex("#1B1F22"), hex("#1B1F22"), hex("#272C30"), hex("#30363B"), hex("#3A4146"),
                 hex("#03A9F4"), hex("#ECEFF1"), hex("#B0BEC5"), hex("#78909C")};
     }
-    return {hex("#F2F5F7"), hex("#FFFFFF"), hex("#FFFFFF"), hex("#F7FAFC"), hex("#E4EAEE"),
+    return {hex("#F2F5F7"), hex("#0D3B5E"), hex("#FFFFFF"), hex("#F7FAFC"), hex("#E4EAEE"),
             hex("#03A9F4"), hex("#1E2B33"), hex("#5F7380"), hex("#8A9BA6")};
 }
 

@@ -50,14 +50,7 @@ protected:
         screen.reset();
         setDarkTheme(GetParam());
         AlertService::shared().setPresenter(&pictured);
-        shared->services().showSnackbar = [](const QString &message, double,
-                                             std::optional<DataProvider::SnackbarButton> button) {
-            if (button) {
-                Snackbar::show(message, Snackbar::Duration::long_, Snackbar::Button{button->title, button->action});
-            } else {
-                Snackbar::show(message);
-            }
-        };
+        showSnackbars();
     }
 
     void TearDown() override {
@@ -67,52 +60,9 @@ protected:
         MainScreenTest::TearDown();
     }
 
-    void seedWeeks() {
-        Project design;
-        design.id = QStringLiteral("p-design");
-        design.name = QStringLiteral("Website redesign");
-        design.color = QStringLiteral("#03A9F4");
-        design.workspaceId = QStringLiteral("w1");
-        Project support;
-        support.id = QStringLiteral("p-support");
-        support.name = QStringLiteral("Customer support");
-        support.color = QStringLiteral("#8BC34A");
-        support.workspaceId = QStringLiteral("w1");
-        const QStringList tasks{QStringLiteral("Landing page layout"), QStringLiteral("Answer tickets"),
-                                QStringLiteral("Weekly planning"), QStringLiteral("Code review")};
-        QList<TimeEntry> entries;
-        const QDate today = QDate::currentDate();
-        for (int day = 0; day < 20; ++day) {
-            for (int slot = 0; slot < 3; ++slot) {
-                const QDateTime start = QDateTime(today.addDays(-day), QTime(9 + slot * 2, 0)).toUTC();
-                TimeEntry made = entry(QStringLiteral("d%1s%2").arg(day).arg(slot), start,
-                                       start.addSecs(3600 + slot * 900), tasks[(day + slot) % 4]);
-                const Project &project = (day + slot) % 2 ? support : design;
-                made.project = project;
-                made.projectId = project.id;
-                entries.append(made);
-            }
-            // A similar one, to make a group of two.
-            const QDateTime start = QDateTime(today.addDays(-day), QTime(16, 0)).toUTC();
-            TimeEntry again = entries[entries.size() - 3];
-            again.id = QStringLiteral("d%1again").arg(day);
-            again.start = start;
-            again.end = start.addSecs(1800);
-            entries.append(again);
-        }
-        localStore().add(entries);
-    }
-
     TimeTrackerView &show() {
         window = std::make_unique<QWidget>();
-        controlTheme::follow(window.get());
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new TimeTrackerView(shared, window.get());
-        layout->addWidget(view);
-        window->resize(440, 720);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        view = showInWindow(*window);
         spinFor(50);
         return *view;
     }

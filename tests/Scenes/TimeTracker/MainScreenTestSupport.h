@@ -2,9 +2,19 @@
 
 #include "Data/TimeEntryFixture.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/SnackbarManager.h"
 #include "Services/RunningTimeEntryManager.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTest>
+#include <QTime>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -61,6 +71,69 @@ protected:
         spinFor(20);
         ASSERT_TRUE(spinUntil([&] { return !screen->isLoading() && !screen->timerBarStore().isDisabled(); }));
         spinFor(20);
+    }
+
+    // The screen in a window of its own in the application's theme, 440 by 720 points, shown.
+    TimeTrackerView *showInWindow(QWidget &window) {
+        controlTheme::follow(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *view = new TimeTrackerView(shared, &window);
+        layout->addWidget(view);
+        window.resize(440, 720);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return view;
+    }
+
+    // The provider's short messages go to the window's snackbar, as the application shows them.
+    void showSnackbars() {
+        shared->services().showSnackbar = [](const QString &message, double,
+                                             std::optional<DataProvider::SnackbarButton> button) {
+            if (button) {
+                Snackbar::show(message, Snackbar::Duration::long_, Snackbar::Button{button->title, button->action});
+            } else {
+                Snackbar::show(message);
+            }
+        };
+    }
+
+    // Twenty days of entries in two projects, four a day, two of them alike.
+    void seedWeeks() {
+        const auto project = [](const char *id, const char *name, const char *color) {
+            Project made;
+            made.id = QString::fromLatin1(id);
+            made.name = QString::fromLatin1(name);
+            made.color = QString::fromLatin1(color);
+            made.badgeColor = colorFromHex(*made.color);
+            made.workspaceId = QStringLiteral("w1");
+            return made;
+        };
+        const Project design = project("p-design", "Website redesign", "#03A9F4");
+        const Project support = project("p-support", "Customer support", "#8BC34A");
+        const QStringList tasks{QStringLiteral("Landing page layout"), QStringLiteral("Answer tickets"),
+                                QStringLiteral("Weekly planning"), QStringLiteral("Code review")};
+        QList<TimeEntry> entries;
+        const QDate today = QDate::currentDate();
+        for (int day = 0; day < 20; ++day) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const QDateTime start = QDateTime(today.addDays(-day), QTime(9 + slot * 2, 0)).toUTC();
+                TimeEntry made = entry(QStringLiteral("d%1s%2").arg(day).arg(slot), start,
+                                       start.addSecs(3600 + slot * 900), tasks[(day + slot) % 4]);
+                const Project &project = (day + slot) % 2 ? support : design;
+                made.project = project;
+                made.projectId = project.id;
+                entries.append(made);
+            }
+            // A similar one, to make a group of two.
+            const QDateTime start = QDateTime(today.addDays(-day), QTime(16, 0)).toUTC();
+            TimeEntry again = entries[entries.size() - 3];
+            again.id = QStringLiteral("d%1again").arg(day);
+            again.start = start;
+            again.end = start.addSecs(1800);
+            entries.append(again);
+        }
+        localStore().add(entries);
     }
 
     int listedCount() const { return listedCount(*screen); }

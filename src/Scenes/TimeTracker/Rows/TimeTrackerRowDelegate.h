@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QStyledItemDelegate>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractItemView;
+
+namespace hv {
+
+class TimeTrackerListModel;
+
+// Draws the main list's rows with the rows' own widgets: one widget per row on screen, laid out off screen at the
+// row's width and rendered into the list. An expanded group is one widget, its header and each entry drawn as the
+// slices of their rows, so the group's outline runs unbroken across them. The pointer over a row is the widget's
+// hover; a click on one of its buttons runs the button, any other click is left to the list.
+class TimeTrackerRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    // The space under a row, none inside an expanded group.
+    static constexpr int spacing = 4;
+
+    // The parent is the list the delegate draws.
+    TimeTrackerRowDelegate(TimeTrackerListModel &model, QAbstractItemView *view);
+    ~TimeTrackerRowDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+    // The widget that draws the row, made on demand at the width; for an entry of an expanded group, the
+    // group's. Where in it the row's slice starts.
+    QWidget *rowWidget(int row, int width) const;
+    int sliceTop(int row) const;
+    // The widgets kept now, for the rows drawn lately.
+    qsizetype cachedRowCount() const { return qsizetype(m_cells.size()); }
+
+private:
+    struct Slice {
+        // The row whose widget draws this row: the row itself, or its expanded group's row.
+        int owner = 0;
+        // The entry's place in its expanded group; none for a row of its own.
+        std::optional<int> child = {};
+    };
+
+    Slice sliceOf(int row) const;
+    std::unique_ptr<QWidget> makeWidget(int row) const;
+    int sliceHeight(int row) const;
+    int bottomSpacing(int row) const;
+    // Where the row's widget is drawn, for the row's rectangle.
+    QRect widgetRect(int row, const QRect &rowRect) const;
+    void setHovering(int row, bool hovering) const;
+    void forgetAll();
+    void forgetHidden();
+    void retire(std::unique_ptr<QWidget> widget) const;
+    void releaseRetired() const;
+
+    TimeTrackerListModel &m_model;
+    QAbstractItemView *m_view;
+    mutable std::map<int, std::unique_ptr<QWidget>> m_cells;
+    mutable int m_width = 0;
+    // Heights of the plain rows by their shape, measured once on a widget of each.
+    mutable QHash<QString, int> m_heights;
+    // Widgets no longer drawn; kept while a menu that one of them opened may still run its actions.
+    mutable std::vector<std::unique_ptr<QWidget>> m_retired;
+    mutable bool m_trimPending = false;
+};
+
+} // namespace hv

@@ -1,0 +1,370 @@
+#include "ScreenshotSupport.h"
+#include "TimeTracker/MainScreenTestSupport.h"
+
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Editor/TimeEntryView.h"
+#include "Scenes/Editor/TimeEntryViewFooter.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerCellButtons.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerPeriodCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowDelegate.h"
+#include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/TimeTracker/TimeTrackerListView.h"
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
+#include "Scenes/TimerBar/TimeTrackerRunningButton.h"
+#include "Scenes/TimerBar/TimeTrackerRunningView.h"
+#include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
+#include "Scenes/_Components/SnackbarManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace hv::test {
+namespace {
+
+using Kind = TimeTrackerListModel::Kind;
+
+// The main screen with every part installed, in a window of its own, over the stand-in's provider.
+class MainScreenAssembled : public MainScreenTest {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        screen.reset();
+        installTimeTrackerViewParts();
+        showSnackbars();
+    }
+
+    void TearDown() override {
+        Snackbar::dismissAll();
+        window.reset();
+        TimeTrackerViewParts::install({});
+        MainScreenTest::TearDown();
+    }
+
+    TimeTrackerView &show() {
+        window = std::make_unique<QWidget>();
+        view = showInWindow(*window);
+        idle();
+        return *view;
+    }
+
+    // Waits until the screen's work has ended.
+    void idle() {
+        spinFor(20);
+        ASSERT_TRUE(
+            spinUntil([&] { return !view->store().isLoading() && !view->store().timerBarStore().isDisabled(); }));
+        spinFor(20);
+    }
+
+    TimeTrackerListModel &model() { return view->listModel(); }
+    TimeTrackerListView &list() { return *view->listView(); }
+    TimeTrackerRowDelegate &delegate() { return *qobject_cast<TimeTrackerRowDelegate *>(list().itemDelegate()); }
+    TimeTrackerRunningView &bar() { return *qobject_cast<TimeTrackerRunningView *>(view->timerBar()); }
+
+    int rowOf(const QString &key, Kind kind = Kind::group) {
+        const auto &rows = model().rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].key == key && rows[i].kind == kind) {
+                return int(i);
+            }
+        }
+        ADD_FAILURE() << "no row " << key.toStdString();
+        return -1;
+    }
+
+    // Where a widget inside a row's widget lies in the list's viewport.
+    QPoint pointOf(int row, QWidget *inside) {
+        const QRect rect = list().visualRect(model().index(row));
+        QWidget *widget = delegate().rowWidget(row, rect.width());
+        const QPoint local = inside->mapTo(widget, inside->rect().center());
+        return QPoint(rect.x(), rect.y() - delegate().sliceTop(row)) + local;
+    }
+
+    // The pointer over the row, then a click at the point, as a user gives them.
+    void clickAt(int row, const QPoint &point) {
+        QWidget *viewport = list().viewport();
+        QTest::mouseMove(viewport, list().visualRect(model().index(row)).center());
+        QTest::mouseMove(viewport, point);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    }
+
+    TimeTrackerRowControls *controlsOf(int row) {
+        QWidget *widget = delegate().rowWidget(row, list().viewport()->width());
+        if (auto *group = qobject_cast<TimeTrackerGroupCell *>(widget)) {
+            return group->header()->controls();
+        }
+        return qobject_cast<TimeTrackerItemCell *>(widget)->controls();
+    }
+
+    std::unique_ptr<QWidget> window;
+    TimeTrackerView *view = nullptr;
+};
+
+TEST_F(MainScreenAssembled, TheScreenShowsTheBarTheHeaderTheBannerAndTheRowsOwnWidgets) {
+    const QList<TimeEntry> stored = storeEntries(3);
+    show();
+    EXPECT_NE(qobject_cast<TimeTrackerRunningView *>(view->timerBar()), nullptr);
+    EXPECT_TRUE(view->timerBar()->isVisible());
+    auto *header = view->findChild<TimeTrackerHeaderView *>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_NE(view->findChild<TimeTrackerBannerView *>(), nullptr);
+    ASSERT_NE(qobject_cast<TimeTrackerRowDelegate *>(list().itemDelegate()), nullptr);
+
+    const int row = rowOf(stored[1].id);
+    auto *cell = qobject_cast<TimeTrackerGroupCell *>(delegate().rowWidget(row, list().viewport()->width()));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->header()->description()->text(), QStringLiteral("Task 1"));
+    EXPECT_EQ(cell->config().duration, model().row(row).time);
+    EXPECT_NE(qobject_cast<TimeTrackerPeriodCell *>(delegate().rowWidget(0, list().viewport()->width())), nullptr);
+    // A row is as tall as its widget, with the list's spacing under it.
+    EXPECT_EQ(list().visualRect(model().index(row)).height(), cell->height() + TimeTrackerRowDelegate::spacing);
+
+    // The bar is off while the screen loads.
+    view->store().setLoading(true);
+    EXPECT_FALSE(view->timerBar()->isEnabled());
+    view->store().setLoading(false);
+    EXPECT_TRUE(view->timerBar()->isEnabled());
+    // Another workspace's rules reach the bar.
+    ASSERT_FALSE(bar().forceTimer());
+    Workspace stopwatchOnly = shared->workspace();
+    stopwatchOnly.features.insert(Workspace::Feature::disableManualMode);
+    stopwatchOnly.settings.timeTrackingMode = TimeTrackingMode::stopwatchOnly;
+    shared->setWorkspace(stopwatchOnly);
+    EXPECT_TRUE(bar().forceTimer());
+}
+
+TEST_F(MainScreenAssembled, AnExpandedGroupIsOneWidgetDrawnAsTheSlicesOfItsRows) {
+    const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+    for (int i = 0; i < 3; ++i) {
+        localStore().add(entry(QStringLiteral("same%1").arg(i), noon.addSecs(-i * 900), noon.addSecs(-i * 900 + 600),
+                               QStringLiteral("Same")));
+    }
+    show();
+    const int group = rowOf(QStringLiteral("same0"));
+    clickAt(group, list().visualRect(model().index(group)).center());
+    ASSERT_TRUE(model().row(group).isExpanded) << "a click on a group of several expands it";
+    const int width = list().viewport()->width();
+    auto *cell = qobject_cast<TimeTrackerGroupCell *>(delegate().rowWidget(group, width));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->childRows().size(), 3);
+    for (int child = 0; child < 3; ++child) {
+        const int row = group + 1 + child;
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model().row(row).kind, Kind::entry);
+        EXPECT_EQ(delegate().rowWidget(row, width), cell) << "the group's widget";
+        EXPECT_EQ(delegate().sliceTop(row), cell->childRows().at(child)->y());
+        const int spacing = child == 2 ? TimeTrackerRowDelegate::spacing : 0;
+        EXPECT_EQ(list().visualRect(model().index(row)).height(), cell->childRows().at(child)->height() + spacing);
+    }
+    // The rows follow each other without a gap, as the widget's parts do.
+    EXPECT_EQ(list().visualRect(model().index(group + 1)).top(), list().visualRect(model().index(group)).bottom() + 1);
+
+    // A click on an entry's slice opens that entry.
+    const int second = group + 2;
+    clickAt(second, list().visualRect(model().index(second)).center() - QPoint(100, 0));
+    ASSERT_TRUE(view->store().popoverEntryItem());
+    EXPECT_EQ(view->store().popoverEntryItem()->id(), QStringLiteral("same1"));
+}
+
+TEST_F(MainScreenAssembled, AClickOnARowOpensTheEditorAndSavingReloadsTheList) {
+    const QList<TimeEntry> stored = storeEntries(2, true);
+    show();
+    const int row = rowOf(stored[0].id);
+    clickAt(row, list().visualRect(model().index(row)).center() - QPoint(120, 0));
+    ASSERT_TRUE(view->editorPopover());
+    auto *editor = view->editorPopover()->findChild<TimeEntryView *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+
+    TimeEntryViewState::Item item = editor->state()->item();
+    item.description = QStringLiteral("Renamed");
+    editor->state()->setItem(item);
+    editor->footer()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover(); }, 10000));
+    const int renamed = rowOf(stored[0].id);
+    EXPECT_EQ(model().row(renamed).entry->description, QStringLiteral("Renamed")) << "reloaded";
+    auto *cell = qobject_cast<TimeTrackerGroupCell *>(delegate().rowWidget(renamed, list().viewport()->width()));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->header()->description()->text(), QStringLiteral("Renamed")) << "drawn anew";
+}
+
+TEST_F(MainScreenAssembled, ARowsContinueStartsAnEntryTheBarShowsRunning) {
+    const QList<TimeEntry> stored = storeEntries(2, true);
+    show();
+    const int row = rowOf(stored[1].id);
+    QTest::mouseMove(list().viewport(), list().visualRect(model().index(row)).center());
+    QCoreApplication::processEvents();
+    TimeTrackerCellContinueButton *button = controlsOf(row)->continueButton();
+    ASSERT_TRUE(button->isVisible()) << "the hovered row shows its continue button";
+    clickAt(row, pointOf(row, button));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager().entry().has_value(); }, 10000));
+    idle();
+    EXPECT_EQ(manager().entry()->description, QStringLiteral("Task 1"));
+    EXPECT_EQ(bar().descriptionText()->text(), QStringLiteral("Task 1"));
+    EXPECT_TRUE(bar().store().state().isRunning());
+    EXPECT_FALSE(view->store().popoverEntryItem()) << "the button's click is no click on the row";
+}
+
+TEST_F(MainScreenAssembled, ARowsMenuDeleteGoesThroughTheConfirmationAndTheSnackbar) {
+    const QList<TimeEntry> stored = storeEntries(2, true);
+    show();
+    const int row = rowOf(stored[0].id);
+    clickAt(row, pointOf(row, controlsOf(row)->moreButton()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *remove = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == localized("Delete")) {
+            remove = action;
+        }
+    }
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(view->store().popoverEntryItem()) << "the menu's click is no click on the row";
+    alerts.answer = localized("Delete");
+    menu->close();
+    remove->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedCount(view->store()) == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Snackbar::manager().items().isEmpty(); }, 5000));
+    EXPECT_EQ(delegate()
+                  .rowWidget(rowOf(stored[1].id), list().viewport()->width())
+                  ->findChild<TimeTrackerRowText *>()
+                  ->text(),
+              QStringLiteral("Task 1"));
+}
+
+TEST_F(MainScreenAssembled, TheBarsStopReloadsTheList) {
+    storeEntries(1, true);
+    show();
+    const TimeEntry started =
+        await(manager().start(entry(QStringLiteral("running"), QDateTime::currentDateTimeUtc().addSecs(-600),
+                                    std::nullopt, QStringLiteral("Now"))));
+    addServiceEntry(started);
+    view->store().timerBarStore().refreshState();
+    ASSERT_TRUE(bar().store().state().isRunning());
+    const int before = listedCount(view->store());
+    bar().startStopButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager().entry(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedCount(view->store()) == before + 1; }, 10000));
+    EXPECT_EQ(model().row(rowOf(started.id)).entry->description, QStringLiteral("Now"));
+}
+
+TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) {
+    show();
+    // After the screen's own refresh of the workspace.
+    Workspace workspace = shared->workspace();
+    workspace.settings.screenshotsEnabled = true;
+    shared->setWorkspace(workspace);
+    AppSharedData::setShouldStopTimerWhenLock(true);
+    const TimeEntry started =
+        await(manager().start(entry(QStringLiteral("running"), QDateTime::currentDateTimeUtc().addSecs(-600),
+                                    std::nullopt, QStringLiteral("Now"))));
+    addServiceEntry(started);
+    auto *handler = view->findChild<DeviceLifecycleHandlerModifier *>();
+    ASSERT_NE(handler, nullptr);
+    handler->screenLocked();
+    EXPECT_FALSE(manager().entry()) << "cleared before any traffic";
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !service.requestsTo(QStringLiteral("/write/v1/workspaces/w1/timeEntries/%1/full").arg(started.id))
+                        .isEmpty();
+        },
+        10000))
+        << "the stopped entry is sent";
+
+    AppSharedData::setShouldStopTimerWhenLock(false);
+}
+
+TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheScreen) {
+    storeEntries(150);
+    show();
+    QScrollBar *scroller = list().verticalScrollBar();
+    for (int value = 0; value <= scroller->maximum(); value += 200) {
+        scroller->setValue(value);
+        list().viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    spinFor(20);
+    EXPECT_LT(delegate().cachedRowCount(), 70);
+    EXPECT_GT(delegate().cachedRowCount(), 0);
+}
+
+// The assembled screen drawn light for false and dark for true: several weeks, an expanded group, a running timer,
+// and the editor opened from a row.
+class MainScreenAssembledShots : public MainScreenAssembled, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        MainScreenAssembled::SetUp();
+        setDarkTheme(GetParam());
+    }
+    void TearDown() override {
+        MainScreenAssembled::TearDown();
+        setDarkTheme(false);
+    }
+
+    int firstGroupOfSeveral() {
+        const auto &rows = model().rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].kind == Kind::group && rows[i].group->hasMultipleEntries()) {
+                return int(i);
+            }
+        }
+        return -1;
+    }
+
+    void picture(const QString &name, const QList<QWidget *> &popups = {}) {
+        saveScreenshot(window.get(), QStringLiteral("main-assembled-") + name, GetParam(), popups);
+    }
+};
+
+TEST_P(MainScreenAssembledShots, WeeksAGroupATimerAndTheEditor) {
+    seedWeeks();
+    show();
+    const TimeEntry started =
+        await(manager().start(entry(QStringLiteral("running"), QDateTime::currentDateTimeUtc().addSecs(-754),
+                                    std::nullopt, QStringLiteral("Sprint planning"))));
+    (void)started;
+    view->store().timerBarStore().refreshState();
+    const int group = firstGroupOfSeveral();
+    ASSERT_GE(group, 0);
+    model().activate(group);
+    spinFor(50);
+    // The pointer over the row after the group, as a user would hold it there.
+    const int hovered = group + int(model().row(group).group->entries.size()) + 2;
+    QTest::mouseMove(list().viewport(), QPoint(1, 1));
+    QTest::mouseMove(list().viewport(), list().visualRect(model().index(hovered)).center());
+    spinFor(50);
+    picture(QStringLiteral("weeks"));
+
+    list().verticalScrollBar()->setValue(900);
+    spinFor(50);
+    picture(QStringLiteral("scrolled"));
+    list().verticalScrollBar()->setValue(0);
+    spinFor(30);
+
+    model().activate(group + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }));
+    spinFor(200);
+    picture(QStringLiteral("editor"), {view->editorPopover()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, MainScreenAssembledShots, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
+
+} // namespace
+} // namespace hv::test
