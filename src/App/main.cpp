@@ -5,6 +5,7 @@
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -51,6 +52,8 @@ int main(int argc, char *argv[]) {
         return 0;
     }
 
+    // The main screen places the timer bar, the list's rows, the editor and the split sheet.
+    hv::installTimeTrackerViewParts();
     hv::AppDelegate::Configuration configuration;
     configuration.screens.signIn = [](hv::AuthCoordinator &coordinator, QWidget *parent) {
         return new hv::AuthCoordinatorView(coordinator, parent);
