@@ -261,6 +261,8 @@ TEST_F(MainScreenAssembled, TheBarsStopReloadsTheList) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !manager().entry(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return listedCount(view->store()) == before + 1; }, 10000));
     EXPECT_EQ(model().row(rowOf(started.id)).entry->description, QStringLiteral("Now"));
+    // The stop ends with a second reload after a pause; the bar is enabled again at its very end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar().store().isDisabled(); }, 10000));
 }
 
 TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) {
