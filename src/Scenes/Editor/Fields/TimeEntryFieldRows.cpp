@@ -137,12 +137,16 @@ QList<CustomFieldView *> TimeEntryFieldRows::customFieldViews() const {
 }
 
 void TimeEntryFieldRows::focusLater(QPointer<HourvaneComboBox> TimeEntryReferences::*reference) {
-    // The reference is read when the step runs: the picker it names may be made only after the choice.
-    timer(focusDelay, false, [self = QPointer(this), reference] {
-        if (self && self->m_references.*reference) {
-            (self->m_references.*reference)->focus();
-        }
-    });
+    // The reference is read when the step runs: the picker it names may be made only after the choice. The step
+    // ends with the rows.
+    timer(
+        focusDelay, false,
+        [self = QPointer(this), reference] {
+            if (self && self->m_references.*reference) {
+                (self->m_references.*reference)->focus();
+            }
+        },
+        this);
 }
 
 } // namespace hv

@@ -66,12 +66,15 @@ void TimeEntryFieldRows::makeDetailRows() {
         [this](HourvaneComboBox *comboBox) {
             m_references.projectCombobox = comboBox;
             if (m_editor.focusProjectInitially) {
-                timer(focusDelay, false, [comboBox = QPointer(comboBox)] {
-                    if (comboBox) {
-                        comboBox->focus();
-                        comboBox->dropdown()->toggle();
-                    }
-                });
+                timer(
+                    focusDelay, false,
+                    [comboBox = QPointer(comboBox)] {
+                        if (comboBox) {
+                            comboBox->focus();
+                            comboBox->dropdown()->toggle();
+                        }
+                    },
+                    comboBox);
             }
         },
         [this](HourvaneDropdown::AddProposal proposal) { proposeProject(std::move(proposal)); }, projectHolder);
