@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PickersTestSupport.h"
+#include "RecordingAlerts.h"
 
 #include "Data/TimeEntryFixture.h"
 #include "Scenes/Editor/TimeEntryViewState.h"
@@ -30,24 +31,6 @@ public:
 private:
     QByteArray m_old;
     bool m_hadOne;
-};
-
-// Answers every alert with the chosen button and keeps what it showed.
-class EditorAlerts final : public AlertPresenter {
-public:
-    QList<Alert> alerts;
-    int answer = 0;
-    std::optional<int> runModal(const Alert &alert) override {
-        alerts.append(alert);
-        return answer;
-    }
-    QStringList titles() const {
-        QStringList shown;
-        for (const Alert &alert : alerts) {
-            shown << alert.title;
-        }
-        return shown;
-    }
 };
 
 // A signed-in provider over the stand-in service and a store of the test's own, with the running-entry
@@ -190,7 +173,7 @@ protected:
 
     static bool settle(const std::function<bool()> &condition) { return spinUntil(condition, 10000); }
 
-    EditorAlerts alerts;
+    ChosenButtonAlerts alerts;
 };
 
 } // namespace hv::test

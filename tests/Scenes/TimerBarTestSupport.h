@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlsTestSupport.h"
+#include "RecordingAlerts.h"
 #include "Services/RunningEntryFixture.h"
 
 #include "ExtensionsAndHelpers/AlertService.h"
@@ -15,24 +16,6 @@
 #include <QUrlQuery>
 
 namespace hv::test {
-
-// Keeps every alert and answers it with the button the test chose (the first by default).
-class TimerBarAlerts final : public AlertPresenter {
-public:
-    QList<Alert> alerts;
-    int answer = 0;
-    std::optional<int> runModal(const Alert &alert) override {
-        alerts.append(alert);
-        return answer;
-    }
-    QStringList titles() const {
-        QStringList shown;
-        for (const Alert &alert : alerts) {
-            shown.append(alert.title);
-        }
-        return shown;
-    }
-};
 
 // A signed-in session on virtual time with the real running-entry manager, and the timer bar as the main screen
 // makes it: over a store of the screen's, with the screen's popover item, compact flag and list reload
@@ -129,7 +112,7 @@ protected:
         return bodies;
     }
 
-    TimerBarAlerts alerts;
+    ChosenButtonAlerts alerts;
     std::unique_ptr<Bar::StoreContainer> container;
     std::unique_ptr<QWidget> window;
     QVBoxLayout *layout = nullptr;

@@ -7,6 +7,7 @@
 #include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Auth/Screens/ScreenTasks.h"
 #include "Scenes/Auth/SignInHosts.h"
+#include "Scenes/RecordingAlerts.h"
 
 #include "Scenes/ControlsTestSupport.h"
 #include "support/StandInService.h"
@@ -25,25 +26,6 @@
 #include <memory>
 
 namespace hv::test {
-
-// Answers each alert with the button of the title given, else the first, and keeps what it showed.
-class ScreenAlerts final : public AlertPresenter {
-public:
-    QList<Alert> alerts;
-    QString answer;
-    std::optional<int> runModal(const Alert &alert) override {
-        alerts.append(alert);
-        const qsizetype index = alert.buttonTitles.indexOf(answer);
-        return int(index < 0 ? 0 : index);
-    }
-    QStringList titles() const {
-        QStringList result;
-        for (const Alert &alert : alerts) {
-            result.append(alert.title);
-        }
-        return result;
-    }
-};
 
 // Where the system would open a sign-in page: the page answers at once with its code, through the application's
 // scheme, as the service's front end sends it on.
@@ -141,7 +123,7 @@ protected:
     }
 
     StandInService service;
-    ScreenAlerts alerts;
+    AnsweringAlerts alerts;
     std::unique_ptr<QWidget> window;
     QVBoxLayout *layout = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/DataProviderFixture.h"
+#include "Scenes/RecordingAlerts.h"
 
 #include "ExtensionsAndHelpers/AlertPresenter.h"
 #include "ExtensionsAndHelpers/AlertService.h"
@@ -63,25 +64,6 @@ public:
         if (completion) {
             completion(std::nullopt);
         }
-    }
-};
-
-// Answers each alert with the button of the title given, else the first, and keeps what it showed.
-class AnsweringAlerts final : public AlertPresenter {
-public:
-    QList<Alert> alerts;
-    QString answer;
-    std::optional<int> runModal(const Alert &alert) override {
-        alerts.append(alert);
-        const qsizetype index = alert.buttonTitles.indexOf(answer);
-        return int(index < 0 ? 0 : index);
-    }
-    QStringList titles() const {
-        QStringList result;
-        for (const Alert &alert : alerts) {
-            result.append(alert.title);
-        }
-        return result;
     }
 };
 
