@@ -4,6 +4,7 @@
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,6 +37,10 @@ protected:
         window->show();
         window->activateWindow();
         QCoreApplication::processEvents();
+        window->adjustSize();
+        QCoreApplication::processEvents();
+        // The rows fill in on a later turn of the loop (the tag pills last); the picture waits for them.
+        QTest::qWait(50);
         window->adjustSize();
         QCoreApplication::processEvents();
         return editor;

@@ -111,11 +111,12 @@ TEST_P(PresentationScreenshotTest, SignInFrameWithFieldError) {
 
 TEST_P(PresentationScreenshotTest, ProviderButtons) {
     window->resize(360, 190);
-    for (const auto &[title, color] :
-         {std::pair{"Continue with Google", "#4285F4"}, std::pair{"Continue with Microsoft", "#F25022"},
-          std::pair{"Continue with Apple", "#000000"}}) {
+    // The sign-in screen's own marks.
+    for (const auto &[title, icon] : {std::pair{"Continue with Google", ":/icons/logo-google.svg"},
+                                      std::pair{"Continue with Microsoft", ":/icons/logo-microsoft.svg"},
+                                      std::pair{"Continue with Apple", ":/icons/apple.logo.svg"}}) {
         auto *button = new QPushButton(title);
-        button->setIcon(QIcon(hv::controlTheme::symbol("circle.fill", hv::colorFromHex(color), 14)));
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
         hv::ThirdPartyButtonStyle::apply(button);
         layout->addWidget(button);
     }

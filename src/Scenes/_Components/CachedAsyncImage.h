@@ -80,8 +80,8 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
-// Shows the image of an address, and the placeholder until there is one or when it cannot be had; it loads the
-// image each time the view is shown and each time its address changes.
+// Shows the image of an address, or the placeholder while there is none or when it cannot be had.
+// The image is loaded each time the view is shown and each time its address changes.
 class CachedAsyncImage : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Scenes/_Components/SnackbarView.h"
@@ -41,13 +42,14 @@ public:
     }
 };
 
-// The main screen in a window of 440 by 720 points, drawn light for false and dark for true, with several weeks
-// of entries (or none).
+// The main screen as the program shows it (every part installed) in a window of 440 by 720 points, drawn light
+// for false and dark for true, with several weeks of entries (or none).
 class MainScreenShots : public MainScreenTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         MainScreenTest::SetUp();
         screen.reset();
+        installTimeTrackerViewParts();
         setDarkTheme(GetParam());
         AlertService::shared().setPresenter(&pictured);
         showSnackbars();
@@ -56,6 +58,7 @@ protected:
     void TearDown() override {
         Snackbar::dismissAll();
         window.reset();
+        TimeTrackerViewParts::install({});
         setDarkTheme(false);
         MainScreenTest::TearDown();
     }
