@@ -197,8 +197,9 @@ QCoro::Task<> runReset() {
     Logger::log(QStringLiteral("Resetting the application"), Logger::Level::info);
     // The desktop keeps no privacy permissions per application, so there are none to withdraw.
     Logger::log(QStringLiteral("No privacy permissions to reset on this system"), Logger::Level::info);
+    // The log is written before its folder goes, and nothing of it is written again into the removed folder.
     Logger::flush();
-    (void)Logger::logFileURL();
+    Logger::waitForPendingWork();
 
     RemovalOutcome outcome;
     std::unique_ptr<QThread> worker(QThread::create([&outcome] { outcome = removeFoldersAndPreferences(); }));

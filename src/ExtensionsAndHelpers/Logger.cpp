@@ -303,8 +303,9 @@ void Logger::log(const HourvaneError &error, const std::source_location &locatio
     log(error.message(), Level::error, location);
 }
 
+// Through the logger's queue, so that the lines logged before the call are in the buffer when it is written.
 void Logger::flush() {
-    state().fileQueue.async([] { state().file.flush(); });
+    state().loggerQueue.async([] { state().fileQueue.async([] { state().file.flush(); }); });
 }
 
 QStringList Logger::logLines() {

@@ -46,7 +46,7 @@ public:
                     const std::source_location &location = std::source_location::current());
     static void log(const HourvaneError &error, const std::source_location &location = std::source_location::current());
 
-    // Submits the write of the buffered lines to the log file and returns at once.
+    // Submits the write of the lines logged so far to the log file and returns at once.
     static void flush();
     // The lines of the log file followed by those still buffered; waits for the file queue.
     static QStringList logLines();

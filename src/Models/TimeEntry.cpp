@@ -13,16 +13,6 @@
 namespace hv {
 
 namespace {
-QTimeZone timeZoneNamed(const std::optional<QString> &identifier) {
-    if (identifier) {
-        const QTimeZone zone(identifier->toUtf8());
-        if (zone.isValid()) {
-            return zone;
-        }
-    }
-    return TimeZone::current();
-}
-
 // Every element of the left list is somewhere in the right one; duplicates are not counted.
 template <typename T> bool sameLengthAndContained(const QList<T> &left, const QList<T> &right) {
     return left.size() == right.size() &&
@@ -38,7 +28,7 @@ TimeEntry TimeEntry::fromJson(const QJsonObject &object) {
     entry.project = json.optionalRecord<Project>(QStringLiteral("project"));
     entry.task = json.optionalRecord<Project::Task>(QStringLiteral("task"));
     const std::optional<QList<Tag>> tags = json.optionalRecords<Tag>(QStringLiteral("tags"));
-    entry.timeZone = timeZoneNamed(interval.optionalString(QStringLiteral("timeZone")));
+    entry.timeZone = TimeZone::named(interval.optionalString(QStringLiteral("timeZone")));
 
     entry.id = json.string(QStringLiteral("id"));
     entry.userId = json.optionalString(QStringLiteral("userId")).value_or(QString());

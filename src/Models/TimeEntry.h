@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/OfflineStatus.h"
+#include "Models/EntryTimeZone.h"
 #include "Models/Project.h"
 #include "Models/Tag.h"
 #include "Models/TimeEntryCustomField.h"
@@ -31,7 +32,7 @@ struct TimeEntry {
     TimeEntryType type = TimeEntryType::regularEntry;
     QDateTime start;
     std::optional<QDateTime> end; // none while the entry is the running timer
-    QTimeZone timeZone;           // where the entry was tracked
+    EntryTimeZone timeZone;       // where the entry was tracked
     std::optional<QString> description;
     bool billable = false;
     std::optional<Project> project;

@@ -21,16 +21,6 @@ template <typename E> std::optional<E> caseOf(const std::optional<QString> &raw)
     return raw ? enumFromRaw<E>(*raw) : std::nullopt;
 }
 
-QTimeZone timeZoneNamed(const std::optional<QString> &identifier) {
-    if (identifier) {
-        const QTimeZone zone(identifier->toUtf8());
-        if (zone.isValid()) {
-            return zone;
-        }
-    }
-    return TimeZone::current();
-}
-
 } // namespace
 
 Client clientFromEntity(const CDClient &entity) {
@@ -83,7 +73,7 @@ TimeEntry timeEntryFromEntity(const CDTimeEntry &entity) {
     entry.type = fromRaw<TimeEntryType>(text(entity.type));
     entry.start = entity.startTime.value_or(Clock::now());
     entry.end = entity.endTime;
-    entry.timeZone = timeZoneNamed(entity.timeZone);
+    entry.timeZone = TimeZone::named(entity.timeZone);
     entry.description = trimmedOrNil(entity.entryDescription);
     entry.billable = entity.billable;
     if (entity.project) {

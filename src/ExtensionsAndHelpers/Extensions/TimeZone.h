@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <QTimeZone>
+
+#include <optional>
 
 namespace hv {
 
@@ -10,6 +13,8 @@ struct TimeZone {
     static const QTimeZone &utc();
     // The system's time zone as it is now: TZ, else the system setting, read again at every call.
     static QTimeZone current();
+    // The zone with the identifier, else the current one.
+    static QTimeZone named(const std::optional<QString> &identifier);
 };
 
 // Whether both zones are the same number of seconds away from GMT at that moment, daylight saving included.

@@ -1,6 +1,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 
 #include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/Logger.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/_Components/ScrollerStyleProvider.h"
 
@@ -91,6 +92,12 @@ QRect TimeTrackerListView::pinnedHeaderRect() const {
 
 void TimeTrackerListView::paintEvent(QPaintEvent *event) {
     QListView::paintEvent(event);
+    if (!m_firstRowsPainted && m_model.rowCount() > 0) {
+        // How long a start takes until the user sees the entries: the log's time of this line tells.
+        m_firstRowsPainted = true;
+        Logger::log(QStringLiteral("Main list painted with its first page"), Logger::Level::info);
+        Logger::flush();
+    }
     const int section = pinnedHeaderRow();
     if (section < 0) {
         return;

@@ -38,6 +38,7 @@ private:
 
     TimeTrackerListModel &m_model;
     bool m_releaseTaken = false;
+    bool m_firstRowsPainted = false;
 };
 
 } // namespace hv

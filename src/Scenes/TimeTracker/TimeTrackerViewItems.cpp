@@ -1,5 +1,9 @@
 #include "Scenes/TimeTracker/TimeTrackerViewItems.h"
 
+#include <QRandomGenerator>
+
+#include <array>
+
 namespace hv {
 
 namespace {
@@ -10,6 +14,16 @@ double sumOfDurations(const QList<TimeEntry> &entries) {
         total += entry.duration();
     }
     return total;
+}
+
+// A reload builds a day for each of thousands of dates. The ids need to be unique, not unpredictable, and the
+// system's generator behind QUuid::createUuid() costs microseconds a call on some virtual machines.
+QUuid newDayId() {
+    std::array<quint32, 4> words{};
+    QRandomGenerator::global()->fillRange(words.data(), qsizetype(words.size()));
+    const auto byte = [&](int index) { return uchar(words[std::size_t(index / 4)] >> (8 * (index % 4))); };
+    return QUuid(words[0], ushort(words[1]), ushort(((words[1] >> 16) & 0x0fff) | 0x4000), uchar((byte(8) & 0x3f) | 0x80),
+                 byte(9), byte(10), byte(11), byte(12), byte(13), byte(14), byte(15));
 }
 
 } // namespace
@@ -56,7 +70,7 @@ double Items::Group::totalDuration() const {
 }
 
 Items::Day::Day(QString title, QString date, QList<Group> groups)
-    : groups(std::move(groups)), m_id(QUuid::createUuid()), m_title(std::move(title)), m_date(std::move(date)) {}
+    : groups(std::move(groups)), m_id(newDayId()), m_title(std::move(title)), m_date(std::move(date)) {}
 
 QList<TimeEntry> Items::Day::entries() const {
     QList<TimeEntry> all;

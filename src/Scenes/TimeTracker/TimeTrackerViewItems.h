@@ -23,6 +23,8 @@ struct TimeTrackerViewItems {
     struct Group {
         explicit Group(const TimeEntry &entry) : Group(TimeEntry(entry)) {}
         explicit Group(TimeEntry &&entry) { entries.append(std::move(entry)); }
+        // Not empty.
+        explicit Group(QList<TimeEntry> &&entries) : entries(std::move(entries)) { Q_ASSERT(!this->entries.isEmpty()); }
 
         QList<TimeEntry> entries;
 

@@ -287,8 +287,31 @@ private:
     QHash<QByteArray, std::shared_ptr<ZoneOffsets>> m_zones;
 };
 
-// Files entries into periods and days. Each calendar day's period, key and titles are worked out once, for its
-// first entry; the entries after it go straight to their day. Periods are found by their start.
+// A few characters and the length of a text: enough to tell most unlike texts apart, far cheaper than hashing
+// all of it.
+size_t sketch(const std::optional<QString> &text) {
+    if (!text) {
+        return 0;
+    }
+    const qsizetype length = text->size();
+    if (length == 0) {
+        return 1;
+    }
+    return size_t(length) << 48 ^ size_t(text->at(length - 1).unicode()) << 32 ^
+           size_t(text->at(length / 2).unicode()) << 16 ^ text->at(0).unicode();
+}
+
+// Equal for similar entries (see operator== of TimeEntry), so that most unlike ones are told apart without
+// comparing them. Tags and custom fields count only by number: their comparison ignores order and duplicates.
+size_t similarityHash(const TimeEntry &entry) {
+    return qHashMulti(0, sketch(entry.description), entry.billable, sketch(entry.projectId), sketch(entry.taskId),
+                      entry.tagIds.size(), entry.customFields.size(), entry.hasApprovalRequest(), int(entry.type));
+}
+
+// Files entries into periods, days and groups. Each calendar day's period, key and titles are worked out once, for
+// its first entry; the entries after it go straight to their day. Periods are found by their start. Entries are
+// only placed at first and moved once, at the end, into groups made to their size: an entry is large, and growing
+// the groups one entry at a time moved each several times.
 class PeriodBuilder {
 public:
     PeriodBuilder(QList<Items::Period> periods, PresentationTimeInterval interval, const MappingSettings &settings)
@@ -299,28 +322,56 @@ public:
         }
     }
 
-    qint64 dayDate(const TimeEntry &entry) { return m_dayDates(entry); }
+    // What the mapping needs of an entry, taken in one look at it: the entries are large, and every further look
+    // at each of thousands costs more than the work done with it.
+    struct Reading {
+        qint64 dayDate;
+        size_t similarity;
+    };
 
-    void add(TimeEntry &&entry, qint64 dayDate) {
+    Reading read(const TimeEntry &entry) {
+        return {m_dayDates(entry), m_settings.groupSimilarEntries ? similarityHash(entry) : 0};
+    }
+
+    void reserve(qsizetype entries) { m_added.reserve(std::size_t(entries)); }
+
+    // The entry stays where it is until finish(), which moves it.
+    void add(TimeEntry &entry, const Reading &reading) {
+        const qint64 dayDate = reading.dayDate;
         const qint64 day = m_calendar.day(dayDate);
-        auto place = m_places.find(day);
-        if (place == m_places.end()) {
-            place = m_places.insert(day, placeOf(day));
+        auto found = m_placeOfDay.constFind(day);
+        if (found == m_placeOfDay.constEnd()) {
+            found = m_placeOfDay.insert(day, qsizetype(m_places.size()));
+            m_places.push_back(placeOf(day));
         }
-        const qsizetype group =
-            m_periods[place->period].days[place->day].add(std::move(entry), m_settings.groupSimilarEntries);
-        std::vector<qint64> &earliest = place->earliestStarts;
-        if (group == qsizetype(earliest.size())) {
-            earliest.push_back(dayDate);
+        Place &place = m_places[*found];
+        const size_t hash = reading.similarity;
+        const qsizetype target = targetFor(place, entry, hash);
+        if (target == qsizetype(place.targets.size())) {
+            place.targets.push_back({&entry, hash, -1, 1, dayDate, {}});
         } else {
-            earliest[group] = std::min(earliest[group], dayDate);
+            Target &joined = place.targets[target];
+            ++joined.count;
+            joined.earliest = std::min(joined.earliest, dayDate);
         }
+        m_added.push_back({&entry, *found, target});
     }
 
     QList<Items::Period> finish() {
+        moveAddedEntries();
         std::set<std::pair<qsizetype, qsizetype>> sorted;
-        for (const Place &place : std::as_const(m_places)) {
-            sortGroups(m_periods[place.period].days[place.day].groups, place.earliestStarts);
+        for (Place &place : m_places) {
+            Items::Day &day = m_periods[place.period].days[place.day];
+            day.groups.reserve(qsizetype(place.targets.size()));
+            std::vector<qint64> earliest;
+            earliest.reserve(place.targets.size());
+            for (Target &target : place.targets) {
+                if (target.group < 0) {
+                    day.groups.append(Items::Group(std::move(target.entries)));
+                }
+                earliest.push_back(target.earliest);
+            }
+            sortGroups(day.groups, earliest);
             sorted.emplace(place.period, place.day);
         }
         for (qsizetype p = 0; p < m_periods.size(); ++p) {
@@ -339,11 +390,28 @@ public:
     }
 
 private:
-    // A day of the list, and the earliest day date of each of its groups.
+    // A group of a day that takes entries: one the day had (`group` is its index) or a new one, whose entries
+    // gather in `entries` until it joins the day.
+    struct Target {
+        const TimeEntry *newGroupsFirst;
+        size_t firstsHash;
+        qsizetype group;
+        qsizetype count;
+        qint64 earliest;
+        QList<TimeEntry> entries;
+    };
+
+    // A day of the list, and its groups in their order.
     struct Place {
         qsizetype period;
         qsizetype day;
-        std::vector<qint64> earliestStarts;
+        std::vector<Target> targets;
+    };
+
+    struct Added {
+        TimeEntry *entry;
+        qsizetype place;
+        qsizetype target;
     };
 
     Place placeOf(qint64 day) {
@@ -357,7 +425,55 @@ private:
         }
         const qsizetype index =
             m_periods[*found].dayIndex(m_calendar.dayKey(day), [&] { return m_calendar.dayTitle(day); });
-        return {*found, index, earliestStarts(m_periods.at(*found).days.at(index).groups)};
+        Place place{*found, index, {}};
+        const QList<Items::Group> &groups = m_periods.at(*found).days.at(index).groups;
+        const std::vector<qint64> earliest = earliestStarts(groups);
+        place.targets.reserve(std::max<std::size_t>(groups.size(), 8));
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            const size_t hash = m_settings.groupSimilarEntries ? similarityHash(groups.at(g).entry()) : 0;
+            place.targets.push_back({nullptr, hash, g, 0, earliest[g], {}});
+        }
+        return place;
+    }
+
+    const TimeEntry &firstEntry(const Place &place, const Target &target) const {
+        return target.group < 0 ? *target.newGroupsFirst
+                              : m_periods.at(place.period).days.at(place.day).groups.at(target.group).entry();
+    }
+
+    // The first group whose first entry is similar when grouping, else a new one (the index past the last).
+    qsizetype targetFor(const Place &place, const TimeEntry &entry, size_t hash) const {
+        if (m_settings.groupSimilarEntries) {
+            for (qsizetype s = 0; s < qsizetype(place.targets.size()); ++s) {
+                const Target &target = place.targets[s];
+                if (target.firstsHash == hash && firstEntry(place, target) == entry) {
+                    return s;
+                }
+            }
+        }
+        return qsizetype(place.targets.size());
+    }
+
+    void moveAddedEntries() {
+        for (Place &place : m_places) {
+            for (Target &target : place.targets) {
+                if (target.group < 0) {
+                    target.entries.reserve(target.count);
+                } else if (target.count > 0) {
+                    QList<TimeEntry> &entries = groupEntries(place, target);
+                    entries.reserve(entries.size() + target.count);
+                }
+            }
+        }
+        for (const Added &added : m_added) {
+            Place &place = m_places[added.place];
+            Target &target = place.targets[added.target];
+            (target.group < 0 ? target.entries : groupEntries(place, target)).append(std::move(*added.entry));
+        }
+    }
+
+    QList<TimeEntry> &groupEntries(const Place &place, const Target &target) {
+        return m_periods[place.period].days[place.day].groups[target.group].entries;
     }
 
     std::vector<qint64> earliestStarts(const QList<Items::Group> &groups) {
@@ -396,7 +512,9 @@ private:
     const MappingSettings m_settings;
     DayDates m_dayDates;
     QHash<qint64, qsizetype> m_periodAt;
-    QHash<qint64, Place> m_places;
+    QHash<qint64, qsizetype> m_placeOfDay;
+    std::vector<Place> m_places;
+    std::vector<Added> m_added;
 };
 
 } // namespace
@@ -472,19 +590,26 @@ QList<Items::Period> mapPeriods(QList<TimeEntry> entries, QList<Items::Period> p
     for (const TimeEntry &entry : unsynchronizedEntries) {
         unsynchronizedIds.insert(entry.id);
     }
-    std::vector<qint64> dayDates;
-    dayDates.reserve(entries.size());
-    for (const TimeEntry &entry : entries) {
-        dayDates.push_back(builder.dayDate(entry));
-    }
-    std::vector<qsizetype> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return dayDates[a] > dayDates[b]; });
-    for (const qsizetype index : order) {
-        TimeEntry &entry = entries[index];
+    // Running and unsynchronised entries are shown elsewhere.
+    std::vector<qsizetype> taken;
+    std::vector<PeriodBuilder::Reading> readings;
+    taken.reserve(entries.size());
+    readings.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TimeEntry &entry = entries.at(i);
         if (!entry.isRunning() && (unsynchronizedIds.isEmpty() || !unsynchronizedIds.contains(entry.id))) {
-            builder.add(std::move(entry), dayDates[index]);
+            taken.push_back(i);
+            readings.push_back(builder.read(entry));
         }
+    }
+    std::vector<qsizetype> order(taken.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return readings[a].dayDate > readings[b].dayDate; });
+    builder.reserve(qsizetype(order.size()));
+    TimeEntry *const data = entries.data();
+    for (const qsizetype index : order) {
+        builder.add(data[taken[index]], readings[index]);
     }
     return builder.finish();
 }

@@ -132,6 +132,8 @@ TEST_F(TimeTrackerMapping, GroupsEntriesThatDifferOnlyInWhatTheRowDoesNotShow) {
          true},
         {"empty description", [](TimeEntry &e) { e.description = QString(); }, false},
         {"description in other case", [](TimeEntry &e) { e.description = QStringLiteral("work"); }, false},
+        {"description alike at its ends and middle", [](TimeEntry &e) { e.description = QStringLiteral("Wqrk"); },
+         false},
         {"billable", [](TimeEntry &e) { e.billable = true; }, false},
         {"no project", [](TimeEntry &e) { e.projectId.reset(); }, false},
         {"other task", [](TimeEntry &e) { e.taskId = QStringLiteral("other"); }, false},
