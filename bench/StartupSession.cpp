@@ -4,7 +4,9 @@
 // servers' addresses, the workspace and the entries in the user's store, read from the service page by page as
 // the main screen loads them. bench/startup-time runs it before it times the program's start.
 //
-//   StartupSession <service data folder> <port> <entries>
+//   StartupSession <service data folder> <entries>
+//
+// Its last line names the port the service answered on, which the stored addresses name: "Port: <port>".
 
 #include "BuildInfo.h"
 #include "Data/DataProvider.h"
@@ -23,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,12 +122,11 @@ QCoro::Task<> signInAndScroll(test::StandInService &service, QString workspaceId
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(BuildInfo::bundleIdentifier));
-    if (argc != 4) {
-        fail(QStringLiteral("usage: StartupSession <service data folder> <port> <entries>"));
+    if (argc != 3) {
+        fail(QStringLiteral("usage: StartupSession <service data folder> <entries>"));
     }
     const QString folder = QDir::cleanPath(QString::fromLocal8Bit(argv[1]));
-    const quint16 port = quint16(QByteArray(argv[2]).toUInt());
-    const int count = QByteArray(argv[3]).toInt();
+    const int count = QByteArray(argv[2]).toInt();
     if (!QDir().mkpath(folder) || QDir(folder).exists(QStringLiteral("local-service.sqlite"))) {
         fail(QStringLiteral("The service's data folder must be new: %1").arg(folder));
     }
@@ -132,12 +134,14 @@ int main(int argc, char *argv[]) {
         const local::SigningKeys keys = local::signingKeysIn(folder);
         qputenv("HOURVANE_REQUEST_SIGNING_KEY_FILE", keys.privateKeyFile.toLocal8Bit());
         const QString dataFile = QDir(folder).filePath(QStringLiteral("local-service.sqlite"));
-        local::LocalService service({.dataFile = dataFile, .port = port, .signingPublicKey = keys.publicKeyDer, .codeIssued = {}});
+        local::LocalService service(
+            {.dataFile = dataFile, .port = 0, .signingPublicKey = keys.publicKeyDer, .codeIssued = {}});
         const QString workspaceId = addHistory(service.service(), count);
         test::await(signInAndScroll(service.service(), workspaceId, count));
         if (!local::RecordFile(dataFile).write(local::recordsOf(service.service()))) {
             fail(QStringLiteral("The service's data cannot be written."));
         }
+        std::printf("Port: %d\n", QUrl(service.frontendURL()).port());
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));
     }
