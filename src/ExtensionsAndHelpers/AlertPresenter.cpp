@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace hv {
 
@@ -17,7 +18,16 @@ QString literalButtonText(QString title) {
     return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+std::function<void(QWidget &)> &appearance() {
+    static std::function<void(QWidget &)> set;
+    return set;
+}
+
 } // namespace
+
+void MessageBoxAlertPresenter::setAppearance(std::function<void(QWidget &box)> appearance) {
+    hv::appearance() = std::move(appearance);
+}
 
 std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
     QMessageBox box;
@@ -46,6 +56,12 @@ std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
         box.setDefaultButton(buttons.constFirst());
     }
 
+    if (appearance()) {
+        appearance()(box);
+    }
+    if (shown) {
+        QTimer::singleShot(0, &box, [this, &box] { shown(box); });
+    }
     box.exec();
     const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
     if (pressed < 0) {

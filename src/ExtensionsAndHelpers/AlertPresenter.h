@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QMessageBox;
+class QWidget;
 
 namespace hv {
 
@@ -39,6 +43,13 @@ public:
 class MessageBoxAlertPresenter final : public AlertPresenter {
 public:
     static constexpr int iconSize = 64;
+
+    // How every box looks, set on it before it shows: the application themes them as its own controls, since
+    // the desktop's palette need not follow the application's theme.
+    static void setAppearance(std::function<void(QWidget &box)> appearance);
+
+    // Called once the box is up, before it is answered; a test looks at it and answers it here.
+    std::function<void(QMessageBox &box)> shown;
 
     std::optional<int> runModal(const Alert &alert) override;
 };

@@ -3,6 +3,7 @@
 
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
+#include "Scenes/_Components/ControlTheme.h"
 
 #include <QTest>
 #include <QApplication>
@@ -114,6 +115,7 @@ TEST_P(EditorScreenshots, ValidationAlert) {
     item.duration = -1800.0;
     editor->state()->setItem(item);
     // The alert as the user sees it, drawn beside the editor.
+    hv::controlTheme::themeAlerts();
     hv::AlertService::shared().setPresenter(nullptr);
     QTimer::singleShot(50, [this] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -126,6 +128,7 @@ TEST_P(EditorScreenshots, ValidationAlert) {
     ASSERT_TRUE(hv::test::spinUntil([] { return !QApplication::activeModalWidget(); }, 3000));
     hv::test::spinFor(200);
     hv::AlertService::shared().setPresenter(&alerts);
+    hv::MessageBoxAlertPresenter::setAppearance({});
 }
 
 TEST_P(EditorScreenshots, CreateFormOverlay) {

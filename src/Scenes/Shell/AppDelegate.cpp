@@ -19,6 +19,7 @@
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/MenuController.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/Shell/TrayStatusItem.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RemoteConfigService.h"
@@ -114,6 +115,7 @@ AppDelegate *AppDelegate::shared() {
 
 void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
     StringArrayTransformer::registerTransformer();
+    controlTheme::themeAlerts();
     m_bootValid = onlyInstance;
     if (!m_bootValid) {
         AlertService::shared().show(

@@ -1,5 +1,6 @@
 #include "Scenes/_Components/ControlTheme.h"
 
+#include "ExtensionsAndHelpers/AlertPresenter.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/Extensions/Image.h"
@@ -117,7 +118,21 @@ QPalette palette() {
     result.setColor(QPalette::Disabled, QPalette::Window, windowBackground());
     result.setColor(QPalette::Disabled, QPalette::Base, textBackground());
     result.setColor(QPalette::Disabled, QPalette::PlaceholderText, disabledControlText());
+    if (AppSharedData::isDarkMode()) {
+        // The desktop's light button faces would carry the light label colour: push buttons get dark ones.
+        const auto shade = [](int value) { return QColor(value, value, value + 2); };
+        result.setColor(QPalette::Button, shade(70));
+        result.setColor(QPalette::Light, shade(100));
+        result.setColor(QPalette::Midlight, shade(85));
+        result.setColor(QPalette::Mid, shade(50));
+        result.setColor(QPalette::Dark, shade(35));
+        result.setColor(QPalette::Shadow, shade(0));
+    }
     return result;
+}
+
+void themeAlerts() {
+    MessageBoxAlertPresenter::setAppearance([](QWidget &box) { follow(&box); });
 }
 
 void follow(QWidget *control, std::function<void()> reapply) {

@@ -43,6 +43,9 @@ QPalette palette();
 // reapply (when given) so the control can recolour what the palette does not cover.
 void follow(QWidget *control, std::function<void()> reapply = {});
 
+// Themes the application's alert boxes as its controls, from now on.
+void themeAlerts();
+
 // The system font at a size in points (one point is one device-independent pixel).
 QFont systemFont(qreal size, QFont::Weight weight = QFont::Normal);
 

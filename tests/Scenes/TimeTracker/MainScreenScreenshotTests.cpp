@@ -27,18 +27,19 @@ class PicturedAlerts final : public AlertPresenter {
 public:
     std::function<void(QWidget *box)> picture;
     std::optional<int> runModal(const Alert &alert) override {
-        QMessageBox box(QMessageBox::Warning, alert.title, alert.message);
-        box.setInformativeText(alert.message);
-        box.setText(alert.title);
-        for (const QString &title : alert.buttonTitles) {
-            box.addButton(title, QMessageBox::AcceptRole);
-        }
-        box.show();
-        (void)QTest::qWaitForWindowExposed(&box);
-        if (picture) {
-            picture(&box);
-        }
-        return int(alert.buttonTitles.size()) - 1;
+        MessageBoxAlertPresenter boxes;
+        boxes.shown = [this, &alert](QMessageBox &box) {
+            (void)QTest::qWaitForWindowExposed(&box);
+            if (picture) {
+                picture(&box);
+            }
+            for (QAbstractButton *button : box.buttons()) {
+                if (button->text() == alert.buttonTitles.last()) {
+                    button->click();
+                }
+            }
+        };
+        return boxes.runModal(alert);
     }
 };
 
@@ -51,6 +52,7 @@ protected:
         screen.reset();
         installTimeTrackerViewParts();
         setDarkTheme(GetParam());
+        controlTheme::themeAlerts();
         AlertService::shared().setPresenter(&pictured);
         showSnackbars();
     }
@@ -59,6 +61,7 @@ protected:
         Snackbar::dismissAll();
         window.reset();
         TimeTrackerViewParts::install({});
+        MessageBoxAlertPresenter::setAppearance({});
         setDarkTheme(false);
         MainScreenTest::TearDown();
     }
