@@ -219,6 +219,38 @@ TEST_F(MainScreenAssembled, ARowsContinueStartsAnEntryTheBarShowsRunning) {
     EXPECT_FALSE(view->store().popoverEntryItem()) << "the button's click is no click on the row";
 }
 
+TEST_F(MainScreenAssembled, ARowLeftByThePointerLaysItsControlsOutAsBefore) {
+    QList<TimeEntry> stored;
+    for (int i = 0; i < 3; ++i) {
+        TimeEntry entry = finished(QStringLiteral("e%1").arg(i), i + 1, QStringLiteral("Task %1").arg(i));
+        entry.tags = {Tag{QStringLiteral("t1"), QStringLiteral("Review"), QStringLiteral("w1"), false}};
+        entry.tagIds = {QStringLiteral("t1")};
+        addServiceEntry(entry);
+        stored.append(entry);
+    }
+    localStore().add(stored);
+    show();
+    const int hovered = rowOf(stored[1].id);
+    const int untouched = rowOf(stored[2].id);
+    const auto placeOf = [&](int row) {
+        TimeTrackerRowControls *controls = controlsOf(row);
+        return std::pair(controls->geometry(), controls->moreButton()->geometry());
+    };
+    const auto before = placeOf(hovered);
+    ASSERT_EQ(before, placeOf(untouched));
+
+    // The row is drawn from its widget as it is laid out at that moment: nothing draws it again once the
+    // widget's later layout passes have run.
+    QWidget *viewport = list().viewport();
+    QTest::mouseMove(viewport, list().visualRect(model().index(hovered)).center());
+    viewport->repaint();
+    ASSERT_TRUE(controlsOf(hovered)->continueButton()->isVisible());
+    QTest::mouseMove(viewport, list().visualRect(model().index(untouched)).center());
+    viewport->repaint();
+    ASSERT_FALSE(controlsOf(hovered)->continueButton()->isVisible());
+    EXPECT_EQ(placeOf(hovered), before);
+}
+
 TEST_F(MainScreenAssembled, ARowsMenuDeleteGoesThroughTheConfirmationAndTheSnackbar) {
     const QList<TimeEntry> stored = storeEntries(2, true);
     show();

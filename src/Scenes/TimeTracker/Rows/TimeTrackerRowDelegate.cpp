@@ -61,16 +61,18 @@ template <typename Cell> void runActions(Cell *cell, TimeTrackerListModel::RowAc
     });
 }
 
-// Lays out what a change of hover or text left pending, parents before their children, so the widget is drawn
-// as it now is.
+// Lays out what a change of hover or text left pending, so the widget is drawn as it now is: the row is drawn at
+// once, before the layout requests of its widgets would arrive, and nothing draws it again after them. Innermost
+// first: a child's new size reaches its parent's layout only when the child's own layout has run.
 void settle(QWidget *widget) {
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if ((*child)->layout()) {
+            (*child)->layout()->activate();
+        }
+    }
     if (widget->layout()) {
         widget->layout()->activate();
-    }
-    for (QWidget *child : widget->findChildren<QWidget *>()) {
-        if (child->layout()) {
-            child->layout()->activate();
-        }
     }
 }
 
