@@ -177,21 +177,8 @@ QCoro::Task<> TimeEntryViewState::runCreate(QPointer<TimeEntryViewState> self, Q
         AlertService::shared().show(error);
     } catch (const std::exception &) {
     }
-    if (created && provider) {
-        QCoro::Task<> refresh = refreshRunningEntry(provider);
-        co_await std::move(refresh);
-    }
-    if (created && provider) {
-        if (self) {
-            self->setItem(Item::make(*created, *provider));
-        }
-        if (callback) {
-            callback(*created);
-        }
-    }
-    if (self) {
-        self->setLoading(false);
-    }
+    QCoro::Task<> finish = finishSave(self, provider, created, false, std::move(callback));
+    co_await std::move(finish);
 }
 
 QCoro::Task<> TimeEntryViewState::runUpdate(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
@@ -207,6 +194,15 @@ QCoro::Task<> TimeEntryViewState::runUpdate(QPointer<TimeEntryViewState> self, Q
         AlertService::shared().show(error);
     } catch (const std::exception &) {
     }
+    QCoro::Task<> finish = finishSave(self, provider, saved, true, std::move(callback));
+    co_await std::move(finish);
+}
+
+// After a save: the running entry read again (and, for a changed entry that is the running one, handed to the
+// running-entry manager), the form showing what was saved, the caller told; the loader ends however it went.
+QCoro::Task<> TimeEntryViewState::finishSave(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
+                                             std::optional<TimeEntry> saved, bool handToRunningEntry,
+                                             EntryCallback callback) {
     if (saved && provider) {
         QCoro::Task<> refresh = refreshRunningEntry(provider);
         co_await std::move(refresh);
@@ -214,7 +210,7 @@ QCoro::Task<> TimeEntryViewState::runUpdate(QPointer<TimeEntryViewState> self, Q
     if (saved && provider) {
         const DataProvider::Services &services = provider->services();
         const std::optional<TimeEntry> running = services.runningEntry ? services.runningEntry() : std::nullopt;
-        if (running && running->id == saved->id && services.setRunningEntry) {
+        if (handToRunningEntry && running && running->id == saved->id && services.setRunningEntry) {
             services.setRunningEntry(*saved);
         }
         if (self) {

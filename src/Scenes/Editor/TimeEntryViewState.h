@@ -114,6 +114,8 @@ private:
                                    EntryCallback callback);
     static QCoro::Task<> runCreateEntries(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
                                           QList<TimeEntry> entries, EntriesCallback callback);
+    static QCoro::Task<> finishSave(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
+                                    std::optional<TimeEntry> saved, bool handToRunningEntry, EntryCallback callback);
 
     QPointer<DataProvider> m_provider;
     Mode m_mode;

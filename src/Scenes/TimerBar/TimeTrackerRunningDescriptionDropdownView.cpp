@@ -5,34 +5,13 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
+#include "Scenes/_Components/StyledText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QPointer>
 
 namespace hv {
-
-namespace {
-
-// The row's text: the suggestion's title with its project dot drawn as a dot character of the same colour.
-StyledText styledTitle(const TimeEntry::Autocomplete &suggestion) {
-    StyledText text;
-    const AttributedString title = suggestion.attributedTitle();
-    for (const AttributedString::Run &run : title.runs()) {
-        if (const auto *part = std::get_if<QString>(&run)) {
-            text.append(*part);
-        } else {
-            const QImage &dot = std::get<AttributedString::Attachment>(run).image;
-            const std::optional<QColor> color =
-                dot.isNull() ? std::nullopt : std::optional(dot.pixelColor(dot.width() / 2, dot.height() / 2));
-            text.append(QStringLiteral("\u25CF"), std::nullopt, color);
-        }
-    }
-    return text;
-}
-
-} // namespace
 
 TimeTrackerRunningDescriptionDropdownView::TimeTrackerRunningDescriptionDropdownView(
     DataProvider &provider, QString label, Binding<QString> text, OnSelection onSelection, QWidget *parent)
@@ -121,7 +100,8 @@ void TimeTrackerRunningDescriptionDropdownView::search(const QString &query) {
 void TimeTrackerRunningDescriptionDropdownView::showSuggestions(const QList<TimeEntry::Autocomplete> &suggestions) {
     QList<HourvaneDropdown::Item> rows;
     for (const TimeEntry::Autocomplete &suggestion : suggestions) {
-        rows.append(HourvaneDropdown::Item::row(suggestion, std::nullopt, styledTitle(suggestion), true));
+        rows.append(HourvaneDropdown::Item::row(suggestion, std::nullopt,
+                                                StyledText::withDots(suggestion.attributedTitle()), true));
     }
     m_dropdown->controller()->setItems(rows, true);
     if (rows.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "Scenes/_Components/StyledText.h"
 
+#include "ExtensionsAndHelpers/AttributedString.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -48,6 +50,21 @@ private:
 };
 
 } // namespace
+
+StyledText StyledText::withDots(const AttributedString &text) {
+    StyledText styled;
+    for (const AttributedString::Run &run : text.runs()) {
+        if (const auto *part = std::get_if<QString>(&run)) {
+            styled.append(*part);
+        } else {
+            const QImage &dot = std::get<AttributedString::Attachment>(run).image;
+            styled.append(QStringLiteral("\u25CF"), std::nullopt,
+                          dot.isNull() ? std::nullopt
+                                       : std::optional(dot.pixelColor(dot.width() / 2, dot.height() / 2)));
+        }
+    }
+    return styled;
+}
 
 StyledText &StyledText::append(const QString &text, std::optional<QFont> font, std::optional<QColor> color) {
     m_runs.append({text, std::move(font), std::move(color)});

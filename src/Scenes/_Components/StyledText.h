@@ -12,6 +12,8 @@ class QRectF;
 
 namespace hv {
 
+class AttributedString;
+
 // A text made of runs that may carry their own font and colour, as labels of suggestion rows and placeholders
 // with a required marker are. A run without either attribute is unstyled: it takes the font and colour of the
 // place that shows it; a run with any attribute keeps exactly what it has (an absent font or colour then stays
@@ -29,6 +31,9 @@ public:
 
     StyledText() = default;
     explicit StyledText(const QString &text) { append(text); }
+    // The texts of the attributed string; each inline image (a project's colour dot) becomes a dot character in
+    // the colour at the image's centre.
+    static StyledText withDots(const AttributedString &text);
 
     StyledText &append(const QString &text, std::optional<QFont> font = {}, std::optional<QColor> color = {});
 

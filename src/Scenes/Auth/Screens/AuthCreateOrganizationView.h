@@ -29,7 +29,7 @@ public:
     void create();
 
     BannerView *banner() const { return m_banner; }
-    // Absent when the terms were accepted before.
+    // Both absent when the terms were accepted before.
     AuthTextField *nameField() const { return m_name; }
     TermsRow *termsRow() const { return m_terms; }
     AuthTextField *organizationField() const { return m_organization; }

@@ -1,7 +1,6 @@
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
 
 #include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/AttributedString.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "Scenes/_Components/StyledText.h"
 
@@ -143,7 +142,8 @@ void DescriptionDropdownView::presentSuggestions(const QList<TimeEntry::Autocomp
     }
     QList<HourvaneDropdown::Item> rows;
     for (const TimeEntry::Autocomplete &suggestion : suggestions) {
-        rows << HourvaneDropdown::Item::row(suggestion, std::nullopt, rowLabel(suggestion.attributedTitle()), true);
+        rows << HourvaneDropdown::Item::row(suggestion, std::nullopt,
+                                            StyledText::withDots(suggestion.attributedTitle()), true);
     }
     m_textView->setItems(rows, true);
     if (suggestions.isEmpty()) {
@@ -151,21 +151,6 @@ void DescriptionDropdownView::presentSuggestions(const QList<TimeEntry::Autocomp
     } else {
         m_textView->dropdown()->open();
     }
-}
-
-StyledText DescriptionDropdownView::rowLabel(const AttributedString &title) {
-    StyledText label;
-    for (const AttributedString::Run &run : title.runs()) {
-        if (const auto *text = std::get_if<QString>(&run)) {
-            label.append(*text);
-        } else {
-            const QImage &dot = std::get<AttributedString::Attachment>(run).image;
-            const std::optional<QColor> color =
-                dot.isNull() ? std::nullopt : std::optional(dot.pixelColor(dot.width() / 2, dot.height() / 2));
-            label.append(QStringLiteral("●"), std::nullopt, color);
-        }
-    }
-    return label;
 }
 
 } // namespace hv

@@ -13,8 +13,6 @@
 namespace hv {
 
 class DataProvider;
-class StyledText;
-class AttributedString;
 
 // The editor's description: a multi-line input whose list offers earlier descriptions, the user's recent ones
 // while it is empty and a search by the typed text otherwise. The text reaches the binding when the user pauses
@@ -42,9 +40,6 @@ public:
     void loadRecentSuggestions();
     void searchSuggestions(const QString &text);
     void presentSuggestions(const QList<TimeEntry::Autocomplete> &suggestions);
-
-    // The text of a suggestion's row: the inline images of its title become dots in their colour.
-    static StyledText rowLabel(const AttributedString &title);
 
     void suggestionTextViewTextDidChange(HourvaneSuggestionTextView *) override {}
     void suggestionTextViewDidRequestSearch(HourvaneSuggestionTextView *view) override;
