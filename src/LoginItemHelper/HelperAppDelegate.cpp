@@ -1,5 +1,6 @@
 #include "HelperAppDelegate.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,8 +15,13 @@ HelperAppDelegate::HelperAppDelegate(QString applicationSocket, QString applicat
 
 QString HelperAppDelegate::applicationSocketName(const QString &applicationIdentifier) {
     // The whole name counts: the helper's own identifier begins with the application's and is no match.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + applicationIdentifier + u'-' +
-           QString::number(getuid()) + QStringLiteral(".socket");
+    const QString ownName = applicationIdentifier + u'-' + QString::number(getuid());
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        // Where the application keeps its channel when the user has no runtime folder.
+        folder = QDir::tempPath() + u'/' + ownName;
+    }
+    return folder + u'/' + ownName + QStringLiteral(".socket");
 }
 
 void HelperAppDelegate::applicationDidFinishLaunching() {
