@@ -171,16 +171,21 @@ void NetworkManager::saveSettings() const {
     setNetworkSettings(m_settings);
 }
 
+// The manager's transfers run on a thread of its own, which reports through the application object: it ends
+// with the application's event loop, while that object is whole, and not in the race of its destruction.
 QNetworkAccessManager &NetworkManager::session() {
-    static QNetworkAccessManager *manager = [] {
-        auto *created = new QNetworkAccessManager();
-        auto *cache = new QNetworkDiskCache(created);
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager();
+        auto *cache = new QNetworkDiskCache(manager);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                                  QStringLiteral("/NetworkManager"));
         cache->setMaximumCacheSize(diskCacheSize);
-        created->setCache(cache);
-        return created;
-    }();
+        manager->setCache(cache);
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, manager, &QObject::deleteLater);
+        }
+    }
     return *manager;
 }
 
