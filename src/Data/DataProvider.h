@@ -166,6 +166,9 @@ public:
     // The session a SessionGuard made now belongs to: it changes whenever the user or the workspace becomes
     // another one.
     quint64 session() const { return m_session; }
+    // Called by the sign-out: a task that still holds the provider resumes into no session and writes nothing.
+    void endSession() { m_sessionEnded = true; }
+    bool hasSessionEnded() const { return m_sessionEnded; }
 
     // Credentials.
     const AuthInfo &authInfo() const { return m_authInfo; }
@@ -553,6 +556,7 @@ private:
     bool m_unsubmitedPendingApprovalsExist = false;
     QString m_analyticsSessionId;
     quint64 m_session = 1;
+    bool m_sessionEnded = false;
     TimeTrackerHeaderStore m_timeTrackerHeaderStore{m_defaults};
 };
 
