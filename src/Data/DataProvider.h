@@ -43,6 +43,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -484,7 +485,7 @@ public:
     QCoro::Task<> uploadScreenshotsUnlessRunning();
     QCoro::Task<> uploadScreenshots();
     QCoro::Task<> upload(Screenshot screenshot);
-    std::optional<Screenshot> pendingScreenshot();
+    std::optional<Screenshot> pendingScreenshot(const QSet<QString> &passedOver = {});
     // The image file, then the record; the store's answer.
     bool deleteScreenshot(const Screenshot &screenshot);
     void deleteOldScreenshots();
