@@ -4,6 +4,7 @@
 #include "Networking/WebSocketManager.h"
 #include "Scenes/Shell/TrayStatusItem.h"
 #include "Scenes/_Components/AppLink.h"
+#include "Scenes/_Components/SnackbarManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QMenu>
@@ -258,8 +259,19 @@ TEST_F(AppLifecycle, ActivationRevalidatesTheSessionAndARejectedOneShowsItsAlert
     alerts.alerts.clear();
     service.clearRequests();
     delegate->applicationDidBecomeActive();
+    // The configuration is fetched beside the validation: neither waits for the other.
     EXPECT_TRUE(spinUntil([this] { return !alerts.alerts.isEmpty(); }));
-    EXPECT_FALSE(service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty());
+    EXPECT_TRUE(spinUntil([this] { return !service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty(); }));
+}
+
+TEST_F(AppLifecycle, LosingTheNetworkDismissesEverySnackbar) {
+    launch();
+    Snackbar::show(QStringLiteral("Saved"), Snackbar::Duration::long_);
+    Snackbar::show(QStringLiteral("Queued"), Snackbar::Duration::long_);
+    ASSERT_TRUE(Snackbar::manager().current());
+    monitor->change(ConnectionKind::none);
+    EXPECT_TRUE(spinUntil([] { return !Snackbar::manager().current(); }));
+    EXPECT_TRUE(Snackbar::manager().items().isEmpty());
 }
 
 TEST_F(AppLifecycle, QuitDisconnectsTheFeedAndWritesTheLog) {
