@@ -201,7 +201,7 @@ QCoro::Task<> MainWindowController::showSurveyIfNeeded() {
     } catch (const std::exception &) {
         // Offline or failed: no survey this time.
     }
-    if (!self || !survey || !survey->show || !isCurrent(provider)) {
+    if (!self || !survey || !survey->show || !isCurrent(provider) || !canPresentSheets()) {
         co_return;
     }
     // The session's menu items wait while the survey is up.
