@@ -354,6 +354,10 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     }
     const QByteArray body = reply->readAll();
     Logger::logNetwork(request.request, *reply, body);
+    // A document on a file host is whatever the host answered, an error page too: only its reader can tell.
+    if (endpoint.externalBaseURL) {
+        co_return Answer{body, false};
+    }
 
     // The service's error object fails the call whatever the status; a body of any other form is no error.
     std::optional<HourvaneError> serverError;
