@@ -288,12 +288,13 @@ TEST_F(RequestPipeline, AClientDroppedWhileWaitingEndsItsRequestAsCancelled) {
 
 namespace {
 
-// The threads of this process that carry the name Qt gives its transfer thread.
+// The threads of this process that carry the name Qt gives its transfer thread, "QNetworkAccessManager thread",
+// as the system keeps it: cut to fifteen bytes.
 int transferThreads() {
     int count = 0;
     for (const QFileInfo &task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile name(task.filePath() + "/comm");
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Qt HTTP thread") {
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccess")) {
             ++count;
         }
     }
@@ -306,7 +307,7 @@ int transferThreads() {
 // that object is destroyed, and not race its destruction (a crash as a test process ends).
 TEST_F(RequestPipeline, TheTransferThreadEndsWithTheApplicationsLoop) {
     service.on("GET", probePath, Answer::json(QJsonObject{{"value", "first"}}));
-    ASSERT_EQ(run<Probe>(client, probe).value, "first");
+    ASSERT_EQ(run<Probe>(client, probe).value, std::optional<QString>("first"));
     ASSERT_GE(transferThreads(), 1);
 
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -315,5 +316,5 @@ TEST_F(RequestPipeline, TheTransferThreadEndsWithTheApplicationsLoop) {
 
     // Work after the loop (a later test, a last request) gets a manager of its own again.
     service.on("GET", probePath, Answer::json(QJsonObject{{"value", "again"}}));
-    EXPECT_EQ(run<Probe>(client, probe).value, "again");
+    EXPECT_EQ(run<Probe>(client, probe).value, std::optional<QString>("again"));
 }
