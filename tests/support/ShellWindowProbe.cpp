@@ -103,6 +103,37 @@ bool isAbove(const QWidget &window) {
     return found;
 }
 
+// Whether the window manager's frame is no thicker along the bottom edge than along the sides: no strip of its
+// own under the content (a resize handle). Read from the frame extents the window manager publishes.
+bool hasPlainBottomEdge(const QWidget &window) {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    if (!display) {
+        return false;
+    }
+    const char *name = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        display->connection, xcb_intern_atom(display->connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom) {
+        return false;
+    }
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        display->connection,
+        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(atom);
+    bool plain = false;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(reply)); // left, right, top, bottom
+        plain = extents[3] <= extents[0];
+        if (!plain) {
+            std::fprintf(stderr, "frame extents %u %u %u %u\n", extents[0], extents[1], extents[2], extents[3]);
+        }
+    }
+    std::free(reply);
+    return plain;
+}
+
 // The height of the window's frame as the X server has it: the window manager's frame window around the client, or
 // the client itself where it is not reparented. Nothing of Qt's own idea of the geometry.
 int serverFrameHeight(const QWidget &window) {
@@ -154,6 +185,7 @@ int main(int argc, char **argv) {
     window.resize(400, 600);
     window.show();
     bool saved = save(window, folder, QStringLiteral("window-splash"));
+    const bool plainEdge = settles([&] { return hasPlainBottomEdge(window); });
 
     controller.showAuth();
     saved = save(window, folder, QStringLiteral("window-signed-out")) && saved;
@@ -180,8 +212,8 @@ int main(int argc, char **argv) {
     spin(50);
     hv::setFrameHeight(&window, regular, hv::MainWindow::minimumHeight);
     const bool left = settles([&] { return serverFrameHeight(window) >= hv::MainWindow::minimumHeight; });
-    std::printf("saved=%d above=%d aboveAfter=%d compact=%d left=%d\n", saved ? 1 : 0, above ? 1 : 0,
-                aboveAfter ? 1 : 0, compact ? 1 : 0, left ? 1 : 0);
+    std::printf("saved=%d above=%d aboveAfter=%d compact=%d left=%d plainEdge=%d\n", saved ? 1 : 0, above ? 1 : 0,
+                aboveAfter ? 1 : 0, compact ? 1 : 0, left ? 1 : 0, plainEdge ? 1 : 0);
     if (!compact || !left) {
         std::fprintf(stderr, "frame height %d (regular %d)\n", serverFrameHeight(window), regular);
     }

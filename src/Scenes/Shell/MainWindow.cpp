@@ -1,5 +1,6 @@
 #include "Scenes/Shell/MainWindow.h"
 
+#include "Platform/WindowDecorations.h"
 #include "Scenes/_Components/View+Extensions.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 
 void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    removeResizeHandle(windowHandle());
     if (m_centred) {
         return;
     }
@@ -57,6 +59,7 @@ void setWindowFlags(QWidget *window, Qt::WindowFlags flags, bool on) {
     // window managers answer late, without the request to stay on top, or not at all.
     window->overrideWindowFlags(changed);
     handle->setFlags(changed);
+    removeResizeHandle(handle);
 }
 
 int decorationHeight(const QWidget *window) {
