@@ -65,9 +65,13 @@ void TimeTrackerView::applyCompactMode(bool compact) {
     setMaximumHeight(QWIDGETSIZE_MAX);
     setMinimumHeight(regularMinimumHeight);
     QTimer::singleShot(0, this, [target, height = m_store->regularHeight()] {
-        if (target) {
-            setFrameHeight(target, height.value_or(regularMinimumHeight + decorationHeight(target)),
-                           regularMinimumHeight);
+        if (!target) {
+            return;
+        }
+        if (height) {
+            setFrameHeight(target, *height, regularMinimumHeight);
+        } else {
+            target->setMinimumHeight(regularMinimumHeight);
         }
     });
 }
