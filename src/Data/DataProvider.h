@@ -43,6 +43,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -166,6 +167,9 @@ public:
     // The session a SessionGuard made now belongs to: it changes whenever the user or the workspace becomes
     // another one.
     quint64 session() const { return m_session; }
+    // Called by the sign-out: a task that still holds the provider resumes into no session and writes nothing.
+    void endSession() { m_sessionEnded = true; }
+    bool hasSessionEnded() const { return m_sessionEnded; }
 
     // Credentials.
     const AuthInfo &authInfo() const { return m_authInfo; }
@@ -481,7 +485,7 @@ public:
     QCoro::Task<> uploadScreenshotsUnlessRunning();
     QCoro::Task<> uploadScreenshots();
     QCoro::Task<> upload(Screenshot screenshot);
-    std::optional<Screenshot> pendingScreenshot();
+    std::optional<Screenshot> pendingScreenshot(const QSet<QString> &passedOver = {});
     // The image file, then the record; the store's answer.
     bool deleteScreenshot(const Screenshot &screenshot);
     void deleteOldScreenshots();
@@ -553,6 +557,7 @@ private:
     bool m_unsubmitedPendingApprovalsExist = false;
     QString m_analyticsSessionId;
     quint64 m_session = 1;
+    bool m_sessionEnded = false;
     TimeTrackerHeaderStore m_timeTrackerHeaderStore{m_defaults};
 };
 

@@ -58,12 +58,14 @@ QCoro::Task<> DataProvider::uploadScreenshotsUnlessRunning() {
 }
 
 // One screenshot at a time; a failure is tried again 10 s later, three times in a row at most, and a throttled
-// upload pauses the run for a minute without counting.
+// upload pauses the run for a minute without counting. A failure of no known kind is counted too, and its
+// screenshot is passed over for the rest of the run: tried again at once, it could fail again without a pause.
 QCoro::Task<> DataProvider::uploadScreenshots() {
     const SessionGuard guard = SessionGuard::acrossSessions(this);
     int &errorCounter = m_synchronizationConfig.screenshotErrorCounter;
+    QSet<QString> passedOver;
     while (guard) {
-        const std::optional<Screenshot> screenshot = pendingScreenshot();
+        const std::optional<Screenshot> screenshot = pendingScreenshot(passedOver);
         if (!screenshot) {
             co_return;
         }
@@ -81,10 +83,8 @@ QCoro::Task<> DataProvider::uploadScreenshots() {
         } catch (const HourvaneError &error) {
             failure = error;
         } catch (const std::exception &error) {
-            if (guard) {
-                Logger::log(QStringLiteral("Screenshot error ") + describe(error), Logger::Level::error);
-            }
-            continue;
+            failure = HourvaneError::unknown(describe(error));
+            passedOver.insert(screenshot->id);
         }
         if (!guard) {
             co_return;
@@ -119,8 +119,8 @@ QCoro::Task<> DataProvider::upload(Screenshot screenshot) {
     co_await std::move(sending);
 }
 
-std::optional<Screenshot> DataProvider::pendingScreenshot() {
-    return m_dbAdapter->getFirstPendingScreenshot();
+std::optional<Screenshot> DataProvider::pendingScreenshot(const QSet<QString> &passedOver) {
+    return m_dbAdapter->getFirstPendingScreenshot(passedOver);
 }
 
 bool DataProvider::deleteScreenshot(const Screenshot &screenshot) {

@@ -15,7 +15,7 @@ SessionGuard SessionGuard::acrossSessions(DataProvider *provider) {
 }
 
 DataProvider *SessionGuard::provider() const {
-    if (!m_provider || (m_session && m_provider->session() != *m_session)) {
+    if (!m_provider || (m_session && (m_provider->hasSessionEnded() || m_provider->session() != *m_session))) {
         return nullptr;
     }
     return m_provider.data();

@@ -10,9 +10,9 @@ class DataProvider;
 
 // What a detached coroutine of the session holds across its suspensions. Made where the coroutine starts, it
 // names the provider and the session that provider ran then; after every co_await the coroutine tests it and
-// stops when it no longer holds: the provider was destroyed (sign-out, a new sign-in), or it now runs another
-// session (a workspace switch or another user). A coroutine that goes on must reach the provider only through
-// the guard. Main thread only, like the provider.
+// stops when it no longer holds: the provider was destroyed or its session ended (sign-out, a new sign-in), or it
+// now runs another session (a workspace switch or another user). A coroutine that goes on must reach the provider only
+// through the guard. Main thread only, like the provider.
 class SessionGuard {
 public:
     explicit SessionGuard(DataProvider *provider);

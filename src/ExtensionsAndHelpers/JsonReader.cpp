@@ -2,21 +2,18 @@
 
 #include <QJsonDocument>
 
-#include <cmath>
-
 namespace hv {
 
 namespace {
-// Integers travel as JSON numbers; only whole numbers that a 64-bit integer holds exactly are integers.
+// Integers travel as JSON numbers; the parser keeps those that fit 64 bits exactly, and a whole number read as a
+// double counts while a 64-bit integer holds it. toInteger() answers its default for anything else, so two
+// defaults tell a stored value from a refusal.
 std::optional<qint64> exactInteger(const QJsonValue &value) {
-    if (!value.isDouble()) {
-        return std::nullopt;
+    const qint64 integer = value.toInteger(0);
+    if (integer != 0 || value.toInteger(1) == 0) {
+        return integer;
     }
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 9007199254740992.0) {
-        return std::nullopt;
-    }
-    return qint64(d);
+    return std::nullopt;
 }
 } // namespace
 

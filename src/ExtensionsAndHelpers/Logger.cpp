@@ -308,14 +308,17 @@ void Logger::flush() {
     state().loggerQueue.async([] { state().fileQueue.async([] { state().file.flush(); }); });
 }
 
+// A flush reaches the file queue through the logger's queue: a reader waits for both, in that order.
 QStringList Logger::logLines() {
     QStringList result;
+    state().loggerQueue.sync([] {});
     state().fileQueue.sync([&] { result = state().file.lines(); });
     return result;
 }
 
 std::optional<QString> Logger::logFileURL() {
     std::optional<QString> result;
+    state().loggerQueue.sync([] {});
     state().fileQueue.sync([&] { result = logFilePath(); });
     return result;
 }

@@ -3,6 +3,10 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Platform/Keychain.h"
 
+#include <QCoroSignal>
+#include <QMetaObject>
+#include <QObject>
+
 #include <array>
 #include <utility>
 
@@ -158,6 +162,45 @@ QCoro::Task<> migrate(Keychain &keychain, UserDefaults &defaults, AuthInfo plain
                 Logger::Level::info);
 }
 
+// The saves run one after the other, in the order they were asked for, and one that a later save replaces before
+// it starts writes nothing: a sign-out asked for while the sign-in's save still waits on the protected storage has
+// the last word, and a save of a session that ended writes nothing after it. Main thread only.
+class SaveLine final : public QObject {
+    Q_OBJECT
+
+public:
+    static SaveLine &shared() {
+        static SaveLine line;
+        return line;
+    }
+    quint64 issue() { return ++m_issued; }
+    bool isLatest(quint64 ticket) const { return ticket == m_issued; }
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy) {
+        m_busy = busy;
+        if (!busy) {
+            // On the next turn: the waiters must not resume inside the ending save.
+            QMetaObject::invokeMethod(this, &SaveLine::idle, Qt::QueuedConnection);
+        }
+    }
+
+signals:
+    void idle();
+
+private:
+    quint64 m_issued = 0;
+    bool m_busy = false;
+};
+
+// Holds the line while a save writes.
+class SaveTurn {
+public:
+    SaveTurn() { SaveLine::shared().setBusy(true); }
+    ~SaveTurn() { SaveLine::shared().setBusy(false); }
+    SaveTurn(const SaveTurn &) = delete;
+    SaveTurn &operator=(const SaveTurn &) = delete;
+};
+
 } // namespace
 
 AuthInfo::AuthInfo(QString accessToken, QString refreshToken, QString userId)
@@ -201,10 +244,22 @@ QCoro::Task<AuthInfo::Loaded> AuthInfo::load(UserDefaults &from) {
 }
 
 QCoro::Task<> AuthInfo::save(std::optional<AuthInfo> authInfo, UserDefaults &to) {
+    SaveLine &line = SaveLine::shared();
+    const quint64 ticket = line.issue();
+    while (line.isBusy()) {
+        co_await qCoro(&line, &SaveLine::idle);
+    }
+    if (!line.isLatest(ticket)) {
+        co_return;
+    }
+    const SaveTurn turn;
     Keychain &keychain = keychainWithReport();
     if (!authInfo) {
         removePlainEntries(to);
         const bool removed = co_await removeKeychainItems(keychain);
+        if (!line.isLatest(ticket)) {
+            co_return;
+        }
         if (!removed) {
             // Removed before anything reads them at the next start, so the old account is not signed in again.
             to.setBool(true, QString::fromLatin1(removalPendingKey));
@@ -216,6 +271,9 @@ QCoro::Task<> AuthInfo::save(std::optional<AuthInfo> authInfo, UserDefaults &to)
         co_return;
     }
     const bool written = co_await writeKeychain(keychain, *authInfo);
+    if (!line.isLatest(ticket)) {
+        co_return;
+    }
     reportSessionOnly(keychain);
     if (!written) {
         Logger::log(QStringLiteral("The credentials could not be stored in the protected storage"),
@@ -236,3 +294,5 @@ QCoro::Task<> AuthInfo::save(std::optional<AuthInfo> authInfo, UserDefaults &to)
 }
 
 } // namespace hv
+
+#include "AuthInfo.moc"

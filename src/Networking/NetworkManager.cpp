@@ -171,16 +171,21 @@ void NetworkManager::saveSettings() const {
     setNetworkSettings(m_settings);
 }
 
+// The manager's transfers run on a thread of its own, which reports through the application object: it ends
+// with the application's event loop, while that object is whole, and not in the race of its destruction.
 QNetworkAccessManager &NetworkManager::session() {
-    static QNetworkAccessManager *manager = [] {
-        auto *created = new QNetworkAccessManager();
-        auto *cache = new QNetworkDiskCache(created);
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager();
+        auto *cache = new QNetworkDiskCache(manager);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                                  QStringLiteral("/NetworkManager"));
         cache->setMaximumCacheSize(diskCacheSize);
-        created->setCache(cache);
-        return created;
-    }();
+        manager->setCache(cache);
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, manager, &QObject::deleteLater);
+        }
+    }
     return *manager;
 }
 
@@ -349,6 +354,10 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
     }
     const QByteArray body = reply->readAll();
     Logger::logNetwork(request.request, *reply, body);
+    // A document on a file host is whatever the host answered, an error page too: only its reader can tell.
+    if (endpoint.externalBaseURL) {
+        co_return Answer{body, false};
+    }
 
     // The service's error object fails the call whatever the status; a body of any other form is no error.
     std::optional<HourvaneError> serverError;

@@ -25,17 +25,15 @@ const QString websocketURLKey = QStringLiteral("websocketURL");
 const QString websocketsVersionKey = QStringLiteral("websocketsVersion");
 const QString writeEndpointURLKey = QStringLiteral("writeEndpointURL");
 
-// Digits with an optional sign, nothing else (no blanks); nothing beyond 2^53 either way, the whole numbers that
-// the stored JSON form carries exactly, so that stored settings always read back.
+// Digits with an optional sign, nothing else (no blanks), within 64 bits.
 std::optional<qint64> wholeNumber(const QString &text) {
     static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9]+$"));
     if (!shape.match(text).hasMatch()) {
         return std::nullopt;
     }
-    constexpr qint64 largestExact = qint64(1) << 53;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
-    return ok && value >= -largestExact && value <= largestExact ? std::optional(value) : std::nullopt;
+    return ok ? std::optional(value) : std::nullopt;
 }
 
 } // namespace

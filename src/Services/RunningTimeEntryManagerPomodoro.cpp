@@ -52,8 +52,11 @@ void RunningTimeEntryManager::launchEndOfBreak() {
     launch([this]() -> QCoro::Task<> { return endBreak(); }, this);
 }
 
+// The phase changes only with a stop that happened: refused because the user starts or stops at that moment, the
+// break entry may still run, and then it runs as a break.
 QCoro::Task<> RunningTimeEntryManager::endBreak() {
     const QPointer<RunningTimeEntryManager> self(this);
+    const std::optional<QString> breakId = m_entry ? std::optional(m_entry->id) : std::nullopt;
     try {
         QCoro::Task<TimeEntry> stopping = stop();
         co_await std::move(stopping);
@@ -63,7 +66,7 @@ QCoro::Task<> RunningTimeEntryManager::endBreak() {
             AlertService::shared().show(error);
         }
     }
-    if (!self) {
+    if (!self || (breakId && self->m_entry && self->m_entry->id == *breakId)) {
         co_return;
     }
     resetPomodoro();

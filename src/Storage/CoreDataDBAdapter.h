@@ -21,6 +21,7 @@
 #include "Storage/StoreQuery.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -274,8 +275,8 @@ public:
     // rows they delete; the delete by entry leaves them to the caller, which reads them first.
     bool add(const Screenshot &screenshot);
     QList<Screenshot> getScreenshots(const QString &entryId);
-    // A screenshot with a temporary id, which holds a ":".
-    std::optional<Screenshot> getFirstPendingScreenshot();
+    // A screenshot with a temporary id, which holds a ":", other than those passed over.
+    std::optional<Screenshot> getFirstPendingScreenshot(const QSet<QString> &passedOver = {});
     bool deleteScreenshot(const QString &id);
     bool deleteScreenshots(const QString &entryId);
     // Those taken more than a day ago.

@@ -53,13 +53,17 @@ QList<Screenshot> CoreDataDBAdapter::getScreenshots(const QString &entryId) {
     return get(request, toScreenshot).value_or(QList<Screenshot>());
 }
 
-std::optional<Screenshot> CoreDataDBAdapter::getFirstPendingScreenshot() {
+std::optional<Screenshot> CoreDataDBAdapter::getFirstPendingScreenshot(const QSet<QString> &passedOver) {
     FetchRequest<CDScreenshot> request;
     // A colon has neither case nor accents: the plain substring test is the insensitive one.
     request.predicate = Predicate::keyPath(&CDScreenshot::id, Predicate::Operator::contains, QStringLiteral(":"));
     request.sortDescriptors = {SortDescriptor::byObjectID<CDScreenshot>(true)};
-    const auto screenshots = get(request, toScreenshot);
-    return screenshots && !screenshots->isEmpty() ? std::optional(screenshots->first()) : std::nullopt;
+    for (const Screenshot &screenshot : get(request, toScreenshot).value_or(QList<Screenshot>())) {
+        if (!passedOver.contains(screenshot.id)) {
+            return screenshot;
+        }
+    }
+    return std::nullopt;
 }
 
 bool CoreDataDBAdapter::deleteScreenshot(const QString &id) {

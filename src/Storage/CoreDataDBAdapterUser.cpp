@@ -49,6 +49,10 @@ void upsertUser(StoreContext &context, const User &user, std::optional<OfflineSt
         .set(&CDUser::timeFormat, rawValue(settings.timeFormat))
         .set(&CDUser::weekStartString, rawValue(settings.weekStart));
     OfflineMark::writing(offlineStatus).apply(values, &CDUser::offlineStatus);
+    // The restore falls back to it; a user read from the service knows none and leaves the stored one.
+    if (user.defaultWorkspace) {
+        values.set(&CDUser::defaultWorkspace, user.defaultWorkspace);
+    }
     // The service's value arrives later through its own request; a refresh of the user must not undo it.
     values.setOnInsert(&CDUser::workCapacity, settings.workCapacity);
     context.upsert(values);

@@ -4,25 +4,18 @@
 #include "ExtensionsAndHelpers/TaskTimer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 namespace hv::test {
 namespace {
 
-// The upload's pauses on a clock that runs a hundred times faster than the wall clock, with the sleeps shortened
-// by the same factor, so that a 10 s retry takes a tenth of a second and is read back as 10 s.
+// The upload's pauses in virtual time: a run's sleeps end when the test moves the time on, so a pause is read
+// back exactly, however slowly the machine answers.
 class ScreenshotUpload : public TimeEntryTest {
 protected:
-    static constexpr double scale = 0.01;
-
     void SetUp() override {
         TimeEntryTest::SetUp();
-        real.start();
-        const QDateTime base = QDateTime::currentDateTimeUtc();
-        Clock::setSource([base, this] { return base.addMSecs(qint64(double(real.elapsed()) / scale)); });
-        setSleepScale(scale);
         DataProviderTest::addServiceEntry(QStringLiteral("e-1"), -3600, std::nullopt);
         service.on("POST", uploadPath, StandInService::Route{[this](const RecordedRequest &) {
                        attempts.append(Clock::now());
@@ -30,12 +23,24 @@ protected:
                                   ? Answer::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s")}}, 201)
                                   : answers.takeFirst();
                    }});
+        // Waits the fixture armed are no sleep of a run.
+        othersWaits = time.pendingWaits();
     }
 
-    void TearDown() override {
-        setSleepScale(1.0);
-        Clock::reset();
-        TimeEntryTest::TearDown();
+    // Runs the work to its end, moving the time on a second at a time whenever it sleeps; an upload on its way
+    // waits for its answer, not for the time.
+    void runToEnd(QCoro::Task<> work) {
+        bool ended = false;
+        QCoro::Task<> watched = [](QCoro::Task<> inner, bool &done) -> QCoro::Task<> {
+            co_await std::move(inner);
+            done = true;
+        }(std::move(work), ended);
+        while (!ended) {
+            ASSERT_TRUE(spinUntil([&] { return ended || time.pendingWaits() > othersWaits; }));
+            if (!ended) {
+                time.advance(1);
+            }
+        }
     }
 
     // A capture of e-1 stored with its image file; without a ":" in its id it counts as uploaded.
@@ -69,7 +74,8 @@ protected:
     static Answer failing() { return Answer::error(500, 500, QStringLiteral("Unavailable")); }
 
     const QString uploadPath = QStringLiteral("/screenshots/v1/workspaces/w1/time-entries/e-1/screenshots");
-    QElapsedTimer real;
+    VirtualTime time{QDateTime::currentDateTimeUtc()};
+    std::size_t othersWaits = 0;
     QList<Answer> answers;
     QList<QDateTime> attempts;
     LogCapture log;
@@ -82,14 +88,14 @@ TEST_F(ScreenshotUpload, FailuresAreCountedAcrossScreenshotsAndRetriedTenSeconds
                failing(), failing(), failing(),
                failing()};
 
-    await(provider->syncScreenshots());
+    runToEnd(provider->syncScreenshots());
     const QStringList afterFirst = storedIds();
     const Screenshot second = stored(QStringLiteral("10:00:01_second"));
     // The counter went back to 0 with the success; the second one fails three times more before the run ends.
     answers.prepend(failing());
     attempts.clear();
     log.clear();
-    await(provider->syncScreenshots());
+    runToEnd(provider->syncScreenshots());
 
     EXPECT_TRUE(afterFirst.isEmpty());
     EXPECT_FALSE(QFile::exists(first.absoluteUrl.toLocalFile()));
@@ -101,10 +107,7 @@ TEST_F(ScreenshotUpload, FailuresAreCountedAcrossScreenshotsAndRetriedTenSeconds
     }
     EXPECT_TRUE(errors.last().endsWith(QStringLiteral(" - Upload aborted")));
     ASSERT_EQ(attempts.size(), 4);
-    for (const qint64 pause : pauses()) {
-        EXPECT_GE(pause, 10);
-        EXPECT_LT(pause, 14);
-    }
+    EXPECT_EQ(pauses(), (QList<qint64>{10, 10, 10}));
     EXPECT_EQ(provider->synchronizationConfig().screenshotErrorCounter, 0);
     EXPECT_EQ(storedIds(), QStringList{second.id});
 }
@@ -114,11 +117,9 @@ TEST_F(ScreenshotUpload, AThrottledUploadPausesAMinuteWithoutCountingOrLogging) 
     provider->synchronizationConfig().screenshotErrorCounter = 2;
     answers = {Answer::error(429, 429, QStringLiteral("Too many requests"))};
 
-    await(provider->syncScreenshots());
+    runToEnd(provider->syncScreenshots());
 
-    ASSERT_EQ(attempts.size(), 2);
-    EXPECT_GE(pauses().first(), 60);
-    EXPECT_LT(pauses().first(), 64);
+    EXPECT_EQ(pauses(), QList<qint64>{60});
     EXPECT_TRUE(log.messages().filter(QStringLiteral("Screenshot error")).isEmpty());
     EXPECT_EQ(provider->synchronizationConfig().screenshotErrorCounter, 0);
     EXPECT_TRUE(storedIds().isEmpty());
@@ -146,7 +147,7 @@ TEST_F(ScreenshotUpload, ATriggerDuringARunReturnsAtOnceAndTheRunTakesWhatWasSto
     EXPECT_TRUE(provider->synchronizationConfig().syncingScreenshots);
     EXPECT_EQ(attempts.size(), 1);
     stored(QStringLiteral("10:00:01_second"));
-    await(std::move(run));
+    runToEnd(std::move(run));
 
     EXPECT_EQ(attempts.size(), 3);
     EXPECT_TRUE(storedIds().isEmpty());

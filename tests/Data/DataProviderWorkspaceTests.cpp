@@ -61,6 +61,20 @@ TEST_F(WorkspaceState, AReloadedWorkspaceIsTheOnlyOneStored) {
     EXPECT_EQ(defaults->stringForKey(QString::fromLatin1(DataProvider::workspaceIdKey)), QStringLiteral("w1"));
 }
 
+// A sign-out while the answer is on its way: the answer changes nothing, however long the provider lives on.
+TEST_F(WorkspaceState, AnAnswerAfterTheSessionEndedWritesNothing) {
+    storedWorkspace(QStringLiteral("w1"));
+    model.workspaces[QStringLiteral("w1")].json.insert(QStringLiteral("name"), QStringLiteral("Renamed Studio"));
+    const QString published = provider->workspace().name;
+
+    QCoro::Task<Workspace> fetching = provider->fetchWorkspace();
+    provider->endSession();
+
+    EXPECT_EQ(failure(std::move(fetching)).kind(), HourvaneError::Kind::cancelled);
+    EXPECT_EQ(provider->workspace().name, published);
+    EXPECT_EQ(provider->dbAdapter().getWorkspace(QStringLiteral("w1"))->name, QStringLiteral("Stored w1"));
+}
+
 TEST_F(WorkspaceState, OfflineTheStoredWorkspaceIsReturnedAndNotPublished) {
     setReachable(false);
     EXPECT_EQ(failure(provider->fetchWorkspace()).kind(), HourvaneError::Kind::noInternetConnection);

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using hv::HourvaneError;
 using hv::JsonReader;
 
@@ -54,6 +56,18 @@ TEST(JsonReader, IntegersMustBeWholeNumbers) {
         EXPECT_THROW(r.integer(key), HourvaneError) << key;
     }
     EXPECT_THROW(r.boolean("whole"), HourvaneError);
+}
+
+// Integers are read exactly across the whole 64-bit range, not through a double.
+TEST(JsonReader, IntegersAreExactUpToSixtyFourBits) {
+    const auto r = reader(R"({"past53": 9007199254740993, "max": 9223372036854775807, "min": -9223372036854775808,
+                              "zero": 0, "wholeDouble": 3.0, "past64": 9223372036854775808})");
+    EXPECT_EQ(r.integer("past53"), 9007199254740993);
+    EXPECT_EQ(r.integer("max"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(r.integer("min"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(r.integer("zero"), 0);
+    EXPECT_EQ(r.integer("wholeDouble"), 3);
+    EXPECT_THROW(r.integer("past64"), HourvaneError);
 }
 
 TEST(JsonReader, EnumsFallBackButWrongKindsThrow) {

@@ -9,7 +9,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 using hv::Logger;
 
@@ -23,6 +27,25 @@ public:
     }
     std::mutex mutex;
     QList<std::pair<Type, QString>> entries;
+};
+
+// Holds the logger's queue at its next line until opened, as a busy machine holds it.
+class GatedSystemLog : public hv::SystemLog {
+public:
+    void write(Type, const QString &) override {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return isOpen; });
+    }
+    void open() {
+        {
+            const std::lock_guard lock(mutex);
+            isOpen = true;
+        }
+        opened.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool isOpen = false;
 };
 
 QString logPath() {
@@ -122,6 +145,30 @@ TEST_F(LoggerTest, FlushMovesTheBufferToTheFileAndAppends) {
     // Right after a flush the buffer is empty: the lines are the file's alone.
     EXPECT_EQ(Logger::logLines().join('\n').toUtf8(), contents);
     EXPECT_EQ(Logger::logFileURL(), logPath());
+}
+
+// A reader right after a flush sees the lines logged before it, however far behind the logger's queue is.
+TEST_F(LoggerTest, AReadRightAfterAFlushSeesTheFlushedFile) {
+    const std::pair<QString, std::function<QString()>> readers[] = {
+        {"logFileURL", [] { return Logger::logFileURL().value_or(QString()); }},
+        {"logLines", [] { return Logger::logLines().join('\n'); }},
+    };
+    for (const auto &[name, read] : readers) {
+        GatedSystemLog gated;
+        hv::SystemLog::setInstance(&gated);
+        Logger::log("held for " + name, Logger::Level::info);
+        Logger::flush();
+        std::jthread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            gated.open();
+        });
+        const QString answer = read();
+        EXPECT_TRUE(fileContents().endsWith(("]: held for " + name + "\n").toUtf8())) << name.toStdString();
+        opener.join();
+        Logger::waitForPendingWork();
+        hv::SystemLog::setInstance(&systemLog);
+        EXPECT_TRUE(answer == logPath() || answer.contains("]: held for " + name)) << name.toStdString();
+    }
 }
 
 TEST_F(LoggerTest, BufferAndFileStayWithinTheCap) {

@@ -9,9 +9,12 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace hv::test {
 namespace {
@@ -21,10 +24,14 @@ const QString demoEmail = QStringLiteral("demo@hourvane.localhost");
 // The program as scripts/run starts it, in a process of its own over a data folder of the test's.
 class LocalServiceProgram {
 public:
-    explicit LocalServiceProgram(const QString &dataFolder, int port = 0) {
+    // Without a port, as scripts/run starts it.
+    explicit LocalServiceProgram(const QString &dataFolder, std::optional<int> port = 0) {
         m_process.setProgram(QStringLiteral(HV_LOCAL_SERVICE));
-        m_process.setArguments(
-            {QStringLiteral("--data-dir"), dataFolder, QStringLiteral("--port"), QString::number(port)});
+        QStringList arguments{QStringLiteral("--data-dir"), dataFolder};
+        if (port) {
+            arguments += {QStringLiteral("--port"), QString::number(*port)};
+        }
+        m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
     }
@@ -149,6 +156,46 @@ TEST_F(LocalServiceSession, TheClientSignsInByCodeAndBootsIntoTheSeededEntriesWh
         return result;
     }();
     EXPECT_TRUE(ids.contains(entryId));
+}
+
+// scripts/run starts the service without a port at every run: the next start serves on the port of the last, so the
+// addresses and the session a client stored still hold; a port taken meanwhile is replaced, and the terminal says so.
+TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortAndTheStoredSessionHolds) {
+    const QString data = home.filePath(QStringLiteral("service"));
+    const QString serving = QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)");
+    QString url;
+    NetworkSettings stored;
+    AuthInfo credentials(QString(), QString(), QString());
+    {
+        LocalServiceProgram program(data, std::nullopt);
+        url = program.awaitLine(serving);
+        ASSERT_FALSE(url.isEmpty()) << program.output().toStdString();
+        qputenv("HOURVANE_FRONTEND_URL", url.toUtf8());
+        qputenv("HOURVANE_REQUEST_SIGNING_KEY_FILE",
+                program.awaitLine(QStringLiteral("Request-signing key: (\\S+)")).toUtf8());
+        ASSERT_NO_FATAL_FAILURE(signInAndBoot(program));
+        stored = provider->networkManager()->settings();
+        credentials = provider->authInfo();
+        provider.reset();
+        EXPECT_EQ(program.stop(), 0);
+    }
+
+    {
+        LocalServiceProgram restarted(data, std::nullopt);
+        ASSERT_EQ(restarted.awaitLine(serving), url) << restarted.output().toStdString();
+        // The restore's client: the stored addresses and the stored token, no new sign-in.
+        NetworkManager client{std::optional<NetworkSettings>(stored)};
+        client.setReachability(&reachability);
+        EXPECT_EQ(await(client.getUser(credentials.userId, credentials.accessToken)).email, demoEmail);
+        EXPECT_EQ(restarted.stop(), 0);
+    }
+
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, quint16(QUrl(url).port())));
+    LocalServiceProgram moved(data, std::nullopt);
+    const QString elsewhere = moved.awaitLine(serving);
+    EXPECT_FALSE(elsewhere.isEmpty() || elsewhere == url) << moved.output().toStdString();
+    EXPECT_TRUE(moved.output().contains(QStringLiteral("in use; serving on a new port"))) << moved.output().toStdString();
 }
 
 } // namespace

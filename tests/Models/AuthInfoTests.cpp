@@ -1,4 +1,5 @@
 #include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Models/AuthInfo.h"
 #include "Platform/Keychain.h"
@@ -30,8 +31,13 @@ public:
     QSet<QString> refusedAccounts;
     QSet<QString> alteredReads;
     std::optional<QString> pendingNotice;
+    // Each write waits a turn of the loop, as the Secret Service answers.
+    bool slowWrites = false;
 
     QCoro::Task<bool> setPassword(QString password, QString account) override {
+        if (slowWrites) {
+            co_await hv::sleep(0.01);
+        }
         if (locked || refusedAccounts.contains(account)) {
             co_return false;
         }
@@ -284,4 +290,24 @@ TEST_F(AuthInfoTest, ASignOutWhileLockedRemovesTheCredentialsBeforeTheNextRead) 
     save(AuthInfo("access-2", "refresh-2", "user-2"), nextStart);
     EXPECT_FALSE(nextStart.object(pending));
     expectInfo(load(nextStart), "access-2", "refresh-2", "user-2");
+}
+
+// A sign-out asked for while the sign-in's save still waits on the protected storage has the last word.
+TEST_F(AuthInfoTest, ASaveAskedForLaterHasTheLastWord) {
+    keychain.slowWrites = true;
+    QCoro::Task<> signIn = AuthInfo::save(AuthInfo("access", "refresh", "user-1"), defaults);
+    QCoro::Task<> signOut = AuthInfo::save(std::nullopt, defaults);
+    hv::test::await(std::move(signIn));
+    hv::test::await(std::move(signOut));
+    EXPECT_TRUE(keychain.items.isEmpty());
+    EXPECT_FALSE(load(defaults));
+
+    // Of two saves waiting behind a third, only the later writes.
+    QCoro::Task<> first = AuthInfo::save(AuthInfo("a1", "r1", "user-1"), defaults);
+    QCoro::Task<> replaced = AuthInfo::save(AuthInfo("a2", "r2", "user-2"), defaults);
+    QCoro::Task<> last = AuthInfo::save(AuthInfo("a3", "r3", "user-3"), defaults);
+    hv::test::await(std::move(first));
+    hv::test::await(std::move(replaced));
+    hv::test::await(std::move(last));
+    expectInfo(load(defaults), "a3", "r3", "user-3");
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using hv::NetworkSettings;
 using Version = NetworkSettings::WebsocketVersion;
 
@@ -56,10 +58,12 @@ TEST(NetworkSettings, VersionTextsNeedThreeWholeNumbers) {
         {"2.1.0", {2, 1, 0}},    {"2.1", {1, 0, 0}},    {"2.1.0.4", {1, 0, 0}},
         {"2..1.0", {2, 1, 0}},   {"2.1.x", {1, 0, 0}},  {"", {1, 0, 0}},
         {"-2.+1.0", {-2, 1, 0}}, {"2. 1.0", {1, 0, 0}}, {"2.1.99999999999999999999", {1, 0, 0}},
-        // Found by fuzzing: a piece past 2^53 was kept, and the settings it was stored with no longer read back.
-        {"5166693099849646079.1.0", {1, 0, 0}},
-        {"9007199254740993.1.0", {1, 0, 0}},
-        {"9007199254740992.1.-9007199254740992", {9007199254740992, 1, -9007199254740992}},
+        // Every 64-bit piece is kept, and the settings it is stored with read back exactly.
+        {"5166693099849646079.1.0", {5166693099849646079, 1, 0}},
+        {"9007199254740993.1.0", {9007199254740993, 1, 0}},
+        {"9223372036854775807.1.-9223372036854775808",
+         {std::numeric_limits<qint64>::max(), 1, std::numeric_limits<qint64>::min()}},
+        {"9223372036854775808.1.0", {1, 0, 0}},
     };
     for (const auto &[text, version] : cases) {
         const Version parsed = Version::parse(text);

@@ -12,8 +12,13 @@
 #include "support/CoroutineTest.h"
 #include "support/FakeNetworkMonitor.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using hv::Endpoint;
@@ -279,4 +284,37 @@ TEST_F(RequestPipeline, AClientDroppedWhileWaitingEndsItsRequestAsCancelled) {
     ASSERT_TRUE(hv::test::spinUntil([&] { return error.has_value(); }, 1000));
     EXPECT_LT(sinceDropped.elapsed(), 1000);
     EXPECT_EQ(error->kind(), HourvaneError::Kind::cancelled);
+}
+
+namespace {
+
+// The threads of this process that carry the name Qt gives its transfer thread, "QNetworkAccessManager thread",
+// as the system keeps it: cut to fifteen bytes.
+int transferThreads() {
+    int count = 0;
+    for (const QFileInfo &task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(task.filePath() + "/comm");
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccess")) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The transfer thread reports through the application object: it must end with the application's loop, before
+// that object is destroyed, and not race its destruction (a crash as a test process ends).
+TEST_F(RequestPipeline, TheTransferThreadEndsWithTheApplicationsLoop) {
+    service.on("GET", probePath, Answer::json(QJsonObject{{"value", "first"}}));
+    ASSERT_EQ(run<Probe>(client, probe).value, std::optional<QString>("first"));
+    ASSERT_GE(transferThreads(), 1);
+
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    EXPECT_TRUE(hv::test::spinUntil([] { return transferThreads() == 0; }));
+
+    // Work after the loop (a later test, a last request) gets a manager of its own again.
+    service.on("GET", probePath, Answer::json(QJsonObject{{"value", "again"}}));
+    EXPECT_EQ(run<Probe>(client, probe).value, std::optional<QString>("again"));
 }

@@ -5,6 +5,7 @@
 
 #include "Networking/NetworkSettings.h"
 #include "Scenes/_Components/AppLink.h"
+#include "support/CaseNames.h"
 
 using hv::AppLink;
 
@@ -16,6 +17,10 @@ struct LinkCase {
     const char *address;
     std::optional<AppLink> expected;
 };
+
+void PrintTo(const LinkCase &row, std::ostream *os) {
+    *os << row.address;
+}
 
 class AppLinkParseTest : public ::testing::TestWithParam<LinkCase> {};
 
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"hourvane://app.hourvane.com/invitation/abc123/join-workspace", std::nullopt},
         LinkCase{"https://app.hourvane.com.evil.example/invitation/abc123/join-workspace", std::nullopt},
         LinkCase{"https://evil.example/invitation/abc123/join-workspace", std::nullopt},
-        LinkCase{"file:///invitation/abc123/join-workspace", std::nullopt}));
+        LinkCase{"file:///invitation/abc123/join-workspace", std::nullopt}),
+    [](const auto &info) { return hv::test::caseName(info.param.address, info.index); });
 
 TEST(AppLinkTest, ADroppedLinkIsLoggedWithoutItsContent) {
     hv::test::LogCapture log;

@@ -6,6 +6,7 @@
 #include "Platform/DesktopAppearance.h"
 #include "Platform/SessionEvents.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
+#include "support/CaseNames.h"
 
 #include <QCoroSignal>
 
@@ -180,6 +181,10 @@ struct EventCase {
     QStringList calls;
 };
 
+void PrintTo(const EventCase &row, std::ostream *os) {
+    *os << row.name;
+}
+
 class DeviceLifecycleTableTest : public DeviceLifecycleTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(DeviceLifecycleTableTest, EachEventDoesWhatItsPreferenceSays) {
@@ -218,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"power off, stop preference off", Event::powerOff, {}, true, true, {}},
         EventCase{"lock, stop preference on", Event::lock, {.stopWhenLock = true}, true, true, stopOnline},
         EventCase{"lock, no screenshots in the workspace", Event::lock, {.stopWhenLock = true}, true, false, {}},
-        EventCase{"lock, stop preference off", Event::lock, {}, true, true, {}}));
+        EventCase{"lock, stop preference off", Event::lock, {}, true, true, {}}),
+    [](const auto &info) { return hv::test::caseName(info.param.name, info.index); });
 
 TEST_F(DeviceLifecycleTest, AnUnlockDuringTheWakesSynchronisationIsDropped) {
     setPreferences({.startOnWakeUp = true, .startOnUnlock = false});
@@ -256,6 +262,10 @@ struct OfflineCase {
     OfflineStatus status;
 };
 
+void PrintTo(const OfflineCase &row, std::ostream *os) {
+    *os << row.id;
+}
+
 class DeviceLifecycleOfflineTest : public DeviceLifecycleTest, public ::testing::WithParamInterface<OfflineCase> {};
 
 TEST_P(DeviceLifecycleOfflineTest, OfflineTheStoppedEntryIsKeptForTheNextSynchronisation) {
@@ -272,7 +282,8 @@ TEST_P(DeviceLifecycleOfflineTest, OfflineTheStoppedEntryIsKeptForTheNextSynchro
 
 INSTANTIATE_TEST_SUITE_P(Ids, DeviceLifecycleOfflineTest,
                          ::testing::Values(OfflineCase{"11:58:02_ab3Xy", OfflineStatus::create},
-                                           OfflineCase{"5f0c1", OfflineStatus::update}));
+                                           OfflineCase{"5f0c1", OfflineStatus::update}),
+                         [](const auto &info) { return hv::test::caseName(info.param.id, info.index); });
 
 TEST_F(DeviceLifecycleTest, AStopThatTheServiceRefusesIsKeptLocallyWithItsEnd) {
     setPreferences({.stopWhenSleep = true});

@@ -227,6 +227,10 @@ struct RequirementCase {
     bool valid;
 };
 
+void PrintTo(const RequirementCase &row, std::ostream *os) {
+    *os << row.name;
+}
+
 class EditorRequiredFields : public EditorWorkingCopy, public ::testing::WithParamInterface<RequirementCase> {};
 
 TEST_P(EditorRequiredFields, DecideWhetherTheCopyMayBeSaved) {

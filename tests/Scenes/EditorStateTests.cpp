@@ -157,6 +157,10 @@ struct RefusalCase {
     QStringList alert; // title and message; none when the save goes ahead
 };
 
+void PrintTo(const RefusalCase &row, std::ostream *os) {
+    *os << row.name;
+}
+
 class EditorSaveChecks : public EditorState, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(EditorSaveChecks, RefuseWithOneAlertAndChangeNothing) {

@@ -2,6 +2,7 @@
 
 #include "Scenes/_Components/CharacterSetFormatter.h"
 #include "Scenes/_Components/TextFieldMaximumCharactersFormatter.h"
+#include "support/CaseNames.h"
 
 #include <QLineEdit>
 
@@ -28,6 +29,14 @@ struct EditCase {
     const char16_t *proposed;
     bool accepted;
 };
+
+std::string describe(const EditCase &row) {
+    const char *const kinds[] = {"code box", "character set of 6", "number of 4"};
+    return std::string(kinds[int(row.kind)]) + " takes \"" + QString::fromUtf16(row.proposed).toStdString() + '"';
+}
+void PrintTo(const EditCase &row, std::ostream *os) {
+    *os << describe(row);
+}
 
 class FormatterTest : public ::testing::TestWithParam<EditCase> {};
 
@@ -56,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{Kind::number4, u"+12", true}, EditCase{Kind::number4, u"-", false},
         EditCase{Kind::number4, u"12345", false}, EditCase{Kind::number4, u"123456", true},
         EditCase{Kind::number4, u"-12345", false}, EditCase{Kind::number4, u"12 3", false},
-        EditCase{Kind::number4, u"1.5", false}, EditCase{Kind::number4, u"\u0661\u0662", false}));
+        EditCase{Kind::number4, u"1.5", false}, EditCase{Kind::number4, u"\u0661\u0662", false}),
+    [](const auto &info) { return hv::test::caseName(describe(info.param), info.index); });
 
 TEST(FormatterOverflowTest, ANumberBeyondTheSigned64BitRangeIsRefused) {
     const hv::TextFieldMaximumCharactersFormatter formatter(30);

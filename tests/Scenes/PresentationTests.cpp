@@ -15,6 +15,7 @@
 #include "Scenes/_Components/PopoverInfoButton.h"
 #include "Scenes/_Components/ThirdPartyButtonStyle.h"
 #include "Scenes/_Components/View+Extensions.h"
+#include "support/CaseNames.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -85,6 +86,13 @@ struct CornerCase {
     bool topLeftSquare, topRightSquare, bottomRightSquare, bottomLeftSquare;
 };
 
+std::string describe(const CornerCase &row) {
+    return "corners " + std::to_string(int(row.corners)) + " radius " + std::to_string(int(row.radius));
+}
+void PrintTo(const CornerCase &row, std::ostream *os) {
+    *os << describe(row);
+}
+
 class RoundedRectangleTest : public ::testing::TestWithParam<CornerCase> {};
 
 TEST_P(RoundedRectangleTest, RoundsOnlyTheNamedCorners) {
@@ -107,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CornerCase{Corner::allCorners, 4, false, false, false, false},
                       CornerCase{Corner::topLeft | Corner::topRight, 4, false, false, true, true},
                       CornerCase{Corner::bottomLeft | Corner::bottomRight, 4, true, true, false, false},
-                      CornerCase{Corner::allCorners, 0, true, true, true, true}));
+                      CornerCase{Corner::allCorners, 0, true, true, true, true}),
+    [](const auto &info) { return hv::test::caseName(describe(info.param), info.index); });
 
 TEST_F(PresentationTest, AWindowsNewHeightKeepsItsTopEdge) {
     QWidget other;

@@ -216,7 +216,8 @@ TEST_P(RowsScreenshot, Banner) {
     saveScreenshot(window.get(), QStringLiteral("list-banner"), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, RowsScreenshot, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Themes, RowsScreenshot, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
 
 } // namespace
 } // namespace hv::test

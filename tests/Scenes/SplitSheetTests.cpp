@@ -137,7 +137,7 @@ TEST_F(SplitSheet, ARunningEntryEndsWhenTheSheetOpens) {
     EXPECT_EQ(model.endText(), QStringLiteral("11:00"));
 }
 
-TEST_F(SplitSheet, TheAggregatedViewShowsTheEntrysZoneAndReadsTypingInTheCurrentOne) {
+TEST_F(SplitSheet, TheAggregatedViewShowsAndReadsTheTimesInTheEntrysZone) {
     changeTimeViewMode(TimeViewMode::aggregatedTimeView);
     const QTimeZone tracked(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::currentDateTimeUtc()) == 9 * 3600
                                 ? "America/New_York"
@@ -148,7 +148,8 @@ TEST_F(SplitSheet, TheAggregatedViewShowsTheEntrysZoneAndReadsTypingInTheCurrent
     EXPECT_EQ(model.startText(), string(TimeFormat::hour24, away.start, tracked));
     EXPECT_EQ(model.timeText(), string(TimeFormat::hour24, local("2026-01-10 10:30:00"), tracked));
 
-    model.setTimeText(QStringLiteral("10:40"));
+    // The time typed is read where it is shown: the shown time forty minutes in is forty minutes in.
+    model.setTimeText(string(TimeFormat::hour24, local("2026-01-10 10:40:00"), tracked));
     EXPECT_EQ(model.splitAtDate(), local("2026-01-10 10:40:00"));
 
     // An open sheet follows the workspace's switch back to the current zone.
@@ -235,7 +236,8 @@ TEST_P(SplitSheetScreenshot, Sheet) {
     setDarkTheme(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SplitSheetScreenshot, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Themes, SplitSheetScreenshot, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
 
 } // namespace
 } // namespace hv::test

@@ -130,6 +130,23 @@ TEST_F(Pomodoro, BreakFollowsTheFocusPhaseAndEndsItself) {
     EXPECT_EQ(notices.added.size(), 2);
 }
 
+// The break's own end, refused because the user stops at that moment, leaves the phase to the user's stop: until it
+// is done the entry runs on as the break it is.
+TEST_F(Pomodoro, ABreakEndRefusedWhileTheUserStopsKeepsTheBreakPhase) {
+    const TimeEntry pause = stopAfterFocus();
+    time.advance(300);
+    service.on("PUT", QStringLiteral("/write/v1/workspaces/w1/timeEntries/%1/full").arg(pause.id),
+               Answer::error(400, 501, QStringLiteral("Refused")).delayed(2000));
+    QCoro::Task<TimeEntry> userStop = manager->stop();
+    time.advance(1);
+    EXPECT_TRUE(manager->isRunning());
+    EXPECT_EQ(manager->pomodoro(), RunningTimeEntryManager::PomodoroState::breakFinished);
+
+    failure(std::move(userStop));
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_FALSE(manager->pomodoro());
+}
+
 TEST_F(Pomodoro, NoBreakWhenBreaksAreOffOrTheStoppedEntryIsABreak) {
     await(manager->start(timerEntry()));
     time.advance(25 * 60 + 1);

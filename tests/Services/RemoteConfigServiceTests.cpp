@@ -140,13 +140,13 @@ TEST_F(RemoteConfig, AnAnswerThatIsNotTheDocumentChangesNothing) {
     const struct {
         const char *name;
         Answer answer;
-        bool answered;
     } cases[] = {
-        {"an HTML page", Answer{200, "<html><body>Down for maintenance</body></html>"}, true},
-        {"a truncated body", Answer{200, R"({"minimumAppVersion": "9.0.0", "featureFl)"}, true},
+        {"an HTML page", Answer{200, "<html><body>Down for maintenance</body></html>"}},
+        {"a truncated body", Answer{200, R"({"minimumAppVersion": "9.0.0", "featureFl)"}},
         {"a document without usersConfig",
-         Answer::json(QJsonObject{{"minimumAppVersion", "9.0.0"}, {"featureFlags", QJsonObject()}}), true},
-        {"an error status", Answer{503, "<html>Service Unavailable</html>"}, false},
+         Answer::json(QJsonObject{{"minimumAppVersion", "9.0.0"}, {"featureFlags", QJsonObject()}})},
+        // An error page is an answer too: the download happened, and what it brought does not decode.
+        {"an error page", Answer{503, "<html>Service Unavailable</html>"}},
     };
     const auto service = makeService();
     ASSERT_TRUE(fetch(*service));
@@ -159,13 +159,12 @@ TEST_F(RemoteConfig, AnAnswerThatIsNotTheDocumentChangesNothing) {
         serve(test.answer);
         LogCapture log;
 
-        EXPECT_EQ(fetch(*service), test.answered);
+        EXPECT_TRUE(fetch(*service));
         EXPECT_EQ(service->config().minimumAppVersion, "2.4.0");
         EXPECT_TRUE(service->additionalLogs());
         EXPECT_EQ(storedConfig(), storedBefore);
         EXPECT_EQ(record(), recordBefore);
-        EXPECT_EQ(log.messages().contains(QStringLiteral("Problem with decoding RemoteConfigItem data")),
-                  test.answered);
+        EXPECT_TRUE(log.messages().contains(QStringLiteral("Problem with decoding RemoteConfigItem data")));
     }
 }
 

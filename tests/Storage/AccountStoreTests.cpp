@@ -77,6 +77,15 @@ TEST_F(UserStore, TheFirstAddSetsTheWorkCapacityAndLaterAddsKeepIt) {
     EXPECT_EQ(store->getUser(QStringLiteral("missing")).has_value(), false);
 }
 
+TEST_F(UserStore, TheDefaultWorkspaceIsStoredAndAUserWithoutOneKeepsIt) {
+    User withDefault = user("u1", 28800);
+    withDefault.defaultWorkspace = QStringLiteral("w9");
+    ASSERT_TRUE(store->add(withDefault));
+    EXPECT_EQ(store->getUser(QStringLiteral("u1"))->defaultWorkspace, QStringLiteral("w9"));
+    ASSERT_TRUE(store->add(user("u1", 28800)));
+    EXPECT_EQ(store->getUser(QStringLiteral("u1"))->defaultWorkspace, QStringLiteral("w9"));
+}
+
 TEST_F(UserStore, AnOfflineChangeIsFoundUntilTheNextAddWithoutStatus) {
     store->add(user("u1"));
     EXPECT_EQ(offlineStatusOf("CDUser", QStringLiteral("u1")), "");

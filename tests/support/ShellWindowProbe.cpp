@@ -103,6 +103,67 @@ bool isAbove(const QWidget &window) {
     return found;
 }
 
+// Whether the window manager's frame is no thicker along the bottom edge than along the sides: no strip of its
+// own under the content (a resize handle). Read from the frame extents the window manager publishes.
+bool hasPlainBottomEdge(const QWidget &window) {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    if (!display) {
+        return false;
+    }
+    const char *name = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        display->connection, xcb_intern_atom(display->connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom) {
+        return false;
+    }
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        display->connection,
+        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(atom);
+    bool plain = false;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(reply)); // left, right, top, bottom
+        plain = extents[3] <= extents[0];
+        if (!plain) {
+            std::fprintf(stderr, "frame extents %u %u %u %u\n", extents[0], extents[1], extents[2], extents[3]);
+        }
+    }
+    std::free(reply);
+    return plain;
+}
+
+// The height of the window's frame as the X server has it: the window manager's frame window around the client, or
+// the client itself where it is not reparented. Nothing of Qt's own idea of the geometry.
+int serverFrameHeight(const QWidget &window) {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    if (!display) {
+        return -1;
+    }
+    xcb_connection_t *connection = display->connection;
+    xcb_window_t frame = xcb_window_t(window.winId());
+    for (;;) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
+        if (!tree) {
+            return -1;
+        }
+        const bool topmost = tree->parent == tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (topmost) {
+            break;
+        }
+        frame = parent;
+    }
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
+    const int height = geometry ? int(geometry->height) + 2 * int(geometry->border_width) : -1;
+    std::free(geometry);
+    return height;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -124,6 +185,7 @@ int main(int argc, char **argv) {
     window.resize(400, 600);
     window.show();
     bool saved = save(window, folder, QStringLiteral("window-splash"));
+    const bool plainEdge = settles([&] { return hasPlainBottomEdge(window); });
 
     controller.showAuth();
     saved = save(window, folder, QStringLiteral("window-signed-out")) && saved;
@@ -134,16 +196,27 @@ int main(int argc, char **argv) {
     timer->hide();
     window.menuBar()->setActiveAction(nullptr);
 
-    // Compact mode: a strip that floats over the other windows, without title-bar buttons.
+    // Compact mode, as the main screen enters it: a strip of 48 points, frame included, that floats over the other
+    // windows without title-bar buttons; and left again for the height the window had.
+    const int regular = serverFrameHeight(window);
     controller.setAlwaysOnTop(true);
     controller.setWindowButtonsVisible(false);
-    window.setMinimumHeight(48);
-    window.resize(window.width(), 48);
+    spin(50);
+    hv::setFrameHeight(&window, 48, 0);
+    const bool compact = settles([&] { return serverFrameHeight(window) == 48; });
     saved = save(window, folder, QStringLiteral("window-compact")) && saved;
     const bool above = settles([&] { return isAbove(window); });
     controller.setAlwaysOnTop(false);
     const bool aboveAfter = !settles([&] { return !isAbove(window); });
-    std::printf("saved=%d above=%d aboveAfter=%d\n", saved ? 1 : 0, above ? 1 : 0, aboveAfter ? 1 : 0);
+    controller.setWindowButtonsVisible(true);
+    spin(50);
+    hv::setFrameHeight(&window, regular, hv::MainWindow::minimumHeight);
+    const bool left = settles([&] { return serverFrameHeight(window) >= hv::MainWindow::minimumHeight; });
+    std::printf("saved=%d above=%d aboveAfter=%d compact=%d left=%d plainEdge=%d\n", saved ? 1 : 0, above ? 1 : 0,
+                aboveAfter ? 1 : 0, compact ? 1 : 0, left ? 1 : 0, plainEdge ? 1 : 0);
+    if (!compact || !left) {
+        std::fprintf(stderr, "frame height %d (regular %d)\n", serverFrameHeight(window), regular);
+    }
     std::fflush(stdout);
     delete window.takeCentralWidget();
     return 0;

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -58,5 +59,10 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachTest());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The application's loop ends as the program's does, so that what ends with it (the network transfer thread)
+    // ends while the application is whole.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return result;
 }

@@ -4,11 +4,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QUrl>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <stdexcept>
 
@@ -29,6 +33,26 @@ bool portIsFree(quint16 port) {
     }
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost, port);
+}
+
+// The port of the last start, kept in the data folder, so that what a client stored of the service's addresses
+// still holds at the next start.
+std::optional<quint16> keptPort(const QString &file) {
+    QFile kept(file);
+    if (!kept.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    bool valid = false;
+    const uint port = kept.readAll().trimmed().toUInt(&valid);
+    return valid && port > 0 && port <= 65535 ? std::optional(quint16(port)) : std::nullopt;
+}
+
+void keepPort(const QString &file, quint16 port) {
+    QSaveFile kept(file);
+    if (kept.open(QIODevice::WriteOnly)) {
+        kept.write(QByteArray::number(port) + '\n');
+        kept.commit();
+    }
 }
 
 int signalSockets[2] = {-1, -1};
@@ -64,8 +88,10 @@ int main(int argc, char *argv[]) {
     parser.setApplicationDescription(QStringLiteral("A local time-tracking service to try Hourvane Desktop with, "
                                                     "on 127.0.0.1 only."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The port to serve on (default: any)."),
-                                        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("The port to serve on (default: the one of the last start while it is free, else any)."),
+        QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption dataOption(QStringLiteral("data-dir"),
                                         QStringLiteral("The folder of the service's data and keys."),
                                         QStringLiteral("folder"),
@@ -76,7 +102,7 @@ int main(int argc, char *argv[]) {
     parser.process(app);
 
     bool validPort = false;
-    const uint port = parser.value(portOption).toUInt(&validPort);
+    uint port = parser.value(portOption).toUInt(&validPort);
     if (!validPort || port > 65535) {
         print(QStringLiteral("Not a port: %1").arg(parser.value(portOption)), stderr);
         return 2;
@@ -90,6 +116,16 @@ int main(int argc, char *argv[]) {
         print(QStringLiteral("Cannot make the data folder %1.").arg(folder), stderr);
         return 1;
     }
+    const QString portFile = QDir(folder).filePath(QStringLiteral("port"));
+    if (!parser.isSet(portOption)) {
+        if (const std::optional<quint16> kept = keptPort(portFile); kept && portIsFree(*kept)) {
+            port = *kept;
+        } else if (kept) {
+            print(QStringLiteral("Port %1 of the last start is in use; serving on a new port: a client signed in "
+                                 "before signs in again.")
+                      .arg(*kept));
+        }
+    }
     try {
         const hv::local::SigningKeys keys = hv::local::signingKeysIn(folder);
         hv::local::LocalService service({
@@ -101,6 +137,7 @@ int main(int argc, char *argv[]) {
                     print(QStringLiteral("Sign-in code for %1: %2").arg(email, code));
                 },
         });
+        keepPort(portFile, quint16(QUrl(service.frontendURL()).port()));
         print(QStringLiteral("Serving on %1").arg(service.frontendURL()));
         print(QStringLiteral("Data: %1 (%2)")
                   .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));

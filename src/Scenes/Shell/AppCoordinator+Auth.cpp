@@ -211,6 +211,9 @@ void MainWindowController::endSession(std::shared_ptr<DataProvider> provider, bo
     if (provider && clearLocalData) {
         provider->deleteLocalData();
     }
+    if (provider) {
+        provider->endSession();
+    }
     showAuth(std::move(redirect));
 }
 
@@ -221,6 +224,7 @@ void MainWindowController::logOut(bool deleteLocalData) {
 }
 
 QCoro::Task<> MainWindowController::logOutAndWait(bool deleteLocalData) {
+    const QPointer<MainWindowController> self(this);
     std::shared_ptr<DataProvider> session = sharedProvider(nullptr);
     if (session) {
         QCoro::Task<> revocation = revokeTokens(session);
@@ -232,7 +236,9 @@ QCoro::Task<> MainWindowController::logOutAndWait(bool deleteLocalData) {
     }
     QCoro::Task<> removal = AuthInfo::save(std::nullopt);
     co_await std::move(removal);
-    endSession(std::move(session), deleteLocalData, std::nullopt);
+    if (self) {
+        self->endSession(std::move(session), deleteLocalData, std::nullopt);
+    }
 }
 
 void MainWindowController::confirmLogOut(std::function<void()> then) {

@@ -92,12 +92,14 @@ void MainWindowController::setAlwaysOnTop(bool onTop) {
     }
 }
 
-// The main menu lives in the window here; the strip of compact mode, which hides the buttons, has no room for it.
+// The main menu lives in the window here; the strip of compact mode, which hides the buttons, has no room for it,
+// nor for a window manager's title bar, which would take most of its 48 points: it goes with the buttons.
 void MainWindowController::setWindowButtonsVisible(bool visible) {
     if (!m_window) {
         return;
     }
     setWindowFlags(m_window, MainWindow::titleBarButtons, visible);
+    setWindowFlags(m_window, Qt::FramelessWindowHint, !visible);
     if (auto *window = qobject_cast<QMainWindow *>(m_window.data()); window && window->menuWidget()) {
         window->menuWidget()->setVisible(visible);
     }
@@ -201,7 +203,7 @@ QCoro::Task<> MainWindowController::showSurveyIfNeeded() {
     } catch (const std::exception &) {
         // Offline or failed: no survey this time.
     }
-    if (!self || !survey || !survey->show || !isCurrent(provider)) {
+    if (!self || !survey || !survey->show || !isCurrent(provider) || !canPresentSheets()) {
         co_return;
     }
     // The session's menu items wait while the survey is up.

@@ -59,6 +59,7 @@ AppCoordinatorView::AppCoordinatorView(MainWindowController &coordinator, Screen
       m_layout(new QGridLayout(this)), m_loader(new LoaderModifier(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     themeHandler(this);
+    coordinator.setSheetsPresentable(bool(m_screens.sheet));
     connect(&coordinator, &MainWindowController::stateChanged, this, &AppCoordinatorView::showState);
     connect(&coordinator, &MainWindowController::sheetChanged, this, &AppCoordinatorView::showSheet);
     connect(&coordinator, &MainWindowController::isLoadingChanged, this,

@@ -41,6 +41,10 @@ QCoro::Task<> revalidate(std::shared_ptr<DataProvider> provider) {
     } catch (const std::exception &) {
         co_return;
     }
+    // A session that was signed out meanwhile has nothing left to report.
+    if (provider->hasSessionEnded()) {
+        co_return;
+    }
     if (failure) {
         Logger::log(QStringLiteral("app delegate, applicationdidi became active"), Logger::Level::error);
         AlertService::shared().show(*failure);

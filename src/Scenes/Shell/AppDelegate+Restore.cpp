@@ -33,13 +33,33 @@ struct StoredSession {
     NetworkSettings settings;
 };
 
+// Every way back to sign-in says why in the log: a user who must sign in again at every start has no other trace.
+void logFallbackToSignIn(const QString &reason) {
+    Logger::log(QStringLiteral("The stored session is not restored: ") + reason + QStringLiteral("; sign-in is shown"),
+                Logger::Level::warning);
+}
+
+QString describe(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HourvaneError &error) {
+        return QString::fromUtf8(error.what()) + QStringLiteral(" / ") + error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("an error of unknown type");
+    }
+}
+
 std::optional<StoredSession> readStoredSession(const std::optional<AuthInfo> &authInfo) {
     if (!authInfo) {
+        logFallbackToSignIn(QStringLiteral("no credentials are stored"));
         return std::nullopt;
     }
     auto store = std::make_unique<CoreDataDBAdapter>(authInfo->userId);
     std::optional<User> user = store->getUser(authInfo->userId);
     if (!user) {
+        logFallbackToSignIn(QStringLiteral("the store holds no user for the stored credentials"));
         return std::nullopt;
     }
     std::optional<QString> workspaceId =
@@ -49,10 +69,13 @@ std::optional<StoredSession> readStoredSession(const std::optional<AuthInfo> &au
     }
     std::optional<Workspace> workspace = workspaceId ? store->getWorkspace(*workspaceId) : std::nullopt;
     if (!workspace) {
+        logFallbackToSignIn(workspaceId ? QStringLiteral("the store holds no workspace ") + *workspaceId
+                                        : QStringLiteral("no workspace is stored"));
         return std::nullopt;
     }
     std::optional<NetworkSettings> settings = networkSettings();
     if (!settings) {
+        logFallbackToSignIn(QStringLiteral("the service's addresses are not stored"));
         return std::nullopt;
     }
     return StoredSession{*authInfo, std::move(store), std::move(*user), std::move(*workspace), std::move(*settings)};
@@ -129,11 +152,16 @@ QCoro::Task<> AppDelegate::restoreSession() {
     if (!self || !controller) {
         co_return;
     }
-    if (!failure) {
+    if (failure) {
+        logFallbackToSignIn(QStringLiteral("the check of the credentials failed: ") + describe(failure));
+    } else {
         QCoro::Task<StepOutcome> userFetch = failureOf(provider->fetchUser());
         failure = (co_await std::move(userFetch)).failure;
         if (!self || !controller) {
             co_return;
+        }
+        if (failure) {
+            logFallbackToSignIn(QStringLiteral("the user could not be fetched: ") + describe(failure));
         }
     }
     if (failure) {
@@ -164,6 +192,7 @@ QCoro::Task<> AppDelegate::restoreSession() {
         co_await std::move(synchronization);
     } catch (const std::exception &) {
         synchronized = false;
+        logFallbackToSignIn(QStringLiteral("the first synchronisation failed: ") + describe(std::current_exception()));
     }
     if (!self) {
         co_return;

@@ -21,6 +21,7 @@
 #include "Scenes/Shell/MenuController.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/Shell/TrayStatusItem.h"
+#include "Scenes/_Components/SnackbarManager.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RemoteConfigService.h"
 #include "Storage/StringArrayTransformer.h"
@@ -205,6 +206,8 @@ void AppDelegate::configureStartupProcesses() {
     setupShowHideAppHotkey();
     setupStartStopTimerHotkey();
     applyActivationPolicy();
+    // A message about work on the network means nothing once the network is gone.
+    m_configuration.reachability->setDismissAllSnackbars([] { Snackbar::dismissAll(); });
     m_configuration.reachability->startMonitoring();
     if (m_windowController) {
         m_windowController->resetStatusItem();

@@ -1,11 +1,16 @@
 #include "Scenes/Shell/MainWindow.h"
 
+#include "Platform/WindowDecorations.h"
+#include "Scenes/_Components/View+Extensions.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -32,6 +37,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 
 void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    removeResizeHandle(windowHandle());
     if (m_centred) {
         return;
     }
@@ -53,6 +59,20 @@ void setWindowFlags(QWidget *window, Qt::WindowFlags flags, bool on) {
     // window managers answer late, without the request to stay on top, or not at all.
     window->overrideWindowFlags(changed);
     handle->setFlags(changed);
+    removeResizeHandle(handle);
+}
+
+int decorationHeight(const QWidget *window) {
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        return 0;
+    }
+    return window->frameGeometry().height() - window->height();
+}
+
+void setFrameHeight(QWidget *window, int frameHeight, int minimumHeight) {
+    const int height = std::max(0, frameHeight - decorationHeight(window));
+    window->setMinimumHeight(std::min(minimumHeight, height));
+    setHeight(window, height);
 }
 
 namespace applicationWindows {

@@ -30,6 +30,11 @@ private:
 
 // Sets or clears window flags; a shown window stays shown where it is.
 void setWindowFlags(QWidget *window, Qt::WindowFlags flags, bool on);
+// What the window manager's frame adds to the window's height (its title bar and edges); none for a frameless one.
+int decorationHeight(const QWidget *window);
+// Gives the window a frame of the given height, title bar included, keeping its top edge; its minimum height
+// becomes the given one first, so that neither it nor the window manager refuses a smaller frame.
+void setFrameHeight(QWidget *window, int frameHeight, int minimumHeight);
 
 // The application's windows as one: hidden together and shown together, as the desktop's notion of an
 // application being hidden.

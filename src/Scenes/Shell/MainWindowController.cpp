@@ -45,6 +45,9 @@ void MainWindowController::setState(State state) {
 }
 
 void MainWindowController::setSheet(std::optional<Sheet> sheet) {
+    if (sheet && !m_sheetsPresentable) {
+        return;
+    }
     m_sheet = std::move(sheet);
     emit sheetChanged();
 }

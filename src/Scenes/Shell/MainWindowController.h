@@ -107,6 +107,10 @@ public:
     void showFeedback();
     // The user closed the sheet.
     void dismissSheet() { setSheet(std::nullopt); }
+    // The window says whether it can present sheets (it has their maker); a sheet it cannot present is never
+    // set, and what would wait for it (the session's menus) stays as it is.
+    void setSheetsPresentable(bool presentable) { m_sheetsPresentable = presentable; }
+    bool canPresentSheets() const { return m_sheetsPresentable; }
 
     // Notices: registers the categories and answers their actions.
     void setupNotifications();
@@ -164,6 +168,7 @@ private:
     State m_state = Splash{};
     bool m_isLoading = false;
     std::optional<Sheet> m_sheet;
+    bool m_sheetsPresentable = false;
     AuxiliaryWindowMakers m_windowMakers;
     std::unique_ptr<BaseNSWindowController> m_preferencesWindowController;
     std::unique_ptr<BaseNSWindowController> m_developerWindowController;

@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/ScrollerStyleProvider.h"
 
 #include <QAction>
@@ -30,9 +31,12 @@ TimeTrackerListView::TimeTrackerListView(TimeTrackerListModel &model, QWidget *p
     setMouseTracking(true);
     setUniformItemSizes(false);
     setFocusPolicy(Qt::NoFocus);
+    // The rows draw their own backgrounds and the screen's surface shows through the rest. No style sheet: one
+    // would cut the list, and its scroll bar, off the theme's palette. The scroll bar takes the theme's colours
+    // itself, since the window's palette holds only its background.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    controlTheme::follow(verticalScrollBar());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TimeTrackerListView::updateInsets);
     updateInsets();
 }

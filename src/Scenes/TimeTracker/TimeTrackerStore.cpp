@@ -128,9 +128,13 @@ void TimeTrackerStore::reloadFromFirstPage() {
     reloadEntries();
 }
 
+// The refresh holds the provider weakly: a session whose screen and owner let go ends with them.
 void TimeTrackerStore::refreshWorkspaceInBackground() {
     launch(
-        [provider = m_provider]() -> QCoro::Task<> {
+        [provider = QPointer<DataProvider>(m_provider.get())]() -> QCoro::Task<> {
+            if (!provider) {
+                co_return;
+            }
             try {
                 QCoro::Task<Workspace> refreshing = provider->fetchWorkspace();
                 (void)co_await std::move(refreshing);

@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/ShellHooks.h"
+#include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/_Components/View+Extensions.h"
@@ -10,15 +11,6 @@
 #include <QTimer>
 
 namespace hv {
-
-namespace {
-
-// What the window's frame adds to its content's height: the title bar and the bottom edge.
-int decorationHeight(const QWidget *window) {
-    return window->frameGeometry().height() - window->height();
-}
-
-} // namespace
 
 int TimeTrackerView::titlebarHeight() const {
     QWidget *window = m_windowControl.window ? m_windowControl.window() : nullptr;
@@ -65,20 +57,23 @@ void TimeTrackerView::applyCompactMode(bool compact) {
         setFixedHeight(compactHeight());
         QTimer::singleShot(0, this, [target] {
             if (target) {
-                setHeight(target, compactWindowHeight - decorationHeight(target));
+                setFrameHeight(target, compactWindowHeight, 0);
             }
         });
         return;
     }
     setMaximumHeight(QWIDGETSIZE_MAX);
     setMinimumHeight(regularMinimumHeight);
-    if (const std::optional<int> height = m_store->regularHeight()) {
-        QTimer::singleShot(0, this, [target, height = *height] {
-            if (target) {
-                setHeight(target, height - decorationHeight(target));
-            }
-        });
-    }
+    QTimer::singleShot(0, this, [target, height = m_store->regularHeight()] {
+        if (!target) {
+            return;
+        }
+        if (height) {
+            setFrameHeight(target, *height, regularMinimumHeight);
+        } else {
+            target->setMinimumHeight(regularMinimumHeight);
+        }
+    });
 }
 
 } // namespace hv

@@ -88,13 +88,16 @@ bool TimeEntrySplitModel::withinBounds(const QDateTime &date) const {
     return seconds >= m_lower && seconds <= m_upper;
 }
 
+// Read, and placed on the entry's day, in the zone in which the sheet shows the times.
 void TimeEntrySplitModel::setTimeText(const QString &text) {
-    const std::optional<QDateTime> parsed =
-        parseTime(TimeFormat::hour24, text, QTimeZone::systemTimeZone(), Calendar::current());
+    const QTimeZone zone = displayTimeZone();
+    Calendar calendar = Calendar::current();
+    calendar.setTimeZone(zone);
+    const std::optional<QDateTime> parsed = parseTime(TimeFormat::hour24, text, zone, calendar);
     if (!parsed) {
         return;
     }
-    const std::optional<QDateTime> candidate = date(m_calendar, m_entry.start, parsed);
+    const std::optional<QDateTime> candidate = date(zone, m_entry.start, parsed);
     if (!candidate) {
         return;
     }

@@ -1,9 +1,11 @@
 #include "AppDelegateTestSupport.h"
 
 #include "BuildInfo.h"
+#include "Networking/LogCapture.h"
 #include "Networking/WebSocketManager.h"
 #include "Scenes/Shell/TrayStatusItem.h"
 #include "Scenes/_Components/AppLink.h"
+#include "Scenes/_Components/SnackbarManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QMenu>
@@ -155,25 +157,40 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
 }
 
 TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
+    const auto userPath = [] { return QStringLiteral("/api/v1/users/") + QString::fromLatin1(StandInService::userId); };
     struct Row {
         const char *name;
         std::function<void()> prepare;
         bool credentialsStored;
+        // What the log says of the way back to sign-in.
+        const char *logged;
     };
     const QList<Row> rows{
-        {"nothing stored", [] {}, false},
+        {"nothing stored", [] {}, false, "no credentials are stored"},
         {"no user in the store",
          [this] {
              await(AuthInfo::save(AuthInfo(accessToken, refreshToken, QStringLiteral("user-1"))));
              setNetworkSettings(settingsFor(service));
          },
-         true},
+         true, "the store holds no user"},
+        {"no workspace",
+         [this] {
+             storeSession(false);
+             CoreDataDBAdapter(QString::fromLatin1(StandInService::userId)).deleteAllWorkspaces();
+         },
+         true, "no workspace is stored"},
         {"no server addresses",
          [this] {
              storeSession();
              UserDefaults::shared().removeObject(QStringLiteral("networkSettings"));
          },
-         true},
+         true, "the service's addresses are not stored"},
+        {"a refused request",
+         [this] {
+             storeSession();
+             service.on("GET", userPath(), Answer::error(500, 500, QStringLiteral("Down")));
+         },
+         true, "the user could not be fetched"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -183,9 +200,13 @@ TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
         QDir(home.filePath(QStringLiteral("data"))).removeRecursively();
         delegate = std::make_unique<AppDelegate>(configuration());
         row.prepare();
+        LogCapture log;
         launch();
-        EXPECT_NE(controller().authCoordinator(), nullptr);
+        EXPECT_TRUE(spinUntil([this] { return controller().authCoordinator() != nullptr; }));
         EXPECT_EQ(await(AuthInfo::load()).authInfo.has_value(), row.credentialsStored);
+        EXPECT_FALSE(log.messages().filter(QString::fromLatin1(row.logged)).isEmpty())
+            << log.messages().join('\n').toStdString();
+        service.remove("GET", userPath());
     }
 }
 
@@ -258,8 +279,19 @@ TEST_F(AppLifecycle, ActivationRevalidatesTheSessionAndARejectedOneShowsItsAlert
     alerts.alerts.clear();
     service.clearRequests();
     delegate->applicationDidBecomeActive();
+    // The configuration is fetched beside the validation: neither waits for the other.
     EXPECT_TRUE(spinUntil([this] { return !alerts.alerts.isEmpty(); }));
-    EXPECT_FALSE(service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty());
+    EXPECT_TRUE(spinUntil([this] { return !service.requestsTo(QStringLiteral("/remote-config.json")).isEmpty(); }));
+}
+
+TEST_F(AppLifecycle, LosingTheNetworkDismissesEverySnackbar) {
+    launch();
+    Snackbar::show(QStringLiteral("Saved"), Snackbar::Duration::long_);
+    Snackbar::show(QStringLiteral("Queued"), Snackbar::Duration::long_);
+    ASSERT_TRUE(Snackbar::manager().current());
+    monitor->change(ConnectionKind::none);
+    EXPECT_TRUE(spinUntil([] { return !Snackbar::manager().current(); }));
+    EXPECT_TRUE(Snackbar::manager().items().isEmpty());
 }
 
 TEST_F(AppLifecycle, QuitDisconnectsTheFeedAndWritesTheLog) {

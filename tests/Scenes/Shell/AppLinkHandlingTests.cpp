@@ -40,7 +40,8 @@ TEST_F(AppLinks, SignedOutTheInvitationIsAcceptedAtOnceAndTheInvitedWorkspaceOpe
     EXPECT_EQ(acceptances(), 1);
     ASSERT_TRUE(controller->isMainState());
     EXPECT_EQ(controller->dataProvider()->workspace().id, QStringLiteral("w2"));
-    EXPECT_FALSE(controller->isLoading());
+    // The new session's first load ends when the service has answered it, however long that takes.
+    EXPECT_TRUE(spinUntil([this] { return !controller->isLoading(); }));
 }
 
 TEST_F(AppLinks, SignedInAsTheInvitedPersonInTheInvitedWorkspaceNothingIsAsked) {

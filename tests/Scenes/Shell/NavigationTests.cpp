@@ -28,6 +28,14 @@ protected:
         return window->window()->findChild<QTabWidget *>()->currentIndex();
     }
 
+    void serveSurvey() {
+        service.on("GET", QStringLiteral("/api/v1/workspaces/w1/short-survey"),
+                   Answer::json(QJsonObject{{"showSurvey", true},
+                                            {"primaryGoalOptions", QJsonArray()},
+                                            {"teamSizeOptions", QJsonArray()},
+                                            {"billingModelOptions", QJsonArray()}}));
+    }
+
     int made = 0;
 };
 
@@ -89,11 +97,8 @@ TEST_F(Navigation, ShowingTheMainContentKeepsTheTopEdgeAndTakesItsHeight) {
 }
 
 TEST_F(Navigation, TheSurveySheetHoldsTheSessionMenusUntilDismissed) {
-    service.on("GET", QStringLiteral("/api/v1/workspaces/w1/short-survey"),
-               Answer::json(QJsonObject{{"showSurvey", true},
-                                        {"primaryGoalOptions", QJsonArray()},
-                                        {"teamSizeOptions", QJsonArray()},
-                                        {"billingModelOptions", QJsonArray()}}));
+    serveSurvey();
+    controller->setSheetsPresentable(true);
     showFixtureSession();
     await(controller->showSurveyIfNeeded());
     ASSERT_TRUE(controller->sheet());
@@ -113,6 +118,18 @@ TEST_F(Navigation, TheSurveySheetHoldsTheSessionMenusUntilDismissed) {
     EXPECT_TRUE(menu.sessionItemsOn());
     controller->logOut();
     EXPECT_FALSE(controller->sheet());
+}
+
+// A window without the maker of sheets cannot present them: asking for one changes nothing, menus included.
+TEST_F(Navigation, ASheetTheWindowCannotPresentChangesNothing) {
+    serveSurvey();
+    showFixtureSession();
+    await(controller->showSurveyIfNeeded());
+    EXPECT_FALSE(controller->sheet());
+    EXPECT_TRUE(menu.sessionItemsOn());
+    controller->showFeedback();
+    EXPECT_FALSE(controller->sheet());
+    EXPECT_TRUE(menu.sessionItemsOn());
 }
 
 } // namespace

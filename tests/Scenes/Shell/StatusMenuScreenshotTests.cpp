@@ -51,7 +51,8 @@ TEST_P(StatusMenuScreenshot, ShowsTheTimerInTheMenusFirstItem) {
     setDarkTheme(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, StatusMenuScreenshot, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Themes, StatusMenuScreenshot, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
 
 } // namespace
 } // namespace hv::test

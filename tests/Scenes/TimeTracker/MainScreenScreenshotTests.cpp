@@ -106,6 +106,25 @@ TEST_P(MainScreenShots, WeeksOfEntriesAndAnExpandedGroup) {
     picture(QStringLiteral("scrolled"));
 }
 
+// The list's scroll bar is drawn in the theme: nothing of it is light in the dark theme, nor dark in the light one.
+TEST_P(MainScreenShots, TheListsScrollBarFollowsTheTheme) {
+    seedWeeks();
+    show();
+    const QScrollBar *bar = view->listView()->verticalScrollBar();
+    ASSERT_TRUE(spinUntil([&] { return bar->isVisible() && bar->maximum() > 0; }));
+    const QImage shot = window->grab().toImage();
+    const QRect area(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
+    int offTheme = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int lightness = QColor(shot.pixel(x, y)).lightness();
+            offTheme += GetParam() ? lightness > 160 : lightness < 96;
+        }
+    }
+    picture(QStringLiteral("scroll-bar"));
+    EXPECT_EQ(offTheme, 0) << "of " << area.width() * area.height() << " points";
+}
+
 TEST_P(MainScreenShots, TheEmptyState) {
     show();
     picture(QStringLiteral("empty"));

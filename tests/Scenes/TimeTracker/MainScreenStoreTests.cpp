@@ -35,6 +35,20 @@ TEST_F(MainScreenState, AReloadListsTheStoredPageAndOffersMoreFromFiftyOn) {
     }
 }
 
+// The reload's workspace refresh holds no session: once the screen and the session's owner let go, the provider
+// goes, while the refresh still waits for its answer.
+TEST_F(MainScreenState, ARefreshStillWaitingKeepsNoSessionAlive) {
+    const QString workspacePath = QStringLiteral("/api/v1/workspaces/w1");
+    service.on("GET", workspacePath, Answer::error(500, 500, QStringLiteral("Unavailable")).delayed(60000));
+    screen->reloadEntries();
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo(workspacePath).isEmpty(); }));
+
+    const std::weak_ptr<DataProvider> session = shared;
+    screen.reset();
+    shared.reset();
+    EXPECT_TRUE(session.expired());
+}
+
 TEST_F(MainScreenState, AReloadLeavesOutDeletedEntriesAndShowsTheUnsynchronisedOnesApart) {
     storeEntries(2);
     localStore().add(finished(QStringLiteral("gone"), 5), OfflineStatus::delete_);

@@ -1,0 +1,62 @@
+#include "Platform/WindowDecorations.h"
+
+#include "Platform/X11Connection.h"
+
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace hv {
+
+namespace {
+
+// The Motif window manager hints, as window managers read them.
+constexpr std::uint32_t decorationsField = 1u << 1;
+constexpr std::uint32_t decorateAll = 1u << 0;
+constexpr std::uint32_t decorateResizeHandle = 1u << 2;
+// Every decoration but the resize handle, spelt out: not every window manager reads "all but" from decorateAll.
+constexpr std::uint32_t decorationsButHandle = (1u << 1) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6);
+
+} // namespace
+
+void removeResizeHandle(QWindow *window) {
+    const auto x11 = qtX11Connection();
+    const auto *display = std::get_if<X11Connection>(&x11);
+    if (!window || !display || window->winId() == 0) {
+        return;
+    }
+    xcb_connection_t *connection = display->connection;
+    const char *name = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    if (!atomReply) {
+        return;
+    }
+    const xcb_atom_t atom = atomReply->atom;
+    std::free(atomReply);
+
+    // flags, functions, decorations, input mode, status
+    std::array<std::uint32_t, 5> hints{decorationsField, 0, decorationsButHandle, 0, 0};
+    const auto id = xcb_window_t(window->winId());
+    xcb_get_property_reply_t *stored =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, atom, atom, 0, 5), nullptr);
+    if (stored && stored->format == 32 && xcb_get_property_value_length(stored) >= int(sizeof(hints))) {
+        std::memcpy(hints.data(), xcb_get_property_value(stored), sizeof(hints));
+        if (!(hints[0] & decorationsField) || (hints[2] & decorateAll)) {
+            hints[2] = decorationsButHandle;
+        }
+        hints[0] |= decorationsField;
+        hints[2] &= ~decorateResizeHandle;
+    }
+    std::free(stored);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, std::uint32_t(hints.size()),
+                        hints.data());
+    xcb_flush(connection);
+}
+
+} // namespace hv
