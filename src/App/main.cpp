@@ -1,4 +1,7 @@
 #include "BuildInfo.h"
+#include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "Networking/ServerConfigurationManager.h"
 #include "Platform/BrowserAuthenticationSession.h"
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
@@ -10,6 +13,8 @@
 #include <QApplication>
 #include <QUrl>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -31,6 +36,12 @@ QStringList links(const QStringList &arguments) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // A front end given in the environment that is refused ends the start before anything reaches a service.
+    if (const auto error =
+            hv::ServerConfigurationManager::startError(hv::ServerConfigurationManager::configuration())) {
+        std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
+        return 1;
+    }
     // WebEngine shares its GL contexts and learns the application's schemes before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     hv::WebEngineSignInWindow::registerSchemes({appScheme});
@@ -39,16 +50,24 @@ int main(int argc, char *argv[]) {
     // The window title and the tray name it; a longer name would be added to every window title.
     QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));
     QApplication::setApplicationVersion(QString::fromUtf8(hv::BuildInfo::version));
+    hv::keepFilesPrivate();
     QGuiApplication::setDesktopFileName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // Closing the main window hides the application; it quits from its menus.
     QApplication::setQuitOnLastWindowClosed(false);
     hv::WebEngineSignInWindow::install({appScheme});
 
-    hv::SingleInstanceChannel channel;
-    const bool onlyInstance = channel.listen();
+    // Without a private folder for its socket the program runs without the channel, each start on its own.
+    const std::optional<QString> channelName = hv::SingleInstanceChannel::defaultName();
+    if (!channelName) {
+        hv::Logger::log(QStringLiteral("No private folder for the single-instance channel: links that a second start "
+                                       "receives reach no running instance"),
+                        hv::Logger::Level::warning);
+    }
+    hv::SingleInstanceChannel channel(channelName.value_or(QString()));
+    const bool onlyInstance = !channelName || channel.listen();
     const QStringList given = links(QApplication::arguments().mid(1));
     // A second start with a link hands it to the running instance and leaves without a word.
-    if (!onlyInstance && !given.isEmpty() && hv::SingleInstanceChannel::forward(given)) {
+    if (!onlyInstance && !given.isEmpty() && hv::SingleInstanceChannel::forward(given, *channelName)) {
         return 0;
     }
 

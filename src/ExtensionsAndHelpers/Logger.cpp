@@ -14,8 +14,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace hv {
 
@@ -239,6 +241,61 @@ State &state() {
     return instance;
 }
 
+// The lines that the queues hold at most: a flood of lines faster than the sinks take them costs bounded
+// memory. The lines past it are dropped and counted, and one line says how many went.
+class Backlog {
+public:
+    enum class Admission { taken, dropped, droppedFirst };
+
+    static constexpr qsizetype maximum = 10'000;
+
+    Admission admit() {
+        const std::lock_guard lock(m_mutex);
+        if (m_pending < maximum) {
+            ++m_pending;
+            return Admission::taken;
+        }
+        return m_dropped++ == 0 ? Admission::droppedFirst : Admission::dropped;
+    }
+    void release() {
+        const std::lock_guard lock(m_mutex);
+        --m_pending;
+    }
+    qint64 takeDropped() {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_dropped, 0);
+    }
+
+private:
+    std::mutex m_mutex;
+    qsizetype m_pending = 0;
+    qint64 m_dropped = 0;
+};
+
+// Never destroyed: the queues still run their last items while static objects are torn down.
+Backlog &backlog() {
+    static auto *const instance = new Backlog;
+    return *instance;
+}
+
+// On the logger's queue: the line to the system log, the file's buffer and the crash reporter. A line that the
+// backlog took leaves it once it is in the buffer.
+void writeToSinks(const QString &message, Logger::Level level, const char *file, const char *function, int line,
+                  bool fromBacklog) {
+    const QString base = baseName(file);
+    const QString name = Logger::functionName(QString::fromUtf8(function));
+    SystemLog::instance().write(info(level).type,
+                                base + '.' + name + '[' + QString::number(line) + QStringLiteral("]: ") + message);
+    const QByteArray formatted = Logger::formatLine(level, Clock::now(), base, name, line, message).toUtf8();
+    state().fileQueue.async([formatted, fromBacklog] {
+        state().file.append(formatted);
+        if (fromBacklog) {
+            backlog().release();
+        }
+    });
+    CrashReporter::shared().log(message);
+}
+
 } // namespace
 
 QString Logger::functionName(QStringView signature) {
@@ -288,15 +345,23 @@ void Logger::log(const QString &message, Level level, const std::source_location
     const char *file = location.file_name();
     const char *function = location.function_name();
     const int line = int(location.line());
-    state().loggerQueue.async([message, level, file, function, line] {
-        const QString base = baseName(file);
-        const QString name = functionName(QString::fromUtf8(function));
-        SystemLog::instance().write(info(level).type,
-                                    base + '.' + name + '[' + QString::number(line) + QStringLiteral("]: ") + message);
-        const QByteArray formatted = formatLine(level, Clock::now(), base, name, line, message).toUtf8();
-        state().fileQueue.async([formatted] { state().file.append(formatted); });
-        CrashReporter::shared().log(message);
-    });
+    switch (backlog().admit()) {
+    case Backlog::Admission::taken:
+        state().loggerQueue.async(
+            [message, level, file, function, line] { writeToSinks(message, level, file, function, line, true); });
+        return;
+    case Backlog::Admission::droppedFirst:
+        // Runs after the lines before the first drop, and counts every drop until then.
+        state().loggerQueue.async([] {
+            const auto here = std::source_location::current();
+            writeToSinks(QStringLiteral("%1 log lines were dropped: they came faster than the log could take them")
+                             .arg(backlog().takeDropped()),
+                         Level::warning, here.file_name(), here.function_name(), int(here.line()), false);
+        });
+        return;
+    case Backlog::Admission::dropped:
+        return;
+    }
 }
 
 void Logger::log(const HourvaneError &error, const std::source_location &location) {

@@ -75,7 +75,10 @@ QJsonObject Captcha::Config::toJson() const {
                        {QStringLiteral("preferredVersion"), rawValue(preferredVersion)},
                        {QStringLiteral("key"), key}};
     if (pageUrl) {
-        object.insert(QStringLiteral("pageUrl"), pageUrl->toJson());
+        // Reading cuts one trailing "/": a text that would read back as another address, or as none ("/" read
+        // as the empty relative address), is written with the "/" that the reading cut.
+        const QString text = pageUrl->text();
+        object.insert(QStringLiteral("pageUrl"), URLString::fromString(text) == pageUrl ? text : text + u'/');
     }
     return object;
 }

@@ -1,7 +1,6 @@
 #include "Networking/ServerConfigurationManager.h"
 
 #include "BuildInfo.h"
-#include "ExtensionsAndHelpers/Logger.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -21,19 +20,32 @@ template <typename T> T valueOrStop(std::variant<T, QString> result) {
 } // namespace
 
 ServerConfigurationManager::Configuration ServerConfigurationManager::configuration() {
-    QString frontend = QString::fromUtf8(BuildInfo::frontendUrl);
+    Configuration configuration{{QStringLiteral("ENVIRONMENT"), QString::fromUtf8(BuildInfo::environment)},
+                                {QStringLiteral("FRONTEND_URL"), QString::fromUtf8(BuildInfo::frontendUrl)}};
     const QString given = qEnvironmentVariable("HOURVANE_FRONTEND_URL");
-    if (!given.isEmpty()) {
-        if (const auto override = frontendOverride(given)) {
-            frontend = *override;
-        } else {
-            Logger::log(QStringLiteral("HOURVANE_FRONTEND_URL is neither an https address nor an http address on this "
-                                       "machine; the build's front end is used"),
-                        Logger::Level::warning);
-        }
+    if (given.isEmpty()) {
+        return configuration;
     }
-    return {{QStringLiteral("ENVIRONMENT"), QString::fromUtf8(BuildInfo::environment)},
-            {QStringLiteral("FRONTEND_URL"), frontend}};
+    // A refused front end is never replaced by the build's: the user would talk to a service they did not choose.
+    if (const auto override = frontendOverride(given)) {
+        configuration.insert(QStringLiteral("FRONTEND_URL"), *override);
+    } else {
+        configuration.remove(QStringLiteral("FRONTEND_URL"));
+        configuration.insert(QStringLiteral("REFUSED_FRONTEND_URL"), given);
+    }
+    return configuration;
+}
+
+std::optional<QString> ServerConfigurationManager::startError(const Configuration &configuration) {
+    const auto environmentRead = environment(configuration);
+    if (const QString *message = std::get_if<1>(&environmentRead)) {
+        return *message;
+    }
+    const auto frontendRead = frontendURL(configuration);
+    if (const QString *message = std::get_if<1>(&frontendRead)) {
+        return *message;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> ServerConfigurationManager::frontendOverride(const QString &value) {
@@ -68,6 +80,14 @@ ServerConfigurationManager::environment(const Configuration &configuration) {
 }
 
 std::variant<QString, QString> ServerConfigurationManager::frontendURL(const Configuration &configuration) {
+    if (const auto refused = configuration.constFind(QStringLiteral("REFUSED_FRONTEND_URL"));
+        refused != configuration.cend()) {
+        return std::variant<QString, QString>(
+            std::in_place_index<1>,
+            QStringLiteral("HOURVANE_FRONTEND_URL \"%1\" is refused: give an https address, or a plain http one "
+                           "on this machine")
+                .arg(*refused));
+    }
     const auto url = configuration.constFind(QStringLiteral("FRONTEND_URL"));
     if (url == configuration.cend()) {
         return std::variant<QString, QString>(std::in_place_index<1>, QStringLiteral("No Frontend URL Found"));

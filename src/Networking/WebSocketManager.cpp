@@ -261,7 +261,8 @@ void WebSocketManager::onError(QAbstractSocket::SocketError) {
 // MARK: - Messages
 
 QString WebSocketManager::redactingEmails(const QString &text) {
-    static const QRegularExpression email(QStringLiteral("[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
+    // Addresses inside a path or query come percent-encoded, their "@" written "%40".
+    static const QRegularExpression email(QStringLiteral("[a-zA-Z0-9._%+-]+(?:@|%40)[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}"));
     QString redacted = text;
     redacted.replace(email, QStringLiteral("[user_email]"));
     return redacted;

@@ -3,13 +3,16 @@
 #include "BuildInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hv {
@@ -25,6 +28,13 @@ bool isSameUser(const QLocalSocket &socket) {
            credentials.uid == getuid();
 }
 
+// Whether the path is a socket file of this user, not a link to one.
+bool isOwnSocketFile(const QString &path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_uid == getuid();
+}
+
 } // namespace
 
 SingleInstanceChannel::SingleInstanceChannel(QString name, QObject *parent)
@@ -32,13 +42,27 @@ SingleInstanceChannel::SingleInstanceChannel(QString name, QObject *parent)
 
 SingleInstanceChannel::~SingleInstanceChannel() = default;
 
-QString SingleInstanceChannel::defaultName() {
+std::optional<QString> SingleInstanceChannel::defaultName() {
+    const QString identifier = QString::fromUtf8(BuildInfo::bundleIdentifier);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
-        folder = QDir::tempPath();
+        // The shared temporary folder is anyone's: the socket goes into a folder of our own inside it.
+        folder = QDir::tempPath() + u'/' + identifier + u'-' + QString::number(getuid());
     }
-    return folder + u'/' + QString::fromUtf8(BuildInfo::bundleIdentifier) + u'-' + QString::number(getuid()) +
-           QStringLiteral(".socket");
+    if (!privateFolder(folder)) {
+        return std::nullopt;
+    }
+    return folder + u'/' + identifier + u'-' + QString::number(getuid()) + QStringLiteral(".socket");
+}
+
+bool SingleInstanceChannel::privateFolder(const QString &path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat status {};
+    return ::lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 bool SingleInstanceChannel::listen() {
@@ -80,12 +104,23 @@ void SingleInstanceChannel::read(QLocalSocket *socket) {
     if (!socket->canReadLine()) {
         return;
     }
-    const QJsonDocument message = QJsonDocument::fromJson(socket->readLine(maximumMessageSize).trimmed());
+    const std::optional<QStringList> arguments = readMessage(socket->readLine(maximumMessageSize));
     socket->write("ok\n");
     socket->flush();
     socket->disconnectFromServer();
+    if (arguments) {
+        emit received(*arguments);
+    }
+}
+
+QByteArray SingleInstanceChannel::message(const QStringList &arguments) {
+    return QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<QStringList> SingleInstanceChannel::readMessage(const QByteArray &line) {
+    const QJsonDocument message = QJsonDocument::fromJson(line.trimmed());
     if (!message.isArray()) {
-        return;
+        return std::nullopt;
     }
     QStringList arguments;
     for (const QJsonValue &value : message.array()) {
@@ -93,7 +128,7 @@ void SingleInstanceChannel::read(QLocalSocket *socket) {
             arguments.append(value.toString());
         }
     }
-    emit received(arguments);
+    return arguments;
 }
 
 bool SingleInstanceChannel::forward(const QStringList &arguments, const QString &name, int timeoutMs) {
@@ -102,7 +137,12 @@ bool SingleInstanceChannel::forward(const QStringList &arguments, const QString 
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    socket.write(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n');
+    // The arguments may hold a sign-in code: they go only to a server of ours, behind a socket file of ours.
+    if (!isSameUser(socket) || !isOwnSocketFile(name)) {
+        socket.abort();
+        return false;
+    }
+    socket.write(message(arguments));
     if (!socket.waitForBytesWritten(timeoutMs)) {
         return false;
     }

@@ -50,6 +50,11 @@ TEST_F(DateFormatsTest, readsServiceDatesAndTurnsUnreadableOnesIntoNow) {
         {"2024-03-05T14:07:09.5+0200", utc("2024-03-05T12:07:09.500Z")},
         {"2024-03-05T12:07:09.123456+0000", utc("2024-03-05T12:07:09.123Z")},
         {"2024-03-05T07:07:09-05:00", utc("2024-03-05T12:07:09.000Z")},
+        {"2024-03-05T12:07:09.123456789+0000", utc("2024-03-05T12:07:09.123Z")},
+        // Fractions this long crashed the date parser.
+        {"2024-03-01T09:00:00.0888888888888888888888888888888888888888+0100", fixedNow},
+        {"2024-03-01T09:00:00.0888888888+0100", fixedNow},
+        {"2024-03-05T12:07:09\t+0000", fixedNow},
         {"", fixedNow},
         {"yesterday", fixedNow},
         {"2024-03-05", fixedNow},

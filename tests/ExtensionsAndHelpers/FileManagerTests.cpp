@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 TEST(FileManager, ApplicationDirectoryIsNamedByTheIdentifier) {
     const auto folder = hv::applicationDirectory();
@@ -24,6 +27,35 @@ TEST(FileManager, CreateFileMakesFoldersOnceAndLeavesAnExistingFile) {
     // Without intermediate folders, a missing parent, or a folder that already exists, fails.
     EXPECT_EQ(hv::createFile(root.path() + "/x/y/file", std::nullopt, false), std::nullopt);
     EXPECT_EQ(hv::createFile(path, std::nullopt, false), std::nullopt);
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+TEST(FileManager, KeepingFilesPrivateClosesTheProgramsFoldersAndWhatItMakesFromThenOn) {
+    const QString data = *hv::applicationDirectory();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    // Folders of an earlier start, readable by everyone.
+    for (const QString &folder : {data, cache}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    const mode_t before = ::umask(022);
+    hv::keepFilesPrivate();
+    EXPECT_EQ(modeOf(data), 0700u);
+    EXPECT_EQ(modeOf(cache), 0700u);
+    const auto log = hv::createFile(data + "/Logs/hourvane_log.log", QByteArray("line"), true);
+    QFile cached(cache + "/NetworkManager/entry");
+    EXPECT_TRUE(QDir().mkpath(cache + "/NetworkManager") && cached.open(QIODevice::WriteOnly));
+    ::umask(before);
+    ASSERT_TRUE(log);
+    EXPECT_EQ(modeOf(data + "/Logs"), 0700u);
+    EXPECT_EQ(modeOf(*log), 0600u);
+    EXPECT_EQ(modeOf(cache + "/NetworkManager"), 0700u);
+    EXPECT_EQ(modeOf(cached.fileName()), 0600u);
 }
 
 TEST(FileManager, TruncateKeepsTheLastBytes) {

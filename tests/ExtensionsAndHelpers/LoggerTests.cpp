@@ -297,6 +297,49 @@ struct Service {
 
 } // namespace
 
+// A system log that holds the logger's queue until it is let go, as a journal that has fallen behind does.
+class HeldSystemLog : public RecordingSystemLog {
+public:
+    void write(Type type, const QString &entry) override {
+        { const std::lock_guard hold(held); }
+        RecordingSystemLog::write(type, entry);
+    }
+    std::mutex held;
+};
+
+TEST_F(LoggerTest, AFloodBeyondTheBacklogIsDroppedAndCountedInALineOfItsOwn) {
+    HeldSystemLog slow;
+    hv::SystemLog::setInstance(&slow);
+    slow.held.lock();
+    constexpr int flood = 50'000;
+    for (int i = 0; i < flood; ++i) {
+        Logger::log(QString::number(i), Logger::Level::info);
+    }
+    slow.held.unlock();
+    Logger::waitForPendingWork();
+    // Once the backlog has drained, lines are taken again.
+    Logger::log("after", Logger::Level::info);
+    Logger::waitForPendingWork();
+    hv::SystemLog::setInstance(&systemLog);
+
+    const std::lock_guard lock(slow.mutex);
+    ASSERT_GE(slow.entries.size(), 3);
+    // The first lines, in order, then the count of the rest, then the line after the flood.
+    const qsizetype taken = slow.entries.size() - 2;
+    EXPECT_LT(taken, flood / 2);
+    for (qsizetype i = 0; i < taken; ++i) {
+        ASSERT_TRUE(slow.entries[i].second.endsWith("]: " + QString::number(i)))
+            << slow.entries[i].second.toStdString();
+    }
+    const QString count = slow.entries[taken].second;
+    EXPECT_EQ(slow.entries[taken].first, hv::SystemLog::Type::defaultType);
+    EXPECT_TRUE(count.endsWith(QString::number(flood - taken) +
+                               " log lines were dropped: they came faster than the log could take them"))
+        << count.toStdString();
+    EXPECT_TRUE(slow.entries.constLast().second.endsWith("]: after"));
+    EXPECT_TRUE(Logger::logLines().join('\n').contains(" log lines were dropped"));
+}
+
 TEST_F(LoggerTest, LinesNameTheBareFunction) {
     const Service service;
     EXPECT_EQ(hv::test::await(service.getTimeEntries("w1", 2)), 2);

@@ -120,6 +120,13 @@ TEST(CaptchaConfig, JsonForm) {
     EXPECT_EQ(Config::fromJson(full.toJson()), full);
     EXPECT_EQ(compact(full.toJson()),
               R"({"enabled":false,"key":"K","pageUrl":"/captcha","preferredVersion":"ENTERPRISE"})");
+    // Addresses that lose their last "/" down to nothing, or to a bare prefix, still read back as they were.
+    for (const char *address : {"/", "https://", "/captcha//"}) {
+        const QString json = QStringLiteral(R"({"enabled": false, "pageUrl": "%1", "preferredVersion": "ENTERPRISE"})")
+                                 .arg(QString::fromLatin1(address));
+        const Config stored = Config::fromJson(object(json.toUtf8().constData()));
+        EXPECT_EQ(Config::fromJson(stored.toJson()), stored) << address;
+    }
 
     for (const char *json : {R"({"preferredVersion": "DEV"})", R"({"enabled": true, "preferredVersion": "turnstile"})",
                              R"({"enabled": true})", R"({"enabled": true, "preferredVersion": "DEV", "key": 1})",

@@ -393,6 +393,8 @@ TEST_F(ChangeFeed, TheLogShowsNeitherAddressesNorCredentials) {
     EXPECT_FALSE(log.contains("mail.example.org"));
     EXPECT_EQ(WebSocketManager::redactingEmails("a@b.co and c.d@e-f.example.com, not x@y"),
               "[user_email] and [user_email], not x@y");
+    EXPECT_EQ(WebSocketManager::redactingEmails(R"({"connectionId":"/stand-in-client/demo%40hourvane.localhost/7"})"),
+              R"({"connectionId":"/stand-in-client/[user_email]/7"})");
 
     const QString headers = WebSocketManager::redactedHeaderList({{"Set-Cookie", "session=1"},
                                                                   {"cookie", "a=b"},

@@ -89,6 +89,40 @@ TEST(CopyAndUpdate, TheCopyCarriesTheChangeAndTheOriginalKeepsItsValues) {
     EXPECT_EQ(hv::updating(original, [](Record &) {}), original);
 }
 
+// A front end that is refused stops the start; the build's is never put in its place.
+TEST(ServerConfiguration, ARefusedFrontEndFromTheEnvironmentIsAStartErrorNamingIt) {
+    const struct {
+        const char *given;
+        std::optional<QString> frontend;
+    } cases[] = {
+        {nullptr, QString::fromUtf8(hv::BuildInfo::frontendUrl)},
+        {"https://app.example.com/", QStringLiteral("https://app.example.com")},
+        {"http://app.example.com", std::nullopt},
+        {"app.example.com", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        if (c.given) {
+            qputenv("HOURVANE_FRONTEND_URL", c.given);
+        } else {
+            qunsetenv("HOURVANE_FRONTEND_URL");
+        }
+        const auto configuration = ServerConfigurationManager::configuration();
+        const auto frontend = ServerConfigurationManager::frontendURL(configuration);
+        const std::optional<QString> error = ServerConfigurationManager::startError(configuration);
+        if (c.frontend) {
+            EXPECT_EQ(frontend, (std::variant<QString, QString>(std::in_place_index<0>, *c.frontend))) << c.given;
+            EXPECT_EQ(error, std::nullopt) << c.given;
+        } else {
+            EXPECT_EQ(frontend.index(), 1u) << c.given;
+            ASSERT_TRUE(error) << c.given;
+            EXPECT_EQ(*error, QStringLiteral("HOURVANE_FRONTEND_URL \"%1\" is refused: give an https address, or a "
+                                             "plain http one on this machine")
+                                  .arg(QString::fromLatin1(c.given)));
+        }
+    }
+    qunsetenv("HOURVANE_FRONTEND_URL");
+}
+
 TEST(ServerConfiguration, AFrontEndFromTheEnvironmentIsHttpsOrPlainHttpOnThisMachine) {
     const std::pair<const char *, std::optional<QString>> cases[] = {
         {"https://app.example.com", QStringLiteral("https://app.example.com")},

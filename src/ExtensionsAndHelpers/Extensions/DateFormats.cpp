@@ -36,8 +36,30 @@ QString write(const QDateTime &date, const QString &pattern, const icu::Locale &
     return DateFormatter(pattern, locale, std::move(zone)).string(date);
 }
 
+// ICU's reading of a second's fraction scales the digits by a power of ten that overflows from some thirty
+// digits on (the process dies of SIGFPE), so a text from outside reaches it only within the bounds of a real
+// date: no longer than any pattern writes, no run of more digits than nanoseconds take, no control characters.
+bool withinDateBounds(const QString &string) {
+    constexpr qsizetype maximumLength = 64;
+    constexpr qsizetype maximumDigits = 9;
+    if (string.size() > maximumLength) {
+        return false;
+    }
+    qsizetype digits = 0;
+    for (const QChar c : string) {
+        digits = c.isDigit() ? digits + 1 : 0;
+        if (digits > maximumDigits || c.category() == QChar::Other_Control) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The whole text must follow the pattern; a date followed by anything else is not read.
 std::optional<QDateTime> parse(const icu::SimpleDateFormat &formatter, const QString &string) {
+    if (!withinDateBounds(string)) {
+        return std::nullopt;
+    }
     const icu::UnicodeString text = toUnicode(string);
     icu::ParsePosition position(0);
     const UDate date = formatter.parse(text, position);

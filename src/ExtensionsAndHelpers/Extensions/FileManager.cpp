@@ -9,12 +9,14 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace hv {
 
 namespace {
 [[noreturn]] void fail(const QFile &file, const char *step) {
-    throw HourvaneError::unknown(QStringLiteral("%1 of %2 failed: %3")
-                                     .arg(QLatin1String(step), file.fileName(), file.errorString()));
+    throw HourvaneError::unknown(
+        QStringLiteral("%1 of %2 failed: %3").arg(QLatin1String(step), file.fileName(), file.errorString()));
 }
 } // namespace
 
@@ -44,6 +46,19 @@ bool isScreenshotFile(const QUrl &location) {
     const QString canonicalFolder = QFileInfo(*folder).canonicalFilePath();
     return (file.isSymLink() || file.isFile()) && !canonicalFolder.isEmpty() &&
            QFileInfo(file.absolutePath()).canonicalFilePath() == canonicalFolder;
+}
+
+void keepFilesPrivate() {
+    ::umask(S_IRWXG | S_IRWXO);
+    const QStringList folders{applicationDirectory().value_or(QString()),
+                              QStandardPaths::writableLocation(QStandardPaths::CacheLocation)};
+    for (const QString &folder : folders) {
+        const QFileInfo info(folder);
+        // A link is left as it is: what it points to is not the program's to change.
+        if (!folder.isEmpty() && info.isDir() && !info.isSymLink()) {
+            ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+        }
+    }
 }
 
 std::optional<QString> createFile(const QString &path, const std::optional<QByteArray> &contents,

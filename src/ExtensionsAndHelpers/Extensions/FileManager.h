@@ -20,6 +20,11 @@ std::optional<QString> screenshotsDirectory();
 // screenshots folder. A record that names anything else, a folder or a file elsewhere, leaves it alone.
 bool isScreenshotFile(const QUrl &location);
 
+// The program's folders hold ids, the change feed's messages and the store, so from here on every folder and
+// file the process makes is its user's alone (0700 and 0600), and its data and cache folders of an earlier
+// start are closed to others too. Called first at every start, once the application has its name.
+void keepFilesPrivate();
+
 // Creates the folder of the file (with its missing parents when asked) and, when no file exists, the file
 // with the contents. Gives the path back, or nothing when the folder could not be made. An existing file is
 // left untouched.

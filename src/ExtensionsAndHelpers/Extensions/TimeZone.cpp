@@ -15,17 +15,22 @@ QTimeZone TimeZone::current() {
 }
 
 // Thousands of entries name a handful of zones. Each QTimeZone made from a name carries data of its own and takes
-// microseconds to make: the entries of one zone share one, made once per reading thread.
+// microseconds to make: the entries of one zone share one, made once per reading thread. Only zones that exist
+// are kept, so names from outside that name none cost no memory however many arrive.
 QTimeZone TimeZone::named(const std::optional<QString> &identifier) {
     if (!identifier) {
         return current();
     }
     thread_local QHash<QString, QTimeZone> made;
-    auto found = made.constFind(*identifier);
-    if (found == made.constEnd()) {
-        found = made.insert(*identifier, QTimeZone(identifier->toUtf8()));
+    if (const auto found = made.constFind(*identifier); found != made.constEnd()) {
+        return *found;
     }
-    return found->isValid() ? *found : current();
+    const QTimeZone zone(identifier->toUtf8());
+    if (!zone.isValid()) {
+        return current();
+    }
+    made.insert(*identifier, zone);
+    return zone;
 }
 
 bool hasSameOffset(const QTimeZone &zone, const QTimeZone &as, const QDateTime &at) {

@@ -72,7 +72,9 @@ OAuthService::authorizationRequest(const LoginConfiguration::OAuth &configuratio
 
 bool OAuthService::belongsTo(const QUrl &callback, const QString &state) {
     const std::optional<QString> named = firstQueryItemValue(callback, QStringLiteral("state"));
-    return !named || *named == base64Encoded(state) || *named == state;
+    // A callback without the attempt's state could come from any page that knows the scheme (a sign-in into
+    // an account of its choosing), so it is refused like a wrong one.
+    return named && (*named == base64Encoded(state) || *named == state);
 }
 
 std::optional<QString> OAuthService::code(const QUrl &callback) {

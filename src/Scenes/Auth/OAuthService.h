@@ -65,7 +65,8 @@ public:
     // Nothing when the configuration has no usable address or no "client_id".
     static std::optional<AuthorizationRequest> authorizationRequest(const LoginConfiguration::OAuth &configuration,
                                                                     const QString &redirectUri);
-    // Whether a callback belongs to the attempt that sent this state: one that names a state names this one.
+    // Whether a callback belongs to the attempt that sent this state: it names exactly this one, as sent or
+    // decoded; one without a state belongs to none.
     static bool belongsTo(const QUrl &callback, const QString &state);
     // The code of a callback address: the first "code" item with a value, empty or not.
     static std::optional<QString> code(const QUrl &callback);

@@ -7,6 +7,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Networking/NetworkManager.h"
 #include "Scenes/_Components/AppLink.h"
 
 namespace hv {
@@ -60,6 +61,11 @@ void MainWindowController::handle(const AppLink &appLink) {
 }
 
 QCoro::Task<> MainWindowController::acceptInvite(QString baseUrl, QString code) {
+    // A code that the service could never take is expired at once, before any server is asked.
+    if (!NetworkManager::isValidInvitationId(code)) {
+        showInvitationExpired();
+        co_return;
+    }
     QPointer<MainWindowController> self(this);
     std::optional<Invitation> invitation;
     {

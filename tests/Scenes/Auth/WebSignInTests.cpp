@@ -156,7 +156,7 @@ TEST_F(WebSignIn, OAuthEndsWithTheCodeThatTheFrontEndHandsBack) {
     EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(system.callbacks.first()));
 }
 
-TEST_F(WebSignIn, ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsOn) {
+TEST_F(WebSignIn, ACallbackWithAnotherStateOrNoneIsDroppedAndTheAttemptWaitsOn) {
     SystemBrowser system(idp);
     idp.answeredState = "forged";
     OAuthService oauth(nullptr);
@@ -167,7 +167,11 @@ TEST_F(WebSignIn, ACallbackWithAnotherStateIsDroppedAndTheAttemptWaitsOn) {
     spinFor(50);
     EXPECT_FALSE(response);
     const QString state = QUrlQuery(system.opened.first()).queryItemValue("state", QUrl::FullyDecoded);
-    EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(QUrl("com.norvo.hourvane://oauth?code=x&state=other")));
+    for (const char *stranger :
+         {"com.norvo.hourvane://oauth?code=x&state=other", "com.norvo.hourvane://oauth?code=x",
+          "com.norvo.hourvane://oauth?code=x&state=", "com.norvo.hourvane://oauth?code=x&state"}) {
+        EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(QUrl(stranger))) << stranger;
+    }
     EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(QUrl("https://app.example/?code=x")));
     EXPECT_TRUE(SystemBrowserAuthenticationSession::deliver(
         QUrl("com.norvo.hourvane://oauth?code=right&state=" + QUrl::toPercentEncoding(state))));

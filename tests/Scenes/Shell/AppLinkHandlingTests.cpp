@@ -130,7 +130,11 @@ TEST_F(AppLinks, AnUnknownInvitationOrAFrontEndThatCannotBeBootedIsExpired) {
     accept(QStringLiteral("no-such-invitation"));
     await(controller->acceptInvite(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("code")));
     settle();
-    EXPECT_EQ(alerts.titles(), (QStringList{"Invitation expired", "Invitation expired"}));
+    // A code that no invitation can have is expired before the front end is asked anything.
+    service.clearRequests();
+    accept(QStringLiteral("../users"));
+    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_EQ(alerts.titles(), (QStringList{"Invitation expired", "Invitation expired", "Invitation expired"}));
     EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("This invitation link has expired"));
     EXPECT_FALSE(controller->isLoading());
 }
