@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopEntries.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 

@@ -55,6 +55,10 @@ PreferencesWindowController::~PreferencesWindowController() {
     delete window();
 }
 
+PreferencesViewController *PreferencesWindowController::viewController() const {
+    return m_viewController;
+}
+
 void PreferencesWindowController::keyDown(const QKeyEvent &event) {
     if (!m_viewController || m_viewController->selectedTab() != Preferences::general) {
         return;

@@ -26,7 +26,7 @@ public:
     ~PreferencesWindowController() override;
 
     // The window's content; none once the window is gone.
-    PreferencesViewController *viewController() const { return m_viewController; }
+    PreferencesViewController *viewController() const;
 
     // A key press the window's controls left alone: posted as preferencesWindowKeydownEvent, a copy of the event
     // as its object, only while the General tab is selected.

@@ -11,6 +11,7 @@
 #include "Scenes/_Components/GroupBoxRow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Scenes/_Components/GroupBoxRow.h"
+#include "Scenes/_Components/InfoPopover.h"
 #include "Scenes/_Components/PopoverInfoButton.h"
 #include "Scenes/_Components/TogglePreferenceStyle.h"
 

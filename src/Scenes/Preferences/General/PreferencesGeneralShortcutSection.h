@@ -35,6 +35,7 @@ public:
 
 private:
     struct Row {
+        explicit Row(Shortcut of) : shortcut(of) {}
         Shortcut shortcut;
         bool enabled = false;
         std::optional<QString> text;
@@ -52,7 +53,7 @@ private:
     void record(Row &row, const QKeyEvent &event);
     void showRow(Row &row);
 
-    std::array<Row, 2> m_rows{Row{Shortcut::startStopTimer}, Row{Shortcut::showHideApp}};
+    std::array<Row, 2> m_rows{Row(Shortcut::startStopTimer), Row(Shortcut::showHideApp)};
 };
 
 } // namespace hv

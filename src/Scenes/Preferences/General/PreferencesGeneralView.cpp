@@ -10,6 +10,7 @@
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Preferences/PreferencesViewController.h"
 #include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
