@@ -98,6 +98,8 @@ PreferencesViewController::PreferencesViewController(DataProvider &provider, Glo
     m_buttons->setExclusive(true);
 
     auto *column = new QVBoxLayout(this);
+    // The height is the selected tab's alone (sizeHint()), not that of the tallest tab.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_toolbar);
@@ -186,8 +188,12 @@ QWidget *PreferencesViewController::view(Preferences tab) const {
 
 QSize PreferencesViewController::sizeHint() const {
     const QWidget *current = m_pages->currentWidget();
-    const int height =
-        current ? std::min({current->sizeHint().height(), current->maximumHeight(), maximumTabHeight}) : 0;
+    const int height = current ? current->sizeHint()
+                                     .expandedTo(current->minimumSize())
+                                     .boundedTo(current->maximumSize())
+                                     .boundedTo(QSize(windowWidth, maximumTabHeight))
+                                     .height()
+                               : 0;
     return {windowWidth, toolbarHeight + height};
 }
 
