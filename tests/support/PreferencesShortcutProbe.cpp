@@ -3,9 +3,11 @@
 // stops the timer, and the switch turned off frees it. Prints the outcomes as "name=value" words.
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Networking/ReachabilityManager.h"
 #include "Platform/GlobalHotKeys.h"
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Shell/AppDelegate.h"
+#include "support/FakeNetworkMonitor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,7 +79,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    hv::AppDelegate delegate;
+    // No system services: only the shortcut's way through the application is under test.
+    hv::ReachabilityManager reachability(std::make_unique<hv::test::FakeNetworkMonitor>());
+    hv::AppDelegate::Configuration configuration;
+    configuration.reachability = &reachability;
+    hv::AppDelegate delegate(std::move(configuration));
     hv::PreferencesGeneralShortcutSection section;
     section.resize(460, 120);
     section.show();
@@ -107,5 +113,6 @@ int main(int argc, char **argv) {
     xcb_disconnect(other);
     std::printf("grabbed=%d starts=%d released=%d text=%s\n", grabbed ? 1 : 0, starts, released ? 1 : 0,
                 qPrintable(section.recorderButton(Shortcut::startStopTimer)->text()));
+    std::fflush(stdout);
     return 0;
 }

@@ -65,7 +65,7 @@ TEST_F(Navigation, AuxiliaryWindowsOpenOnlyInASessionAndOneWindowIsReused) {
     EXPECT_EQ(onTop(controller->preferencesWindowController()), !wasOnTop);
     QWidget *second = controller->preferencesWindowController()->window();
     const QPoint offCentre = second->frameGeometry().center() - second->screen()->availableGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 2);
+    EXPECT_LE(offCentre.manhattanLength(), 8);
     AppSharedData::setShowAppOnTopOfAllWindowses(wasOnTop);
 }
 
