@@ -9,7 +9,10 @@ class PreferencesScreenshots : public PreferencesTest, public ::testing::WithPar
 protected:
     void SetUp() override {
         PreferencesTest::SetUp();
-        setDarkTheme(GetParam());
+        // The light pictures keep the fresh "System default" of a desktop in its light style.
+        if (GetParam()) {
+            setDarkTheme(true);
+        }
     }
     void TearDown() override {
         setDarkTheme(false);
