@@ -95,6 +95,7 @@ TEST(LoginItem, IsWrittenInTheUsersAutostartFolderAndRemoved) {
 TEST(LoginItem, AFolderThatCannotBeMadeIsReported) {
     const QString autostart = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/autostart");
     QDir(autostart).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(autostart).absolutePath()));
     QFile blocker(autostart);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
