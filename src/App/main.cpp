@@ -6,6 +6,7 @@
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -79,6 +80,9 @@ int main(int argc, char *argv[]) {
     };
     configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
         return new hv::TimeTrackerView(std::move(provider), parent);
+    };
+    configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
+        return std::make_unique<hv::PreferencesWindowController>(provider);
     };
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {

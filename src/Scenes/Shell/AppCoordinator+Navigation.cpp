@@ -3,13 +3,14 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/Preferences/PreferencesViewController.h"
+#include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Shell/MainMenuItems.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QPalette>
-#include <QTabWidget>
 #include <QWidget>
 
 namespace hv {
@@ -174,8 +175,10 @@ void MainWindowController::openPreferences(Preferences tab) {
     if (!controller) {
         return;
     }
-    if (auto *tabs = controller->window()->findChild<QTabWidget *>()) {
-        tabs->setCurrentIndex(int(tab));
+    if (auto *preferences = qobject_cast<PreferencesWindowController *>(controller)) {
+        if (PreferencesViewController *tabs = preferences->viewController()) {
+            tabs->selectTab(tab);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Networking/ReachabilityManager.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/GlobalHotKeys.h"
+#include "Platform/LoginItem.h"
 #include "Platform/UsageAnalyticsCollector.h"
 #include "Scenes/Shell/DockTile.h"
 #include "Scenes/Shell/MainWindow.h"
@@ -209,49 +210,71 @@ void AppDelegate::configureStartupProcesses() {
     // A message about work on the network means nothing once the network is gone.
     m_configuration.reachability->setDismissAllSnackbars([] { Snackbar::dismissAll(); });
     m_configuration.reachability->startMonitoring();
+    setLoginItemEnabled(AppSharedData::shouldAutoStartApp());
     if (m_windowController) {
         m_windowController->resetStatusItem();
     }
 }
 
-std::unique_ptr<GlobalHotKey> AppDelegate::makeHotKey(bool enabled,
-                                                      const std::optional<GlobalKeybindPreferences> &keybind,
-                                                      std::unique_ptr<GlobalHotKey> current) {
-    if (!enabled) {
-        return nullptr;
+std::unique_ptr<GlobalHotKey> &AppDelegate::hotKey(GlobalShortcut shortcut) {
+    return shortcut == GlobalShortcut::startStopTimer ? m_startStopTimerHotkey : m_showHideAppHotkey;
+}
+
+std::function<void()> AppDelegate::keyDownAction(GlobalShortcut shortcut) {
+    if (shortcut == GlobalShortcut::startStopTimer) {
+        return [] { NotificationCenter::defaultCenter().post(NotificationName::startTimerClicked); };
     }
+    return [this] {
+        QWidget *window = m_window.get();
+        if (applicationWindows::isHidden(window)) {
+            applicationWindows::activate(window);
+        } else {
+            applicationWindows::hide();
+        }
+    };
+}
+
+void AppDelegate::releaseHotKey(GlobalShortcut shortcut) {
+    hotKey(shortcut).reset();
+}
+
+void AppDelegate::registerHotKey(GlobalShortcut shortcut, const GlobalKeybindPreferences &keybind) {
+    std::unique_ptr<GlobalHotKey> &held = hotKey(shortcut);
+    // The earlier grab goes first, so that the same combination can be grabbed again.
+    held.reset();
+    held = m_configuration.makeHotKey(keybind.keyCode, keybind.x11ModifierMask());
+    if (held) {
+        held->setKeyDownHandler(keyDownAction(shortcut));
+    }
+}
+
+// Switched on without a recorded key, a registration already held keeps going.
+void AppDelegate::setupHotKey(GlobalShortcut shortcut) {
+    const bool startStop = shortcut == GlobalShortcut::startStopTimer;
+    if (!(startStop ? AppSharedData::startStopTimerGlobalShortcut() : AppSharedData::showHideAppGlobalShortcut())) {
+        releaseHotKey(shortcut);
+        return;
+    }
+    const UserDefaults &defaults = UserDefaults::shared();
+    const std::optional<GlobalKeybindPreferences> keybind =
+        startStop ? defaults.startStopTimerGlobalShortcutKeybind() : defaults.showHideAppGlobalShortcutKeybind();
     if (keybind) {
-        // The earlier grab goes first, so that the same combination can be grabbed again.
-        current.reset();
-        current = m_configuration.makeHotKey(keybind->keyCode, keybind->x11ModifierMask());
+        registerHotKey(shortcut, *keybind);
     }
-    return current;
 }
 
 void AppDelegate::setupShowHideAppHotkey() {
-    const UserDefaults &defaults = UserDefaults::shared();
-    m_showHideAppHotkey = makeHotKey(AppSharedData::showHideAppGlobalShortcut(),
-                                     defaults.showHideAppGlobalShortcutKeybind(), std::move(m_showHideAppHotkey));
-    if (m_showHideAppHotkey) {
-        m_showHideAppHotkey->setKeyDownHandler([this] {
-            QWidget *window = m_window.get();
-            if (applicationWindows::isHidden(window)) {
-                applicationWindows::activate(window);
-            } else {
-                applicationWindows::hide();
-            }
-        });
-    }
+    setupHotKey(GlobalShortcut::showHideApp);
 }
 
 void AppDelegate::setupStartStopTimerHotkey() {
-    const UserDefaults &defaults = UserDefaults::shared();
-    m_startStopTimerHotkey =
-        makeHotKey(AppSharedData::startStopTimerGlobalShortcut(), defaults.startStopTimerGlobalShortcutKeybind(),
-                   std::move(m_startStopTimerHotkey));
-    if (m_startStopTimerHotkey) {
-        m_startStopTimerHotkey->setKeyDownHandler(
-            [] { NotificationCenter::defaultCenter().post(NotificationName::startTimerClicked); });
+    setupHotKey(GlobalShortcut::startStopTimer);
+}
+
+void AppDelegate::setLoginItemEnabled(bool enabled) {
+    if (const std::optional<QString> failure = LoginItem::setEnabled(enabled)) {
+        Logger::log(QStringLiteral("Login item not %1: ").arg(enabled ? u"registered" : u"removed") + *failure,
+                    Logger::Level::error);
     }
 }
 

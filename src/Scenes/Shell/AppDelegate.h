@@ -33,6 +33,8 @@ class AppDelegate final : public QObject, public AppDelegateHooks {
 
 public:
     using HotKeyMaker = std::function<std::unique_ptr<GlobalHotKey>(std::uint32_t keyCode, std::uint16_t modifiers)>;
+    // The two system-wide shortcuts of the application.
+    enum class GlobalShortcut { startStopTimer, showHideApp };
 
     // What the application is made of beyond the shell; every member may stay empty.
     struct Configuration {
@@ -79,6 +81,13 @@ public:
     // The two global shortcuts, from their switches and recorded keys.
     void setupShowHideAppHotkey();
     void setupStartStopTimerHotkey();
+    // Ends the shortcut's registration; what is stored stays.
+    void releaseHotKey(GlobalShortcut shortcut);
+    // Registers the recorded key for the shortcut, in place of its earlier registration, with the shortcut's
+    // key-down action; nothing is held when the key cannot be grabbed.
+    void registerHotKey(GlobalShortcut shortcut, const GlobalKeybindPreferences &keybind);
+    // Writes or removes the autostart entry of the login-item helper; a failure is logged, never shown.
+    static void setLoginItemEnabled(bool enabled);
     // A taskbar entry and the main menu, or only the status item.
     void applyActivationPolicy();
 
@@ -106,8 +115,9 @@ signals:
 private:
     void loadMainInterface();
     void finishBoot();
-    std::unique_ptr<GlobalHotKey> makeHotKey(bool enabled, const std::optional<GlobalKeybindPreferences> &keybind,
-                                             std::unique_ptr<GlobalHotKey> current);
+    std::unique_ptr<GlobalHotKey> &hotKey(GlobalShortcut shortcut);
+    std::function<void()> keyDownAction(GlobalShortcut shortcut);
+    void setupHotKey(GlobalShortcut shortcut);
     void observeSystem();
     // The restore's path when the stored session cannot be checked.
     void authenticationFailed(const std::exception_ptr &failure, std::shared_ptr<DataProvider> provider);

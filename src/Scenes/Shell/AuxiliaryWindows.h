@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/OnboardingSurvey.h"
+#include "Scenes/Preferences/Preferences.h"
 #include "Scenes/_Components/BaseNSViews.h"
 
 #include <functional>
@@ -10,14 +11,11 @@ namespace hv {
 
 class DataProvider;
 
-// The tabs of the preferences window, by their index.
-enum class Preferences { general = 0, timer = 1, autotracker = 2, account = 3 };
-
 // How the windows that the main window opens are made; the subsystem of each installs its maker. A window
 // without a maker is not opened. Each is made for the session's provider.
 struct AuxiliaryWindowMakers {
     using Maker = std::function<std::unique_ptr<BaseNSWindowController>(DataProvider &)>;
-    // Its window holds a QTabWidget with the tabs of Preferences in order.
+    // Makes a PreferencesWindowController.
     Maker preferences;
     Maker developerConsole;
     Maker autotracker;

@@ -1,31 +1,31 @@
 #include "ShellTestSupport.h"
 
-#include <QTabWidget>
-#include <QVBoxLayout>
+#include "Scenes/Preferences/PreferencesTestSupport.h"
 
 namespace hv::test {
 namespace {
 
-// A window with the four preference tabs, counting how many were made.
+// The preferences window with its four tabs and the other windows, counting how many were made.
 class Navigation : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        const auto preferences = [this](DataProvider &provider) {
+            ++made;
+            return std::make_unique<PreferencesWindowController>(provider, GlobalSettings::AppType::Standalone,
+                                                                 tabsWithStandIns());
+        };
         const auto make = [this](DataProvider &) {
             ++made;
             auto *window = new QWidget();
             window->setAttribute(Qt::WA_DeleteOnClose);
-            auto *tabs = new QTabWidget(window);
-            for (const char *name : {"General", "Timer", "Tracker", "Account"}) {
-                tabs->addTab(new QWidget(), QString::fromLatin1(name));
-            }
             return std::make_unique<BaseNSWindowController>(window);
         };
-        controller->setWindowMakers({make, make, make});
+        controller->setWindowMakers({preferences, make, make});
     }
 
-    static int tabOf(BaseNSWindowController *window) {
-        return window->window()->findChild<QTabWidget *>()->currentIndex();
+    static std::optional<Preferences> tabOf(BaseNSWindowController *window) {
+        return static_cast<PreferencesWindowController *>(window)->viewController()->selectedTab();
     }
 
     void serveSurvey() {
@@ -51,15 +51,30 @@ TEST_F(Navigation, AuxiliaryWindowsOpenOnlyInASessionAndOneWindowIsReused) {
     controller->openPreferences(Preferences::account);
     ASSERT_NE(controller->preferencesWindowController(), nullptr);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(tabOf(controller->preferencesWindowController()), 3);
+    EXPECT_EQ(tabOf(controller->preferencesWindowController()), Preferences::account);
     EXPECT_TRUE(controller->preferencesWindowController()->window()->isVisible());
+    // Read when the window was made: a value changed meanwhile shows in the next window only.
+    auto *first = static_cast<PreferencesWindowController *>(controller->preferencesWindowController());
+    const auto onTop = [](BaseNSWindowController *window) {
+        auto *general = static_cast<PreferencesGeneralView *>(
+            static_cast<PreferencesWindowController *>(window)->viewController()->view(Preferences::general));
+        return general->row(QStringLiteral("Keep Hourvane on top of other windows"))->toggle()->isChecked();
+    };
+    const bool wasOnTop = AppSharedData::showAppOnTopOfAllWindowses();
+    AppSharedData::setShowAppOnTopOfAllWindowses(!wasOnTop);
+    EXPECT_EQ(onTop(first), wasOnTop);
 
-    controller->preferencesWindowController()->window()->close();
+    first->window()->close();
     settle(20);
     EXPECT_EQ(controller->preferencesWindowController(), nullptr);
     controller->openPreferences();
     EXPECT_EQ(made, 2);
-    EXPECT_EQ(tabOf(controller->preferencesWindowController()), 0);
+    EXPECT_EQ(tabOf(controller->preferencesWindowController()), Preferences::general);
+    EXPECT_EQ(onTop(controller->preferencesWindowController()), !wasOnTop);
+    QWidget *second = controller->preferencesWindowController()->window();
+    const QPoint offCentre = second->frameGeometry().center() - second->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 8);
+    AppSharedData::setShowAppOnTopOfAllWindowses(wasOnTop);
 }
 
 TEST_F(Navigation, AMinimisedTrackerWindowIsRestoredNotMadeAgain) {

@@ -1,0 +1,154 @@
+#include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
+
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/GlobalKeybindPreferences.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Scenes/_Components/GroupBoxRow.h"
+#include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/PopoverInfoButton.h"
+#include "Scenes/_Components/TogglePreferenceStyle.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace hv {
+
+namespace {
+
+using Shortcut = PreferencesGeneralShortcutSection::Shortcut;
+
+std::optional<GlobalKeybindPreferences> storedKeybind(Shortcut shortcut) {
+    const UserDefaults &defaults = UserDefaults::shared();
+    return shortcut == Shortcut::startStopTimer ? defaults.startStopTimerGlobalShortcutKeybind()
+                                                : defaults.showHideAppGlobalShortcutKeybind();
+}
+
+void storeKeybind(Shortcut shortcut, const std::optional<GlobalKeybindPreferences> &keybind) {
+    UserDefaults &defaults = UserDefaults::shared();
+    if (shortcut == Shortcut::startStopTimer) {
+        defaults.setStartStopTimerGlobalShortcutKeybind(keybind);
+    } else {
+        defaults.setShowHideAppGlobalShortcutKeybind(keybind);
+    }
+}
+
+std::optional<QString> storedText(Shortcut shortcut) {
+    const std::optional<GlobalKeybindPreferences> keybind = storedKeybind(shortcut);
+    return keybind ? std::optional(keybind->description()) : std::nullopt;
+}
+
+bool switchValue(Shortcut shortcut) {
+    return shortcut == Shortcut::startStopTimer ? AppSharedData::startStopTimerGlobalShortcut()
+                                                : AppSharedData::showHideAppGlobalShortcut();
+}
+
+void setSwitchValue(Shortcut shortcut, bool on) {
+    if (shortcut == Shortcut::startStopTimer) {
+        AppSharedData::setStartStopTimerGlobalShortcut(on);
+    } else {
+        AppSharedData::setShowHideAppGlobalShortcut(on);
+    }
+}
+
+} // namespace
+
+PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *parent)
+    : GroupBoxSection(Qt::AlignHCenter, parent) {
+    addChild(
+        new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(QStringLiteral("Set shortcuts")),
+                        GroupBoxRow::Title::key(QStringLiteral("Set keyboard shortcuts for quick access.")), false,
+                        PopoverInfoButton::withKey(QStringLiteral("preferences.general.shortcuts.popup.description"))));
+    for (Row &row : m_rows) {
+        row.enabled = switchValue(row.shortcut);
+        row.text = storedText(row.shortcut);
+        const QString title = row.shortcut == Shortcut::startStopTimer ? QStringLiteral("Start/Stop Hourvane timer")
+                                                                       : QStringLiteral("Hide/Show Hourvane app");
+        addChild(new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(title), std::nullopt, false,
+                                 makeControls(row)));
+        showRow(row);
+    }
+    NotificationCenter::defaultCenter().addObserver(this, NotificationName::preferencesWindowKeydownEvent,
+                                                    [this](const Notification &n) { keyDown(n); });
+}
+
+QWidget *PreferencesGeneralShortcutSection::makeControls(Row &row) {
+    auto *controls = new QWidget();
+    auto *line = new QHBoxLayout(controls);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(32);
+    row.button = new QPushButton(controls);
+    // A click leaves the keyboard where it was, so that the next key press is the shortcut, not the button's.
+    row.button->setFocusPolicy(Qt::TabFocus);
+    row.button->setAutoDefault(false);
+    row.button->setCheckable(true);
+    row.toggle = new TogglePreferenceStyle(controls);
+    row.toggle->setChecked(row.enabled);
+    line->addWidget(row.button, 0, Qt::AlignVCenter);
+    line->addWidget(row.toggle, 0, Qt::AlignVCenter);
+    const Shortcut shortcut = row.shortcut;
+    connect(row.button, &QPushButton::clicked, this, [this, shortcut] { buttonPressed(this->row(shortcut)); });
+    connect(row.toggle, &QAbstractButton::toggled, this,
+            [this, shortcut](bool on) { switchChanged(this->row(shortcut), on); });
+    return controls;
+}
+
+void PreferencesGeneralShortcutSection::showRow(Row &row) {
+    row.button->setText(row.text.value_or(localized("Set shortcut")));
+    row.button->setEnabled(row.enabled);
+    // A listening row shows its button pressed in.
+    row.button->setChecked(row.listening);
+}
+
+void PreferencesGeneralShortcutSection::buttonPressed(Row &row) {
+    if (row.listening) {
+        row.text = storedText(row.shortcut);
+        row.listening = false;
+    } else {
+        if (AppDelegate *delegate = AppDelegate::shared()) {
+            delegate->releaseHotKey(row.shortcut);
+        }
+        storeKeybind(row.shortcut, std::nullopt);
+        row.text.reset();
+        row.listening = true;
+    }
+    showRow(row);
+}
+
+void PreferencesGeneralShortcutSection::switchChanged(Row &row, bool on) {
+    row.enabled = on;
+    setSwitchValue(row.shortcut, on);
+    showRow(row);
+}
+
+void PreferencesGeneralShortcutSection::keyDown(const Notification &notification) {
+    const auto *event = dynamic_cast<const QKeyEvent *>(notification.object.value<QEvent *>());
+    if (!event) {
+        return;
+    }
+    for (Row &row : m_rows) {
+        if (row.listening) {
+            record(row, *event);
+            return;
+        }
+    }
+}
+
+void PreferencesGeneralShortcutSection::record(Row &row, const QKeyEvent &event) {
+    row.listening = false;
+    const std::optional<GlobalKeybindPreferences> keybind = GlobalKeybindPreferences::fromEvent(event);
+    if (keybind) {
+        storeKeybind(row.shortcut, keybind);
+        row.text = keybind->description();
+        // A switch that reads off never leaves a working shortcut: switching on registers the stored one.
+        if (AppDelegate *delegate = AppDelegate::shared(); delegate && row.enabled) {
+            delegate->registerHotKey(row.shortcut, *keybind);
+        }
+    }
+    showRow(row);
+}
+
+} // namespace hv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/_Components/GroupBoxSection.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QAbstractButton;
+class QKeyEvent;
+class QPushButton;
+
+namespace hv {
+
+struct Notification;
+
+// The two system-wide shortcuts of the General tab, each a row with a recorder button and a switch. Pressing the
+// button of an idle row releases the row's hot key, forgets its recorded key and listens; the next key press the
+// preferences window forwards is recorded for the first listening row (start/stop before show/hide), stored, shown
+// and registered. Pressing the button of a listening row ends it without a shortcut, which is how one is cleared.
+// The switch stores its preference, whose setter has the application register or release the shortcut; a row
+// whose switch is off registers nothing, so a recording made while off acts once the switch is turned on.
+class PreferencesGeneralShortcutSection final : public GroupBoxSection {
+    Q_OBJECT
+public:
+    using Shortcut = AppDelegate::GlobalShortcut;
+
+    explicit PreferencesGeneralShortcutSection(QWidget *parent = nullptr);
+
+    QPushButton *recorderButton(Shortcut shortcut) const { return row(shortcut).button; }
+    QAbstractButton *toggle(Shortcut shortcut) const { return row(shortcut).toggle; }
+    bool isListening(Shortcut shortcut) const { return row(shortcut).listening; }
+
+private:
+    struct Row {
+        explicit Row(Shortcut of) : shortcut(of) {}
+        Shortcut shortcut;
+        bool enabled = false;
+        std::optional<QString> text;
+        bool listening = false;
+        QPushButton *button = nullptr;
+        QAbstractButton *toggle = nullptr;
+    };
+
+    Row &row(Shortcut shortcut) { return m_rows[std::size_t(shortcut)]; }
+    const Row &row(Shortcut shortcut) const { return m_rows[std::size_t(shortcut)]; }
+    QWidget *makeControls(Row &row);
+    void buttonPressed(Row &row);
+    void switchChanged(Row &row, bool on);
+    void keyDown(const Notification &notification);
+    void record(Row &row, const QKeyEvent &event);
+    void showRow(Row &row);
+
+    std::array<Row, 2> m_rows{Row(Shortcut::startStopTimer), Row(Shortcut::showHideApp)};
+};
+
+} // namespace hv

@@ -1,0 +1,71 @@
+#include "Scenes/Preferences/PreferencesWindowController.h"
+
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/Preferences/PreferencesViewController.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace hv {
+
+namespace {
+
+class PreferencesWindow final : public QWidget {
+public:
+    explicit PreferencesWindow(PreferencesWindowController &controller)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          m_controller(&controller) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(localized("Preferences"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        QWidget::keyPressEvent(event);
+        if (m_controller) {
+            m_controller->keyDown(*event);
+        }
+    }
+
+private:
+    QPointer<PreferencesWindowController> m_controller;
+};
+
+} // namespace
+
+PreferencesWindowController::PreferencesWindowController(DataProvider &provider, GlobalSettings::AppType appType,
+                                                         QList<PreferencesTab> tabs) {
+    auto *window = new PreferencesWindow(*this);
+    m_viewController = new PreferencesViewController(provider, appType, std::move(tabs), window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The window takes the size of the selected tab, and the user cannot change it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_viewController);
+    // Sized now, so that it is centred at its own size before it first shows.
+    window->adjustSize();
+    windowDidLoad(window);
+}
+
+PreferencesWindowController::~PreferencesWindowController() {
+    delete window();
+}
+
+PreferencesViewController *PreferencesWindowController::viewController() const {
+    return m_viewController;
+}
+
+void PreferencesWindowController::keyDown(const QKeyEvent &event) {
+    if (!m_viewController || m_viewController->selectedTab() != Preferences::general) {
+        return;
+    }
+    const std::unique_ptr<QKeyEvent> copy(event.clone());
+    NotificationCenter::defaultCenter().post(NotificationName::preferencesWindowKeydownEvent,
+                                             QVariant::fromValue(static_cast<QEvent *>(copy.get())));
+}
+
+} // namespace hv
