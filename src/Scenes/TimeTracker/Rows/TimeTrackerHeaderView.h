@@ -31,8 +31,8 @@ public:
     struct Shell {
         std::function<void()> openDeveloperWindow;
         std::function<void()> openAutotrackerWindow;
-        // The settings shown in the popover of "Settings"; the popover owns what it returns.
-        std::function<QWidget *()> makeSettingsView;
+        // The settings of the session shown in the popover of "Settings"; the popover owns what it returns.
+        std::function<QWidget *(DataProvider &provider)> makeSettingsView;
 
         static Shell of(MainWindowController *controller);
     };
