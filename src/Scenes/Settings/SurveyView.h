@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QTimer;
