@@ -157,7 +157,7 @@ QWidget *SettingsView::makeHeader() {
     account->setFlat(true);
     account->setCursor(Qt::PointingHandCursor);
     account->setFont(controlTheme::systemFont(13));
-    account->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+
     connect(account, &QPushButton::clicked, this, [this] {
         if (m_shell) {
             m_shell->openPreferences(Preferences::account);
@@ -250,14 +250,16 @@ void SettingsView::refresh() {
         ->setText(stringWithFormat(localized("Manage projects"), {m_provider->projectLabelPlural()}));
     m_rows.value(QStringLiteral("Screenshots"))->setVisible(workspace.settings.screenshotsEnabled);
     m_dropdown->setEnabled(!isDropdownDisabled());
-    m_dropdown->update(workspace, m_items);
+    m_dropdown->setInputs(workspace, m_items);
 }
 
 void SettingsView::applyColors() {
     setTextColor(m_name, controlTheme::label());
     setTextColor(m_email, controlTheme::secondaryLabel());
     setTextColor(m_caption, controlTheme::secondaryLabel());
-    setTextColor(m_rows.value(QStringLiteral("Account settings")), controlTheme::controlAccent());
+    m_rows.value(QStringLiteral("Account settings"))
+        ->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+                            .arg(controlTheme::controlAccent().name()));
     for (DividerNSView *line : findChildren<DividerNSView *>()) {
         line->updateColor();
     }

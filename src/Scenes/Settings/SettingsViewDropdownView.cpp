@@ -39,7 +39,7 @@ SettingsViewDropdownView::~SettingsViewDropdownView() {
     m_comboBox->setDelegate(nullptr);
 }
 
-void SettingsViewDropdownView::update(Workspace selected, QList<HourvaneDropdown::Item> items) {
+void SettingsViewDropdownView::setInputs(Workspace selected, QList<HourvaneDropdown::Item> items) {
     m_selected = std::move(selected);
     m_items = std::move(items);
     apply();

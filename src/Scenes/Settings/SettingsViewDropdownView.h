@@ -27,7 +27,7 @@ public:
     ~SettingsViewDropdownView() override;
 
     // The inputs changed: the list, the current workspace's name, the placeholder and the enabled state follow.
-    void update(Workspace selected, QList<HourvaneDropdown::Item> items);
+    void setInputs(Workspace selected, QList<HourvaneDropdown::Item> items);
 
     HourvaneComboBox *comboBox() const { return m_comboBox; }
     Coordinator *coordinator() const { return m_coordinator.get(); }

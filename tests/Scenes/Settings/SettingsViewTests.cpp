@@ -347,7 +347,7 @@ TEST_F(SettingsPicker, NewInputsReplaceTheListAndADisabledParentDisablesTheBox) 
     Workspace other;
     other.id = QStringLiteral("w5");
     other.name = QStringLiteral("Solo");
-    view->update(other, SettingsView::makeItems({session->organizations().last()}));
+    view->setInputs(other, SettingsView::makeItems({session->organizations().last()}));
     HourvaneComboBox *box = view->comboBox();
     EXPECT_EQ(box->stringValue(), QStringLiteral("Solo"));
     box->dropdown()->open();

@@ -165,7 +165,7 @@ TEST_F(WorkspaceSwitching, EachFailureShowsItsAlertAndLeavesTheSessionAsItWas) {
          Answer::error(400, 4023, "Moving to another region"), "Workspace locked", "Moving to another region"},
         {"the other front end cannot be reached", {}, {}, {}, "Something went wrong", "Workspace couldn't be set",
          "http://127.0.0.1:1"},
-        {"the sign-in there", "POST", loginPath, Answer::error(401, 1000, "Authentication failed"),
+        {"the sign-in there", "POST", loginPath, Answer::error(400, 501, "Exchange refused"),
          "Something went wrong", "Workspace couldn't be set"},
         {"the user", "GET", "/api/v1/users/user-1", Answer::error(500, 500, "Internal error"),
          "Something went wrong", "Workspace couldn't be set"},
