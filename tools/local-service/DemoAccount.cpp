@@ -152,10 +152,12 @@ void seedPartnerOrganization(StandInService &service, const QDateTime &now) {
     active.json.insert(QStringLiteral("workspaceSettings"),
                        QJsonObject{{QStringLiteral("timeTrackingMode"), QStringLiteral("DEFAULT")},
                                    {QStringLiteral("projectLabel"), QStringLiteral("job")}});
-    auto &locked = account.addWorkspace(QStringLiteral("ws-partner-archive"), QStringLiteral("Archive 2023"), organization);
+    auto &locked =
+        account.addWorkspace(QStringLiteral("ws-partner-archive"), QStringLiteral("Archive 2023"), organization);
     locked.memberIds.append(userId);
     locked.status = QStringLiteral("LOCKED");
-    auto &secure = account.addWorkspace(QStringLiteral("ws-partner-secure"), QStringLiteral("Secure Operations"), organization);
+    auto &secure =
+        account.addWorkspace(QStringLiteral("ws-partner-secure"), QStringLiteral("Secure Operations"), organization);
     secure.memberIds.append(userId);
     secure.requireSSO = true;
     secure.isOnSubdomain = true;
@@ -164,23 +166,22 @@ void seedPartnerOrganization(StandInService &service, const QDateTime &now) {
     seedEntries(service, seedWorkspace(account, field, 9), now, 3);
 
     account.surveys.insert(
-        field.id,
-        QJsonObject{
-            {QStringLiteral("showSurvey"), true},
-            {QStringLiteral("primaryGoalOptions"),
-             answers({{QStringLiteral("Track my own time"), QStringLiteral("survey.goal.personal")},
-                      {QStringLiteral("Track my team's time"), QStringLiteral("survey.goal.team")},
-                      {QStringLiteral("Bill clients"), QStringLiteral("survey.goal.billing")}})},
-            {QStringLiteral("teamSizeOptions"),
-             answers({{QStringLiteral("just me"), QStringLiteral("survey.size.one")},
-                      {QStringLiteral("2–10 people"), QStringLiteral("survey.size.small")},
-                      {QStringLiteral("11–50 people"), QStringLiteral("survey.size.medium")},
-                      {QStringLiteral("more than 50 people"), QStringLiteral("survey.size.large")}})},
-            {QStringLiteral("billingModelOptions"),
-             answers({{QStringLiteral("hourly"), QStringLiteral("survey.billing.hourly")},
-                      {QStringLiteral("fixed price"), QStringLiteral("survey.billing.fixed")},
-                      {QStringLiteral("we don't bill"), QStringLiteral("survey.billing.none")}})},
-        });
+        field.id, QJsonObject{
+                      {QStringLiteral("showSurvey"), true},
+                      {QStringLiteral("primaryGoalOptions"),
+                       answers({{QStringLiteral("Track my own time"), QStringLiteral("survey.goal.personal")},
+                                {QStringLiteral("Track my team's time"), QStringLiteral("survey.goal.team")},
+                                {QStringLiteral("Bill clients"), QStringLiteral("survey.goal.billing")}})},
+                      {QStringLiteral("teamSizeOptions"),
+                       answers({{QStringLiteral("just me"), QStringLiteral("survey.size.one")},
+                                {QStringLiteral("2–10 people"), QStringLiteral("survey.size.small")},
+                                {QStringLiteral("11–50 people"), QStringLiteral("survey.size.medium")},
+                                {QStringLiteral("more than 50 people"), QStringLiteral("survey.size.large")}})},
+                      {QStringLiteral("billingModelOptions"),
+                       answers({{QStringLiteral("hourly"), QStringLiteral("survey.billing.hourly")},
+                                {QStringLiteral("fixed price"), QStringLiteral("survey.billing.fixed")},
+                                {QStringLiteral("we don't bill"), QStringLiteral("survey.billing.none")}})},
+                  });
 }
 
 } // namespace

@@ -99,7 +99,8 @@ SettingsView::SettingsView(DataProvider &provider, MainWindowController *shell, 
     auto *links = new QWidget(m_content);
     auto *linkRows = column(links, QMargins(4, 0, 4, 0));
     addRow(linkRows, QStringLiteral("Reports"), [this] { openPage(DataProvider::RedirectURL::reports); });
-    addRow(linkRows, QStringLiteral("Manage projects"), [this] { openPage(DataProvider::RedirectURL::manageProjects); });
+    addRow(linkRows, QStringLiteral("Manage projects"),
+           [this] { openPage(DataProvider::RedirectURL::manageProjects); });
     addRow(linkRows, QStringLiteral("Screenshots"), [this] { openPage(DataProvider::RedirectURL::screenshots); });
     addRow(linkRows, QStringLiteral("Preferences"), [this] {
         if (m_shell) {
@@ -340,20 +341,28 @@ void SettingsView::logOut() {
     if (!shell) {
         return;
     }
-    shell->confirmLogOut([shell] {
-        if (shell) {
-            shell->logOut(nullptr, true, std::nullopt);
-        }
-    });
+    // The sign-out ends the main screen and this sheet with it: it runs once the click has been handled.
+    QMetaObject::invokeMethod(
+        shell,
+        [shell] {
+            shell->confirmLogOut([shell] {
+                if (shell) {
+                    shell->logOut(nullptr, true, std::nullopt);
+                }
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void SettingsView::selectWorkspace(const Organization::Workspace &workspace) {
     if (!workspace.requireSSO) {
-        launch([self = QPointer<SettingsView>(this), workspace]() -> QCoro::Task<> {
-            if (self) {
-                co_await self->switchWorkspace(workspace);
-            }
-        }, m_provider);
+        launch(
+            [self = QPointer<SettingsView>(this), workspace]() -> QCoro::Task<> {
+                if (self) {
+                    co_await self->switchWorkspace(workspace);
+                }
+            },
+            m_provider);
         return;
     }
     const QPointer<SettingsView> self(this);

@@ -127,8 +127,8 @@ SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void
             select(number, key.isValid() ? std::optional(key.toString()) : std::nullopt);
         });
         m_menus.insert(number, menu);
-        section->addChild(new GroupBoxRow(GroupBoxRow::Vertical{}, GroupBoxRow::Title::key(question.text),
-                                          std::nullopt, false, menu));
+        section->addChild(new GroupBoxRow(GroupBoxRow::Vertical{}, GroupBoxRow::Title::key(question.text), std::nullopt,
+                                          false, menu));
     }
     layout->addWidget(section);
 
@@ -182,11 +182,13 @@ void SurveyView::setLoading(bool loading) {
 }
 
 void SurveyView::submit() {
-    launch([self = QPointer<SurveyView>(this)]() -> QCoro::Task<> {
-        if (self) {
-            co_await self->send();
-        }
-    }, m_provider);
+    launch(
+        [self = QPointer<SurveyView>(this)]() -> QCoro::Task<> {
+            if (self) {
+                co_await self->send();
+            }
+        },
+        m_provider);
 }
 
 QCoro::Task<> SurveyView::send() {

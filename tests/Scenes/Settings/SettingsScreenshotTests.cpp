@@ -67,6 +67,7 @@ TEST_P(SettingsShots, SheetWithoutScreenshotsAndOffline) {
     session->setWorkspace(current);
     showSheet();
     saveScreenshot(frame, shot("settings-sheet-without-screenshots"), GetParam());
+    reachability.startMonitoring();
     monitor->change(ConnectionKind::none);
     settle(50);
     saveScreenshot(frame, shot("settings-sheet-offline"), GetParam());
@@ -117,7 +118,8 @@ TEST_P(SettingsShots, SurveyEmptyFilledAndSending) {
     window.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new SurveyView(*session, survey, [] {}, &window);
+    auto *view = new SurveyView(
+        *session, survey, [] {}, &window);
     layout->addWidget(view);
     window.show();
     settle(50);

@@ -46,7 +46,8 @@ QStringList described(const QList<HourvaneDropdown::Item> &items) {
         }
         const auto &row = *item.rowConfig();
         lines << QStringLiteral("row %1 %2 %3")
-                     .arg(row.label().plainText(), row.enabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+                     .arg(row.label().plainText(),
+                          row.enabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
                           row.leadingImage() ? row.leadingImage()->name : QStringLiteral("-"));
     }
     return lines;
@@ -77,10 +78,12 @@ protected:
 };
 
 TEST_F(SettingsSheet, TheListHasANamedOrganisationsHeaderAndLocksEveryWorkspaceThatIsNotActive) {
-    Organization acme{QStringLiteral("org-1"), QStringLiteral("Acme"),
+    Organization acme{QStringLiteral("org-1"),
+                      QStringLiteral("Acme"),
                       {workspace("w1", Status::active), workspace("wa", Status::accessDisabled)}};
     Organization unnamed{QStringLiteral("org-3"), QString(), {workspace("w5", Status::active)}};
-    Organization partners{QStringLiteral("org-2"), QStringLiteral("Partners"),
+    Organization partners{QStringLiteral("org-2"),
+                          QStringLiteral("Partners"),
                           {workspace("w3", Status::locked), workspace("wu", Status::unknown)}};
     EXPECT_EQ(described(SettingsView::makeItems({acme, unnamed, partners})),
               (QStringList{"group Acme", "row W1 enabled -", "row WA disabled lock.fill", "row W5 enabled -",
@@ -123,13 +126,16 @@ TEST_F(SettingsSheet, ThePickerIsDisabledOfflineOrWithNothingToChooseAndTheOther
     EXPECT_FALSE(sheet->isDropdownDisabled());
     EXPECT_TRUE(sheet->dropdown()->comboBox()->isEnabled());
 
+    reachability.startMonitoring();
     monitor->change(ConnectionKind::none);
+    settle(20);
     EXPECT_TRUE(sheet->isDropdownDisabled());
     EXPECT_FALSE(sheet->dropdown()->comboBox()->isEnabled());
     for (const QString &row : sheet->shownRows()) {
         EXPECT_TRUE(sheet->row(row)->isEnabled()) << row.toStdString();
     }
     monitor->change(ConnectionKind::wifi);
+    settle(20);
     EXPECT_TRUE(sheet->dropdown()->comboBox()->isEnabled());
 }
 
@@ -160,8 +166,8 @@ TEST_F(SettingsSheet, TheRowsFollowTheWorkspaceAndTheUser) {
     makeSheet();
     EXPECT_EQ(sheet->nameLabel()->text(), QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(sheet->emailLabel()->text(), QStringLiteral("ada@example.com"));
-    EXPECT_EQ(sheet->shownRows(), (QStringList{"Account settings", "Reports", "Manage projects", "Preferences",
-                                               "Help", "Share feedback", "Log out"}));
+    EXPECT_EQ(sheet->shownRows(), (QStringList{"Account settings", "Reports", "Manage projects", "Preferences", "Help",
+                                               "Share feedback", "Log out"}));
     EXPECT_EQ(sheet->row(QStringLiteral("Manage projects"))->text(), QStringLiteral("Manage projects"));
 
     setScreenshots(true);
@@ -191,8 +197,8 @@ TEST_F(SettingsSheet, EachRowDoesItsActionAndTheSheetStaysOpen) {
     const struct {
         const char *row;
         const char *page;
-    } pages[] = {{"Reports", "/reports/summary"}, {"Manage projects", "/projects"},
-                 {"Screenshots", "/activity/screenshots"}};
+    } pages[] = {
+        {"Reports", "/reports/summary"}, {"Manage projects", "/projects"}, {"Screenshots", "/activity/screenshots"}};
     for (const auto &page : pages) {
         SCOPED_TRACE(page.row);
         LogCapture log;
@@ -257,7 +263,8 @@ TEST_F(SettingsSheet, LogOutClosesThePopoverBeforeItAsksAndSignsOutClearingTheLo
     EXPECT_TRUE(alerts.alerts.isEmpty()) << "the question comes after the popover closed";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isMainState(); }, 10000));
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("All unsynchronized data will be lost. Do you want to proceed?"));
+    EXPECT_EQ(alerts.alerts[0].message,
+              QStringLiteral("All unsynchronized data will be lost. Do you want to proceed?"));
     delete frame;
 }
 
@@ -303,8 +310,7 @@ protected:
         current.name = std::move(currentName);
         view = std::make_unique<SettingsViewDropdownView>(
             Binding<bool>::to(isOpen), QStringLiteral("Workspace"), current,
-            SettingsView::makeItems(session->organizations()),
-            [this](const Organization::Workspace &chosen) {
+            SettingsView::makeItems(session->organizations()), [this](const Organization::Workspace &chosen) {
                 EXPECT_FALSE(view->comboBox()->dropdown()->isShown()) << "reported after the list closed";
                 chosenIds << chosen.id;
             });

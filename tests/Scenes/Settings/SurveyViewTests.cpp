@@ -123,12 +123,12 @@ TEST_F(SurveySheetTest, AnAnswerGivenAlreadyClosesQuietlyAndOtherFailuresKeepThe
         QString message;
     };
     const QList<Row> rows{
-        {"answered already", [this] {
-             service.on("POST", surveyPath, Answer::error(400, 1111, "Survey already completed"));
-         }, true, {}},
-        {"another service error", [this] {
-             service.on("POST", surveyPath, Answer::error(500, 500, "Try later"));
-         }, false, "Try later"},
+        {"answered already",
+         [this] { service.on("POST", surveyPath, Answer::error(400, 1111, "Survey already completed")); },
+         true,
+         {}},
+        {"another service error", [this] { service.on("POST", surveyPath, Answer::error(500, 500, "Try later")); },
+         false, "Try later"},
         {"offline", [this] { setReachable(false); }, false, "No internet connection"},
     };
     for (const Row &row : rows) {

@@ -76,11 +76,10 @@ protected:
 };
 
 TEST_F(WorkspaceSwitching, APlainSwitchMovesTheSessionToTheOtherFrontEndInOrderAndKeepsTheSheetOpen) {
-    model.surveys.insert(QStringLiteral("w2"),
-                         QJsonObject{{"showSurvey", true},
-                                     {"primaryGoalOptions", QJsonArray()},
-                                     {"teamSizeOptions", QJsonArray()},
-                                     {"billingModelOptions", QJsonArray()}});
+    model.surveys.insert(QStringLiteral("w2"), QJsonObject{{"showSurvey", true},
+                                                           {"primaryGoalOptions", QJsonArray()},
+                                                           {"teamSizeOptions", QJsonArray()},
+                                                           {"billingModelOptions", QJsonArray()}});
     int consentNotices = 0;
     NotificationCenter::defaultCenter().addObserver(sheet, NotificationName::hideScreenRecordingConsentInformation,
                                                     [&](const Notification &) { ++consentNotices; });
@@ -163,12 +162,17 @@ TEST_F(WorkspaceSwitching, EachFailureShowsItsAlertAndLeavesTheSessionAsItWas) {
     const QList<Row> rows{
         {"the exchange: the workspace is being transferred", "POST", exchangePath,
          Answer::error(400, 4023, "Moving to another region"), "Workspace locked", "Moving to another region"},
-        {"the other front end cannot be reached", {}, {}, {}, "Something went wrong", "Workspace couldn't be set",
+        {"the other front end cannot be reached",
+         {},
+         {},
+         {},
+         "Something went wrong",
+         "Workspace couldn't be set",
          "http://127.0.0.1:1"},
-        {"the sign-in there", "POST", loginPath, Answer::error(400, 501, "Exchange refused"),
-         "Something went wrong", "Workspace couldn't be set"},
-        {"the user", "GET", "/api/v1/users/user-1", Answer::error(500, 500, "Internal error"),
-         "Something went wrong", "Workspace couldn't be set"},
+        {"the sign-in there", "POST", loginPath, Answer::error(400, 501, "Exchange refused"), "Something went wrong",
+         "Workspace couldn't be set"},
+        {"the user", "GET", "/api/v1/users/user-1", Answer::error(500, 500, "Internal error"), "Something went wrong",
+         "Workspace couldn't be set"},
         {"the workspace", "GET", "/api/v1/workspaces/w2", Answer::error(500, 500, "Internal error"),
          "Something went wrong", "Workspace couldn't be set"},
     };

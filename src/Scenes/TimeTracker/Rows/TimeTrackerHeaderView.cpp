@@ -42,6 +42,10 @@ TimeTrackerHeaderView::Shell TimeTrackerHeaderView::Shell::of(MainWindowControll
             }};
 }
 
+TimeTrackerHeaderView::~TimeTrackerHeaderView() {
+    delete m_settingsPopover;
+}
+
 TimeTrackerHeaderView::Environment TimeTrackerHeaderView::Environment::current() {
     return {ServerConfigurationManager::environment(), GlobalSettings::appType};
 }

@@ -48,6 +48,8 @@ public:
 
     TimeTrackerHeaderView(DataProvider &provider, Binding<bool> isCompact, Binding<bool> isLoading, Shell shell = {},
                           Environment environment = Environment::current(), QWidget *parent = nullptr);
+    // The settings popover is a window of its own; it goes with the header.
+    ~TimeTrackerHeaderView() override;
 
     bool isAutotrackerActive() const { return m_isAutotrackerActive; }
     bool isScreenshotActive() const { return m_isScreenshotActive; }
