@@ -227,9 +227,9 @@ TEST_F(SettingsSheet, APageThatCannotBeHadOrOpenedShowsAndLogsNothing) {
     settle(300);
     EXPECT_TRUE(links.urls.isEmpty());
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     LogCapture log;
-    SettingsView::open(QUrl(QStringLiteral("https://example.com/page")));
+    // An address the system cannot hand to any program.
+    SettingsView::open(QUrl(QStringLiteral("https://exa mple.com/page"), QUrl::StrictMode));
     SettingsView::open(std::nullopt);
     for (const QString &message : log.messages()) {
         EXPECT_FALSE(message.startsWith(QStringLiteral("opened url: "))) << message.toStdString();
