@@ -85,7 +85,11 @@ TEST_P(SettingsShots, SwitchWorkspaceQuestion) {
                 (void)QTest::qWaitForWindowExposed(&box);
                 saveScreenshot(&box, QStringLiteral("settings-switch-workspace-alert"), dark);
                 ++pictures;
-                box.buttons().last()->click();
+                for (QAbstractButton *button : box.buttons()) {
+                    if (button->text() == QStringLiteral("Cancel")) {
+                        button->click();
+                    }
+                }
             };
             (void)alert;
             return boxes.runModal(alert);
