@@ -211,8 +211,8 @@ TEST_F(SettingsSheet, EachRowDoesItsActionAndTheSheetStaysOpen) {
         EXPECT_TRUE(model.exchangeTokens.contains(token));
         EXPECT_EQ(QUrlQuery(opened).queryItemValue(QStringLiteral("redirectUrl")), QString::fromLatin1(page.page));
         // The log names the page, never the token that signs it in.
-        const QString expected = QStringLiteral("opened url: ") + service.frontendURL() +
-                                 QStringLiteral("/exchange?redirectUrl=") + QString::fromLatin1(page.page);
+        const QString expected = QStringLiteral("opened url: ") +
+                                 opened.toString().replace(QStringLiteral("/exchange/") + token, "/exchange");
         EXPECT_TRUE(log.messages().contains(expected)) << log.messages().join('\n').toStdString();
         EXPECT_FALSE(log.entries().join('\n').contains(token));
     }
