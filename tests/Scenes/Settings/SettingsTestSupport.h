@@ -33,7 +33,8 @@ protected:
             .requireSSO = true;
         model.addOrganization(QStringLiteral("org-3"), QString()).memberIds.append(StandInService::userId);
         addWorkspace(QStringLiteral("w5"), QStringLiteral("Solo"), QStringLiteral("org-3"), service.frontendURL());
-        controller->setWindowMakers({[this](DataProvider &) {
+        AuxiliaryWindowMakers makers;
+        makers.preferences = [](DataProvider &) {
             auto *window = new QWidget();
             window->setAttribute(Qt::WA_DeleteOnClose);
             auto *tabs = new QTabWidget(window);
@@ -41,7 +42,8 @@ protected:
                 tabs->addTab(new QWidget(), QString::fromLatin1(name));
             }
             return std::make_unique<BaseNSWindowController>(window);
-        }});
+        };
+        controller->setWindowMakers(std::move(makers));
         session = &showFixtureSession();
         session->setOrganizations(await(session->fetchOrganizations()));
     }
