@@ -7,6 +7,7 @@
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
+#include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -84,6 +85,7 @@ int main(int argc, char *argv[]) {
     configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
         return std::make_unique<hv::PreferencesWindowController>(provider);
     };
+    configuration.screens.sheet = hv::makeMainWindowSheet;
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);

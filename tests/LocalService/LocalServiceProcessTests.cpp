@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(access);
         EXPECT_EQ(access->user.email, demoEmail);
         const QList<Workspace> workspaces = await(client->getWorkspaces(access->token));
-        ASSERT_EQ(workspaces.size(), 2);
+        ASSERT_EQ(workspaces.size(), 5);
         const User user = await(client->getUser(access->user.id, access->token));
         defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("defaults-%1.cbor").arg(++serial)));
         provider = std::make_unique<DataProvider>(

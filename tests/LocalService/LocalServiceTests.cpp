@@ -25,13 +25,13 @@ QList<QJsonObject> ofWorkspace(const QList<QJsonObject> &records, const QString 
     return result;
 }
 
-TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspaces) {
+TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspacesAndAPartnerOrganization) {
     const StandInAccountModel &account = service->service().account;
     EXPECT_FALSE(service->wasRestored());
     const auto *user = account.userWithEmail(QString::fromLatin1(local::demoEmail));
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->id, QString::fromLatin1(StandInService::userId));
-    ASSERT_EQ(account.workspaces.size(), 2);
+    ASSERT_EQ(account.workspaces.size(), 5);
 
     const auto &consulting = account.workspaces.value(QStringLiteral("ws-consulting"));
     const QJsonArray features = consulting.json.value(QStringLiteral("features")).toArray();
@@ -51,7 +51,7 @@ TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspaces) {
         colours.insert(project.value(QStringLiteral("color")).toString());
     }
     EXPECT_GE(colours.size(), 10);
-    for (const QString &workspace : account.workspaces.keys()) {
+    for (const QString &workspace : {QStringLiteral("ws-studio"), QStringLiteral("ws-consulting")}) {
         EXPECT_GE(ofWorkspace(account.clients, workspace).size(), 3) << workspace.toStdString();
         EXPECT_GE(ofWorkspace(account.tags, workspace).size(), 4) << workspace.toStdString();
         EXPECT_FALSE(ofWorkspace(account.tasks, workspace).isEmpty()) << workspace.toStdString();
@@ -59,6 +59,24 @@ TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspaces) {
         // The client boots a workspace from this address, so it must be this service.
         EXPECT_EQ(account.workspaces.value(workspace).url, service->frontendURL());
     }
+    // The partner organisation lives on the other front end: one workspace to switch to, with projects and a
+    // survey, one locked and one behind single sign-on.
+    QMap<QString, std::pair<QString, bool>> partner;
+    for (const auto &workspace : account.workspaces) {
+        if (workspace.organizationId() == QLatin1String(local::partnerOrganizationId)) {
+            EXPECT_EQ(workspace.url, service->service().otherFrontendURL());
+            EXPECT_TRUE(workspace.memberIds.contains(user->id));
+            partner.insert(workspace.id(), {workspace.status, workspace.requireSSO});
+        }
+    }
+    const QMap<QString, std::pair<QString, bool>> expected{
+        {QStringLiteral("ws-partner-field"), {QStringLiteral("ACTIVE"), false}},
+        {QStringLiteral("ws-partner-archive"), {QStringLiteral("LOCKED"), false}},
+        {QStringLiteral("ws-partner-secure"), {QStringLiteral("ACTIVE"), true}}};
+    EXPECT_EQ(partner, expected);
+    EXPECT_FALSE(ofWorkspace(account.projects, QStringLiteral("ws-partner-field")).isEmpty());
+    EXPECT_TRUE(account.surveys.value(QStringLiteral("ws-partner-field")).value(QStringLiteral("showSurvey")).toBool());
+
     const auto fields = ofWorkspace(account.customFields, QStringLiteral("ws-consulting"));
     ASSERT_FALSE(fields.isEmpty());
     EXPECT_TRUE(std::any_of(fields.cbegin(), fields.cend(),
@@ -164,7 +182,8 @@ TEST_F(LocalServiceTest, ChangesThroughTheServiceSurviveARestartAndNewIdsDoNotRe
     const StandInAccountModel &account = service->service().account;
     EXPECT_EQ(account.clients.size(), clients);
     for (const auto &workspace : account.workspaces) {
-        EXPECT_EQ(workspace.url, service->frontendURL());
+        const bool partner = workspace.organizationId() == QLatin1String(local::partnerOrganizationId);
+        EXPECT_EQ(workspace.url, partner ? service->service().otherFrontendURL() : service->frontendURL());
     }
     const auto tag = std::find_if(account.tags.cbegin(), account.tags.cend(), [&](const QJsonObject &record) {
         return record.value(QStringLiteral("id")).toString() == tagId;

@@ -379,6 +379,10 @@ Answer answerShortSurvey(Call &call) {
         return Answer::error(400, 1111, QStringLiteral("Survey already completed"));
     }
     call.model.surveyAnswers.insert(call.arg(0), call.body());
+    // Answered once, it is asked no more.
+    if (call.model.surveys.contains(call.arg(0))) {
+        call.model.surveys[call.arg(0)].insert(QStringLiteral("showSurvey"), false);
+    }
     return ok();
 }
 

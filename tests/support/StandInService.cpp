@@ -111,30 +111,34 @@ Answer Answer::delayed(int milliseconds) const {
 
 class StandInService::HttpServer : public QAbstractHttpServer {
 public:
-    explicit HttpServer(StandInService *service) : m_service(service) {}
+    HttpServer(StandInService *service, bool other) : m_service(service), m_other(other) {}
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override {
-        m_service->handle(request, socket, makeResponder(request, socket));
+        m_service->handle(request, socket, makeResponder(request, socket),
+                          m_other ? m_service->otherFrontendURL() : m_service->frontendURL());
         return true;
     }
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
 
 private:
     StandInService *m_service;
+    bool m_other;
 };
 
 StandInService::StandInService(quint16 port)
-    : m_http(std::make_unique<HttpServer>(this)),
+    : m_http(std::make_unique<HttpServer>(this, false)), m_otherHttp(std::make_unique<HttpServer>(this, true)),
       m_feed(std::make_unique<QWebSocketServer>(QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode)),
       m_model(std::make_unique<StandInModel>()) {
     m_tokenSecret = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_port = m_http->listen(QHostAddress::LocalHost, port);
-    if (m_port == 0 || !m_feed->listen(QHostAddress::LocalHost, 0)) {
+    m_otherPort = m_otherHttp->listen(QHostAddress::LocalHost, 0);
+    if (m_port == 0 || m_otherPort == 0 || !m_feed->listen(QHostAddress::LocalHost, 0)) {
         qFatal("The stand-in service cannot listen on 127.0.0.1");
     }
     connect(m_feed.get(), &QWebSocketServer::newConnection, this, &StandInService::acceptFeedConnection);
     bootDocument = defaultBootDocument();
+    otherBootDocument = bootDocumentOf(otherFrontendURL(), otherFrontendHost());
     registerTimeEntryRoutes(*this);
     refreshedTokensExpireAt = QDateTime::currentDateTimeUtc().addSecs(3600);
 }
@@ -159,18 +163,30 @@ QString StandInService::websocketURL() const {
     return QStringLiteral("ws://127.0.0.1:") + QString::number(m_feed->serverPort());
 }
 
+QString StandInService::otherFrontendURL() const {
+    return QStringLiteral("http://") + otherFrontendHost();
+}
+
+QString StandInService::otherFrontendHost() const {
+    return QStringLiteral("127.0.0.1:") + QString::number(m_otherPort);
+}
+
 QJsonObject StandInService::defaultBootDocument() const {
+    return bootDocumentOf(frontendURL(), frontendHost());
+}
+
+QJsonObject StandInService::bootDocumentOf(const QString &frontendURL, const QString &frontendHost) const {
     const QJsonObject websockets{{QStringLiteral("clientId"), QStringLiteral("stand-in-client")},
                                  {QStringLiteral("endpoint"), websocketURL()},
                                  {QStringLiteral("version"), QStringLiteral("2.0.0")}};
     return {
-        {QStringLiteral("endpoint"), readBaseURL()},
-        {QStringLiteral("writeEndpoint"), writeBaseURL()},
-        {QStringLiteral("analyticsUrl"), analyticsBaseURL()},
-        {QStringLiteral("screenShotsEndpoint"), screenshotsBaseURL()},
-        {QStringLiteral("reportEndpoint"), frontendURL() + QStringLiteral("/reports/v1")},
-        {QStringLiteral("locationsEndpoint"), frontendURL() + QStringLiteral("/locations/v1")},
-        {QStringLiteral("frontendUrl"), frontendHost()},
+        {QStringLiteral("endpoint"), frontendURL + QStringLiteral("/api/v1")},
+        {QStringLiteral("writeEndpoint"), frontendURL + QStringLiteral("/write/v1")},
+        {QStringLiteral("analyticsUrl"), frontendURL + QStringLiteral("/analytics/v1")},
+        {QStringLiteral("screenShotsEndpoint"), frontendURL + QStringLiteral("/screenshots/v1")},
+        {QStringLiteral("reportEndpoint"), frontendURL + QStringLiteral("/reports/v1")},
+        {QStringLiteral("locationsEndpoint"), frontendURL + QStringLiteral("/locations/v1")},
+        {QStringLiteral("frontendUrl"), frontendHost},
         {QStringLiteral("targetDatacenter"), QStringLiteral("global")},
         {QStringLiteral("selfHosted"), false},
         {QStringLiteral("synchronization"), QJsonObject{{QStringLiteral("websockets"), websockets}}},
@@ -229,8 +245,10 @@ QList<RecordedRequest> StandInService::requestsTo(const QString &path) const {
     return result;
 }
 
-void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder &&responder) {
+void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder &&responder,
+                            const QString &frontend) {
     RecordedRequest recorded;
+    recorded.frontend = frontend;
     recorded.method = methodName(request.method());
     recorded.path = request.url().path(QUrl::FullyEncoded);
     recorded.query = request.url().query(QUrl::FullyEncoded).toLatin1();
@@ -270,7 +288,7 @@ void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socke
 
 Answer StandInService::answer(const RecordedRequest &request) {
     if (request.method == "GET" && request.path == QStringLiteral("/web/boot")) {
-        return Answer::json(bootDocument);
+        return Answer::json(request.frontend == otherFrontendURL() ? otherBootDocument : bootDocument);
     }
     const auto route = m_routes.constFind({request.method, request.path});
     if (route == m_routes.cend()) {

@@ -38,6 +38,8 @@ struct RecordedRequest {
     QByteArray query;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The front end whose server the request reached: frontendURL() or otherFrontendURL().
+    QString frontend;
 
     // The value of a header (names compared without regard to case); nothing when it was not sent.
     std::optional<QByteArray> header(const QByteArray &name) const;
@@ -117,6 +119,14 @@ public:
     // absolutely, and the feed.
     QJsonObject bootDocument;
     QJsonObject defaultBootDocument() const;
+
+    // A second front end of the same service, as a workspace on another server has it: a port of its own with
+    // its own boot document, whose bases lie on that port, in front of the same routes and data. Tokens of
+    // either front end are valid at both, so the exchange routes lead from one to the other.
+    QString otherFrontendURL() const;
+    QString otherFrontendHost() const;
+    QJsonObject otherBootDocument;
+    QJsonObject bootDocumentOf(const QString &frontendURL, const QString &frontendHost) const;
 
     // A route of the service's own for every path of a pattern such as "/api/v1/workspaces/{}/timeEntries":
     // each "{}" matches one path segment, which the answer receives percent-decoded. A scripted answer for a
@@ -200,7 +210,8 @@ private:
     class HttpServer;
     friend class HttpServer;
 
-    void handle(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder &&responder);
+    void handle(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder &&responder,
+                const QString &frontend);
     Answer answer(const RecordedRequest &request);
     Answer refreshTokens(const RecordedRequest &request);
     QString issueToken(const QString &kind, const std::optional<QDateTime> &expiresAt);
@@ -209,6 +220,8 @@ private:
     void acceptFeedConnection();
 
     std::unique_ptr<HttpServer> m_http;
+    std::unique_ptr<HttpServer> m_otherHttp;
+    quint16 m_otherPort = 0;
     std::unique_ptr<QWebSocketServer> m_feed;
     quint16 m_port = 0;
     QMap<QPair<QByteArray, QString>, Route> m_routes;

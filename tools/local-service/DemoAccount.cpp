@@ -122,6 +122,68 @@ void addAdminRole(StandInAccountModel &account, const QString &workspaceId, cons
                           {{workspaceId, name}}});
 }
 
+QJsonArray answers(const QList<std::pair<QString, QString>> &labelsAndKeys) {
+    QJsonArray list;
+    for (const auto &[label, key] : labelsAndKeys) {
+        list.append(QJsonObject{{QStringLiteral("label"), label}, {QStringLiteral("localizationKey"), key}});
+    }
+    return list;
+}
+
+void seedPartnerOrganization(StandInService &service, const QDateTime &now) {
+    StandInAccountModel &account = service.account;
+    const QString userId = QString::fromLatin1(StandInService::userId);
+    const QString organization = QString::fromLatin1(partnerOrganizationId);
+    account.addOrganization(organization, QStringLiteral("Partner Network")).memberIds.append(userId);
+
+    const WorkspacePlan field{
+        QStringLiteral("ws-partner-field"),
+        QStringLiteral("Field Services"),
+        {QStringLiteral("Harbor Authority"), QStringLiteral("Riverside Clinic")},
+        {{QStringLiteral("Site inspections"), 0},
+         {QStringLiteral("Equipment upkeep"), 0},
+         {QStringLiteral("Patient intake"), 1},
+         {QStringLiteral("Dispatch"), -1},
+         {QStringLiteral("Old contract"), 1}},
+        {QStringLiteral("on-call"), QStringLiteral("overtime"), QStringLiteral("weekend")},
+    };
+    auto &active = account.addWorkspace(field.id, field.name, organization);
+    active.memberIds.append(userId);
+    active.json.insert(QStringLiteral("workspaceSettings"),
+                       QJsonObject{{QStringLiteral("timeTrackingMode"), QStringLiteral("DEFAULT")},
+                                   {QStringLiteral("projectLabel"), QStringLiteral("job")}});
+    auto &locked =
+        account.addWorkspace(QStringLiteral("ws-partner-archive"), QStringLiteral("Archive 2023"), organization);
+    locked.memberIds.append(userId);
+    locked.status = QStringLiteral("LOCKED");
+    auto &secure =
+        account.addWorkspace(QStringLiteral("ws-partner-secure"), QStringLiteral("Secure Operations"), organization);
+    secure.memberIds.append(userId);
+    secure.requireSSO = true;
+    secure.isOnSubdomain = true;
+    account.users[userId].workingDays.insert(field.id, {QStringLiteral("MONDAY"), QStringLiteral("TUESDAY"),
+                                                        QStringLiteral("WEDNESDAY"), QStringLiteral("THURSDAY")});
+    seedEntries(service, seedWorkspace(account, field, 9), now, 3);
+
+    account.surveys.insert(
+        field.id, QJsonObject{
+                      {QStringLiteral("showSurvey"), true},
+                      {QStringLiteral("primaryGoalOptions"),
+                       answers({{QStringLiteral("Track my own time"), QStringLiteral("survey.goal.personal")},
+                                {QStringLiteral("Track my team's time"), QStringLiteral("survey.goal.team")},
+                                {QStringLiteral("Bill clients"), QStringLiteral("survey.goal.billing")}})},
+                      {QStringLiteral("teamSizeOptions"),
+                       answers({{QStringLiteral("just me"), QStringLiteral("survey.size.one")},
+                                {QStringLiteral("2–10 people"), QStringLiteral("survey.size.small")},
+                                {QStringLiteral("11–50 people"), QStringLiteral("survey.size.medium")},
+                                {QStringLiteral("more than 50 people"), QStringLiteral("survey.size.large")}})},
+                      {QStringLiteral("billingModelOptions"),
+                       answers({{QStringLiteral("hourly"), QStringLiteral("survey.billing.hourly")},
+                                {QStringLiteral("fixed price"), QStringLiteral("survey.billing.fixed")},
+                                {QStringLiteral("we don't bill"), QStringLiteral("survey.billing.none")}})},
+                  });
+}
+
 } // namespace
 
 void seedDemoAccount(StandInService &service, const QDateTime &now) {
@@ -207,6 +269,7 @@ void seedDemoAccount(StandInService &service, const QDateTime &now) {
     account.addCustomField(consulting.id, QStringLiteral("Ticket"), false);
     seedEntries(service, seededStudio, now, 1);
     seedEntries(service, seededConsulting, now, 2);
+    seedPartnerOrganization(service, now);
 }
 
 } // namespace hv::local

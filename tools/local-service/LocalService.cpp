@@ -109,9 +109,11 @@ LocalService::LocalService(Options options)
         seedDemoAccount(*m_service, QDateTime::currentDateTimeUtc());
     }
     // The client boots each workspace from the address its membership names: here that is this service, on
-    // whatever port it listens today.
+    // whatever ports it listens today; the partner organisation's workspaces live on its other front end.
     for (auto &workspace : m_service->account.workspaces) {
-        workspace.url = m_service->frontendURL();
+        workspace.url = workspace.organizationId() == QLatin1String(partnerOrganizationId)
+                            ? m_service->otherFrontendURL()
+                            : m_service->frontendURL();
     }
     m_saved = recordsOf(*m_service);
     if (!m_restored && !m_file.write(m_saved)) {

@@ -139,6 +139,7 @@ int main(int argc, char *argv[]) {
         });
         keepPort(portFile, quint16(QUrl(service.frontendURL()).port()));
         print(QStringLiteral("Serving on %1").arg(service.frontendURL()));
+        print(QStringLiteral("Second front end: %1").arg(service.service().otherFrontendURL()));
         print(QStringLiteral("Data: %1 (%2)")
                   .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));
         print(QStringLiteral("Request-signing key: %1").arg(keys.privateKeyFile));

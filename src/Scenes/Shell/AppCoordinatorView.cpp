@@ -154,9 +154,13 @@ void AppCoordinatorView::showSheet() {
     dialog->setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget *content = m_screens.sheet(*sheet, dialog)) {
-        layout->addWidget(content);
+    QWidget *content = m_screens.sheet(*sheet, dialog);
+    if (!content) {
+        // A kind of sheet without its screen: no empty dialog.
+        delete dialog;
+        return;
     }
+    layout->addWidget(content);
     connect(dialog, &QDialog::finished, this, [this] { m_coordinator.dismissSheet(); });
     m_sheetDialog = dialog;
     dialog->open();

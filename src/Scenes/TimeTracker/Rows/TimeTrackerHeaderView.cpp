@@ -10,6 +10,7 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
+#include "Scenes/Settings/SettingsView.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -36,7 +37,13 @@ TimeTrackerHeaderView::Shell TimeTrackerHeaderView::Shell::of(MainWindowControll
                         guarded->openAutotracker();
                     }
                 },
-            .makeSettingsView = {}};
+            .makeSettingsView = [guarded](DataProvider &provider) -> QWidget * {
+                return new SettingsView(provider, guarded);
+            }};
+}
+
+TimeTrackerHeaderView::~TimeTrackerHeaderView() {
+    delete m_settingsPopover;
 }
 
 TimeTrackerHeaderView::Environment TimeTrackerHeaderView::Environment::current() {
@@ -150,7 +157,7 @@ void TimeTrackerHeaderView::toggleSettings() {
         }
         return;
     }
-    if (!m_shell.makeSettingsView) {
+    if (!m_shell.makeSettingsView || !m_provider) {
         // Nothing to show; the next click opens again.
         m_openSettings = false;
         return;
@@ -158,7 +165,7 @@ void TimeTrackerHeaderView::toggleSettings() {
     if (m_settingsPopover) {
         m_settingsPopover->deleteLater();
     }
-    m_settingsPopover = new PopoverFrame(m_shell.makeSettingsView());
+    m_settingsPopover = new PopoverFrame(m_shell.makeSettingsView(*m_provider));
     connect(m_settingsPopover, &PopoverFrame::closed, this, [this] { m_openSettings = false; });
     if (TimeTrackerHeaderButton *anchor = tool(QStringLiteral("Settings"))) {
         m_settingsPopover->showRelativeTo(anchor, Qt::RightEdge);

@@ -31,8 +31,8 @@ public:
     struct Shell {
         std::function<void()> openDeveloperWindow;
         std::function<void()> openAutotrackerWindow;
-        // The settings shown in the popover of "Settings"; the popover owns what it returns.
-        std::function<QWidget *()> makeSettingsView;
+        // The settings of the session shown in the popover of "Settings"; the popover owns what it returns.
+        std::function<QWidget *(DataProvider &provider)> makeSettingsView;
 
         static Shell of(MainWindowController *controller);
     };
@@ -48,6 +48,8 @@ public:
 
     TimeTrackerHeaderView(DataProvider &provider, Binding<bool> isCompact, Binding<bool> isLoading, Shell shell = {},
                           Environment environment = Environment::current(), QWidget *parent = nullptr);
+    // The settings popover is a window of its own; it goes with the header.
+    ~TimeTrackerHeaderView() override;
 
     bool isAutotrackerActive() const { return m_isAutotrackerActive; }
     bool isScreenshotActive() const { return m_isScreenshotActive; }

@@ -1,0 +1,50 @@
+#include "Scenes/Settings/MainWindowSheets.h"
+
+#include "Scenes/Settings/SurveyView.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace hv {
+
+namespace {
+
+struct SheetContent {
+    QWidget *parent;
+
+    QWidget *operator()(const SurveySheet &sheet) const {
+        if (!sheet.provider) {
+            return nullptr;
+        }
+        if (parent) {
+            SheetDismissalLock::install(parent);
+        }
+        return new SurveyView(*sheet.provider, sheet.survey, sheet.onDismiss, parent);
+    }
+    QWidget *operator()(const FeedbackSheet &) const { return nullptr; }
+};
+
+} // namespace
+
+QWidget *makeMainWindowSheet(const MainWindowController::Sheet &sheet, QWidget *parent) {
+    return std::visit(SheetContent{parent}, sheet);
+}
+
+void SheetDismissalLock::install(QWidget *dialog) {
+    dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    dialog->installEventFilter(new SheetDismissalLock(dialog));
+}
+
+bool SheetDismissalLock::eventFilter(QObject *, QEvent *event) {
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace hv

@@ -1,0 +1,114 @@
+#include "Scenes/Settings/WorkspaceSwitch.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Models/AuthInfo.h"
+#include "Networking/NetworkManager.h"
+#include "Scenes/Auth/SignInHosts.h"
+#include "Scenes/Shell/MainWindowController.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace hv::WorkspaceSwitch {
+
+namespace {
+
+// The provider went away while a step was under way: the switch ends without a word.
+void checkAlive(const QPointer<DataProvider> &provider) {
+    if (!provider) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace workspace,
+                      QPointer<MainWindowController> shell) {
+    if (!provider) {
+        co_return false;
+    }
+    // The address comes from the service's answer; the session's tokens go only where a sign-in may send them.
+    if (!SignInHosts::shared().admits(workspace.url)) {
+        showFailure(HourvaneError(HourvaneError::Kind::somethingWentWrong), shell);
+        co_return false;
+    }
+    try {
+        const Token exchange = co_await provider->vuroExchangeToken(workspace.id);
+        checkAlive(provider);
+
+        auto target = std::make_unique<NetworkManager>(workspace.url);
+        target->setReachability(&provider->reachability());
+        co_await target->boot();
+        checkAlive(provider);
+        SignInHosts::shared().addNamedBy(target->settings());
+
+        const AuthInfo current = provider->authInfo();
+        const AuthResponse::Access access =
+            co_await target->loginWithVuroExchange(exchange.value(), current.accessToken, current.refreshToken);
+        checkAlive(provider);
+        // Both fetched with the new server's client and token before the session takes anything of them.
+        const User user = co_await target->getUser(access.user.id, access.token);
+        checkAlive(provider);
+        const Workspace fetched = co_await target->getWorkspace(workspace.id, access.token);
+        checkAlive(provider);
+
+        provider->networkManager()->update(target->settings());
+        provider->update(AuthInfo(access));
+        provider->setUser(user);
+        provider->setWorkspace(fetched);
+        CoreDataDBAdapter &store = provider->dbAdapter();
+        store.recreateContainer(access.user.id);
+        store.add(user);
+        store.add(fetched);
+        NotificationCenter::defaultCenter().post(NotificationName::hideScreenRecordingConsentInformation);
+        co_return true;
+    } catch (const HourvaneError &error) {
+        if (provider) {
+            showFailure(error, shell);
+        }
+    } catch (const std::exception &) {
+        // Not an error of the service or the network: nothing to tell the user.
+    }
+    co_return false;
+}
+
+void showFailure(const HourvaneError &error, QPointer<MainWindowController> shell) {
+    AlertService &alerts = AlertService::shared();
+    if (error.isServerError(HourvaneError::Server::workspaceLockedDueToTransfer)) {
+        alerts.show(QStringLiteral("Workspace locked"), error.message(), AlertService::Action::ok());
+    } else if (error.isServerError(HourvaneError::Server::notAcceptable)) {
+        alerts.show(localized("You've been logged out"), error.message(), AlertService::Action::ok([shell] {
+                        if (shell) {
+                            shell->logOut(nullptr, false, std::nullopt);
+                        }
+                    }));
+    } else {
+        alerts.show(error, std::nullopt, localized("Workspace couldn't be set"));
+    }
+}
+
+QString loggableURL(const QUrl &url) {
+    QUrl shown = url;
+    QStringList segments = url.path().split(u'/');
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+        if (segments.at(i) == QStringLiteral("exchange")) {
+            segments.removeAt(i + 1);
+        }
+    }
+    shown.setPath(segments.join(u'/'));
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("token"))) {
+        query.removeAllQueryItems(QStringLiteral("token"));
+        shown.setQuery(query);
+    }
+    return shown.toString();
+}
+
+} // namespace hv::WorkspaceSwitch

@@ -1,0 +1,238 @@
+#include "Scenes/Settings/SettingsTestSupport.h"
+
+#include "Scenes/Settings/MainWindowSheets.h"
+#include "Scenes/Settings/SurveyView.h"
+#include "Scenes/Shell/AppCoordinatorView.h"
+#include "Scenes/Shell/MainWindow.h"
+#include "Scenes/_Components/GroupBoxRow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+
+namespace hv::test {
+namespace {
+
+const QString surveyPath = QStringLiteral("/write/v1/workspaces/w1/short-survey");
+
+QJsonArray options(std::initializer_list<std::pair<const char *, const char *>> labelsAndKeys) {
+    QJsonArray list;
+    for (const auto &[label, key] : labelsAndKeys) {
+        list.append(QJsonObject{{"label", label}, {"localizationKey", key}});
+    }
+    return list;
+}
+
+QJsonObject surveyJson(bool show, QJsonArray billing = options({{"hourly", "bill.hourly"}, {"fixed", "bill.fixed"}})) {
+    return {{"showSurvey", show},
+            {"primaryGoalOptions", options({{"Track <b>my</b> time", "goal.me"}, {"Bill clients", "goal.bill"}})},
+            {"teamSizeOptions", options({{"just me", "size.1"}, {"2–10", "size.10"}})},
+            {"billingModelOptions", billing}};
+}
+
+class SurveySheetTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        session = &showFixtureSession();
+        dismissed = 0;
+    }
+    void TearDown() override {
+        view.reset();
+        ShellTest::TearDown();
+    }
+
+    SurveyView *survey(QJsonObject json = surveyJson(true)) {
+        view = std::make_unique<SurveyView>(*session, Survey::fromJson(json), [this] { ++dismissed; });
+        view->show();
+        return view.get();
+    }
+
+    void answerAll() {
+        view->select(1, QStringLiteral("goal.bill"));
+        view->select(2, QStringLiteral("size.1"));
+        view->select(3, QStringLiteral("bill.fixed"));
+    }
+
+    DataProvider *session = nullptr;
+    std::unique_ptr<SurveyView> view;
+    int dismissed = 0;
+};
+
+TEST_F(SurveySheetTest, ShowsTheQuestionsAndTheServicesAnswersAsTheyCame) {
+    survey();
+    const QList<GroupBoxRow *> rows = view->findChildren<GroupBoxRow *>();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0]->titleText(), QStringLiteral("I’m here to"));
+    EXPECT_EQ(rows[1]->titleText(), QStringLiteral("with my team of"));
+    EXPECT_EQ(rows[2]->titleText(), QStringLiteral("and our primary billing model is"));
+    QComboBox *goal = view->menu(1);
+    ASSERT_EQ(goal->count(), 3);
+    EXPECT_EQ(goal->itemText(0), QStringLiteral("Select primary goal"));
+    EXPECT_EQ(goal->itemText(1), QStringLiteral("Track <b>my</b> time"));
+    EXPECT_EQ(view->menu(2)->itemText(0), QStringLiteral("Select size"));
+    EXPECT_EQ(view->menu(3)->itemText(0), QStringLiteral("Select model"));
+    EXPECT_EQ(goal->currentIndex(), 0);
+}
+
+TEST_F(SurveySheetTest, TheButtonWaitsForAnAnswerToEachQuestion) {
+    survey();
+    const struct {
+        int question;
+        int menuIndex;
+        bool enabled;
+    } steps[] = {{1, 2, false}, {2, 1, false}, {3, 2, true}, {2, 0, false}, {2, 2, true}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.question * 10 + step.menuIndex);
+        QComboBox *menu = view->menu(step.question);
+        menu->setCurrentIndex(step.menuIndex);
+        emit menu->activated(step.menuIndex);
+        EXPECT_EQ(view->submitButton()->isEnabled(), step.enabled);
+    }
+    EXPECT_EQ(view->selection(), (QMap<int, QString>{{1, "goal.bill"}, {2, "size.10"}, {3, "bill.fixed"}}));
+
+    survey(surveyJson(true, QJsonArray()));
+    view->select(1, QStringLiteral("goal.me"));
+    view->select(2, QStringLiteral("size.1"));
+    EXPECT_EQ(view->menu(3)->count(), 1) << "only the placeholder";
+    EXPECT_FALSE(view->submitButton()->isEnabled());
+}
+
+TEST_F(SurveySheetTest, SendsTheAnswersKeysAndClosesWhileTheSheetWaitsDisabled) {
+    service.on("POST", surveyPath, Answer::empty(200).delayed(300));
+    survey();
+    answerAll();
+    view->submitButton()->click();
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_TRUE(view->submitButton()->isLoading());
+    EXPECT_FALSE(view->submitButton()->isEnabled());
+    EXPECT_FALSE(view->menu(1)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 10000));
+    ASSERT_EQ(requestsTo(surveyPath).size(), 1);
+    EXPECT_EQ(requestsTo(surveyPath).first().jsonBody(), (QJsonObject{{"primaryGoalLocalizationKey", "goal.bill"},
+                                                                      {"teamSizeLocalizationKey", "size.1"},
+                                                                      {"billingModelLocalizationKey", "bill.fixed"}}));
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+TEST_F(SurveySheetTest, AnAnswerGivenAlreadyClosesQuietlyAndOtherFailuresKeepTheAnswers) {
+    struct Row {
+        const char *name;
+        std::function<void()> prepare;
+        bool closes;
+        QString message;
+    };
+    const QList<Row> rows{
+        {"answered already",
+         [this] { service.on("POST", surveyPath, Answer::error(400, 1111, "Survey already completed")); },
+         true,
+         {}},
+        {"another service error", [this] { service.on("POST", surveyPath, Answer::error(500, 500, "Try later")); },
+         false, "Try later"},
+        {"offline", [this] { setReachable(false); }, false, "No internet connection"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        setReachable(true);
+        alerts.alerts.clear();
+        dismissed = 0;
+        row.prepare();
+        LogCapture log;
+        survey();
+        answerAll();
+        view->submit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed > 0 || !view->isLoading(); }, 10000));
+        settle(100);
+        EXPECT_EQ(dismissed, row.closes ? 1 : 0);
+        EXPECT_TRUE(std::any_of(log.messages().cbegin(), log.messages().cend(), [](const QString &message) {
+            return message.startsWith(QStringLiteral("Could not send survey response: "));
+        }));
+        if (row.closes) {
+            EXPECT_TRUE(alerts.alerts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(alerts.alerts.size(), 1);
+        EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Something went wrong"));
+        EXPECT_TRUE(alerts.alerts[0].message.contains(row.message)) << alerts.alerts[0].message.toStdString();
+        EXPECT_EQ(view->selection().size(), 3);
+        EXPECT_TRUE(view->submitButton()->isEnabled());
+        EXPECT_TRUE(view->menu(1)->isEnabled());
+    }
+}
+
+TEST_F(SurveySheetTest, CtrlShiftSSubmitsOnlyWhenTheButtonIsEnabled) {
+    survey();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->select(1, QStringLiteral("goal.me"));
+    view->select(2, QStringLiteral("size.1"));
+    QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    settle(200);
+    EXPECT_TRUE(requestsTo(surveyPath).isEmpty());
+    view->select(3, QStringLiteral("bill.hourly"));
+    QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 10000));
+    EXPECT_EQ(requestsTo(surveyPath).size(), 1);
+}
+
+// MARK: - In the main window
+
+class SurveyInWindow : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        AppCoordinatorView::Screens screens;
+        screens.sheet = makeMainWindowSheet;
+        view = new AppCoordinatorView(*controller, screens, reachability);
+        controller->windowDidLoad(&window, view);
+        window.resize(400, 600);
+        window.show();
+        showFixtureSession();
+    }
+    void TearDown() override {
+        delete window.takeCentralWidget();
+        ShellTest::TearDown();
+    }
+
+    MainWindow window;
+    AppCoordinatorView *view = nullptr;
+};
+
+TEST_F(SurveyInWindow, TheServiceDecidesWhetherTheSurveyComesUp) {
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show);
+        model.surveys.insert(QStringLiteral("w1"), surveyJson(show));
+        await(controller->showSurveyIfNeeded());
+        EXPECT_EQ(view->sheetDialog() != nullptr, show);
+        EXPECT_EQ(menu.sessionItemsOff(), show);
+    }
+    ASSERT_NE(view->sheetDialog()->findChild<SurveyView *>(), nullptr);
+}
+
+TEST_F(SurveyInWindow, NeitherEscapeNorTheCloseButtonEndTheSurveyOnlyItsAnswersDo) {
+    model.surveys.insert(QStringLiteral("w1"), surveyJson(true));
+    await(controller->showSurveyIfNeeded());
+    QDialog *dialog = view->sheetDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->close());
+    settle(50);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(controller->sheet());
+    EXPECT_TRUE(menu.sessionItemsOff());
+
+    auto *survey = dialog->findChild<SurveyView *>();
+    ASSERT_NE(survey, nullptr);
+    survey->select(1, QStringLiteral("goal.me"));
+    survey->select(2, QStringLiteral("size.1"));
+    survey->select(3, QStringLiteral("bill.hourly"));
+    survey->submit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->sheet(); }, 10000));
+    EXPECT_TRUE(menu.sessionItemsOn());
+    // Answered, the service asks no more.
+    await(controller->showSurveyIfNeeded());
+    EXPECT_FALSE(controller->sheet());
+}
+
+} // namespace
+} // namespace hv::test
