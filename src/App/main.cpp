@@ -3,6 +3,7 @@
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -61,6 +62,7 @@ int main(int argc, char *argv[]) {
     configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
         return new hv::TimeTrackerView(std::move(provider), parent);
     };
+    configuration.windowMakers.autotracker = &hv::AutotrackerWindowController::make;
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);
