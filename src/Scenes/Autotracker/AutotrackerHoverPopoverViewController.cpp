@@ -11,8 +11,8 @@
 namespace hv {
 
 AutotrackerHoverPopoverViewController::AutotrackerHoverPopoverViewController(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      m_itemName(new QLabel(this)), m_itemTime(new QLabel(this)) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_itemName(new QLabel(this)),
+      m_itemTime(new QLabel(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(this);
@@ -33,7 +33,8 @@ AutotrackerHoverPopoverViewController::AutotrackerHoverPopoverViewController(QWi
 void AutotrackerHoverPopoverViewController::changeTheme() {
     // An opaque base under the timeline's translucent fill: the window floats over whatever is behind it.
     const QColor base = themed(QColor(Qt::white), colorFromHex(QStringLiteral("#202020")));
-    const QColor fill = themed(colorFromHex(QStringLiteral("#f6f6f6"), 0.6), colorFromHex(QStringLiteral("#000000"), 0.29));
+    const QColor fill =
+        themed(colorFromHex(QStringLiteral("#f6f6f6"), 0.6), colorFromHex(QStringLiteral("#000000"), 0.29));
     m_background = fill;
     m_base = base;
     const QColor text = themed(colorFromHex(QStringLiteral("#333333")), colorFromHex(QStringLiteral("#f0f0f0")));

@@ -71,7 +71,8 @@ QVariant AutotrackerTableModel::data(const QModelIndex &index, int role) const {
 }
 
 bool AutotrackerTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-    if (role != Qt::CheckStateRole || !index.isValid() || m_columns.value(index.column()).identifier != checkboxColumn) {
+    if (role != Qt::CheckStateRole || !index.isValid() ||
+        m_columns.value(index.column()).identifier != checkboxColumn) {
         return false;
     }
     if (onCheckboxStateChange) {
@@ -182,8 +183,8 @@ void AutotrackerActionTableCellView::paint(QPainter *painter, const QStyleOption
     icon.paint(painter, button.adjusted(3, 3, -3, -3));
 }
 
-bool AutotrackerActionTableCellView::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                                 const QModelIndex &index) {
+bool AutotrackerActionTableCellView::editorEvent(QEvent *event, QAbstractItemModel *,
+                                                 const QStyleOptionViewItem &option, const QModelIndex &index) {
     const auto *mouse = static_cast<const QMouseEvent *>(event);
     const bool onButton = (isPress(event) || event->type() == QEvent::MouseButtonRelease) &&
                           buttonRect(option.rect).contains(mouse->position().toPoint());
@@ -234,8 +235,7 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
         }
     }
     connect(m_header, &QHeaderView::sectionClicked, this, &AutotrackerTableView::headerClicked);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &AutotrackerTableView::selectionDidChange);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &AutotrackerTableView::selectionDidChange);
 }
 
 void AutotrackerTableView::headerClicked(int section) {
@@ -283,9 +283,9 @@ void AutotrackerTableView::setRowSelected(int row, bool selected) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;
     }
-    selectionModel()->select(m_model->index(row, 0), (selected ? QItemSelectionModel::Select
-                                                              : QItemSelectionModel::Deselect) |
-                                                         QItemSelectionModel::Rows);
+    selectionModel()->select(m_model->index(row, 0),
+                             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                 QItemSelectionModel::Rows);
 }
 
 void AutotrackerTableView::selectAllRows() {
@@ -301,7 +301,7 @@ void AutotrackerTableView::deselectAllRows() {
 }
 
 QItemSelectionModel::SelectionFlags AutotrackerTableView::selectionCommand(const QModelIndex &index,
-                                                                          const QEvent *event) const {
+                                                                           const QEvent *event) const {
     // A click on a row's checkbox or button changes the selection through the cell only.
     if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         index.isValid()) {

@@ -129,8 +129,7 @@ void AutotrackerViewController::buildViews() {
 
     // The tables.
     m_itemsModel = new AutotrackerTableModel(
-        {Column{checkboxColumn, {}, {}},
-         Column{appInfoColumn, localized("App name"), QStringLiteral("name")},
+        {Column{checkboxColumn, {}, {}}, Column{appInfoColumn, localized("App name"), QStringLiteral("name")},
          Column{QStringLiteral("descriptionColumnIdentifier"), localized("Description"), QStringLiteral("description")},
          Column{QStringLiteral("urlColumnIdentifier"), localized("URL"), QStringLiteral("url")},
          Column{QStringLiteral("startDateColumnIdentifier"), localized("Start time"), QStringLiteral("startTime")},
@@ -149,6 +148,19 @@ void AutotrackerViewController::buildViews() {
     m_splitView = new CustomNSSplitView(this);
     m_itemsTableView = new AutotrackerTableView(m_itemsModel, m_itemsCheckboxHeaderCell, m_splitView);
     m_groupTableView = new AutotrackerTableView(m_groupModel, m_groupCheckboxHeaderCell, m_splitView);
+    // The tables' callbacks, connected once however often the window is set up.
+    connect(m_itemsTableView, &AutotrackerTableView::selectionDidChange, this, [this] {
+        itemsTableSelectionDidChange();
+        updateSelectionDetails();
+    });
+    connect(m_itemsTableView, &AutotrackerTableView::sortDescriptorsDidChange, this,
+            &AutotrackerViewController::itemsTableSortDescriptorsDidChange);
+    connect(m_groupTableView, &AutotrackerTableView::selectionDidChange, this, [this] {
+        groupTableSelectionDidChange();
+        updateSelectionDetails();
+    });
+    connect(m_groupTableView, &AutotrackerTableView::sortDescriptorsDidChange, this,
+            &AutotrackerViewController::groupTableSortDescriptorsDidChange);
     m_splitView->addWidget(m_itemsTableView);
     m_splitView->addWidget(m_groupTableView);
     m_splitView->setStretchFactor(0, 7);
@@ -235,12 +247,6 @@ void AutotrackerViewController::setupItemsTableView() {
             self->itemsHeaderCheckboxChanged(state);
         }
     };
-    connect(table, &AutotrackerTableView::selectionDidChange, this, [this] {
-        itemsTableSelectionDidChange();
-        updateSelectionDetails();
-    });
-    connect(table, &AutotrackerTableView::sortDescriptorsDidChange, this,
-            &AutotrackerViewController::itemsTableSortDescriptorsDidChange);
     table->showSortIndicator({rawValue(m_itemsSortByColumn), m_itemsSortAscending});
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
@@ -272,12 +278,6 @@ void AutotrackerViewController::setupGroupTable() {
             self->groupHeaderCheckboxChanged(state);
         }
     };
-    connect(table, &AutotrackerTableView::selectionDidChange, this, [this] {
-        groupTableSelectionDidChange();
-        updateSelectionDetails();
-    });
-    connect(table, &AutotrackerTableView::sortDescriptorsDidChange, this,
-            &AutotrackerViewController::groupTableSortDescriptorsDidChange);
     table->showSortIndicator({rawValue(m_groupSortByColumn), m_groupSortAscending});
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
@@ -325,9 +325,9 @@ void AutotrackerViewController::setGroups(QList<AutotrackerGroupItem> groups) {
 void AutotrackerViewController::setItems(const QList<AutotrackerItem> &items) {
     setAllItems(sortedItems(items, m_itemsSortByColumn, m_itemsSortAscending));
     if (!m_searchText.isEmpty() && m_manager) {
-        m_filteredItems = sortedItems(m_manager->items(m_currentlySelectedDay, m_searchText,
-                                                       !m_manager->autotrackerHideAddedItems()),
-                                      m_itemsSortByColumn, m_itemsSortAscending);
+        m_filteredItems =
+            sortedItems(m_manager->items(m_currentlySelectedDay, m_searchText, !m_manager->autotrackerHideAddedItems()),
+                        m_itemsSortByColumn, m_itemsSortAscending);
     } else {
         m_filteredItems.clear();
     }
@@ -454,7 +454,7 @@ void AutotrackerViewController::enterIntoSelection(const AutotrackerItem &item) 
 // Sorting.
 
 QList<AutotrackerItem> AutotrackerViewController::sortedItems(QList<AutotrackerItem> items, SelectionSortColumn column,
-                                                               bool ascending) {
+                                                              bool ascending) {
     // "Less" puts an item earlier in the list. With the flag set the greatest values come first.
     const auto byValue = [ascending](auto value) {
         return [ascending, value](const AutotrackerItem &a, const AutotrackerItem &b) {
@@ -807,7 +807,7 @@ void AutotrackerViewController::groupSelectionChanged(bool useStoredRows) {
     }
     m_groupModel->refreshCheckboxes();
     const int selectedRows = int(m_groupTableView->selectedRowIndexes().size());
-    const Qt::CheckState header = selectedRows == m_groups.size()            ? Qt::Checked
+    const Qt::CheckState header = selectedRows == m_groups.size()              ? Qt::Checked
                                   : innerCount(m_groupToSelectedItemsMap) == 0 ? Qt::Unchecked
                                                                                : Qt::PartiallyChecked;
     m_groupCheckboxHeaderCell->setCheckboxState(header, !m_groups.isEmpty());
@@ -834,8 +834,8 @@ void AutotrackerViewController::updateSelectionDetails() {
     for (QPushButton *button : {m_addSelectedButton, m_mergeSelectedButton, m_deleteSelectedButton}) {
         button->setEnabled(selected > 0);
     }
-    m_selectionCountLabel->setText(stringWithFormat(
-        localized("Selected %@/%@"), {QString::number(selected), QString::number(m_allItems.size())}));
+    m_selectionCountLabel->setText(
+        stringWithFormat(localized("Selected %@/%@"), {QString::number(selected), QString::number(m_allItems.size())}));
     qint64 total = 0;
     for (const auto &group : m_groupToSelectedItemsMap) {
         for (int position : group) {
@@ -976,8 +976,7 @@ void AutotrackerViewController::searchFieldDidCancel(HourvaneSearchField *field)
     field->setText(QString());
 }
 
-void AutotrackerViewController::searchFieldDidSelectSuggestion(HourvaneSearchField *field,
-                                                                const QString &suggestion) {
+void AutotrackerViewController::searchFieldDidSelectSuggestion(HourvaneSearchField *field, const QString &suggestion) {
     setSearchText(suggestion);
     field->setText(suggestion);
 }

@@ -7,6 +7,7 @@
 #include "Scenes/Autotracker/AutotrackerTableCells.h"
 #include "Scenes/Autotracker/TableHeaderCells.h"
 #include "Scenes/_Components/HourvaneSearchField.h"
+#include "Services/AutotrackerManager.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -20,7 +21,6 @@
 
 namespace hv {
 
-class AutotrackerManager;
 class DataProvider;
 
 // The automatic tracker's window content: one day of tracked items, its start, end and total, the items table
@@ -59,7 +59,9 @@ public:
     // The lists.
     const QList<AutotrackerItem> &allItems() const { return m_allItems; }
     const QList<AutotrackerItem> &filteredItems() const { return m_filteredItems; }
-    const QList<AutotrackerItem> &displayedItems() const { return m_searchText.isEmpty() ? m_allItems : m_filteredItems; }
+    const QList<AutotrackerItem> &displayedItems() const {
+        return m_searchText.isEmpty() ? m_allItems : m_filteredItems;
+    }
     const QList<AutotrackerGroupItem> &groups() const { return m_groups; }
     const GroupMap &groupToItemsMap() const { return m_groupToItemsMap; }
     const GroupMap &groupToSelectedItemsMap() const { return m_groupToSelectedItemsMap; }
@@ -70,8 +72,7 @@ public:
     bool isRecording();
 
     // Sorting. The flag set puts the greatest values first; items without an end come last either way.
-    static QList<AutotrackerItem> sortedItems(QList<AutotrackerItem> items, SelectionSortColumn column,
-                                              bool ascending);
+    static QList<AutotrackerItem> sortedItems(QList<AutotrackerItem> items, SelectionSortColumn column, bool ascending);
     static QList<AutotrackerGroupItem> sortedGroups(QList<AutotrackerGroupItem> groups,
                                                     AutotrackerGroupItem::Sort column, bool ascending);
     SelectionSortColumn itemsSortByColumn() const { return m_itemsSortByColumn; }
@@ -157,7 +158,8 @@ private:
     void removeObservers();
 
     QPointer<DataProvider> m_provider;
-    AutotrackerManager *m_manager = nullptr;
+    // Guarded: a window left open past sign-out must not reach the ended session's tracker.
+    QPointer<AutotrackerManager> m_manager;
 
     QLabel *m_todayLabel = nullptr;
     QLabel *m_timeStarted = nullptr;
@@ -199,9 +201,9 @@ private:
 
 template <> struct RawValues<AutotrackerViewController::SelectionSortColumn> {
     using C = AutotrackerViewController::SelectionSortColumn;
-    static constexpr std::array cases{std::pair{C::name, "name"},           std::pair{C::description, "description"},
-                                      std::pair{C::url, "url"},             std::pair{C::startTime, "startTime"},
-                                      std::pair{C::endTime, "endTime"},     std::pair{C::totalTime, "totalTime"},
+    static constexpr std::array cases{std::pair{C::name, "name"},       std::pair{C::description, "description"},
+                                      std::pair{C::url, "url"},         std::pair{C::startTime, "startTime"},
+                                      std::pair{C::endTime, "endTime"}, std::pair{C::totalTime, "totalTime"},
                                       std::pair{C::idle, "idle"}};
 };
 

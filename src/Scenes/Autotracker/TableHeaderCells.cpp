@@ -133,7 +133,8 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
 }
 
 void CustomTableHeaderView::mousePressEvent(QMouseEvent *event) {
-    m_pressedOnCheckbox = event->button() == Qt::LeftButton && m_checkboxCell && logicalIndexAt(event->pos()) == 0;
+    m_pressedOnCheckbox =
+        event->button() == Qt::LeftButton && m_checkboxCell && logicalIndexAt(event->position().toPoint()) == 0;
     if (m_pressedOnCheckbox) {
         event->accept();
         return;
@@ -145,7 +146,7 @@ void CustomTableHeaderView::mouseReleaseEvent(QMouseEvent *event) {
     if (m_pressedOnCheckbox) {
         m_pressedOnCheckbox = false;
         event->accept();
-        if (m_checkboxCell && logicalIndexAt(event->pos()) == 0) {
+        if (m_checkboxCell && logicalIndexAt(event->position().toPoint()) == 0) {
             m_checkboxCell->checkboxClicked();
         }
         return;
