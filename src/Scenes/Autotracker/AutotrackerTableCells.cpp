@@ -241,6 +241,8 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
 void AutotrackerTableView::headerClicked(int section) {
     const QString key = m_model->columns().value(section).sortKey;
     if (key.isEmpty()) {
+        // The header flips its indicator onto any clicked section; a column that does not sort gives it back.
+        showSortIndicator(m_shownSort);
         return;
     }
     const QList<SortDescriptor> old = m_sortDescriptors;
@@ -251,6 +253,7 @@ void AutotrackerTableView::headerClicked(int section) {
 }
 
 void AutotrackerTableView::showSortIndicator(const SortDescriptor &descriptor) {
+    m_shownSort = descriptor;
     const auto &columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i) {
         if (!columns[i].sortKey.isEmpty() && columns[i].sortKey == descriptor.key) {

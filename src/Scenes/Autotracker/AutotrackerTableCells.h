@@ -142,6 +142,7 @@ private:
     CustomTableHeaderView *m_header;
     AutotrackerActionTableCellView *m_actionCell = nullptr;
     QList<SortDescriptor> m_sortDescriptors;
+    SortDescriptor m_shownSort;
 };
 
 } // namespace hv

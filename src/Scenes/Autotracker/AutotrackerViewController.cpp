@@ -87,6 +87,16 @@ AutotrackerViewController::AutotrackerViewController(QWidget *parent)
 
 AutotrackerViewController::~AutotrackerViewController() {
     removeObservers();
+    // The tables are ended after this body, by the widget's own destructor: they must not reach back into the
+    // controller while they go.
+    for (AutotrackerTableModel *model : {m_itemsModel, m_groupModel}) {
+        model->numberOfRows = nullptr;
+        model->cell = nullptr;
+        model->onCheckboxStateChange = nullptr;
+    }
+    for (AutotrackerTableView *table : {m_itemsTableView, m_groupTableView}) {
+        disconnect(table, nullptr, this, nullptr);
+    }
 }
 
 void AutotrackerViewController::buildViews() {
@@ -256,7 +266,6 @@ void AutotrackerViewController::setupItemsTableView() {
     for (const auto &[column, width] : {std::pair{1, 150}, {3, 160}, {4, 86}, {5, 86}, {6, 80}, {7, 56}}) {
         header->resizeSection(column, width);
     }
-    table->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void AutotrackerViewController::setupGroupTable() {
@@ -883,7 +892,9 @@ void AutotrackerViewController::applyTheme() {
         palette.setColor(QPalette::WindowText, text);
         label->setPalette(palette);
     }
-    for (QLabel *label : QList<QLabel *>(m_captions) << m_selectionTotalLabel) {
+    QList<QLabel *> secondary = m_captions;
+    secondary.append(m_selectionTotalLabel);
+    for (QLabel *label : secondary) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, controlTheme::secondaryLabel());
         label->setPalette(palette);

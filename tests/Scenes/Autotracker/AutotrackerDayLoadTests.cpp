@@ -94,6 +94,7 @@ TEST_F(AutotrackerDayLoad, ATwelveHourUserSeesTheTableInTheirClockAndTheLabelsOn
 TEST_F(AutotrackerDayLoad, SettingsApplyAtTheReloadWithTheirSelectionRules) {
     addDay();
     add("Notes", "Plan", 8, 0, 120, 0, {}, true);
+    tracker->setAutotrackerHideAddedItems(false);
     open();
     EXPECT_TRUE(view->itemsTableView()->isColumnHidden(3));
     EXPECT_TRUE(view->groupTableView()->isColumnHidden(2));

@@ -52,6 +52,7 @@ TEST_P(AutotrackerWindowLooks, DaysOfItems) {
     };
     addMorning();
     for (const Look &look : looks) {
+        tracker->setAutotrackerHideAddedItems(false);
         tracker->setGroupByDescription(look.byDescription);
         tracker->setAutotrackerTrackURLEnabled(look.urls);
         User user = provider->user();

@@ -118,6 +118,7 @@ TEST_F(AutotrackerTables, HeaderClicksSortFromTheGreatestAndThenBack) {
     clickHeader(view->itemsTableView(), 0);
     clickHeader(view->itemsTableView(), 8);
     EXPECT_EQ(view->itemsSortByColumn(), Column::totalTime) << "the checkbox and action columns do not sort";
+    EXPECT_EQ(view->itemsTableView()->horizontalHeader()->sortIndicatorSection(), 6);
 }
 
 // The cells: times in the user's clock, durations in the workspace's format, the idle share capped and cut
@@ -145,6 +146,7 @@ struct RecordingActionReceiver : QObject, AutotrackerTableActionCellProtocol {
 TEST_F(AutotrackerTables, TheActionButtonAsksForAnEntryUnlessOneWasMade) {
     add("Mail", "Inbox", 9, 0, 600, 0, {}, true);
     add("Xcode", "main.cpp", 9, 30, 300);
+    tracker->setAutotrackerHideAddedItems(false);
     open();
     RecordingActionReceiver receiver;
     AutotrackerTableView *table = view->itemsTableView();
