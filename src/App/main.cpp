@@ -8,6 +8,7 @@
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Settings/MainWindowSheets.h"
+#include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -86,6 +87,7 @@ int main(int argc, char *argv[]) {
         return std::make_unique<hv::PreferencesWindowController>(provider);
     };
     configuration.screens.sheet = hv::makeMainWindowSheet;
+    configuration.windowMakers.autotracker = &hv::AutotrackerWindowController::make;
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);

@@ -11,7 +11,14 @@ AutotrackerItem AutotrackerItem::make(QString iconId, QString name, QString item
                                       QDateTime timeStarted, std::optional<QDateTime> timeEnded, QString color,
                                       double idleTime, std::optional<QImage> icon) {
     AutotrackerItem item;
-    item.itemId = iso8601String(Clock::now());
+    // Main thread only, like the numbers.
+    static QDateTime lastMoment;
+    QDateTime moment = Clock::now();
+    if (lastMoment.isValid() && moment <= lastMoment) {
+        moment = lastMoment.addMSecs(1);
+    }
+    lastMoment = moment;
+    item.itemId = iso8601String(moment);
     item.itemNo = nextItemNo();
     item.iconId = std::move(iconId);
     item.icon = std::move(icon);
@@ -29,6 +36,23 @@ AutotrackerItem AutotrackerItem::make(QString iconId, QString name, QString item
 qint64 AutotrackerItem::nextItemNo() {
     static qint64 itemCounter = 0;
     return ++itemCounter;
+}
+
+std::optional<double> AutotrackerItem::duration() const {
+    if (!timeEnded) {
+        return std::nullopt;
+    }
+    return double(timeStarted.msecsTo(*timeEnded)) / 1000.0;
+}
+
+std::optional<qint64> AutotrackerItem::durationInSeconds() const {
+    const auto seconds = duration();
+    return seconds ? std::optional(qint64(*seconds)) : std::nullopt;
+}
+
+double AutotrackerItem::idleRatio() const {
+    const double seconds = duration().value_or(0);
+    return seconds == 0 ? 0 : idleTime / seconds;
 }
 
 AutotrackerItemIcon AutotrackerItemIcon::fromPropertyList(const QCborMap &map) {

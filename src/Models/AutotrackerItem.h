@@ -25,8 +25,12 @@ struct AutotrackerItem {
     QString color = QStringLiteral("#000000");
     double idleTime = 0; // seconds of idle time inside the span
 
-    // A new span: its id is the present moment (iso8601String, so two items made within one millisecond share
-    // it), its number the next of this run, and no time entry is made from it yet.
+    // The pattern of the day titles that the tracker's window and the main screen share.
+    static inline const QString dayTitleFormat = QStringLiteral("EEE, dd MMM");
+
+    // A new span: its id is the present moment (iso8601String), one millisecond past the id made before when
+    // the clock has not moved on, so that two items never share an id; its number is the next of this run, and
+    // no time entry is made from it yet.
     static AutotrackerItem make(QString iconId, QString name, QString itemDescription, QString itemURL,
                                 QDateTime timeStarted, std::optional<QDateTime> timeEnded, QString color,
                                 double idleTime, std::optional<QImage> icon);
@@ -34,6 +38,13 @@ struct AutotrackerItem {
     static qint64 nextItemNo();
 
     void addIdleTime(double seconds) { idleTime += seconds; }
+
+    // The seconds from start to end, idle time included (negative for an end before the start); none while open.
+    std::optional<double> duration() const;
+    // duration() cut to whole seconds toward zero.
+    std::optional<qint64> durationInSeconds() const;
+    // The idle seconds over the duration; 0 for an open or empty span, above 1 when the idle time exceeds it.
+    double idleRatio() const;
 };
 
 // The icon of an item together with the item it belongs to, in the property-list form kept in the store.

@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Cbor.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Logger.h"
 
 #include <QCborValue>
 
@@ -27,7 +28,12 @@ std::optional<QImage> icon(const std::optional<QByteArray> &iconData) {
 
 } // namespace
 
-AutotrackerItem autotrackerItemFromEntity(const CDAutotrackerItem &entity) {
+std::optional<AutotrackerItem> autotrackerItemFromEntity(const CDAutotrackerItem &entity) {
+    if (!entity.timeStarted || !entity.timeStarted->isValid()) {
+        Logger::log(QStringLiteral("Skipped a tracked item without a start: ") + entity.id.value_or(QString()),
+                    Logger::Level::error);
+        return std::nullopt;
+    }
     AutotrackerItem item;
     item.itemId = entity.id.value_or(QString());
     item.itemNo = entity.itemNo;
@@ -36,7 +42,7 @@ AutotrackerItem autotrackerItemFromEntity(const CDAutotrackerItem &entity) {
     item.name = entity.name.value_or(QString());
     item.itemDescription = entity.itemDescription.value_or(QString());
     item.itemURL = entity.itemURL.value_or(QString());
-    item.timeStarted = entity.timeStarted.value_or(QDateTime());
+    item.timeStarted = *entity.timeStarted;
     item.timeEnded = entity.timeEnded;
     item.timeEntryAdded = entity.timeEntryAdded;
     item.color = entity.color.value_or(QStringLiteral("#000000"));

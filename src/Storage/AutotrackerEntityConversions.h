@@ -10,8 +10,9 @@
 namespace hv {
 
 // Every attribute of the row; a missing colour is black and an icon that is missing or does not read is none.
-// Never fails.
-AutotrackerItem autotrackerItemFromEntity(const CDAutotrackerItem &entity);
+// A span needs its start: a row without one (written by hand or by an older version) is logged and gives
+// nothing, never a span from the epoch.
+std::optional<AutotrackerItem> autotrackerItemFromEntity(const CDAutotrackerItem &entity);
 // The stored form of the item's icon record; throws HourvaneError when the icon cannot be written.
 QByteArray autotrackerIconData(const AutotrackerItem &item);
 

@@ -185,8 +185,9 @@ TEST(EntityConversion, TrackedItemIconsReadBackAndIconDataThatDoesNotParseWholeI
     const QByteArray stored = autotrackerIconData(item);
 
     CDAutotrackerItem row;
+    row.timeStarted = QDateTime::fromSecsSinceEpoch(1'777'881'600, Qt::UTC);
     row.iconData = stored;
-    const auto icon = autotrackerItemFromEntity(row).icon;
+    const auto icon = autotrackerItemFromEntity(row)->icon;
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->convertToFormat(QImage::Format_ARGB32), image);
 
@@ -198,6 +199,25 @@ TEST(EntityConversion, TrackedItemIconsReadBackAndIconDataThatDoesNotParseWholeI
     };
     for (const QByteArray &data : damaged) {
         row.iconData = data;
-        EXPECT_EQ(autotrackerItemFromEntity(row).icon, std::nullopt) << data.toHex().toStdString();
+        EXPECT_EQ(autotrackerItemFromEntity(row)->icon, std::nullopt) << data.toHex().toStdString();
     }
+}
+
+// A row without a start, or with one that does not read, is left out with a log line; the other fields of a
+// bare row take their defaults.
+TEST(EntityConversion, TrackedItemRowsWithoutAStartAreSkippedAndBareRowsTakeDefaults) {
+    CDAutotrackerItem row;
+    EXPECT_FALSE(autotrackerItemFromEntity(row).has_value());
+    row.timeStarted = QDateTime();
+    EXPECT_FALSE(autotrackerItemFromEntity(row).has_value());
+
+    row.timeStarted = QDateTime::fromSecsSinceEpoch(1'777'881'600, Qt::UTC);
+    const auto item = autotrackerItemFromEntity(row);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->timeStarted, *row.timeStarted);
+    for (const QString &text : {item->itemId, item->iconId, item->name, item->itemDescription, item->itemURL}) {
+        EXPECT_EQ(text, QString());
+    }
+    EXPECT_EQ(item->color, "#000000");
+    EXPECT_EQ(item->icon, std::nullopt);
 }

@@ -149,15 +149,17 @@ void trackedItem(FuzzedDataProvider &input) {
     row.id = text(input);
     row.color = text(input);
     row.iconData = data(input);
-    const hv::AutotrackerItem item = hv::autotrackerItemFromEntity(row);
+    row.timeStarted = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    const hv::AutotrackerItem item = *hv::autotrackerItemFromEntity(row);
     if (!item.icon) {
         return;
     }
     hv::CDAutotrackerItem written;
     written.id = item.itemId;
+    written.timeStarted = row.timeStarted;
     written.iconData = hv::fuzz::decoded([&] { return hv::autotrackerIconData(item); });
     HV_FUZZ_EXPECT(written.iconData);
-    const hv::AutotrackerItem again = hv::autotrackerItemFromEntity(written);
+    const hv::AutotrackerItem again = *hv::autotrackerItemFromEntity(written);
     HV_FUZZ_EXPECT(again.icon && pixels(*again.icon) == pixels(*item.icon));
 }
 

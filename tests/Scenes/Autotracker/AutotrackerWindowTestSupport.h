@@ -1,0 +1,163 @@
+#pragma once
+
+#include "../ControlsTestSupport.h"
+#include "Data/DataProviderFixture.h"
+#include "ExtensionsAndHelpers/Clock.h"
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Models/DurationFormat.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/ApplicationScripts.h"
+#include "Platform/FrontWindowReader.h"
+#include "Platform/InputActivityMonitor.h"
+#include "Scenes/Autotracker/AutotrackerViewController.h"
+#include "Services/AutotrackerManager.h"
+#include "Storage/CoreDataDBAdapter.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <ctime>
+
+#include <memory>
+
+namespace hv::test {
+
+// The tracker's window over a provider with a real store and tracker, the test's clock at 10:00 on
+// 20 June 2026 in Berlin, and the provider's usage events recorded.
+class AutotrackerWindowTest : public DataProviderTest {
+protected:
+    void SetUp() override {
+        DataProviderTest::SetUp();
+        if (const char *zone = std::getenv("TZ")) {
+            oldZone = QByteArray(zone);
+        }
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        FrontWindowReader::setInstance(&reader);
+        ApplicationScripts::setInstance(&scripts);
+        InputActivityMonitor::setInstance(&input);
+        AccessibilityTrust::setInstance(&trust);
+        Clock::setSource([this] { return now; });
+        provider->setUsageEventSink(&sink);
+        provider->services().makeAutotrackerManager = [this](DataProvider &owner) {
+            return std::make_shared<AutotrackerManager>(&owner, *defaults);
+        };
+        tracker = provider->autotrackerManager();
+    }
+
+    void TearDown() override {
+        view.reset();
+        provider.reset();
+        Clock::reset();
+        AccessibilityTrust::setInstance(nullptr);
+        InputActivityMonitor::setInstance(nullptr);
+        ApplicationScripts::setInstance(nullptr);
+        FrontWindowReader::setInstance(nullptr);
+        if (oldZone) {
+            setenv("TZ", oldZone->constData(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        DataProviderTest::TearDown();
+    }
+
+    // A finished item of the shown day (or of another), from hh:mm for the seconds given.
+    AutotrackerItem add(const QString &name, const QString &description, int hour, int minute, double seconds,
+                        double idle = 0, const QString &url = {}, bool added = false, QDate day = QDate(2026, 6, 20)) {
+        const QDateTime start = QDateTime(day, QTime(hour, minute), QTimeZone("Europe/Berlin")).toUTC();
+        AutotrackerItem item = AutotrackerItem::make(name, name, description, url, start,
+                                                     start.addMSecs(qint64(seconds * 1000)), "#3F51B5", idle, {});
+        item.itemId = name + description + start.toString(Qt::ISODateWithMs);
+        item.timeEntryAdded = added;
+        provider->dbAdapter().add(item);
+        return item;
+    }
+
+    // The usual day: Mail twice (Inbox 10 min, Drafts 5 min), Xcode 5 min.
+    void addDay() {
+        add("Mail", "Inbox", 9, 0, 600);
+        add("Mail", "Drafts", 9, 20, 300);
+        add("Xcode", "main.cpp", 9, 30, 300, 60, "file:///main.cpp");
+    }
+
+    AutotrackerViewController &open(QSize size = {1080, 620}) {
+        view = std::make_unique<AutotrackerViewController>();
+        view->setup(*provider);
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+
+    QString duration(double seconds) const {
+        return format(provider->durationFormat(), seconds, provider->numberFormat());
+    }
+
+    QStringList column(AutotrackerTableView *table, int column, int role = Qt::DisplayRole) const {
+        QStringList texts;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            texts << table->model()->index(row, column).data(role).toString();
+        }
+        return texts;
+    }
+    QStringList names() const { return column(view->itemsTableView(), 1); }
+    QStringList groupNames() const { return column(view->groupTableView(), 1); }
+
+    QRect cellRect(AutotrackerTableView *table, int row, int column) const {
+        return table->visualRect(table->model()->index(row, column));
+    }
+    void clickRow(AutotrackerTableView *table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cellRect(table, row, 1).center());
+    }
+    void clickCheckbox(AutotrackerTableView *table, int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect(table, row, 0).center());
+    }
+    void clickHeaderCheckbox(AutotrackerTableView *table) {
+        QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->customHeader()->checkboxRect().center());
+    }
+    void clickHeader(AutotrackerTableView *table, int column) {
+        QHeaderView *header = table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    std::set<int> selectedRows(AutotrackerTableView *table) const { return table->selectedRowIndexes(); }
+    int selectedCount() const {
+        int count = 0;
+        for (const auto &group : view->groupToSelectedItemsMap()) {
+            count += int(group.size());
+        }
+        return count;
+    }
+    QStringList selectedIds() const {
+        QStringList ids;
+        for (const auto &group : view->groupToSelectedItemsMap()) {
+            ids << group.keys();
+        }
+        ids.sort();
+        return ids;
+    }
+    QStringList events() const {
+        QStringList descriptions;
+        for (const auto &[event, session] : sink.events) {
+            descriptions << event.description;
+        }
+        return descriptions;
+    }
+
+    QDateTime now = QDateTime(QDate(2026, 6, 20), QTime(10, 0), QTimeZone("Europe/Berlin")).toUTC();
+    std::optional<QByteArray> oldZone;
+    ManualFrontWindowReader reader;
+    ManualApplicationScripts scripts;
+    ManualInputActivityMonitor input;
+    ManualAccessibilityTrust trust{true};
+    AutotrackerManager *tracker = nullptr;
+    std::unique_ptr<AutotrackerViewController> view;
+};
+
+} // namespace hv::test
