@@ -3,6 +3,7 @@
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -60,6 +61,9 @@ int main(int argc, char *argv[]) {
     };
     configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
         return new hv::TimeTrackerView(std::move(provider), parent);
+    };
+    configuration.windowMakers.developerConsole = [](hv::DataProvider &provider) {
+        return std::make_unique<hv::DeveloperWindowController>(provider);
     };
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
