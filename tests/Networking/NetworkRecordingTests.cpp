@@ -36,7 +36,7 @@ TEST(NetworkRecording, EachExchangeIsRecordedWithItsCredentialsMasked) {
     hv::NetworkManager client(hv::test::settingsFor(service));
     client.setTokenProvider(credentials.provider());
     client.setRecordsExchanges(true);
-    service.on("POST", "/api/v1/user", Answer::json(QJsonObject{{"id", "user-1"}}));
+    service.on("POST", "/write/v1/user", Answer::json(QJsonObject{{"id", "user-1"}}));
     const QString expired = service.issueAccessToken(inSeconds(-10));
     const QString refreshToken = service.issueRefreshToken(inSeconds(3600));
     credentials.accessToken = expired;
@@ -56,7 +56,7 @@ TEST(NetworkRecording, EachExchangeIsRecordedWithItsCredentialsMasked) {
     EXPECT_TRUE(refresh.responseData.contains(R"("token":"********")"));
 
     const Logger::NetworkItem &call = items[1];
-    EXPECT_TRUE(call.url.endsWith("/api/v1/user"));
+    EXPECT_TRUE(call.url.endsWith("/write/v1/user")) << call.url.toStdString();
     EXPECT_EQ(call.requestHeaders.value("X-Auth-Token"), hv::NetworkLog::maskedValue);
     EXPECT_EQ(call.requestData, QByteArray(R"({"name":"Ada"})"));
     EXPECT_EQ(call.responseData, QByteArray(R"({"id":"user-1"})"));

@@ -66,7 +66,12 @@ DeveloperNetworkView::DeveloperNetworkView(QWidget *parent)
     bar->addWidget(m_deleteAll);
     column->addLayout(bar);
 
-    auto *split = new QSplitter(Qt::Horizontal, this);
+    // The cover lies over the two columns; a splitter would take it for a third one.
+    auto *columns = new QWidget(this);
+    auto *columnsLayout = new QVBoxLayout(columns);
+    columnsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *split = new QSplitter(Qt::Horizontal, columns);
+    columnsLayout->addWidget(split);
     split->setChildrenCollapsible(false);
     m_model = new DeveloperNetworkListModel(this);
     m_list = new QListView(split);
@@ -82,13 +87,13 @@ DeveloperNetworkView::DeveloperNetworkView(QWidget *parent)
     split->addWidget(m_detailStack);
     split->setStretchFactor(1, 1);
     split->setSizes({sidebarIdealWidth, 650});
-    column->addWidget(split, 1);
+    column->addWidget(columns, 1);
     controlTheme::follow(m_list, [this] {
         m_list->setStyleSheet(QStringLiteral("QListView { background: %1; border-right: 1px solid %2; }")
                                   .arg(controlTheme::groupBoxBackground().name(QColor::HexArgb),
                                        controlTheme::separator().name(QColor::HexArgb)));
     });
-    m_loader = loader(split, false);
+    m_loader = loader(columns, false);
 
     connect(m_searchField, &QLineEdit::textChanged, this, &DeveloperNetworkView::setSearch);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
@@ -124,26 +129,34 @@ void DeveloperNetworkView::setSearch(const QString &search) {
 }
 
 void DeveloperNetworkView::setItem(std::optional<Logger::NetworkItem> item) {
-    const bool changed = item != m_item;
-    m_item = std::move(item);
-    if (changed) {
-        showDetail();
-        showRows();
+    if (item == m_item) {
+        return;
     }
+    m_item = std::move(item);
+    showDetail();
+    markChosenRow();
+    updateActions();
 }
 
 void DeveloperNetworkView::showRows() {
-    // Marking the chosen row again is no new choice.
-    const QScopedValueRollback showing(m_showingRows, true);
-    m_model->setItems(filteredItems());
-    // The chosen exchange stays chosen while it is hidden; its row is marked again when it is listed.
-    const int row = m_item ? m_model->rowOf(*m_item) : -1;
-    if (row >= 0) {
-        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
-    } else {
-        m_list->selectionModel()->clear();
+    {
+        const QScopedValueRollback showing(m_showingRows, true);
+        m_model->setItems(filteredItems());
     }
+    markChosenRow();
     updateActions();
+}
+
+// The chosen exchange stays chosen while it is hidden; its row is marked again when it is listed.
+void DeveloperNetworkView::markChosenRow() {
+    // Marking the chosen row is no new choice.
+    const QScopedValueRollback showing(m_showingRows, true);
+    const int row = m_item ? m_model->rowOf(*m_item) : -1;
+    if (row < 0) {
+        m_list->selectionModel()->clear();
+    } else if (m_list->currentIndex().row() != row) {
+        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void DeveloperNetworkView::showDetail() {

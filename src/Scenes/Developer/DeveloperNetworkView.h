@@ -61,6 +61,7 @@ private:
     void presentSavePanel();
     void setLoading(bool loading);
     void showRows();
+    void markChosenRow();
     void showDetail();
     void updateActions();
 

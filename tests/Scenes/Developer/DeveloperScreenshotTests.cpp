@@ -90,10 +90,10 @@ TEST_P(DeveloperScreenshots, GeneralAndLogger) {
 TEST_P(DeveloperScreenshots, NetworkListAndDetail) {
     DeveloperNetworkView &list = network();
     save("network-nothing-chosen");
-    list.list()->setCurrentIndex(list.list()->model()->index(1, 0));
+    list.list()->setCurrentIndex(list.list()->model()->index(2, 0));
     ASSERT_TRUE(spinUntil([&] { return list.detail() && list.detail()->isPrepared(); }));
     save("network-response");
-    list.list()->setCurrentIndex(list.list()->model()->index(0, 0));
+    list.list()->setCurrentIndex(list.list()->model()->index(1, 0));
     ASSERT_TRUE(spinUntil([&] { return list.detail()->isPrepared(); }));
     list.detail()->setTab(DeveloperNetworkItemView::ConsoleTab::request);
     list.setSearch("workspaces");
