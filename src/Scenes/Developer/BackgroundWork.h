@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoroFuture>
-#include <QCoroTask>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -11,9 +9,11 @@
 
 namespace hv {
 
-// Runs a function of values on the shared thread pool and resumes the awaiting coroutine on its own thread with
-// the result. The function must touch no object of the main thread: it gets copies, and gives back a value.
-template <typename Work> auto inBackground(Work work) -> QCoro::Task<decltype(work())> {
+// Runs a function of values on the shared thread pool; a coroutine awaits the future (QCoroFuture) and resumes on
+// its own thread with the result. The function must touch no object of the main thread: it gets copies, and gives
+// back a value. Keep the future in a local before awaiting it: the compiler mishandles a capturing lambda that is
+// a temporary inside a co_await expression.
+template <typename Work> auto inBackground(Work work) -> QFuture<decltype(work())> {
     using Result = decltype(work());
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
@@ -22,7 +22,7 @@ template <typename Work> auto inBackground(Work work) -> QCoro::Task<decltype(wo
         promise->addResult(work());
         promise->finish();
     });
-    co_return co_await future;
+    return future;
 }
 
 } // namespace hv

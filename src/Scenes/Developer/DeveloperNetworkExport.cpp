@@ -2,6 +2,7 @@
 
 #include "Scenes/Developer/BackgroundWork.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -169,7 +170,8 @@ QString joinedItems(const QList<Logger::NetworkItem> &items) {
 }
 
 QCoro::Task<QString> formatExport(QList<Logger::NetworkItem> items) {
-    co_return co_await inBackground([items = std::move(items)] { return joinedItems(items); });
+    QFuture<QString> text = inBackground([items = std::move(items)] { return joinedItems(items); });
+    co_return co_await text;
 }
 
 QString exportName(const Logger::NetworkItem &item) {

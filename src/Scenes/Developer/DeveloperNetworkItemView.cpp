@@ -11,6 +11,7 @@
 #include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QCoroFuture>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,7 +127,8 @@ QCoro::Task<QString> DeveloperNetworkItemView::formattedBody(std::optional<QByte
     if (!bytes || bytes->isEmpty()) {
         co_return QString();
     }
-    co_return co_await inBackground([bytes = std::move(*bytes)] { return displayedBody(bytes); });
+    QFuture<QString> text = inBackground([bytes = std::move(*bytes)] { return displayedBody(bytes); });
+    co_return co_await text;
 }
 
 void DeveloperNetworkItemView::startPreparation() {

@@ -181,6 +181,7 @@ void DeveloperNetworkView::updateActions() {
 void DeveloperNetworkView::setLoading(bool loading) {
     m_isLoading = loading;
     m_loader->setLoading(loading);
+    emit isLoadingChanged(loading);
 }
 
 void DeveloperNetworkView::exportItem(std::optional<Logger::NetworkItem> item) {

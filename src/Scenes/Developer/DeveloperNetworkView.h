@@ -53,6 +53,8 @@ public:
     LoaderModifier *loadingCover() const { return m_loader; }
 
 signals:
+    // The cover is up while an export builds its text.
+    void isLoadingChanged(bool isLoading);
     // After each export's panel has closed, saved or not.
     void exportFinished();
 

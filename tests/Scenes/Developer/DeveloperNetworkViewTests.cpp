@@ -44,12 +44,21 @@ protected:
     // Runs an export and waits until its panel has closed.
     static void exportAndWait(DeveloperNetworkView &view, std::optional<Logger::NetworkItem> item) {
         bool finished = false;
-        QObject::connect(&view, &DeveloperNetworkView::exportFinished, [&] { finished = true; });
+        QList<bool> covered;
+        const QMetaObject::Connection cover =
+            QObject::connect(&view, &DeveloperNetworkView::isLoadingChanged, [&](bool loading) {
+                covered.append(loading && view.loadingCover()->isLoading() && !view.document());
+            });
+        const QMetaObject::Connection finish =
+            QObject::connect(&view, &DeveloperNetworkView::exportFinished, [&] { finished = true; });
         view.exportItem(std::move(item));
-        EXPECT_TRUE(view.isLoading());
-        EXPECT_TRUE(view.loadingCover()->isLoading());
         ASSERT_TRUE(spinUntil([&] { return finished; }));
+        QObject::disconnect(cover);
+        QObject::disconnect(finish);
+        // Up before the text is built, down once the document is ready.
+        EXPECT_EQ(covered, (QList<bool>{true, false}));
         EXPECT_FALSE(view.isLoading());
+        EXPECT_FALSE(view.loadingCover()->isLoading());
         EXPECT_FALSE(view.document());
     }
 

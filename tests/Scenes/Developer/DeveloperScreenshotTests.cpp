@@ -108,16 +108,20 @@ TEST_P(DeveloperScreenshots, EmptyStoreAndExportLoading) {
     SavePanelAnswer cancel(std::nullopt);
     bool finished = false;
     QObject::connect(&empty, &DeveloperNetworkView::exportFinished, [&] { finished = true; });
+    QImage image;
+    QObject::connect(&empty, &DeveloperNetworkView::isLoadingChanged, [&](bool loading) {
+        if (loading) {
+            image = QImage(console->window()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(controlTheme::windowBackground());
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, console->window()->grab());
+        }
+    });
     empty.exportItem(std::nullopt);
-    ASSERT_TRUE(empty.isLoading());
-    QImage image(console->window()->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(controlTheme::windowBackground());
-    QPainter painter(&image);
-    painter.drawPixmap(0, 0, console->window()->grab());
-    painter.end();
+    ASSERT_TRUE(spinUntil([&] { return finished; }));
+    ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(image.save(QStringLiteral(HV_SCREENSHOT_DIR) + "/developer-network-loading" +
                            (GetParam() ? "-dark.png" : "-light.png")));
-    ASSERT_TRUE(spinUntil([&] { return finished; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, DeveloperScreenshots, ::testing::Values(false, true),
