@@ -9,6 +9,7 @@
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Autotracker/AutotrackerWindowController.h"
+#include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -88,6 +89,9 @@ int main(int argc, char *argv[]) {
     };
     configuration.screens.sheet = hv::makeMainWindowSheet;
     configuration.windowMakers.autotracker = &hv::AutotrackerWindowController::make;
+    configuration.windowMakers.developerConsole = [](hv::DataProvider &provider) {
+        return std::make_unique<hv::DeveloperWindowController>(provider);
+    };
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);

@@ -175,6 +175,9 @@ public:
     const AuthInfo &authInfo() const { return m_authInfo; }
     // Replaces and saves the credentials and reconnects the change feed with them.
     void update(AuthInfo authInfo);
+    // Replaces the credentials in memory only: the stored ones stay and the change feed is not touched. The
+    // network client reads them at its next request.
+    void setAuthInfo(AuthInfo authInfo) { m_authInfo = std::move(authInfo); }
 
     // Published state; each assignment is announced, also of an equal value.
     const User &user() const { return m_user; }

@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/NetworkLog.h"
 #include "ExtensionsAndHelpers/SerialQueue.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/SystemLog.h"
@@ -230,7 +231,7 @@ struct FileState {
 // Declared so that the logger queue is torn down first: it drains into the file queue, which drains last.
 struct State {
     FileState file;
-    QList<Logger::NetworkItem> networkItems;
+    NetworkLog networkLog;
     SerialQueue fileQueue{"hourvane.logger.file.queue"};
     SerialQueue dataQueue{"hourvane.logger.data.queue"};
     SerialQueue loggerQueue{"hourvane.logger.queue"};
@@ -395,17 +396,16 @@ void Logger::waitForPendingWork() {
 
 QList<Logger::NetworkItem> Logger::networkItems() {
     QList<NetworkItem> result;
-    state().dataQueue.sync([&] { result = state().networkItems; });
+    state().dataQueue.sync([&] { result = state().networkLog.items(); });
     return result;
 }
 
 void Logger::clearNetworkItems() {
-    state().dataQueue.async([] {
-        state().networkItems.clear();
-        state().networkItems.squeeze();
-    });
+    state().dataQueue.async([] { state().networkLog.clear(); });
 }
 
-void Logger::logNetwork(const QNetworkRequest &, const QNetworkReply &, const QByteArray &) {}
+void Logger::logNetwork(NetworkItem item) {
+    state().dataQueue.async([item = std::move(item)]() mutable { state().networkLog.record(std::move(item)); });
+}
 
 } // namespace hv

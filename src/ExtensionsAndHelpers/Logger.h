@@ -15,9 +15,6 @@
 #include <optional>
 #include <source_location>
 
-class QNetworkReply;
-class QNetworkRequest;
-
 namespace hv {
 
 // The one logging facility: every call reaches the system log, the crash reporter and the log file.
@@ -31,7 +28,7 @@ public:
         QDateTime timestamp;
         QString url;
         QString httpMethod;
-        int statusCode = 0;
+        qint64 statusCode = 0;
         QMap<QString, QString> requestHeaders;
         QMap<QString, QString> responseHeaders;
         std::optional<QByteArray> requestData;
@@ -55,10 +52,12 @@ public:
     // Waits until every line logged so far is in the buffer (and a flush submitted before has run).
     static void waitForPendingWork();
 
+    // The last exchanges of the network client, oldest first, each masked as it was recorded (NetworkLog); waits
+    // for the data queue.
     static QList<NetworkItem> networkItems();
     static void clearNetworkItems();
-    // The request pipeline hands every response here; the network view keeps nothing of them.
-    static void logNetwork(const QNetworkRequest &request, const QNetworkReply &response, const QByteArray &data);
+    // Queues the record of one exchange and returns at once; the masking runs on the data queue.
+    static void logNetwork(NetworkItem item);
 
     // The bare name of the function of a signature as the compiler spells it ("getTimeEntries" for a member
     // coroutine of any class and parameters); a lambda is named after the function it is written in.

@@ -27,6 +27,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <cmath>
 #include <cstring>
@@ -35,6 +36,27 @@
 namespace hv {
 
 namespace {
+
+// One exchange as the developer console lists it; the logger masks its credentials as it records it.
+Logger::NetworkItem networkItem(const QNetworkRequest &request, const QByteArray &method,
+                                const std::optional<QByteArray> &body, const QNetworkReply &reply,
+                                const QByteArray &data) {
+    Logger::NetworkItem item;
+    item.id = QUuid::createUuid();
+    item.timestamp = Clock::now();
+    item.url = QString::fromUtf8(request.url().toEncoded());
+    item.httpMethod = QString::fromLatin1(method);
+    item.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+    for (const QByteArray &name : request.rawHeaderList()) {
+        item.requestHeaders.insert(QString::fromLatin1(name), QString::fromUtf8(request.rawHeader(name)));
+    }
+    for (const auto &[name, value] : reply.rawHeaderPairs()) {
+        item.responseHeaders.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    }
+    item.requestData = body;
+    item.responseData = data;
+    return item;
+}
 
 // A request body that can be read only once. Qt sends a request again by itself when its connection closes
 // before the answer; a creation that the service applied just before the connection broke would then be applied
@@ -353,7 +375,9 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
                               reply->errorString(), isOffline()};
     }
     const QByteArray body = reply->readAll();
-    Logger::logNetwork(request.request, *reply, body);
+    if (self->recordsExchanges()) {
+        Logger::logNetwork(networkItem(request.request, request.method, request.body, *reply, body));
+    }
     // A document on a file host is whatever the host answered, an error page too: only its reader can tell.
     if (endpoint.externalBaseURL) {
         co_return Answer{body, false};
@@ -384,6 +408,11 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
             stringWithFormat(localized("The server answered with the status %d."), {QString::number(statusCode)}));
     }
     co_return Answer{body, false};
+}
+
+bool NetworkManager::recordsExchanges() const {
+    return m_recordsExchanges.value_or(ServerConfigurationManager::environment() !=
+                                       ServerConfigurationManager::Environment::prod);
 }
 
 bool NetworkManager::isOffline() const {

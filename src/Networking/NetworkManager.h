@@ -143,6 +143,10 @@ public:
     // The monitor that a failed connection asks whether the machine is offline: the process's own unless set.
     // It must outlive the client.
     void setReachability(ReachabilityManager *reachability) { m_reachability = reachability; }
+    // Whether each exchange goes to the logger's network log, for the developer console; by default only
+    // outside the production service.
+    bool recordsExchanges() const;
+    void setRecordsExchanges(bool records) { m_recordsExchanges = records; }
 
     // Sends the endpoint and reads the answer as T: a record with fromJson, a value JsonCoding reads,
     // QByteArray (the body as it is), EmptyCodable or void (the body is not read).
@@ -388,6 +392,7 @@ private:
     TokenProvider m_tokenProvider;
     SynchronousEndpointExecutor<QString> m_validateTokenExecutor;
     ReachabilityManager *m_reachability = nullptr;
+    std::optional<bool> m_recordsExchanges;
 };
 
 template <typename T> QList<T> NetworkManager::decodeRecords(const QJsonArray &array) {

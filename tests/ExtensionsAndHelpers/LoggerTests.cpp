@@ -372,9 +372,3 @@ TEST_F(LoggerTest, LinesNameTheBareFunction) {
         EXPECT_EQ(Logger::functionName(QString::fromUtf8(signature)), name) << signature;
     }
 }
-
-TEST(NetworkLog, StaysEmpty) {
-    EXPECT_TRUE(Logger::networkItems().isEmpty());
-    Logger::clearNetworkItems();
-    EXPECT_TRUE(Logger::networkItems().isEmpty());
-}

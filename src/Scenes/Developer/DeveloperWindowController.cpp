@@ -1,0 +1,29 @@
+#include "Scenes/Developer/DeveloperWindowController.h"
+
+#include "Scenes/Developer/DeveloperView.h"
+
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+constexpr QSize minimumSize{720, 420};
+}
+
+DeveloperWindowController::DeveloperWindowController(DataProvider &provider, QObject *parent)
+    : BaseNSWindowController(nullptr, parent), m_ownedWindow(std::make_unique<QWidget>()) {
+    QWidget *window = m_ownedWindow.get();
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    window->setMinimumSize(minimumSize);
+    window->resize(contentSize);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new DeveloperView(provider, window);
+    layout->addWidget(m_view);
+    windowDidLoad(window);
+}
+
+DeveloperWindowController::~DeveloperWindowController() = default;
+
+} // namespace hv

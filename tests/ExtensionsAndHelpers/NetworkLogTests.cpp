@@ -1,0 +1,84 @@
+#include "ExtensionsAndHelpers/NetworkLog.h"
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1MSJ9.c2lnbmF0dXJl");
+
+Logger::NetworkItem itemWith(QByteArray request, QByteArray response) {
+    Logger::NetworkItem item;
+    item.id = QUuid::createUuid();
+    item.url = QStringLiteral("https://api.example.test/v1/user");
+    item.httpMethod = QStringLiteral("POST");
+    item.statusCode = 200;
+    item.requestData = std::move(request);
+    item.responseData = std::move(response);
+    return item;
+}
+
+TEST(NetworkLog, MasksEveryCredentialAndLeavesTheRestByteForByte) {
+    const struct {
+        QByteArray body;
+        QByteArray masked;
+    } bodies[] = {
+        {R"({"refreshToken":"opaque-1"})", R"({"refreshToken":"********"})"},
+        {R"({"token" : "a\"b", "name":"Ada"})", R"({"token" : "********", "name":"Ada"})"},
+        {R"({"limboTokenRequest":{"hourvaneAccessToken":"x"},"exchangeToken":"y","localRefreshToken":"z"})",
+         R"({"limboTokenRequest":{"hourvaneAccessToken":"********"},"exchangeToken":"********","localRefreshToken":"********"})"},
+        {R"({"code":"123456","authorizationCode":"abc","count":3})",
+         R"({"code":"********","authorizationCode":"********","count":3})"},
+        // An error body's numeric code is no credential.
+        {R"({"code":429030,"message":"slow down"})", R"({"code":429030,"message":"slow down"})"},
+        {"Bearer " + jwt.toLatin1() + " rest", "Bearer ******** rest"},
+        // Bytes that are not text stay as they were.
+        {QByteArray("\xff\xd8\xff\x00\x10token", 10), QByteArray("\xff\xd8\xff\x00\x10token", 10)},
+        {"", ""},
+    };
+    for (const auto &[body, masked] : bodies) {
+        const Logger::NetworkItem item = NetworkLog::masked(itemWith(body, body));
+        EXPECT_EQ(item.requestData, std::optional(masked)) << body.toStdString();
+        EXPECT_EQ(item.responseData, masked) << body.toStdString();
+    }
+
+    Logger::NetworkItem item = itemWith({}, {});
+    item.requestData.reset();
+    item.url = QStringLiteral("https://api.example.test/auth/verification/code/validate?email=a%40b.c&code=1234&x=1");
+    item.requestHeaders = {{"X-Auth-Token", "opaque-access"}, {"Accept", "application/json"}};
+    item.responseHeaders = {{"x-auth-token", jwt}, {"Location", "https://x.test/?t=" + jwt}};
+    const Logger::NetworkItem masked = NetworkLog::masked(item);
+    EXPECT_EQ(masked.url, "https://api.example.test/auth/verification/code/validate?email=a%40b.c&code=********&x=1");
+    EXPECT_EQ(masked.requestHeaders,
+              (QMap<QString, QString>{{"X-Auth-Token", "********"}, {"Accept", "application/json"}}));
+    EXPECT_EQ(masked.responseHeaders,
+              (QMap<QString, QString>{{"x-auth-token", "********"}, {"Location", "https://x.test/?t=********"}}));
+    EXPECT_EQ(masked.requestData, std::nullopt);
+    EXPECT_EQ(masked.id, item.id);
+}
+
+TEST(NetworkLog, KeepsTheLatestExchangesInOrder) {
+    NetworkLog log;
+    for (int i = 0; i < NetworkLog::capacity + 20; ++i) {
+        Logger::NetworkItem item = itemWith({}, {});
+        item.statusCode = i;
+        log.record(item);
+    }
+    ASSERT_EQ(log.items().size(), NetworkLog::capacity);
+    EXPECT_EQ(log.items().first().statusCode, 20);
+    EXPECT_EQ(log.items().last().statusCode, NetworkLog::capacity + 19);
+}
+
+TEST(NetworkLog, TheLoggerRecordsMaskedItemsAndAReadSeesAClearQueuedBefore) {
+    Logger::clearNetworkItems();
+    Logger::NetworkItem item = itemWith(R"({"refreshToken":"r"})", "{}");
+    Logger::logNetwork(item);
+    const QList<Logger::NetworkItem> items = Logger::networkItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0], NetworkLog::masked(item));
+    Logger::clearNetworkItems();
+    EXPECT_TRUE(Logger::networkItems().isEmpty());
+}
+
+} // namespace
+} // namespace hv
