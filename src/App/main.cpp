@@ -3,6 +3,8 @@
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
+#include "Scenes/Settings/FeedbackView.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -61,6 +63,13 @@ int main(int argc, char *argv[]) {
     configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
         return new hv::TimeTrackerView(std::move(provider), parent);
     };
+    configuration.screens.sheet = [](const hv::MainWindowController::Sheet &sheet, QWidget *parent) -> QWidget * {
+        if (const auto *feedback = std::get_if<hv::FeedbackSheet>(&sheet)) {
+            return new hv::FeedbackView(feedback->provider, feedback->onDismiss, parent);
+        }
+        return nullptr;
+    };
+    configuration.idlePrompt = &hv::IdleTimeMessageWindowController::create;
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);
