@@ -17,6 +17,14 @@ IdleTimeWindow::IdleTimeWindow(QWidget *parent)
     setWindowTitle(localized("Idle time detected"));
 }
 
+// The activation goes to the window manager as a request of the user's (_NET_ACTIVE_WINDOW), which it grants
+// while another program is active too.
+void IdleTimeWindow::showInFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void IdleTimeWindow::dismiss() {
     m_dismissed = true;
     close();
@@ -70,9 +78,7 @@ IdleTimeMessageWindowController *IdleTimeMessageWindowController::create(DataPro
 }
 
 void IdleTimeMessageWindowController::showInFront() {
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    m_window->showInFront();
 }
 
 } // namespace hv

@@ -23,6 +23,8 @@ class IdleTimeWindow final : public QWidget {
 public:
     explicit IdleTimeWindow(QWidget *parent = nullptr);
 
+    // Raises the window and asks the window manager to make it the active one, over another program's.
+    void showInFront();
     // Closes the window for good.
     void dismiss();
     bool isDismissed() const { return m_dismissed; }
@@ -48,7 +50,6 @@ public:
                                                    const QDateTime &idleStartDate, double idleDuration);
     ~IdleTimeMessageWindowController() override;
 
-    // Raises the window and asks the window manager to make it the active one, over another program's.
     void showInFront() override;
 
     IdleTimeWindow *window() const { return m_window.get(); }

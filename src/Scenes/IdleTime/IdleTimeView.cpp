@@ -106,7 +106,6 @@ IdleTimeView::IdleTimeView(DataProvider &provider, TimeEntry timeEntry, QDateTim
     setFixedWidth(width);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 24, 20, 24);
-    outer->setSizeConstraint(QLayout::SetMinimumSize);
     m_stack = new QWidget(this);
     outer->addWidget(m_stack);
     auto *column = new QVBoxLayout(m_stack);
@@ -127,6 +126,16 @@ IdleTimeView::IdleTimeView(DataProvider &provider, TimeEntry timeEntry, QDateTim
 }
 
 IdleTimeView::~IdleTimeView() = default;
+
+// Always the prompt's width, and as high as the content laid out at it.
+QSize IdleTimeView::sizeHint() const {
+    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->sizeHint().height();
+    return {width, height};
+}
+
+QSize IdleTimeView::minimumSizeHint() const {
+    return sizeHint();
+}
 
 TaskDropdownView *IdleTimeView::taskPicker() const {
     return m_taskPicker;

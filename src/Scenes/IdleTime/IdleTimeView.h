@@ -98,6 +98,9 @@ public:
     QPushButton *addButton() const { return m_add; }
     LoaderModifier *loader() const { return m_loader; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // Any state of the view changed: a correction or the loading flag.
     void changed();

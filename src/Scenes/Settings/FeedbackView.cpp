@@ -30,6 +30,7 @@ namespace hv {
 namespace {
 
 const GroupBoxRow::Horizontal pickerRowLayout{16, 80};
+const QKeySequence submitShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
 
 QComboBox *menuPicker() {
     auto *picker = new QComboBox();
@@ -111,6 +112,8 @@ QWidget *FeedbackView::makeSection() {
     m_editor = new PlaceholderTextEditor(
         QStringLiteral("Tell us your idea, how it would help you, and where you expect to see it"));
     connect(m_editor, &PlaceholderTextEditor::textChanged, this, &FeedbackView::setText);
+    // A row laid out in a column keeps its content at its own width: the editor spans the box.
+    m_editor->setMinimumWidth(width - 2 * 20 - 2 * (GroupBoxSection::boxMargin + GroupBoxSection::horizontalInset));
     auto *textRow =
         new GroupBoxRow(GroupBoxRow::Vertical{}, GroupBoxRow::Title::key(QStringLiteral("Share your feedback")),
                         std::nullopt, true, m_editor);
@@ -134,14 +137,15 @@ QWidget *FeedbackView::makeButtonRow() {
     m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(m_cancel, &QPushButton::clicked, this, &FeedbackView::cancel);
     m_submit = new FormButton(localized("Submit"), FormButton::Style::prominent, row);
-    m_submit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_submit->setShortcut(submitShortcut);
     connect(m_submit, &QPushButton::clicked, this, &FeedbackView::submit);
     // Return belongs to the text: it starts a new line, and neither submits nor cancels.
     for (FormButton *button : {m_cancel, m_submit}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    // The spinner stands over the label, so the button keeps its size while a request runs.
+    // The spinner takes the label's place while a request runs, and the button keeps its size.
+    m_submit->setFixedWidth(m_submit->sizeHint().width());
     m_submitSpinner = new HourvaneLoaderView(m_submit);
     m_submitSpinner->setSize(10);
     m_submitSpinner->stopAnimating();
@@ -163,6 +167,11 @@ void FeedbackView::reload() {
     m_content->setEnabled(!m_isLoading);
     m_cancel->setEnabled(!m_isLoading);
     m_submit->setEnabled(!isSubmitDisabled());
+    if (m_submit->text().isEmpty() != m_isLoading) {
+        m_submit->setText(m_isLoading ? QString() : localized("Submit"));
+        // A new label sets the button's shortcut from its mnemonic.
+        m_submit->setShortcut(submitShortcut);
+    }
     if (m_isLoading) {
         m_submitSpinner->setGeometry(m_submit->rect());
         m_submitSpinner->startAnimating();
