@@ -10,6 +10,7 @@
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
+#include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[]) {
     configuration.windowMakers.developerConsole = [](hv::DataProvider &provider) {
         return std::make_unique<hv::DeveloperWindowController>(provider);
     };
+    configuration.idlePrompt = &hv::IdleTimeMessageWindowController::create;
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);

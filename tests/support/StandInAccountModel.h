@@ -110,6 +110,9 @@ struct StandInAccountModel {
     QJsonObject feedbackOptions;
     // What the feedback form sent, with the "Accept-Language" it came with under "language".
     QList<QJsonObject> feedback;
+    // Submissions accepted per day (UTC, "yyyy-MM-dd"); beyond the limit the service refuses with its code 429030.
+    QMap<QString, int> feedbackPerDay;
+    int feedbackDailyLimit = 5;
     // By workspace id: the survey offered, and the answers once sent (a second answer is refused).
     QMap<QString, QJsonObject> surveys;
     QMap<QString, QJsonObject> surveyAnswers;

@@ -1,6 +1,7 @@
 #include "support/StandInAccountModel.h"
 #include "support/StandInService.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTimeZone>
@@ -362,6 +363,11 @@ Answer sendFeedback(Call &call) {
         !feedback.value(QStringLiteral("productResearch")).isBool()) {
         return badRequest(QStringLiteral("Feedback is incomplete"));
     }
+    int &sentToday = call.model.feedbackPerDay[QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate)];
+    if (sentToday >= call.model.feedbackDailyLimit) {
+        return Answer::error(429, std::nullopt, QStringLiteral("Feedback limit reached"), std::nullopt, 429030);
+    }
+    ++sentToday;
     feedback.insert(QStringLiteral("language"), language(call));
     call.model.feedback.append(feedback);
     return ok();

@@ -1,5 +1,6 @@
 #include "Scenes/Settings/MainWindowSheets.h"
 
+#include "Scenes/Settings/FeedbackView.h"
 #include "Scenes/Settings/SurveyView.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,10 @@ struct SheetContent {
         }
         return new SurveyView(*sheet.provider, sheet.survey, sheet.onDismiss, parent);
     }
-    QWidget *operator()(const FeedbackSheet &) const { return nullptr; }
+    // The form takes its dialog's Escape and close as its own Cancel.
+    QWidget *operator()(const FeedbackSheet &sheet) const {
+        return new FeedbackView(sheet.provider, sheet.onDismiss, parent);
+    }
 };
 
 } // namespace

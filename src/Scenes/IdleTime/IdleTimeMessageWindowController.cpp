@@ -1,0 +1,84 @@
+#include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/IdleTime/IdleTimeView.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace hv {
+
+IdleTimeWindow::IdleTimeWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    // Desktop title bars have no subtitle: the title alone says it.
+    setWindowTitle(localized("Idle time detected"));
+}
+
+// The activation goes to the window manager as a request of the user's (_NET_ACTIVE_WINDOW), which it grants
+// while another program is active too.
+void IdleTimeWindow::showInFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void IdleTimeWindow::dismiss() {
+    m_dismissed = true;
+    close();
+}
+
+void IdleTimeWindow::closeEvent(QCloseEvent *event) {
+    if (m_dismissed) {
+        QWidget::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+void IdleTimeWindow::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+IdleTimeMessageWindowController::IdleTimeMessageWindowController(std::unique_ptr<IdleTimeWindow> window,
+                                                                 IdleTimeView *view)
+    : m_window(std::move(window)), m_view(view), m_base(m_window.get()) {}
+
+IdleTimeMessageWindowController::~IdleTimeMessageWindowController() = default;
+
+IdleTimeMessageWindowController *IdleTimeMessageWindowController::create(DataProvider &provider,
+                                                                         const TimeEntry &timeEntry,
+                                                                         const QDateTime &idleStartDate,
+                                                                         double idleDuration) {
+    auto window = std::make_unique<IdleTimeWindow>();
+    window->resize(contentSize);
+    const QPointer<IdleTimeWindow> weakWindow(window.get());
+    const QPointer<DataProvider> weakProvider(&provider);
+    auto onDismiss = [weakWindow, weakProvider] {
+        if (weakWindow) {
+            weakWindow->dismiss();
+        }
+        if (weakProvider) {
+            idleTimeManager(*weakProvider).clearWindowController();
+        }
+    };
+    auto *view = new IdleTimeView(provider, timeEntry, idleStartDate, idleDuration, onDismiss, window.get());
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    // As high as the prompt's content, at its width.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return new IdleTimeMessageWindowController(std::move(window), view);
+}
+
+void IdleTimeMessageWindowController::showInFront() {
+    m_window->showInFront();
+}
+
+} // namespace hv

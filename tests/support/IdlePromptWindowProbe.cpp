@@ -1,0 +1,130 @@
+// The idle prompt's window as a window manager treats it, on Qt's X11 platform. "other" shows a window of
+// another program and waits; "prompt <folder>" waits until a window of another program is active, brings the
+// prompt's window to the front as idle detection does, writes a picture of the screen as
+// "IdlePrompt-window-manager.png" into the folder, asks the window manager to close it, dismisses it, and
+// prints what became of it as "name=value" words.
+#include "Platform/X11Connection.h"
+#include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace {
+
+void spin(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+bool settles(const std::function<bool()> &state) {
+    for (int i = 0; i < 500 && !state(); ++i) {
+        spin(10);
+    }
+    return state();
+}
+
+xcb_connection_t *connection() {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    return display ? display->connection : nullptr;
+}
+
+xcb_window_t root() {
+    const auto x11 = hv::qtX11Connection();
+    const auto *display = std::get_if<hv::X11Connection>(&x11);
+    return display ? display->root : 0;
+}
+
+xcb_atom_t atom(const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+std::vector<std::uint32_t> property(xcb_window_t window, const char *name, xcb_atom_t type) {
+    std::vector<std::uint32_t> values;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection(), xcb_get_property(connection(), 0, window, atom(name), type, 0, 64), nullptr);
+    if (reply) {
+        const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        std::free(reply);
+    }
+    return values;
+}
+
+xcb_window_t activeWindow() {
+    const std::vector<std::uint32_t> active = property(root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+// Asks the window manager to close the window, as its close button, its menu and Alt+F4 do.
+void requestClose(const QWidget &window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.winId());
+    event.type = atom("_NET_CLOSE_WINDOW");
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2; // from a pager, which the window manager carries out at once
+    xcb_send_event(connection(), 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "other") == 0) {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Another program"));
+        other.setGeometry(100, 100, 400, 300);
+        other.show();
+        other.activateWindow();
+        spin(30000);
+        return 0;
+    }
+    if (argc < 3 || !connection()) {
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (!settles([] { return activeWindow() != 0; })) {
+        std::fprintf(stderr, "no other window became active\n");
+        return 3;
+    }
+    hv::IdleTimeWindow prompt;
+    auto *layout = new QVBoxLayout(&prompt);
+    layout->addWidget(new QLabel(QStringLiteral("You have been idle for 20 min"), &prompt));
+    prompt.resize(382, 200);
+    prompt.showInFront();
+    const bool active = settles([&] { return activeWindow() == xcb_window_t(prompt.winId()); });
+    spin(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/IdlePrompt-window-manager.png"));
+    requestClose(prompt);
+    spin(500);
+    const bool closedByWindowManager = !prompt.isVisible();
+    prompt.dismiss();
+    std::printf("active=%d closedByWindowManager=%d dismissed=%d\n", int(active), int(closedByWindowManager),
+                int(!prompt.isVisible()));
+    return 0;
+}
