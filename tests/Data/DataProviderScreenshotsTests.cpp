@@ -25,6 +25,11 @@ protected:
                    }});
         // Waits the fixture armed are no sleep of a run.
         othersWaits = time.pendingWaits();
+        // The folder lives as long as the process: images an earlier test left would stand in for missing ones.
+        const QDir folder(screenshotsDirectory().value_or(home.path()));
+        for (const QString &name : folder.entryList({QStringLiteral("SC_*.jpg")}, QDir::Files)) {
+            QFile::remove(folder.filePath(name));
+        }
     }
 
     // Runs the work to its end, moving the time on a second at a time whenever it sleeps; an upload on its way

@@ -65,7 +65,7 @@ TEST_F(WorkspaceState, AReloadedWorkspaceIsTheOnlyOneStored) {
 TEST_F(WorkspaceState, AnAnswerAfterTheSessionEndedWritesNothing) {
     storedWorkspace(QStringLiteral("w1"));
     model.workspaces[QStringLiteral("w1")].json.insert(QStringLiteral("name"), QStringLiteral("Renamed Studio"));
-    const QString published = provider->workspace().name;
+    const std::optional<QString> published = provider->workspace().name;
 
     QCoro::Task<Workspace> fetching = provider->fetchWorkspace();
     provider->endSession();
