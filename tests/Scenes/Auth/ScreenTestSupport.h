@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -40,9 +41,11 @@ public:
 public slots:
     void open(const QUrl &url) {
         opened.append(url);
-        QTimer::singleShot(0, this, [this] {
+        // Like the provider, the answer carries the attempt's state back as it was sent.
+        const QString state = QUrlQuery(url).queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded);
+        QTimer::singleShot(0, this, [this, state] {
             SystemBrowserAuthenticationSession::deliver(
-                QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=") + code));
+                QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=") + code + QStringLiteral("&state=") + state));
         });
     }
 };
