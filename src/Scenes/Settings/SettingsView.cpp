@@ -268,8 +268,11 @@ void SettingsView::applyColors() {
 
 void SettingsView::setDropdownOpen(bool open) {
     m_dropdownIsOpen = open;
-    // The open list stays usable; everything behind it waits until it closes.
-    m_content->setEnabled(!open);
+    // Every row waits until the list closes. The picker itself stays enabled: disabling its field would close
+    // the open list, whose rows can still be chosen.
+    for (QAbstractButton *row : std::as_const(m_rows)) {
+        row->setEnabled(!open);
+    }
 }
 
 void SettingsView::showEvent(QShowEvent *event) {

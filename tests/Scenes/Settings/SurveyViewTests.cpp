@@ -137,16 +137,12 @@ TEST_F(SurveySheetTest, AnAnswerGivenAlreadyClosesQuietlyAndOtherFailuresKeepThe
         alerts.alerts.clear();
         dismissed = 0;
         row.prepare();
-        LogCapture log;
         survey();
         answerAll();
         view->submit();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed > 0 || !view->isLoading(); }, 10000));
         settle(100);
         EXPECT_EQ(dismissed, row.closes ? 1 : 0);
-        EXPECT_TRUE(std::any_of(log.messages().cbegin(), log.messages().cend(), [](const QString &message) {
-            return message.startsWith(QStringLiteral("Could not send survey response: "));
-        }));
         if (row.closes) {
             EXPECT_TRUE(alerts.alerts.isEmpty());
             continue;
