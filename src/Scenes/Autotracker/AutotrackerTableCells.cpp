@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 namespace hv {
 
@@ -29,6 +28,36 @@ bool isPress(const QEvent *event) {
 }
 
 } // namespace
+
+void paintCheckbox(QPainter &painter, const QRect &box, Qt::CheckState state, bool enabled) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(enabled ? 1.0 : 0.45);
+    const QRectF frame = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (state == Qt::Unchecked) {
+        painter.setPen(QPen(controlTheme::fieldBorder(), 1));
+        painter.setBrush(controlTheme::fieldBackground());
+        painter.drawRoundedRect(frame, 3, 3);
+        painter.restore();
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(controlTheme::controlAccent());
+    painter.drawRoundedRect(frame, 3, 3);
+    QPen mark(Qt::white, 1.6);
+    mark.setCapStyle(Qt::RoundCap);
+    mark.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(mark);
+    const QRectF inner = frame.adjusted(3, 3, -3, -3);
+    if (state == Qt::PartiallyChecked) {
+        painter.drawLine(QPointF(inner.left(), inner.center().y()), QPointF(inner.right(), inner.center().y()));
+    } else {
+        painter.drawPolyline(QList<QPointF>{{inner.left(), inner.center().y()},
+                                            {inner.left() + inner.width() * 0.4, inner.bottom()},
+                                            {inner.right(), inner.top()}});
+    }
+    painter.restore();
+}
 
 AutotrackerTableModel::AutotrackerTableModel(QList<Column> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
@@ -112,22 +141,7 @@ void AutotrackerCheckboxTableCellView::paint(QPainter *painter, const QStyleOpti
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
-    QStyleOptionButton box;
-    box.rect = checkboxRect(option.rect);
-    box.palette = option.palette;
-    box.state = QStyle::State_Enabled;
-    switch (Qt::CheckState(index.data(Qt::CheckStateRole).toInt())) {
-    case Qt::Checked:
-        box.state |= QStyle::State_On;
-        break;
-    case Qt::PartiallyChecked:
-        box.state |= QStyle::State_NoChange;
-        break;
-    case Qt::Unchecked:
-        box.state |= QStyle::State_Off;
-        break;
-    }
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+    paintCheckbox(*painter, checkboxRect(option.rect), Qt::CheckState(index.data(Qt::CheckStateRole).toInt()), true);
 }
 
 bool AutotrackerCheckboxTableCellView::editorEvent(QEvent *event, QAbstractItemModel *model,
@@ -171,11 +185,13 @@ void AutotrackerActionTableCellView::paint(QPainter *painter, const QStyleOption
 
     const bool added = index.data(AutotrackerTableModel::timeEntryAddedRole).toBool();
     const QRect button = buttonRect(option.rect);
-    if (!added && (option.state & QStyle::State_MouseOver)) {
+    // The icons are drawn in the accent colour: on a selected row they stand on a chip of the window's colour.
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected || (!added && (option.state & QStyle::State_MouseOver))) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(controlTheme::separator());
+        painter->setBrush(selected ? controlTheme::windowBackground() : controlTheme::separator());
         painter->drawRoundedRect(button, 5, 5);
         painter->restore();
     }
@@ -231,7 +247,7 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
             m_actionCell = new AutotrackerActionTableCellView(this);
             setItemDelegateForColumn(i, m_actionCell);
             m_header->setSectionResizeMode(i, QHeaderView::Fixed);
-            m_header->resizeSection(i, 120);
+            m_header->resizeSection(i, 128);
         }
     }
     connect(m_header, &QHeaderView::sectionClicked, this, &AutotrackerTableView::headerClicked);

@@ -14,6 +14,10 @@ namespace hv {
 class CheckboxTableHeaderCell;
 class CustomTableHeaderView;
 
+// The tables' checkbox, in the theme's colours: an outlined box, filled with the accent colour and a white
+// check or dash when on or mixed.
+void paintCheckbox(QPainter &painter, const QRect &box, Qt::CheckState state, bool enabled);
+
 // Told when the user asks for one tracked item of the items table to become a time entry.
 class AutotrackerTableActionCellProtocol {
 public:

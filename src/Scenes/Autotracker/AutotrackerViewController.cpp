@@ -83,6 +83,8 @@ AutotrackerViewController::AutotrackerViewController(QWidget *parent)
     : QWidget(parent), m_itemsCheckboxHeaderCell(new CheckboxTableHeaderCell(this)),
       m_groupCheckboxHeaderCell(new CheckboxTableHeaderCell(this)), m_currentlySelectedDay(Clock::now()) {
     buildViews();
+    // The controls' palette (buttons, checkboxes, scroll bars) follows the application's theme.
+    controlTheme::follow(this);
 }
 
 AutotrackerViewController::~AutotrackerViewController() {
@@ -263,7 +265,8 @@ void AutotrackerViewController::setupItemsTableView() {
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(8, QHeaderView::Fixed);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
-    for (const auto &[column, width] : {std::pair{1, 150}, {3, 160}, {4, 86}, {5, 86}, {6, 80}, {7, 56}}) {
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    for (const auto &[column, width] : {std::pair{1, 120}, {4, 80}, {5, 80}, {6, 76}, {7, 52}}) {
         header->resizeSection(column, width);
     }
 }
@@ -292,7 +295,8 @@ void AutotrackerViewController::setupGroupTable() {
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    for (const auto &[column, width] : {std::pair{2, 140}, {3, 56}, {4, 80}}) {
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    for (const auto &[column, width] : {std::pair{3, 50}, {4, 72}}) {
         header->resizeSection(column, width);
     }
 }
@@ -970,9 +974,13 @@ void AutotrackerViewController::hideEvent(QHideEvent *event) {
 
 void AutotrackerViewController::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    // A layout pass keeps a hidden pane collapsed; it is no choice of the user's, so nothing is recorded.
+    // A layout pass keeps a hidden pane collapsed; it is no choice of the user's, so nothing is recorded. The
+    // shown pane takes its place once the window has its width.
     if (m_manager && m_manager->isGroupViewHidden()) {
         moveGroupPaneDivider(false);
+    } else if (m_manager && !m_groupPanePlaced && m_splitView->width() > 1) {
+        moveGroupPaneDivider(true);
+        m_groupPanePlaced = true;
     }
 }
 

@@ -197,6 +197,7 @@ private:
     QString m_searchText;
     std::optional<bool> m_isRecording;
     bool m_observing = false;
+    bool m_groupPanePlaced = false;
 };
 
 template <> struct RawValues<AutotrackerViewController::SelectionSortColumn> {

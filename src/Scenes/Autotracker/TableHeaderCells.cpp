@@ -1,11 +1,12 @@
 #include "Scenes/Autotracker/TableHeaderCells.h"
 
+#include "Scenes/Autotracker/AutotrackerTableCells.h"
+
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 namespace hv {
 
@@ -84,25 +85,7 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
     }
 
     if (logicalIndex == 0 && m_checkboxCell) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.rect = checkboxRect();
-        option.state = QStyle::State_None;
-        if (m_checkboxCell->isEnabled()) {
-            option.state |= QStyle::State_Enabled;
-        }
-        switch (m_checkboxCell->checkState()) {
-        case Qt::Checked:
-            option.state |= QStyle::State_On;
-            break;
-        case Qt::PartiallyChecked:
-            option.state |= QStyle::State_NoChange;
-            break;
-        case Qt::Unchecked:
-            option.state |= QStyle::State_Off;
-            break;
-        }
-        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, painter, this);
+        paintCheckbox(*painter, checkboxRect(), m_checkboxCell->checkState(), m_checkboxCell->isEnabled());
         painter->restore();
         return;
     }
