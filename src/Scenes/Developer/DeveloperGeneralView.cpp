@@ -45,7 +45,15 @@ DeveloperGeneralView::DeveloperGeneralView(DataProvider &provider, QWidget *pare
         m_buttons.append(button);
     }
     column->addStretch(1);
-    controlTheme::follow(this);
+    controlTheme::follow(this, [this] {
+        setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
+                           "padding: 4px 14px; } QPushButton:hover { border-color: %4; } "
+                           "QPushButton:pressed { background: %3; }")
+                .arg(controlTheme::label().name(QColor::HexArgb), controlTheme::fieldBackground().name(QColor::HexArgb),
+                     controlTheme::fieldBorder().name(QColor::HexArgb),
+                     controlTheme::controlAccent().name(QColor::HexArgb)));
+    });
 }
 
 void DeveloperGeneralView::showNotification() {
