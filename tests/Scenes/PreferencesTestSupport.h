@@ -46,13 +46,12 @@ private:
     std::optional<QByteArray> m_old;
 };
 
-// A signed-in session on virtual time, on Thursday 4 March 2027 at 11:00 in Berlin, with the application's
+// A signed-in session on virtual time, in Berlin, with the application's
 // preferences, the idle time and the input of the test's own, and a window for the tab under test.
 class PreferencesTest : public RunningEntryTest {
 protected:
     void SetUp() override {
         RunningEntryTest::SetUp();
-        time.advanceTo(QDateTime(QDate(2027, 3, 4), QTime(10, 0), Qt::UTC));
         setSleepScale(controlsSleepScale);
         setDarkTheme(false);
         forgetPreferences();

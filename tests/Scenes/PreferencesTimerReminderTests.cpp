@@ -25,8 +25,14 @@ QDateTime today(int hour, int minute) {
     return QDateTime(QDate(2027, 3, 4), QTime(hour, minute), QTimeZone("Europe/Berlin"));
 }
 
+// On Thursday 4 March 2027 at 11:00 in Berlin.
 class ReminderSection : public PreferencesTest {
 protected:
+    void SetUp() override {
+        PreferencesTest::SetUp();
+        time.advanceTo(QDateTime(QDate(2027, 3, 4), QTime(10, 0), Qt::UTC));
+    }
+
     // Reminders on, every 20 minutes, from 09:00 to 17:00 on the working week, unless the test says otherwise.
     Section *makeSection(const std::function<void(Config &)> &adjust = {}) {
         Config config = reminderManager(*provider).config();

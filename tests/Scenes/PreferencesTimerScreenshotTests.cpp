@@ -1,10 +1,13 @@
 #include "PreferencesTestSupport.h"
 #include "ScreenshotSupport.h"
 
+#include "Scenes/Preferences/Autotracker/PreferencesAutotrackerView.h"
+#include "Scenes/Preferences/Timer/PreferencesTimerDefaultProjectSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerIdleTimeSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerPomodoroSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerReminderSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerView.h"
+#include "Services/AutotrackerManager.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -88,6 +91,44 @@ TEST_P(TimerTabScreenshot, LockedWorkspace) {
     makeTab();
     ASSERT_TRUE(tab->isLocked());
     save(QStringLiteral("locked"));
+}
+
+// The default-project section on its own, in each of its states.
+TEST_P(TimerTabScreenshot, DefaultProjectSection) {
+    using DefaultProject = WorkspaceLocalPreferences::DefaultProject;
+    const QJsonObject json = model.addProject(QStringLiteral("w1"), QStringLiteral("Website redesign"));
+    const Project project = Project::fromJson(json);
+    const auto picture = [&](const DefaultProject &stored, const QString &name) {
+        provider->setDefaultProjectPreference(stored);
+        auto *section = show(new PreferencesTimerDefaultProjectSection(*provider));
+        section->setFixedWidth(460);
+        ASSERT_TRUE(spinUntil([&] { return !section->isBusy(); }, 10000));
+        window->adjustSize();
+        save(QStringLiteral("default-project-") + name);
+        delete section;
+    };
+    layout->setContentsMargins(20, 20, 20, 20);
+    picture(DefaultProject::none(), QStringLiteral("off"));
+    picture(DefaultProject::lastUsed(), QStringLiteral("last-used"));
+    picture(DefaultProject::specific(project.id), QStringLiteral("specific"));
+    service.on("GET", QStringLiteral("/api/v1/workspaces/w1/projects/") + project.id,
+               Answer::error(500, 500, QStringLiteral("down")));
+    picture(DefaultProject::specific(project.id), QStringLiteral("locked"));
+}
+
+TEST_P(TimerTabScreenshot, AutotrackerTab) {
+    AutotrackerManager::install(*provider);
+    auto *autotracker = show(new PreferencesAutotrackerView(*provider));
+    window->adjustSize();
+    savePicture(QStringLiteral("preferences-autotracker-fresh"));
+    provider->autotrackerManager()->setAutotrackerMinTrackerDetectionTime(25);
+    provider->autotrackerManager()->setAutotrackerHideAddedItems(false);
+    provider->autotrackerManager()->setAutotrackerTrackURLEnabled(true);
+    provider->autotrackerManager()->setGroupByDescription(true);
+    delete autotracker;
+    show(new PreferencesAutotrackerView(*provider));
+    window->adjustSize();
+    savePicture(QStringLiteral("preferences-autotracker-changed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, TimerTabScreenshot, ::testing::Values(false, true),

@@ -1,5 +1,6 @@
 #include "PreferencesTestSupport.h"
 
+#include "Scenes/Preferences/Timer/PreferencesTimerDefaultProjectSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerIdleTimeSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerPomodoroSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerReminderSection.h"
@@ -74,11 +75,12 @@ TEST_F(TimerTab, SwitchesShowTheStoredValuesOfANewTab) {
 TEST_F(TimerTab, SectionsStackInTheirOrderAndTheStoreEditionHasNoIdleSection) {
     makeTab();
     const QList<GroupBoxSection *> standalone = tab->sections();
-    ASSERT_EQ(standalone.size(), 4);
+    ASSERT_EQ(standalone.size(), 5);
     EXPECT_EQ(standalone.at(0), tab->reminderSection());
     EXPECT_EQ(standalone.at(1), tab->pomodoroSection());
-    EXPECT_EQ(standalone.at(2), tab->automationSection());
-    EXPECT_EQ(standalone.at(3), tab->idleTimeSection());
+    EXPECT_EQ(standalone.at(2), tab->defaultProjectSection());
+    EXPECT_EQ(standalone.at(3), tab->automationSection());
+    EXPECT_EQ(standalone.at(4), tab->idleTimeSection());
     for (qsizetype i = 1; i < standalone.size(); ++i) {
         EXPECT_LT(standalone.at(i - 1)->geometry().bottom(), standalone.at(i)->geometry().top());
     }
@@ -87,7 +89,7 @@ TEST_F(TimerTab, SectionsStackInTheirOrderAndTheStoreEditionHasNoIdleSection) {
     makeTab(GlobalSettings::AppType::AppStore);
     EXPECT_EQ(tab->idleTimeSection(), nullptr);
     EXPECT_TRUE(tab->findChildren<PreferencesTimerIdleTimeSection *>().isEmpty());
-    EXPECT_EQ(tab->sections().size(), 3);
+    EXPECT_EQ(tab->sections().size(), 4);
     EXPECT_EQ(tab->sections().last(), tab->automationSection());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "Scenes/Preferences/Timer/PreferencesTimerDefaultProjectSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerIdleTimeSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerPomodoroSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerReminderSection.h"
@@ -73,6 +74,7 @@ PreferencesTimerView::PreferencesTimerView(DataProvider &provider, GlobalSetting
     column->setSpacing(sectionSpacing);
     m_reminders = new PreferencesTimerReminderSection(provider, m_content);
     m_pomodoro = new PreferencesTimerPomodoroSection(provider, m_content);
+    m_defaultProject = new PreferencesTimerDefaultProjectSection(provider, m_content);
     m_automation = makeAutomationSection();
     if (appType != GlobalSettings::AppType::AppStore) {
         m_idleTime = new PreferencesTimerIdleTimeSection(provider, m_content);
@@ -106,7 +108,7 @@ GroupBoxSection *PreferencesTimerView::makeAutomationSection() {
 }
 
 QList<GroupBoxSection *> PreferencesTimerView::sections() const {
-    QList<GroupBoxSection *> stacked{m_reminders, m_pomodoro, m_automation};
+    QList<GroupBoxSection *> stacked{m_reminders, m_pomodoro, m_defaultProject, m_automation};
     if (m_idleTime) {
         stacked.append(m_idleTime);
     }

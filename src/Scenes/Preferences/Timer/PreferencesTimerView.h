@@ -13,13 +13,14 @@ namespace hv {
 class DataProvider;
 class GroupBoxRow;
 class GroupBoxSection;
+class PreferencesTimerDefaultProjectSection;
 class PreferencesTimerIdleTimeSection;
 class PreferencesTimerPomodoroSection;
 class PreferencesTimerReminderSection;
 
 // The Timer tab of the preferences window: a scrolling page, 500 points wide and at most 550 high, stacking
-// the reminder and Pomodoro sections, the six switches that stop and start the timer by themselves, and the
-// idle-time section outside the application-store edition. Every change is stored at once by the section or
+// the reminder, Pomodoro and default-project sections, the six switches that stop and start the timer by themselves,
+// and the idle-time section outside the application-store edition. Every change is stored at once by the section or
 // switch that made it.
 //
 // While the workspace is locked nothing on the page reacts. The lock is read each time the tab is shown, and
@@ -39,6 +40,7 @@ public:
     QList<GroupBoxSection *> sections() const;
     PreferencesTimerReminderSection *reminderSection() const { return m_reminders; }
     PreferencesTimerPomodoroSection *pomodoroSection() const { return m_pomodoro; }
+    PreferencesTimerDefaultProjectSection *defaultProjectSection() const { return m_defaultProject; }
     GroupBoxSection *automationSection() const { return m_automation; }
     // None in the application-store edition.
     PreferencesTimerIdleTimeSection *idleTimeSection() const { return m_idleTime; }
@@ -60,6 +62,7 @@ private:
     QWidget *m_content = nullptr;
     PreferencesTimerReminderSection *m_reminders = nullptr;
     PreferencesTimerPomodoroSection *m_pomodoro = nullptr;
+    PreferencesTimerDefaultProjectSection *m_defaultProject = nullptr;
     GroupBoxSection *m_automation = nullptr;
     PreferencesTimerIdleTimeSection *m_idleTime = nullptr;
     QList<GroupBoxRow *> m_automationRows;
