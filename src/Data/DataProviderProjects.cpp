@@ -1,4 +1,5 @@
 #include "Data/DataProvider.h"
+#include "Data/DefaultProjectChoice.h"
 
 #include "Data/Required.h"
 #include "ExtensionsAndHelpers/Launch.h"
@@ -21,6 +22,14 @@ const QString defaultProjectIdsKey = QStringLiteral("defaultProjectIds");
 
 HourvaneError permissionRefusal() {
     return HourvaneError::unknown(localized("You don't have permission to perform this action."));
+}
+
+// The project cannot be the default any more: the service has no such project or refuses it, it is archived,
+// or offline no usable copy of it is stored.
+bool isUnavailableForGood(const HourvaneError &failure) {
+    return failure.isServerError(HourvaneError::Server::notFound) ||
+           failure.isServerError(HourvaneError::Server::forbidden) ||
+           failure.kind() == HourvaneError::Kind::projectNotFound || failure == permissionRefusal();
 }
 
 // A dictionary of the older defaults from workspace ids to values of one kind; any other content counts as
@@ -215,37 +224,52 @@ void DataProvider::refreshDefaultProject() {
 }
 
 QCoro::Task<> DataProvider::refreshLastUsedDefaultProject() {
-    const SessionGuard guard(this);
-    std::optional<QString> id;
-    try {
-        id = co_await lastUsedProjectId();
-    } catch (const std::exception &) {
-        // Any failure leaves the choice without a project until the next refresh.
-    }
-    if (guard) {
-        setDefaultProjectPreference(DefaultProject::lastUsed(id));
-    }
+    return hv::refreshLastUsedDefaultProject(*this, {});
 }
 
 QCoro::Task<> DataProvider::validateSpecificDefaultProject() {
-    const auto id = defaultProjectPreference().projectId();
+    return hv::validateSpecificDefaultProject(*this, {});
+}
+
+QCoro::Task<> refreshLastUsedDefaultProject(DataProvider &provider, std::function<bool()> stillWanted) {
+    const SessionGuard guard(&provider);
+    std::optional<QString> id;
+    try {
+        id = co_await provider.lastUsedProjectId();
+    } catch (const std::exception &) {
+        // Any failure leaves the choice without a project until the next refresh.
+    }
+    if (guard && (!stillWanted || stillWanted())) {
+        guard->setDefaultProjectPreference(DefaultProject::lastUsed(id));
+    }
+}
+
+// Only an answer about the project itself ends the choice; a failed connection, a timeout or another failure of
+// the service keeps it for the next check.
+QCoro::Task<> validateSpecificDefaultProject(DataProvider &provider, std::function<bool()> stillWanted) {
+    const auto id = provider.defaultProjectPreference().projectId();
     if (!id) {
         throw HourvaneError(HourvaneError::Kind::noProjectId);
     }
-    const SessionGuard guard(this);
+    const SessionGuard guard(&provider);
     std::optional<Project> fetched;
     std::optional<HourvaneError> failure;
     try {
-        fetched = co_await fetchProject(*id);
+        fetched = co_await provider.fetchProject(*id);
     } catch (const HourvaneError &error) {
         failure = error;
     }
     guard.check();
+    const bool wanted = !stillWanted || stillWanted();
     if (failure) {
-        setDefaultProjectPreference(DefaultProject::none());
+        if (wanted && isUnavailableForGood(*failure)) {
+            guard->setDefaultProjectPreference(DefaultProject::none());
+        }
         throw *failure;
     }
-    setDefaultProjectPreference(DefaultProject::specific(fetched->id));
+    if (wanted) {
+        guard->setDefaultProjectPreference(DefaultProject::specific(fetched->id));
+    }
 }
 
 void DataProvider::migrateDefaultProjectPreferences() {

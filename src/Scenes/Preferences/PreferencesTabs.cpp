@@ -1,6 +1,8 @@
 #include "Scenes/Preferences/PreferencesTab.h"
 
+#include "Scenes/Preferences/Autotracker/PreferencesAutotrackerView.h"
 #include "Scenes/Preferences/General/PreferencesGeneralView.h"
+#include "Scenes/Preferences/Timer/PreferencesTimerView.h"
 
 namespace hv {
 
@@ -11,6 +13,13 @@ QList<PreferencesTab> preferencesTabs() {
          [](DataProvider &provider, GlobalSettings::AppType appType) {
              return new PreferencesGeneralView(provider, appType);
          }},
+        {Preferences::timer, QStringLiteral("Timer"), QStringLiteral("timer"), false,
+         [](DataProvider &provider, GlobalSettings::AppType appType) {
+             return new PreferencesTimerView(provider, appType);
+         }},
+        {Preferences::autotracker, QStringLiteral("Auto Tracker"),
+         QStringLiteral("menubar.dock.rectangle.badge.record"), true,
+         [](DataProvider &provider, GlobalSettings::AppType) { return new PreferencesAutotrackerView(provider); }},
     };
 }
 

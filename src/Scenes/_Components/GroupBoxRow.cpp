@@ -48,7 +48,9 @@ GroupBoxRow::GroupBoxRow(Layout layout, Title title, std::optional<Title> subtit
     : QWidget(parent), m_layout(std::move(layout)), m_title(std::move(title)), m_subtitle(std::move(subtitle)),
       m_required(required), m_content(content) {
     QWidget *titleBlock = makeTitleBlock();
-    const bool flexible = !std::holds_alternative<Vertical>(m_layout);
+    // A vertical row spans the section when its content grows, as a strip of cells does.
+    const bool contentGrows = m_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    const bool flexible = !std::holds_alternative<Vertical>(m_layout) || contentGrows;
     setSizePolicy(flexible ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
     if (const auto *horizontal = std::get_if<Horizontal>(&m_layout)) {
         auto *row = new QHBoxLayout(this);
@@ -68,7 +70,7 @@ GroupBoxRow::GroupBoxRow(Layout layout, Title title, std::optional<Title> subtit
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(verticalSpacing);
         column->addWidget(titleBlock);
-        column->addWidget(m_content, 0, Qt::AlignLeft);
+        column->addWidget(m_content, 0, contentGrows ? Qt::Alignment() : Qt::AlignLeft);
     } else {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
