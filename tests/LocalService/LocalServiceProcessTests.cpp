@@ -165,7 +165,7 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortAndTheStoredSessionH
     const QString serving = QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)");
     QString url;
     NetworkSettings stored;
-    AuthInfo credentials(QString(), QString(), QString());
+    AuthInfo credentials{QString(), QString(), QString()};
     {
         LocalServiceProgram program(data, std::nullopt);
         url = program.awaitLine(serving);

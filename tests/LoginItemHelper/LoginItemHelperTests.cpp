@@ -1,3 +1,5 @@
+#include "Platform/LoginItem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -52,13 +54,13 @@ protected:
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
     }
 
-    void startHelper() {
+    void startHelper(const QString &program = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         environment.insert(QStringLiteral("HV_TEST_STARTS"), startsFile());
         m_helper.setProcessEnvironment(environment);
         m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_helper.start(helperPath(), {});
+        m_helper.start(program.isEmpty() ? helperPath() : program, {});
         ASSERT_TRUE(m_helper.waitForStarted(generousMs));
     }
 
@@ -125,6 +127,25 @@ TEST_F(LoginItemHelper, ASocketLeftByAnApplicationThatEndedStartsIt) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     startHelper();
+
+    QTRY_COMPARE_WITH_TIMEOUT(applicationStarts(), 1, generousMs);
+    expectHelperStillRunsAndEndsOnTermination();
+}
+
+// The autostart entry that the preferences write starts this program, which starts the application.
+TEST_F(LoginItemHelper, TheAutostartEntrysCommandStartsTheHelper) {
+    const std::optional<QByteArray> entry = hv::LoginItem::entryContents(helperPath());
+    ASSERT_TRUE(entry);
+    QString exec;
+    for (const QByteArray &line : entry->split('\n')) {
+        if (line.startsWith("Exec=")) {
+            exec = QString::fromUtf8(line.mid(5));
+        }
+    }
+    const QStringList command = QProcess::splitCommand(exec);
+    ASSERT_EQ(command.size(), 1) << exec.toStdString();
+    EXPECT_EQ(command.first(), helperPath());
+    startHelper(command.first());
 
     QTRY_COMPARE_WITH_TIMEOUT(applicationStarts(), 1, generousMs);
     expectHelperStillRunsAndEndsOnTermination();

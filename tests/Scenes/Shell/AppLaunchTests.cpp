@@ -186,7 +186,7 @@ TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
          },
          true, "the service's addresses are not stored"},
         {"a refused request",
-         [this] {
+         [this, userPath] {
              storeSession();
              service.on("GET", userPath(), Answer::error(500, 500, QStringLiteral("Down")));
          },
