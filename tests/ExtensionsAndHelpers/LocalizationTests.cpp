@@ -7,7 +7,7 @@
 
 TEST(Localization, KeysWithoutTextShowTheKey) {
     EXPECT_EQ(hv::localized("Start timer"), "Start timer");
-    EXPECT_EQ(hv::localized("idle_minutes_title"), "idle_minutes_title");
+    EXPECT_EQ(hv::localized("key_with_no_text"), "key_with_no_text");
     EXPECT_EQ(hv::localized(QStringLiteral("Nothing in {any} table")), "Nothing in {any} table");
     EXPECT_EQ(hv::localized(QStringLiteral("Create new {project}")), "Create new %@");
 }
