@@ -27,7 +27,9 @@ QStringList shownRows(const DeveloperLoggerView &view) {
 
 void exportAndWait(DeveloperLoggerView &view) {
     bool finished = false;
-    QObject::connect(&view, &DeveloperLoggerView::exportFinished, [&] { finished = true; });
+    // The connection ends with this call: a later export must not reach this frame.
+    const QObject scope;
+    QObject::connect(&view, &DeveloperLoggerView::exportFinished, &scope, [&] { finished = true; });
     view.exportButton()->click();
     EXPECT_TRUE(view.document());
     ASSERT_TRUE(spinUntil([&] { return finished; }));
