@@ -15,10 +15,10 @@ QString key(const char *name) {
 }
 
 // The tab over the session's automatic tracker, with every autotrackerSettingsUpdated written down.
-class AutotrackerTab : public PreferencesTest {
+class AutotrackerTab : public PreferencesTabTest {
 protected:
     void SetUp() override {
-        PreferencesTest::SetUp();
+        PreferencesTabTest::SetUp();
         AutotrackerManager::install(*provider);
         NotificationCenter::defaultCenter().addObserver(
             &listener, NotificationName::autotrackerSettingsUpdated,

@@ -48,7 +48,7 @@ private:
 
 // A signed-in session on virtual time, in Berlin, with the application's
 // preferences, the idle time and the input of the test's own, and a window for the tab under test.
-class PreferencesTest : public RunningEntryTest {
+class PreferencesTabTest : public RunningEntryTest {
 protected:
     void SetUp() override {
         RunningEntryTest::SetUp();

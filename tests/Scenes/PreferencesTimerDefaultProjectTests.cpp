@@ -18,10 +18,10 @@ using DefaultProject = WorkspaceLocalPreferences::DefaultProject;
 using Section = PreferencesTimerDefaultProjectSection;
 using Selection = Section::Selection;
 
-class DefaultProjectSection : public PreferencesTest {
+class DefaultProjectSection : public PreferencesTabTest {
 protected:
     void SetUp() override {
-        PreferencesTest::SetUp();
+        PreferencesTabTest::SetUp();
         AlertService::shared().setPresenter(&alerts);
         used = serviceProject("Used");
         chosen = serviceProject("Website");
@@ -32,7 +32,7 @@ protected:
     void TearDown() override {
         delete section;
         AlertService::shared().setPresenter(nullptr);
-        PreferencesTest::TearDown();
+        PreferencesTabTest::TearDown();
     }
 
     Project serviceProject(const char *name, bool archived = false) {

@@ -26,10 +26,10 @@ QDateTime today(int hour, int minute) {
 }
 
 // On Thursday 4 March 2027 at 11:00 in Berlin.
-class ReminderSection : public PreferencesTest {
+class ReminderSection : public PreferencesTabTest {
 protected:
     void SetUp() override {
-        PreferencesTest::SetUp();
+        PreferencesTabTest::SetUp();
         time.advanceTo(QDateTime(QDate(2027, 3, 4), QTime(10, 0), Qt::UTC));
     }
 

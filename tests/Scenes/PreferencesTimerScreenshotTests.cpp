@@ -19,10 +19,10 @@ using namespace hv::test;
 namespace {
 
 // Pictures of the Timer tab for a person to look at, in the light and the dark theme.
-class TimerTabScreenshot : public ThemedScreenshotTest<PreferencesTest> {
+class TimerTabScreenshot : public ThemedScreenshotTest<PreferencesTabTest> {
 protected:
     void SetUp() override {
-        ThemedScreenshotTest<PreferencesTest>::SetUp();
+        ThemedScreenshotTest<PreferencesTabTest>::SetUp();
         layout->setContentsMargins(0, 0, 0, 0);
     }
 

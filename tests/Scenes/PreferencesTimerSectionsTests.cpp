@@ -14,7 +14,7 @@ QString key(const char *name) {
     return QString::fromLatin1(name);
 }
 
-class MinutesSections : public PreferencesTest {
+class MinutesSections : public PreferencesTabTest {
 protected:
     IdleTimeManager &idleManager() { return idleTimeManager(*provider); }
 

@@ -14,7 +14,7 @@ using namespace hv::test;
 
 namespace {
 
-class TimerTab : public PreferencesTest {
+class TimerTab : public PreferencesTabTest {
 protected:
     PreferencesTimerView *makeTab(GlobalSettings::AppType appType = GlobalSettings::AppType::Standalone) {
         tab = show(new PreferencesTimerView(*provider, appType));

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace hv::test {
 
 // The tabs of the window with plain pages standing in for the Timer, Auto Tracker and Account tabs, so that the
@@ -31,11 +33,17 @@ inline QList<PreferencesTab> tabsWithStandIns() {
             return view;
         };
     };
-    tabs.append({Preferences::account, QStringLiteral("Account"), QStringLiteral("person.crop.circle"), false,
-                 page("Account")});
-    tabs.append({Preferences::timer, QStringLiteral("Timer"), QStringLiteral("timer"), false, page("Timer")});
-    tabs.append({Preferences::autotracker, QStringLiteral("Auto Tracker"),
-                 QStringLiteral("menubar.dock.rectangle.badge.record"), true, page("Auto Tracker")});
+    // A stand-in only where the build's table has no tab of its own.
+    const auto addMissing = [&tabs](PreferencesTab tab) {
+        if (std::none_of(tabs.cbegin(), tabs.cend(), [&](const PreferencesTab &t) { return t.tab == tab.tab; })) {
+            tabs.append(std::move(tab));
+        }
+    };
+    addMissing({Preferences::account, QStringLiteral("Account"), QStringLiteral("person.crop.circle"), false,
+                page("Account")});
+    addMissing({Preferences::timer, QStringLiteral("Timer"), QStringLiteral("timer"), false, page("Timer")});
+    addMissing({Preferences::autotracker, QStringLiteral("Auto Tracker"),
+                QStringLiteral("menubar.dock.rectangle.badge.record"), true, page("Auto Tracker")});
     return tabs;
 }
 

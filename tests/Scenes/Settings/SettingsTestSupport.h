@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scenes/PickersTestSupport.h"
+#include "Scenes/Preferences/PreferencesTestSupport.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 
 #include "Networking/LogCapture.h"
@@ -34,16 +35,14 @@ protected:
         model.addOrganization(QStringLiteral("org-3"), QString()).memberIds.append(StandInService::userId);
         addWorkspace(QStringLiteral("w5"), QStringLiteral("Solo"), QStringLiteral("org-3"), service.frontendURL());
         AuxiliaryWindowMakers makers;
-        makers.preferences = [](DataProvider &) {
-            auto *window = new QWidget();
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            auto *tabs = new QTabWidget(window);
-            for (const char *name : {"General", "Timer", "Tracker", "Account"}) {
-                tabs->addTab(new QWidget(), QString::fromLatin1(name));
-            }
-            return std::make_unique<BaseNSWindowController>(window);
+        // The real window, with plain pages where a tab of its own is not built.
+        makers.preferences = [](DataProvider &provider) {
+            return std::make_unique<PreferencesWindowController>(provider, GlobalSettings::AppType::Standalone,
+                                                                 tabsWithStandIns());
         };
         controller->setWindowMakers(std::move(makers));
+        // As in the program, whose root view presents the sheets.
+        controller->setSheetsPresentable(true);
         session = &showFixtureSession();
         session->setOrganizations(await(session->fetchOrganizations()));
     }
@@ -81,8 +80,11 @@ protected:
     }
 
     int preferencesTab() const {
-        BaseNSWindowController *window = controller->preferencesWindowController();
-        return window ? window->window()->findChild<QTabWidget *>()->currentIndex() : -1;
+        auto *window = qobject_cast<PreferencesWindowController *>(controller->preferencesWindowController());
+        if (!window || !window->viewController() || !window->viewController()->selectedTab()) {
+            return -1;
+        }
+        return int(*window->viewController()->selectedTab());
     }
 
     DataProvider *session = nullptr;
