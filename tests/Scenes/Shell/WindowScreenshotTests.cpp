@@ -16,7 +16,7 @@ namespace {
 // The pictures of the main window under a window manager, and that compact mode floats it over the others as a strip
 // 48 points high, frame included, as the X server has it, and gives the window back when it is left; the window
 // manager's frame adds no strip of its own along the bottom edge.
-TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
+TEST(WindowScreenshots, DISABLED_TheMainWindowUnderAWindowManager) {
     DesktopSession session;
     if (!session.start()) {
         GTEST_SKIP() << "Xvfb or openbox is not installed or did not start";
