@@ -44,7 +44,6 @@ PlaceholderTextEditor::PlaceholderTextEditor(const QString &placeholder, QWidget
     : QWidget(parent), m_placeholderKey(placeholder), m_editor(new Editor(this)) {
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setFont(controlTheme::systemFont(13));
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->document()->setDocumentMargin(4);
     m_editor->setFixedHeight(editorHeight);
