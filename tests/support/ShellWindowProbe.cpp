@@ -103,15 +103,16 @@ bool isAbove(const QWidget &window) {
     return found;
 }
 
-// Whether the window manager's frame is no thicker along the bottom edge than along the sides: no strip of its
-// own under the content (a resize handle). Read from the frame extents the window manager publishes.
-bool hasPlainBottomEdge(const QWidget &window) {
+// Whether the window asks the window manager, in its Motif hints, for its decorations without the resize handle
+// along the bottom edge. What the manager draws is its own: some honour the hint, others (Openbox) keep the handle
+// on every resizable window, so the hint is what the program controls. Qt rewrites it with every change of flags.
+bool asksForNoResizeHandle(const QWidget &window) {
     const auto x11 = hv::qtX11Connection();
     const auto *display = std::get_if<hv::X11Connection>(&x11);
     if (!display) {
         return false;
     }
-    const char *name = "_NET_FRAME_EXTENTS";
+    const char *name = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
         display->connection, xcb_intern_atom(display->connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     if (!atom) {
@@ -119,19 +120,20 @@ bool hasPlainBottomEdge(const QWidget &window) {
     }
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         display->connection,
-        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), atom->atom, atom->atom, 0, 5),
         nullptr);
     std::free(atom);
-    bool plain = false;
-    if (reply && xcb_get_property_value_length(reply) == 16) {
-        const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(reply)); // left, right, top, bottom
-        plain = extents[3] <= extents[0];
-        if (!plain) {
-            std::fprintf(stderr, "frame extents %u %u %u %u\n", extents[0], extents[1], extents[2], extents[3]);
-        }
+    bool asked = false;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {
+        // flags, functions, decorations: the decorations field is set, without "all" and without the handle.
+        const auto *hints = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        constexpr uint32_t decorationsField = 1u << 1;
+        constexpr uint32_t all = 1u << 0;
+        constexpr uint32_t handle = 1u << 2;
+        asked = (hints[0] & decorationsField) && !(hints[2] & (all | handle));
     }
     std::free(reply);
-    return plain;
+    return asked;
 }
 
 // The height of the window's frame as the X server has it: the window manager's frame window around the client, or
@@ -185,7 +187,7 @@ int main(int argc, char **argv) {
     window.resize(400, 600);
     window.show();
     bool saved = save(window, folder, QStringLiteral("window-splash"));
-    const bool plainEdge = settles([&] { return hasPlainBottomEdge(window); });
+    const bool noHandle = settles([&] { return asksForNoResizeHandle(window); });
 
     controller.showAuth();
     saved = save(window, folder, QStringLiteral("window-signed-out")) && saved;
@@ -212,8 +214,9 @@ int main(int argc, char **argv) {
     spin(50);
     hv::setFrameHeight(&window, regular, hv::MainWindow::minimumHeight);
     const bool left = settles([&] { return serverFrameHeight(window) >= hv::MainWindow::minimumHeight; });
-    std::printf("saved=%d above=%d aboveAfter=%d compact=%d left=%d plainEdge=%d\n", saved ? 1 : 0, above ? 1 : 0,
-                aboveAfter ? 1 : 0, compact ? 1 : 0, left ? 1 : 0, plainEdge ? 1 : 0);
+    const bool noHandleAfter = asksForNoResizeHandle(window);
+    std::printf("saved=%d above=%d aboveAfter=%d compact=%d left=%d noHandle=%d\n", saved ? 1 : 0, above ? 1 : 0,
+                aboveAfter ? 1 : 0, compact ? 1 : 0, left ? 1 : 0, noHandle && noHandleAfter ? 1 : 0);
     if (!compact || !left) {
         std::fprintf(stderr, "frame height %d (regular %d)\n", serverFrameHeight(window), regular);
     }

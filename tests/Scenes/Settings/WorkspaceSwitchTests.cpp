@@ -266,15 +266,16 @@ TEST_F(WorkspaceSwitching, AnAddressNoSignInWouldUseGetsNoRequestAndNoToken) {
     EXPECT_EQ(state(), before);
 }
 
-// Disabled: in this fixture the question never comes (the stand-in running entry may be sent after all); unresolved.
-TEST_F(WorkspaceSwitching, DISABLED_UnsentChangesAreSentFirstAndWhatStaysUnsentIsAskedAbout) {
+TEST_F(WorkspaceSwitching, UnsentChangesAreSentFirstAndWhatStaysUnsentIsAskedAbout) {
+    // The service refuses every new entry, so an entry made offline stays unsent through the synchronisation.
+    service.on("POST", QStringLiteral("/write/v1/workspaces/w1/timeEntries/full"), Answer::error(500, 500, "down"),
+               false);
     for (const char *answer : {"Cancel", "Ok"}) {
         SCOPED_TRACE(answer);
         alerts.alerts.clear();
         alerts.answer = QString::fromLatin1(answer);
         service.clearRequests();
-        // A running entry that only this machine knows stays unsent through any synchronisation.
-        runningTimeEntryManager(*session).setRunning(localEntry(QStringLiteral("local:1"), -30, std::nullopt));
+        session->dbAdapter().add(localEntry(QStringLiteral("local:1"), -3600, -1800), OfflineStatus::create);
         sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
         EXPECT_FALSE(requestsTo(QStringLiteral("/api/v1/users/memberships")).isEmpty())

@@ -260,7 +260,8 @@ TEST_F(MenuCommands, HelpOpensTheHelpPageAndDeleteAccountOfflineOpensNothing) {
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
-TEST_F(MenuCommands, DISABLED_FeedbackOpensItsSheetOnlyInASession) {
+TEST_F(MenuCommands, FeedbackOpensItsSheetOnlyInASession) {
+    controller->setSheetsPresentable(true);
     menus.sendFeedback();
     EXPECT_FALSE(controller->sheet());
     showFixtureSession();

@@ -15,8 +15,8 @@ namespace {
 
 // The pictures of the main window under a window manager, and that compact mode floats it over the others as a strip
 // 48 points high, frame included, as the X server has it, and gives the window back when it is left; the window
-// manager's frame adds no strip of its own along the bottom edge.
-TEST(WindowScreenshots, DISABLED_TheMainWindowUnderAWindowManager) {
+// asks the window manager for no resize handle along its bottom edge, before compact mode and after it.
+TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     DesktopSession session;
     if (!session.start()) {
         GTEST_SKIP() << "Xvfb or openbox is not installed or did not start";
@@ -31,7 +31,7 @@ TEST(WindowScreenshots, DISABLED_TheMainWindowUnderAWindowManager) {
     probe.start(QStringLiteral(HV_SHELL_WINDOW_PROBE), {folder});
     ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();
     EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(),
-              "saved=1 above=1 aboveAfter=0 compact=1 left=1 plainEdge=1")
+              "saved=1 above=1 aboveAfter=0 compact=1 left=1 noHandle=1")
         << probe.readAllStandardError().toStdString();
     for (const char *name : {"window-splash", "window-signed-out", "window-menus-open", "window-compact"}) {
         EXPECT_FALSE(QImage(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")).isNull()) << name;

@@ -81,7 +81,7 @@ TEST_F(MainScreenView, TheFirstShowingReloadsAndAnEmptyListSaysSo) {
     EXPECT_TRUE(view->listView()->isEnabled());
 }
 
-TEST_F(MainScreenView, DISABLED_RowsShowPeriodsDaysAndGroupsWithTheStoredTotalsFirst) {
+TEST_F(MainScreenView, RowsShowPeriodsDaysAndGroupsWithTheStoredTotalsFirst) {
     const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
     QList<TimeEntry> entries;
     for (int i = 0; i < 3; ++i) {
@@ -168,7 +168,7 @@ TEST_F(MainScreenView, TheResynchroniseNotificationCollapsesAndTheLoadMoreRowCom
     EXPECT_EQ(kinds().last(), Kind::loadMore);
 }
 
-TEST_F(MainScreenView, DISABLED_TheScrolledSectionsHeaderStaysPinnedUntilTheNextPushesIt) {
+TEST_F(MainScreenView, TheScrolledSectionsHeaderStaysPinnedUntilTheNextPushesIt) {
     // Entries a week apart: one section each.
     QList<TimeEntry> entries;
     for (int week = 0; week < 6; ++week) {
