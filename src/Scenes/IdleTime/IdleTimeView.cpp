@@ -403,8 +403,8 @@ void IdleTimeView::addIdleTimeAsNewEntry() {
 }
 
 // The running state changes only once the service has taken the end of the entry: a refused update leaves the
-// entry running here as it still runs there.
-QCoro::Task<> IdleTimeView::discard(Context context, TimeEntry stopped, bool shouldStop) {
+// entry running here as it still runs there. False when it was refused (and said so) or the session ended.
+QCoro::Task<bool> IdleTimeView::endStopped(Context context, TimeEntry stopped) {
     setLoading(context, true);
     std::exception_ptr failure;
     try {
@@ -414,11 +414,19 @@ QCoro::Task<> IdleTimeView::discard(Context context, TimeEntry stopped, bool sho
         failure = std::current_exception();
     }
     if (!context.provider) {
-        co_return;
+        co_return false;
     }
     if (failure) {
         report(failure);
         setLoading(context, false);
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<> IdleTimeView::discard(Context context, TimeEntry stopped, bool shouldStop) {
+    QCoro::Task<bool> ending = endStopped(context, stopped);
+    if (!co_await std::move(ending)) {
         co_return;
     }
     RunningTimeEntryManager &running = runningTimeEntryManager(*context.provider);
@@ -447,6 +455,7 @@ QCoro::Task<> IdleTimeView::discard(Context context, TimeEntry stopped, bool sho
             .tags = stopped.tags,
             .customFields = stopped.customFields,
         });
+        std::exception_ptr failure;
         try {
             QCoro::Task<TimeEntry> starting = runningTimeEntryManager(*context.provider).start(continued);
             co_await std::move(starting);
@@ -509,22 +518,11 @@ QCoro::Task<> IdleTimeView::keep(Context context, TimeEntry corrected, std::sour
 }
 
 QCoro::Task<> IdleTimeView::add(Context context, TimeEntry stopped) {
-    setLoading(context, true);
+    QCoro::Task<bool> ending = endStopped(context, stopped);
+    if (!co_await std::move(ending)) {
+        co_return;
+    }
     std::exception_ptr failure;
-    try {
-        QCoro::Task<TimeEntry> update = context.provider->updateTimeEntry(stopped);
-        co_await std::move(update);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!context.provider) {
-        co_return;
-    }
-    if (failure) {
-        report(failure);
-        setLoading(context, false);
-        co_return;
-    }
     RunningTimeEntryManager &running = runningTimeEntryManager(*context.provider);
     running.clearRunning();
     running.resetPomodoro();

@@ -116,6 +116,7 @@ private:
     static void setLoading(const Context &context, bool isLoading);
     static void report(const std::exception_ptr &failure);
 
+    static QCoro::Task<bool> endStopped(Context context, TimeEntry stopped);
     static QCoro::Task<> discard(Context context, TimeEntry stopped, bool shouldStop);
     static QCoro::Task<> keep(Context context, TimeEntry corrected, std::source_location location);
     static QCoro::Task<> add(Context context, TimeEntry stopped);

@@ -38,7 +38,15 @@ protected:
     void TearDown() override {
         spinFor(30);
         screen.reset();
+        // Work still on its way may hold the session past the screen (an answer of a loaded machine's service comes
+        // late). Ended, the session stops that work at its next step, before the defaults and the service of this
+        // fixture go, as a sign-out stops it in the program.
+        if (shared) {
+            shared->endSession();
+        }
+        const std::weak_ptr<DataProvider> left = shared;
         shared.reset();
+        EXPECT_TRUE(spinUntil([&] { return left.expired(); })) << "the session outlived its screen";
         AlertService::shared().setPresenter(nullptr);
         TimeEntryTest::TearDown();
     }

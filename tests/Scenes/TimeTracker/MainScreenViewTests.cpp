@@ -258,6 +258,9 @@ protected:
     }
 
     void TearDown() override {
+        // The requests hold the session, which must end with the screen.
+        editorRequests.clear();
+        splitRequests.clear();
         MainScreenView::TearDown();
         TimeTrackerViewParts::install({});
     }
