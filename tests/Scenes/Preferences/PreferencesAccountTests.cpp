@@ -148,6 +148,8 @@ TEST_F(AccountTab, ARefusedSaveShowsOneAlertAndPutsAllThreeControlsBack) {
 
 // The record that failed to come at the first showing is loaded with the change, which then goes out.
 TEST_F(AccountTab, AChangeBeforeTheFullRecordCameLoadsItAndSendsTheChange) {
+    await(provider->fetchUser()); // the stored user of an earlier session
+    service.clearRequests();
     setReachable(false);
     makeTab();
     setReachable(true);
@@ -158,6 +160,7 @@ TEST_F(AccountTab, AChangeBeforeTheFullRecordCameLoadsItAndSendsTheChange) {
     EXPECT_EQ(settingsOf(to(settingsPath).first()).value("timeFormat").toString(), "HOUR12");
     EXPECT_EQ(settingsOf(to(settingsPath).first()).value("weekStart").toString(), "MONDAY") << "the rest as loaded";
     EXPECT_EQ(provider->timeFormat(), TimeFormat::hour12);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
 
     // When the record cannot be had either, the user hears it and the control shows the stored value.
     delete tab;
@@ -177,14 +180,9 @@ TEST_F(AccountTab, AChangeBeforeTheFullRecordCameLoadsItAndSendsTheChange) {
 // A second save built while the first runs would send the record as it was before the first, reverting it.
 TEST_F(AccountTab, WhileASaveRunsTheTabTakesNoInputKeyboardIncluded) {
     makeTab();
-    service.on("PUT", QString::fromLatin1(settingsPath), StandInService::Route{[this](const RecordedRequest &) {
-                   return Answer::json(QJsonObject{{"id", StandInService::userId},
-                                                   {"name", StandInService::userName},
-                                                   {"email", StandInService::userEmail},
-                                                   {"status", "ACTIVE"},
-                                                   {"settings", serviceUser().settings}})
-                       .delayed(800);
-               }});
+    // Refused late: the keys pressed meanwhile would each have built a save of their own.
+    service.on("PUT", QString::fromLatin1(settingsPath),
+               Answer::error(400, std::nullopt, QStringLiteral("Not allowed")).delayed(800));
     tab->dateFormatPicker()->setFocus();
     choose(tab->dateFormatPicker(), QStringLiteral("DD.MM.YYYY"));
     ASSERT_TRUE(tab->isLoading());
@@ -198,8 +196,10 @@ TEST_F(AccountTab, WhileASaveRunsTheTabTakesNoInputKeyboardIncluded) {
     }
     settle();
     EXPECT_EQ(to(settingsPath).size(), 1);
-    EXPECT_EQ(tab->dateFormatPicker()->currentText(), "DD.MM.YYYY");
+    waitForAlerts(1);
+    EXPECT_EQ(tab->dateFormatPicker()->currentText(), "MM/DD/YYYY");
     EXPECT_TRUE(tab->use24HourClockRow()->toggle()->isChecked());
+    EXPECT_EQ(tab->dayStartField()->text(), "09:00");
     EXPECT_FALSE(tab->loadingCover()->isLoading());
     EXPECT_TRUE(tab->dateFormatPicker()->isEnabled());
 }
