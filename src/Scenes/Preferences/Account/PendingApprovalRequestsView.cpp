@@ -92,11 +92,9 @@ protected:
     }
 };
 
-// Only the service's failures are the user's to see; a cancelled request says nothing.
+// The alert service keeps quiet about a request that the ended session cancelled.
 void showError(const HourvaneError &error) {
-    if (error.kind() != HourvaneError::Kind::cancelled) {
-        AlertService::shared().show(error);
-    }
+    AlertService::shared().show(error);
 }
 
 } // namespace

@@ -109,11 +109,9 @@ QLabel *plainLabel(qreal size, QFont::Weight weight, QWidget *parent) {
     return label;
 }
 
-// The user's own failures only: a request the ended session cancelled says nothing.
+// The alert service keeps quiet about a request that the ended session cancelled.
 void showError(const HourvaneError &error) {
-    if (error.kind() != HourvaneError::Kind::cancelled) {
-        AlertService::shared().show(error);
-    }
+    AlertService::shared().show(error);
 }
 
 } // namespace
@@ -192,6 +190,8 @@ QSize PreferencesAccountView::sizeHint() const {
 QWidget *PreferencesAccountView::makeProfileSection() {
     auto *section = new GroupBoxSection(Qt::AlignHCenter, m_content);
     auto *header = new QWidget(section);
+    // The name block takes the rest of the section's width.
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(rowSpacing);
