@@ -146,7 +146,9 @@ TEST_F(LocalServiceSession, TheClientSignsInByCodeAndBootsIntoTheSeededEntriesWh
     LocalServiceProgram restarted(data, QUrl(url).port());
     ASSERT_EQ(restarted.awaitLine(QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)")), url)
         << restarted.output().toStdString();
-    EXPECT_TRUE(restarted.output().contains(QStringLiteral("(restored)"))) << restarted.output().toStdString();
+    // The line that says so follows the address; it may not have been read yet.
+    EXPECT_EQ(restarted.awaitLine(QStringLiteral("Data: .* \\((\\w+)\\)")), QStringLiteral("restored"))
+        << restarted.output().toStdString();
     ASSERT_NO_FATAL_FAILURE(signInAndBoot(restarted));
     const QStringList ids = [&] {
         QStringList result;
@@ -195,7 +197,8 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortAndTheStoredSessionH
     LocalServiceProgram moved(data, std::nullopt);
     const QString elsewhere = moved.awaitLine(serving);
     EXPECT_FALSE(elsewhere.isEmpty() || elsewhere == url) << moved.output().toStdString();
-    EXPECT_TRUE(moved.output().contains(QStringLiteral("in use; serving on a new port"))) << moved.output().toStdString();
+    EXPECT_TRUE(moved.output().contains(QStringLiteral("in use; serving on a new port")))
+        << moved.output().toStdString();
 }
 
 } // namespace

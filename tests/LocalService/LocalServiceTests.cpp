@@ -77,6 +77,16 @@ TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspacesAndAPart
     EXPECT_FALSE(ofWorkspace(account.projects, QStringLiteral("ws-partner-field")).isEmpty());
     EXPECT_TRUE(account.surveys.value(QStringLiteral("ws-partner-field")).value(QStringLiteral("showSurvey")).toBool());
 
+    // Last week waits for approval in Demo Consulting: a change of time zone is refused until it is withdrawn.
+    ASSERT_EQ(account.approvalRequests.size(), 1);
+    const QJsonObject approval = account.approvalRequests.first();
+    EXPECT_EQ(approval.value(QStringLiteral("workspaceName")).toString(), QStringLiteral("Demo Consulting"));
+    EXPECT_EQ(approval.value(QStringLiteral("status")).toString(), QStringLiteral("PENDING"));
+    EXPECT_EQ(approval.value(QStringLiteral("userId")).toString(), user->id);
+    const QJsonObject period = approval.value(QStringLiteral("dateRange")).toObject();
+    EXPECT_LT(QDateTime::fromString(period.value(QStringLiteral("start")).toString(), Qt::ISODate),
+              QDateTime::fromString(period.value(QStringLiteral("end")).toString(), Qt::ISODate));
+
     const auto fields = ofWorkspace(account.customFields, QStringLiteral("ws-consulting"));
     ASSERT_FALSE(fields.isEmpty());
     EXPECT_TRUE(std::any_of(fields.cbegin(), fields.cend(),

@@ -260,6 +260,21 @@ void seedDemoAccount(StandInService &service, const QDateTime &now) {
     user.workingDays.insert(consulting.id, weekdays);
     addAdminRole(account, studio.id, studio.name);
     addAdminRole(account, consulting.id, consulting.name);
+    // Last week's time waits for approval in Demo Consulting, so a change of time zone is refused until the
+    // request is withdrawn.
+    const QDate lastMonday = now.toUTC().date().addDays(-7 - (now.toUTC().date().dayOfWeek() - 1));
+    const auto isoDate = [](const QDate &day, const QTime &time) {
+        return QDateTime(day, time, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    };
+    account.approvalRequests.append(
+        QJsonObject{{QStringLiteral("id"), QStringLiteral("approval-demo-1")},
+                    {QStringLiteral("workspaceId"), consulting.id},
+                    {QStringLiteral("workspaceName"), consulting.name},
+                    {QStringLiteral("dateRange"),
+                     QJsonObject{{QStringLiteral("start"), isoDate(lastMonday, QTime(0, 0))},
+                                 {QStringLiteral("end"), isoDate(lastMonday.addDays(6), QTime(23, 59, 59))}}},
+                    {QStringLiteral("userId"), userId},
+                    {QStringLiteral("status"), QStringLiteral("PENDING")}});
 
     const Seeded seededStudio = seedWorkspace(account, studio, 0);
     Seeded seededConsulting = seedWorkspace(account, consulting, 5);

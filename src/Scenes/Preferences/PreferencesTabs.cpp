@@ -1,5 +1,6 @@
 #include "Scenes/Preferences/PreferencesTab.h"
 
+#include "Scenes/Preferences/Account/PreferencesAccountView.h"
 #include "Scenes/Preferences/Autotracker/PreferencesAutotrackerView.h"
 #include "Scenes/Preferences/General/PreferencesGeneralView.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerView.h"
@@ -20,6 +21,8 @@ QList<PreferencesTab> preferencesTabs() {
         {Preferences::autotracker, QStringLiteral("Auto Tracker"),
          QStringLiteral("menubar.dock.rectangle.badge.record"), true,
          [](DataProvider &provider, GlobalSettings::AppType) { return new PreferencesAutotrackerView(provider); }},
+        {Preferences::account, QStringLiteral("Account"), QStringLiteral("person.crop.circle"), false,
+         [](DataProvider &provider, GlobalSettings::AppType) { return new PreferencesAccountView(provider); }},
     };
 }
 

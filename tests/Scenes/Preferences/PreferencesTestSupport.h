@@ -21,8 +21,8 @@
 
 namespace hv::test {
 
-// The tabs of the window with plain pages standing in for the Timer, Auto Tracker and Account tabs, so that the
-// window's behaviour across tabs shows without them.
+// The tabs of the window with plain pages standing in for the Timer and Auto Tracker tabs, so that the window's
+// behaviour across tabs shows without them.
 inline QList<PreferencesTab> tabsWithStandIns() {
     QList<PreferencesTab> tabs = preferencesTabs();
     const auto page = [](const char *name) {
@@ -39,8 +39,6 @@ inline QList<PreferencesTab> tabsWithStandIns() {
             tabs.append(std::move(tab));
         }
     };
-    addMissing({Preferences::account, QStringLiteral("Account"), QStringLiteral("person.crop.circle"), false,
-                page("Account")});
     addMissing({Preferences::timer, QStringLiteral("Timer"), QStringLiteral("timer"), false, page("Timer")});
     addMissing({Preferences::autotracker, QStringLiteral("Auto Tracker"),
                 QStringLiteral("menubar.dock.rectangle.badge.record"), true, page("Auto Tracker")});

@@ -35,10 +35,6 @@ std::optional<QDateTime> typedTimeOnDayOf(const QDateTime &day, const QString &t
 
 } // namespace
 
-int fieldWidth(TimeFormat format) {
-    return format == TimeFormat::hour12 ? 80 : 58;
-}
-
 std::optional<QDateTime> EntryTimes::end() const {
     if (!duration) {
         return std::nullopt;
@@ -144,7 +140,7 @@ void TimeEntryTimeFields::reload() {
     }
     const QString pattern = dateFormat(m_input.timeFormat);
     const QTimeZone &zone = m_input.calendar.timeZone();
-    const int width = fieldWidth(m_input.timeFormat);
+    const int width = timeFieldWidth(m_input.timeFormat);
     m_startField->setFixedWidth(width);
     m_endField->setFixedWidth(width);
     m_startField->setText(string(shown.start, pattern, zone));

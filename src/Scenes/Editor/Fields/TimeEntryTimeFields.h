@@ -6,6 +6,7 @@
 #include "Models/TimeFormat.h"
 #include "Scenes/Editor/Fields/TimeEntryDurationView.h"
 #include "Scenes/Pickers/Binding.h"
+#include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/_Components/VersionedTextField.h"
 
 #include <QDateTime>
@@ -19,9 +20,6 @@ class QHBoxLayout;
 class QLabel;
 
 namespace hv {
-
-// The width of a time-of-day field: room for 09:05 or for 09:05 PM.
-int fieldWidth(TimeFormat format);
 
 // The times of an entry as the editor keeps them: a start and a duration (none while the entry runs); the end is
 // always the start plus the duration.
