@@ -218,6 +218,8 @@ void AutotrackerViewController::setupTopBar() {
     m_calendar = new CalendarPopoverViewController();
     m_calendar->setDelegate(this);
     m_datePickerPopover = new PopoverFrame(m_calendar);
+    // Owned by the window's content, still a popup of its own.
+    m_datePickerPopover->setParent(this, m_datePickerPopover->windowFlags());
     m_datePickerPopover->installEventFilter(this);
     connect(m_datePickerPopover, &PopoverFrame::closed, this, [self] {
         if (!self) {
