@@ -308,6 +308,8 @@ TEST_F(AutotrackerTimeEntries, AFailedBulkSaveMarksNothingAndKeepsTheEditor) {
     service.model().timeEntries.lockedBefore.insert("w1", now.addDays(1));
     QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(save());
+    // The editor's alert comes on a later turn of the loop; it must reach this test's presenter.
+    ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }, 5000));
     EXPECT_TRUE(view->entryPopover());
     EXPECT_TRUE(storedAddedIds().isEmpty());
     EXPECT_EQ(refreshes, 0);
