@@ -1,5 +1,8 @@
 #include "Scenes/Autotracker/AutotrackerTableCells.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "Scenes/Autotracker/TableHeaderCells.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -317,6 +320,44 @@ void AutotrackerTableView::selectAllRows() {
 
 void AutotrackerTableView::deselectAllRows() {
     selectRowIndexes({});
+}
+
+void AutotrackerTableView::selectAll() {
+    emit willSelectAll();
+    QTableView::selectAll();
+}
+
+void AutotrackerTableView::contextMenuEvent(QContextMenuEvent *event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid() || m_contextMenuActions.isEmpty()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    showContextMenu(index.row(), event->globalPos());
+}
+
+void AutotrackerTableView::showContextMenu(int row, const QPoint &globalPosition) {
+    QMenu menu(this);
+    menu.addActions(m_contextMenuActions);
+    m_clickedRow = row;
+    menu.exec(globalPosition);
+    m_clickedRow = -1;
+}
+
+QWidget *AutotrackerTableView::cellAnchor(int row, int column) {
+    const QRect cell = visualRect(m_model->index(row, column));
+    if (!cell.isValid()) {
+        return nullptr;
+    }
+    // One invisible widget, moved over the asked cell; it keeps no look of its own.
+    if (!m_anchor) {
+        m_anchor = new QWidget(viewport());
+        m_anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_anchor->setAttribute(Qt::WA_NoSystemBackground);
+    }
+    m_anchor->setGeometry(cell);
+    m_anchor->show();
+    return m_anchor;
 }
 
 QItemSelectionModel::SelectionFlags AutotrackerTableView::selectionCommand(const QModelIndex &index,

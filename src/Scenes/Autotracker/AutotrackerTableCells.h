@@ -6,6 +6,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QAction;
+class QContextMenuEvent;
+
 #include <functional>
 #include <set>
 
@@ -131,11 +134,26 @@ public:
     void selectAllRows();
     void deselectAllRows();
 
+    // The row the context menu was opened on while its menu is up, else -1.
+    int clickedRow() const { return m_clickedRow; }
+    // The context menu's entries; a table without any has no context menu.
+    void setContextMenuActions(const QList<QAction *> &actions) { m_contextMenuActions = actions; }
+    const QList<QAction *> &contextMenuActions() const { return m_contextMenuActions; }
+    // Opens the context menu for the row; from a pointer, at that point, else beside the row.
+    void showContextMenu(int row, const QPoint &globalPosition);
+    // A widget over the cell, for a popover to point at, while the row is shown.
+    QWidget *cellAnchor(int row, int column);
+
+    void selectAll() override;
+
 signals:
+    // Before the user selects every row (the keyboard's select-all).
+    void willSelectAll();
     void sortDescriptorsDidChange(const QList<AutotrackerTableView::SortDescriptor> &oldDescriptors);
     void selectionDidChange();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
 
@@ -147,6 +165,9 @@ private:
     AutotrackerActionTableCellView *m_actionCell = nullptr;
     QList<SortDescriptor> m_sortDescriptors;
     SortDescriptor m_shownSort;
+    QList<QAction *> m_contextMenuActions;
+    int m_clickedRow = -1;
+    QWidget *m_anchor = nullptr;
 };
 
 } // namespace hv

@@ -13,9 +13,11 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Models/DurationFormat.h"
 #include "Models/TimeFormat.h"
+#include "Scenes/Autotracker/HoverableBox.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Services/AutotrackerManager.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -106,37 +108,27 @@ void AutotrackerViewController::buildViews() {
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    // The day header: the shown day and its start, end and total.
-    m_dayBox = new QWidget(this);
-    auto *dayLayout = new QHBoxLayout(m_dayBox);
-    dayLayout->setContentsMargins(20, 14, 20, 14);
-    dayLayout->setSpacing(28);
-    m_todayLabel = makeLabel(QString(), 15, QFont::DemiBold, m_dayBox);
-    dayLayout->addWidget(m_todayLabel);
-    dayLayout->addStretch(1);
-    const auto summary = [&](const QString &caption, QLabel *&value) {
-        auto *column = new QVBoxLayout();
-        column->setSpacing(2);
-        QLabel *title = makeLabel(localized(caption), 10, QFont::Normal, m_dayBox);
-        m_captions.append(title);
-        value = makeLabel(QStringLiteral("-"), 14, QFont::DemiBold, m_dayBox);
-        column->addWidget(title);
-        column->addWidget(value);
-        dayLayout->addLayout(column);
-    };
-    summary(QStringLiteral("Start"), m_timeStarted);
-    summary(QStringLiteral("End"), m_timeFinished);
-    summary(QStringLiteral("Total"), m_totalTimeWorked);
-    root->addWidget(m_dayBox);
+    root->addWidget(buildTopBar());
+    root->addWidget(buildTimeline());
 
-    // The search.
+    // The search, its help, and the grouped-apps pane's switch.
     auto *searchRow = new QHBoxLayout();
     searchRow->setContentsMargins(20, 10, 20, 10);
+    searchRow->setSpacing(6);
     m_searchField = new HourvaneSearchField(this);
     m_searchField->setPlaceholderText(localized("Search..."));
     m_searchField->setFixedWidth(280);
     searchRow->addWidget(m_searchField);
+    m_searchTooltipButton = new QToolButton(this);
+    searchRow->addWidget(m_searchTooltipButton);
     searchRow->addStretch(1);
+    m_sidebarButton = new QToolButton(this);
+    searchRow->addWidget(m_sidebarButton);
+    for (QToolButton *button : {m_searchTooltipButton, m_sidebarButton}) {
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIconSize(QSize(16, 16));
+    }
     root->addLayout(searchRow);
 
     // The tables.
@@ -207,6 +199,7 @@ void AutotrackerViewController::setup(DataProvider &provider) {
     m_manager = provider.autotrackerManager();
     Q_ASSERT_X(m_manager, "AutotrackerViewController", "the window needs the session's tracker");
     m_searchField->setFieldDelegate(this);
+    setupTopBar();
     setupItemsTableView();
     setupGroupTable();
     showDay(Clock::now());
@@ -214,7 +207,18 @@ void AutotrackerViewController::setup(DataProvider &provider) {
     m_addSelectedButton->setText(localized("Add Selected"));
     m_mergeSelectedButton->setText(localized("Merge Selected"));
     m_deleteSelectedButton->setText(localized("Delete Selected"));
+    connect(m_addSelectedButton, &QPushButton::clicked, this, &AutotrackerViewController::tableViewAddBulkItemClicked);
+    connect(m_mergeSelectedButton, &QPushButton::clicked, this, &AutotrackerViewController::tableViewMergeItemClicked);
+    connect(m_deleteSelectedButton, &QPushButton::clicked, this,
+            &AutotrackerViewController::tableViewDeleteItemClicked);
     moveGroupPaneDivider(!m_manager->isGroupViewHidden());
+    updateInfoLabel(Clock::now());
+    QPointer<AutotrackerViewController> self(this);
+    m_timelineBox->onHoverEnter = [self] {
+        if (self) {
+            self->trackEvent(DataAnalyticsEvent::timelineHover());
+        }
+    };
     applyTheme();
 }
 
@@ -254,6 +258,12 @@ void AutotrackerViewController::setupItemsTableView() {
     };
     table->setColumnHidden(urlColumnIndex, !m_manager->autotrackerTrackURLEnabled());
     QPointer<AutotrackerViewController> self(this);
+    if (table->actionCell()) {
+        table->actionCell()->setDelegate(this);
+    }
+    connect(table, &AutotrackerTableView::willSelectAll, this, &AutotrackerViewController::keepOnlyDisplayedSelected,
+            Qt::UniqueConnection);
+    setupItemsTableMenu();
     m_itemsCheckboxHeaderCell->onCheckboxStateChange = [self](Qt::CheckState state) {
         if (self) {
             self->itemsHeaderCheckboxChanged(state);
@@ -269,6 +279,21 @@ void AutotrackerViewController::setupItemsTableView() {
     for (const auto &[column, width] : {std::pair{1, 120}, {4, 80}, {5, 80}, {6, 76}, {7, 52}}) {
         header->resizeSection(column, width);
     }
+}
+
+void AutotrackerViewController::setupItemsTableMenu() {
+    if (!m_itemsTableView->contextMenuActions().isEmpty()) {
+        return;
+    }
+    const auto entry = [this](const QString &title, void (AutotrackerViewController::*action)()) {
+        auto *item = new QAction(localized(title), this);
+        connect(item, &QAction::triggered, this, action);
+        return item;
+    };
+    m_itemsTableView->setContextMenuActions(
+        {entry(QStringLiteral("Add Selected"), &AutotrackerViewController::tableViewAddBulkItemClicked),
+         entry(QStringLiteral("Merge Selected"), &AutotrackerViewController::tableViewMergeItemClicked),
+         entry(QStringLiteral("Delete Selected"), &AutotrackerViewController::tableViewDeleteItemClicked)});
 }
 
 void AutotrackerViewController::setupGroupTable() {
@@ -316,10 +341,7 @@ bool AutotrackerViewController::isRecording() {
 
 void AutotrackerViewController::showDay(const QDateTime &day) {
     m_currentlySelectedDay = day;
-    m_todayLabel->setText(localizedString(day, AutotrackerItem::dayTitleFormat));
-    m_groupToItemsMap.clear();
-    m_groupToSelectedItemsMap.clear();
-    reloadDay();
+    updateDaySwitcher();
 }
 
 void AutotrackerViewController::reloadDay() {
@@ -328,6 +350,7 @@ void AutotrackerViewController::reloadDay() {
 
 void AutotrackerViewController::setAllItems(QList<AutotrackerItem> items) {
     m_allItems = std::move(items);
+    reloadTimeline();
 }
 
 void AutotrackerViewController::setGroups(QList<AutotrackerGroupItem> groups) {
@@ -740,6 +763,8 @@ void AutotrackerViewController::itemsHeaderCheckboxChanged(Qt::CheckState state)
         if (m_searchText.isEmpty()) {
             m_groupToSelectedItemsMap = m_groupToItemsMap;
         } else {
+            // All means all that the search shows: what it hides leaves the selection.
+            keepOnlyDisplayedSelected();
             for (const AutotrackerItem &item : items) {
                 enterIntoSelection(item);
             }
@@ -914,6 +939,7 @@ void AutotrackerViewController::applyTheme() {
         table->viewport()->update();
         table->horizontalHeader()->viewport()->update();
     }
+    applyTopBarTheme();
     m_splitView->update();
     update();
 }
@@ -923,6 +949,17 @@ void AutotrackerViewController::paintEvent(QPaintEvent *) {
     painter.fillRect(rect(), colors::autotrackerBackground());
     // The day header's lower edge.
     painter.fillRect(QRect(0, m_dayBox->geometry().bottom(), width(), 1), colors::divider());
+    // The day switcher's rounded frame, with a line on each side of the day.
+    const QRect switcher(m_daySwitcherBox->mapTo(this, QPoint(0, 0)), m_daySwitcherBox->size());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colors::autotrackerBorder(), 1));
+    painter.setBrush(colors::autotrackerBackground());
+    painter.drawRoundedRect(QRectF(switcher).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int x : {m_todayLabel->geometry().left(), m_todayLabel->geometry().right() + 1}) {
+        painter.fillRect(QRect(switcher.left() + x, switcher.top() + 1, 1, switcher.height() - 2),
+                         colors::autotrackerBorder());
+    }
     painter.fillRect(QRect(0, m_bottomDetailsView->geometry().top() - 1, width(), 1), colors::divider());
 }
 
@@ -955,6 +992,7 @@ void AutotrackerViewController::setGroupPaneVisible(bool show) {
 void AutotrackerViewController::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     reloadDay();
+    updateRecordingButton();
     applyTheme();
     if (window()) {
         window()->setWindowTitle(localized("Auto Tracker"));
@@ -974,6 +1012,7 @@ void AutotrackerViewController::hideEvent(QHideEvent *event) {
 
 void AutotrackerViewController::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    fitTimelineHeight();
     // A layout pass keeps a hidden pane collapsed; it is no choice of the user's, so nothing is recorded. The
     // shown pane takes its place once the window has its width.
     if (m_manager && m_manager->isGroupViewHidden()) {
@@ -988,6 +1027,8 @@ void AutotrackerViewController::resizeEvent(QResizeEvent *event) {
 
 void AutotrackerViewController::searchFieldTextDidChange(HourvaneSearchField *field) {
     setSearchText(field->text());
+    field->setSuggestions(suggestions(m_searchText));
+    trackEvent(DataAnalyticsEvent::searchFilter());
 }
 
 void AutotrackerViewController::searchFieldDidCancel(HourvaneSearchField *field) {
@@ -998,6 +1039,7 @@ void AutotrackerViewController::searchFieldDidCancel(HourvaneSearchField *field)
 void AutotrackerViewController::searchFieldDidSelectSuggestion(HourvaneSearchField *field, const QString &suggestion) {
     setSearchText(suggestion);
     field->setText(suggestion);
+    trackEvent(DataAnalyticsEvent::timelineSelect());
 }
 
 } // namespace hv

@@ -3,10 +3,16 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "Models/AutotrackerItem.h"
+#include "Models/Project.h"
+#include "Models/TimeEntry.h"
 #include "Scenes/Autotracker/AutotrackerGroupItem.h"
 #include "Scenes/Autotracker/AutotrackerTableCells.h"
+#include "Scenes/Autotracker/CalendarPopoverViewController.h"
 #include "Scenes/Autotracker/TableHeaderCells.h"
+#include "Scenes/Autotracker/TimelineItemView.h"
+#include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/_Components/HourvaneSearchField.h"
+#include "Scenes/_Components/InfoPopover.h"
 #include "Services/AutotrackerManager.h"
 
 #include <QDateTime>
@@ -14,14 +20,23 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
+
+#include <functional>
 
 #include <optional>
 #include <set>
 
+class QScrollArea;
+
 namespace hv {
 
+class AutotrackerHoverPopoverViewController;
+class ButtonWithHoverAutotrackerRecording;
 class DataProvider;
+struct DataAnalyticsEvent;
+class HoverableBox;
 
 // The automatic tracker's window content: one day of tracked items, its start, end and total, the items table
 // and the grouped-apps table, selected by rows, checkboxes and the select-all headers, the two tables in step.
@@ -33,10 +48,46 @@ class DataProvider;
 //
 // The provider is held weakly: without it the day load, the cells and the summary keep what they show. The
 // manager is the provider's and lives as long as it; the shell closes the window at sign-out. Main thread only.
-class AutotrackerViewController : public QWidget, public HourvaneSearchField::Delegate {
+class AutotrackerViewController : public QWidget,
+                                  public HourvaneSearchField::Delegate,
+                                  public AutotrackerTableActionCellProtocol,
+                                  public CalendarPopoverProtocol,
+                                  public TimelineItemViewProtocol {
     Q_OBJECT
 public:
     enum class SelectionSortColumn { name, description, url, startTime, endTime, totalTime, idle };
+    // The hours of the day timeline, "00" to "23".
+    enum class Hours {
+        h0,
+        h1,
+        h2,
+        h3,
+        h4,
+        h5,
+        h6,
+        h7,
+        h8,
+        h9,
+        h10,
+        h11,
+        h12,
+        h13,
+        h14,
+        h15,
+        h16,
+        h17,
+        h18,
+        h19,
+        h20,
+        h21,
+        h22,
+        h23
+    };
+    // The hour of an exact two-digit text, or none.
+    static std::optional<Hours> hoursFromRaw(const QString &text);
+    // The furthest back a day can be shown, and the span the information label counts its days over.
+    static constexpr qint64 browsingWindowSeconds = 3'888'000;
+    static constexpr qint64 availabilityWindowSeconds = 3'974'400;
     // Group key to (itemId to position in allItems).
     using GroupMap = QMap<QString, QMap<QString, int>>;
 
@@ -68,8 +119,9 @@ public:
     const QString &searchText() const { return m_searchText; }
     // A different text filters the items again and re-applies the group selection to the items table.
     void setSearchText(const QString &text);
-    // Read from the tracker on first use and kept.
+    // Read from the tracker on first use and kept; set, it starts or stops the tracker.
     bool isRecording();
+    void setRecording(bool recording);
 
     // Sorting. The flag set puts the greatest values first; items without an end come last either way.
     static QList<AutotrackerItem> sortedItems(QList<AutotrackerItem> items, SelectionSortColumn column, bool ascending);
@@ -108,6 +160,58 @@ public:
     void setGroupPaneVisible(bool show);
     bool isGroupPaneVisible() const;
 
+    // The top bar: moving between days, the calendar, recording, the settings and the two help popovers.
+    void backOneDayButtonClicked();
+    void nextDayButtonClicked();
+    void todayButtonClicked();
+    void todayLabelClickAction();
+    void recordingButtonClicked();
+    void additionalInfoButtonClicked();
+    void toggleSearchPopover();
+    void autotrackerSettingsButtonClicked();
+    void updateDaySwitcher();
+    void updateInfoLabel(const QDateTime &date);
+    void updateRecordingButton();
+    void showRecordingStarted();
+    void showRecordingStopped();
+    void setupRecordingButton();
+    int recordingButtonWidth() const;
+    void didSelectCalendarDate(const QDateTime &date, CalendarPopoverViewController *sender) override;
+    // The suggestions for a text: the text, then at most six names and descriptions of the day's items.
+    QStringList suggestions(const QString &text) const;
+
+    // The editor popover: at most one, anchored beside the given view; the completion hears the ids of the
+    // saved entries. `progress` hears, after a bulk save that failed part-way, the ids of the entries created.
+    using SavedIds = std::function<void(const QStringList &ids)>;
+    void openEntryPopover(const QList<TimeEntry> &entries, QWidget *anchor, const std::optional<QString> &title,
+                          const std::optional<QString> &subtitle, SavedIds completion, SavedIds progress = {});
+    void openEntryPopover(const TimeEntry &entry, QWidget *anchor, const std::optional<QString> &title,
+                          const std::optional<QString> &subtitle, std::function<void(const QString &id)> completion);
+    void closeEntryPopover();
+    PopoverFrame *entryPopover() const { return m_entryPopover; }
+    TimeEntryView *entryEditor() const { return m_entryEditor; }
+    const std::optional<QString> &currentlyOpenItem() const { return m_currentlyOpenItem; }
+
+    // Making time entries from tracked items, and deleting them.
+    void tableViewAddBulkItemClicked();
+    void tableViewMergeItemClicked();
+    void tableViewDeleteItemClicked();
+    void sidebarButtonAction();
+    void makeTimeEntryClicked(int row) override;
+    // The items an action works on: the ticked ones, or the right-clicked row's (with the selected rows).
+    QList<AutotrackerItem> selectedItems(const std::set<int> &selectedRowIndexes, int clickedRow) const;
+    void markItemsAsAdded(const QStringList &itemIds);
+
+    // The day timeline.
+    void reloadTimeline();
+    void removeTimelineItemViews();
+    void updateHourLabels();
+    const QList<QPointer<TimelineItemView>> &timelineData() const { return m_timelineData; }
+    const std::set<Hours> &workedInHours() const { return m_workedInHours; }
+    void timelineItemMouseEntered(const QString &itemId) override;
+    void timelineItemMouseExited(const QString &itemId) override;
+    void timelineItemClicked(const QString &itemId) override;
+
     // The views.
     AutotrackerTableView *itemsTableView() const { return m_itemsTableView; }
     AutotrackerTableView *groupTableView() const { return m_groupTableView; }
@@ -125,6 +229,22 @@ public:
     QPushButton *mergeSelectedButton() const { return m_mergeSelectedButton; }
     QPushButton *deleteSelectedButton() const { return m_deleteSelectedButton; }
     QWidget *bottomDetailsView() const { return m_bottomDetailsView; }
+    QPushButton *backOneDayButton() const { return m_backOneDayButton; }
+    QPushButton *nextDayButton() const { return m_nextDayButton; }
+    QPushButton *todayButton() const { return m_todayButton; }
+    QToolButton *autotrackerSettingsButton() const { return m_autotrackerSettingsButton; }
+    ButtonWithHoverAutotrackerRecording *recordingButton() const { return m_recordingButton; }
+    QLabel *infoLabel() const { return m_infoLabel; }
+    QToolButton *additionalInfoButton() const { return m_additionalInfoButton; }
+    QToolButton *searchTooltipButton() const { return m_searchTooltipButton; }
+    QToolButton *sidebarButton() const { return m_sidebarButton; }
+    HoverableBox *timelineBox() const { return m_timelineBox; }
+    const QList<QLabel *> &hourLabels() const { return m_hourLabels; }
+    PopoverFrame *datePickerPopover() const { return m_datePickerPopover; }
+    CalendarPopoverViewController *calendarPopoverViewController() const { return m_calendar; }
+    InfoPopover *privacyInfoPopover() const { return m_privacyInfoPopover; }
+    InfoPopover *searchInfoPopover() const { return m_searchInfoPopover; }
+    AutotrackerHoverPopoverViewController *timelinePopover() const { return m_timelinePopover; }
 
     // The search field's delegate: the typed text filters the items table.
     void searchFieldTextDidChange(HourvaneSearchField *field) override;
@@ -136,10 +256,35 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildViews();
+    QWidget *buildTopBar();
+    QWidget *buildTimeline();
+    void fitTimelineHeight();
+    void setupTopBar();
+    void setupSettingsButton();
+    void applyTopBarTheme();
+    void trackEvent(const DataAnalyticsEvent &event);
+    void addTimelineItemIfEligible(const AutotrackerItem &item);
+    void addTimelineItem(const AutotrackerItem &item);
+    void toggleTimelinePopover(TimelineItemView *box);
+    void showTimelinePopover(TimelineItemView *box);
+    bool timelinePopoverShows(const QString &itemId) const;
+    std::optional<Project> defaultProject() const;
+    TimeEntry entryFor(const AutotrackerItem &item, const QString &description,
+                       const std::optional<Project> &project) const;
+    QString itemLine(const AutotrackerItem &item, const QString &urlSeparator) const;
+    QWidget *clickedRowCellView();
+    QWidget *cellView(int row);
+    // Marks the items in the store and the selection and reloads the day; the editor stays as it is.
+    void markItems(const QStringList &itemIds);
+    void deleteItems(const QList<AutotrackerItem> &items);
+    // Under a search, select-all keeps only the shown items ticked.
+    void keepOnlyDisplayedSelected();
     void setupItemsTableView();
+    void setupItemsTableMenu();
     void setupGroupTable();
     QString groupKey(const QString &name, const QString &description) const;
     QString groupKey(const AutotrackerItem &item) const { return groupKey(item.name, item.itemDescription); }
@@ -181,6 +326,30 @@ private:
     QPushButton *m_addSelectedButton = nullptr;
     QPushButton *m_mergeSelectedButton = nullptr;
     QPushButton *m_deleteSelectedButton = nullptr;
+    QPushButton *m_backOneDayButton = nullptr;
+    QPushButton *m_nextDayButton = nullptr;
+    QPushButton *m_todayButton = nullptr;
+    QToolButton *m_autotrackerSettingsButton = nullptr;
+    ButtonWithHoverAutotrackerRecording *m_recordingButton = nullptr;
+    QLabel *m_infoLabel = nullptr;
+    QToolButton *m_additionalInfoButton = nullptr;
+    QToolButton *m_searchTooltipButton = nullptr;
+    QToolButton *m_sidebarButton = nullptr;
+    QWidget *m_daySwitcherBox = nullptr;
+    HoverableBox *m_timelineBox = nullptr;
+    QScrollArea *m_timelineScroll = nullptr;
+    QList<QLabel *> m_hourLabels;
+    PopoverFrame *m_datePickerPopover = nullptr;
+    CalendarPopoverViewController *m_calendar = nullptr;
+    bool m_calendarJustClosed = false;
+    InfoPopover *m_privacyInfoPopover = nullptr;
+    InfoPopover *m_searchInfoPopover = nullptr;
+    AutotrackerHoverPopoverViewController *m_timelinePopover = nullptr;
+    QPointer<PopoverFrame> m_entryPopover;
+    QPointer<TimeEntryView> m_entryEditor;
+    std::optional<QString> m_currentlyOpenItem;
+    QList<QPointer<TimelineItemView>> m_timelineData;
+    std::set<Hours> m_workedInHours;
 
     SelectionSortColumn m_itemsSortByColumn = SelectionSortColumn::startTime;
     bool m_itemsSortAscending = true;

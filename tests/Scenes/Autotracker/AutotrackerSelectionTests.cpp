@@ -106,20 +106,23 @@ TEST_F(AutotrackerSelection, HeaderCheckboxesSelectAndClearEverything) {
     EXPECT_EQ(view->groupCheckboxHeaderCell()->checkState(), Qt::Unchecked);
 }
 
-// While a search filters the table, the shown items are selected and cleared; the hidden ones keep their
-// place in the selection, and the count still counts the whole day.
+// While a search filters the table, a click changes only the shown items and the hidden ones keep their
+// place; selecting all selects exactly what the search shows. The count still counts the whole day.
 TEST_F(AutotrackerSelection, WithASearchOnlyTheShownItemsChange) {
     clickRow(items, 0); // Xcode
     search("Mail");
     ASSERT_EQ(names(), (QStringList{"Mail", "Mail"}));
+    clickRow(items, 0);
+    EXPECT_EQ(selectedCount(), 2) << "Xcode stays selected";
     clickHeaderCheckbox(items);
-    EXPECT_EQ(selectedCount(), 3);
-    EXPECT_EQ(view->selectionCountLabel()->text(), "Selected 3/3");
+    EXPECT_EQ(selectedCount(), 2);
+    EXPECT_EQ(view->selectionCountLabel()->text(), "Selected 2/3");
+    EXPECT_FALSE(selectedIds().contains(view->allItems()[0].itemId)) << "select-all leaves Xcode out";
     clickHeaderCheckbox(items);
-    EXPECT_EQ(selectedIds(), QStringList{view->allItems()[0].itemId}) << "Xcode stays selected";
+    EXPECT_EQ(selectedCount(), 0);
 
     clickRow(items, 1);
-    EXPECT_EQ(selectedCount(), 2);
+    EXPECT_EQ(selectedCount(), 1);
     clickRow(groups, 0); // Mail
     EXPECT_EQ(selectedRows(items), (std::set<int>{0, 1}));
 

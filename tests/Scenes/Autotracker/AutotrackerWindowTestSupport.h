@@ -1,7 +1,9 @@
 #pragma once
 
 #include "../ControlsTestSupport.h"
+#include "../RecordingAlerts.h"
 #include "Data/DataProviderFixture.h"
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Models/DurationFormat.h"
@@ -12,6 +14,7 @@
 #include "Scenes/Autotracker/AutotrackerViewController.h"
 #include "Services/AutotrackerManager.h"
 #include "Storage/CoreDataDBAdapter.h"
+#include "support/CoroutineTest.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -45,10 +48,12 @@ protected:
             return std::make_shared<AutotrackerManager>(&owner, *defaults);
         };
         tracker = provider->autotrackerManager();
+        AlertService::shared().setPresenter(&alerts);
     }
 
     void TearDown() override {
         view.reset();
+        AlertService::shared().setPresenter(nullptr);
         provider.reset();
         Clock::reset();
         AccessibilityTrust::setInstance(nullptr);
@@ -64,9 +69,12 @@ protected:
         DataProviderTest::TearDown();
     }
 
-    // A finished item of the shown day (or of another), from hh:mm for the seconds given.
+    // A finished item of the day of `now` (or of another), from hh:mm for the seconds given.
     AutotrackerItem add(const QString &name, const QString &description, int hour, int minute, double seconds,
-                        double idle = 0, const QString &url = {}, bool added = false, QDate day = QDate(2026, 6, 20)) {
+                        double idle = 0, const QString &url = {}, bool added = false, QDate day = {}) {
+        if (!day.isValid()) {
+            day = now.toTimeZone(QTimeZone("Europe/Berlin")).date();
+        }
         const QDateTime start = QDateTime(day, QTime(hour, minute), QTimeZone("Europe/Berlin")).toUTC();
         AutotrackerItem item = AutotrackerItem::make(name, name, description, url, start,
                                                      start.addMSecs(qint64(seconds * 1000)), "#3F51B5", idle, {});
@@ -90,6 +98,12 @@ protected:
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return *view;
+    }
+
+    // The boxes of the timeline answer the pointer in the active window only.
+    void activate() {
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
 
     QString duration(double seconds) const {
@@ -156,6 +170,7 @@ protected:
     ManualApplicationScripts scripts;
     ManualInputActivityMonitor input;
     ManualAccessibilityTrust trust{true};
+    AnsweringAlerts alerts;
     AutotrackerManager *tracker = nullptr;
     std::unique_ptr<AutotrackerViewController> view;
 };

@@ -1,0 +1,174 @@
+#include "AutotrackerWindowTestSupport.h"
+
+#include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/_Components/ButtonWithHover.h"
+#include "Scenes/_Components/InfoPopover.h"
+
+#include <QCalendarWidget>
+#include <QEnterEvent>
+
+namespace hv::test {
+namespace {
+
+using AutotrackerToolbar = AutotrackerWindowTest;
+
+QString dayText(const QDateTime &moment) {
+    return localizedString(moment, AutotrackerItem::dayTitleFormat);
+}
+
+// Today is the last day and 45 days back the first; the information label counts the days a shown day
+// stays, 46 for today and 1 for the oldest.
+TEST_F(AutotrackerToolbar, TheDaySwitcherKeepsTheUserWithinTheLast45Days) {
+    add("Mail", "Yesterday", 9, 0, 600, 0, {}, false, QDate(2026, 6, 19));
+    open();
+    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+    EXPECT_TRUE(view->backOneDayButton()->isEnabled());
+    EXPECT_EQ(view->todayLabel()->text(), dayText(now));
+    EXPECT_TRUE(view->infoLabel()->text().startsWith("Only you can see the tracked activity.\n"));
+    EXPECT_TRUE(view->infoLabel()->text().contains("46")) << view->infoLabel()->text().toStdString();
+
+    QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
+    EXPECT_EQ(view->allItems().size(), 1);
+    EXPECT_TRUE(view->nextDayButton()->isEnabled());
+    EXPECT_EQ(view->currentlySelectedDay(), now.addDays(-1));
+    for (int step = 1; step < 45; ++step) {
+        QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
+    }
+    EXPECT_FALSE(view->backOneDayButton()->isEnabled());
+    EXPECT_TRUE(view->infoLabel()->text().endsWith(" 1 days.")) << view->infoLabel()->text().toStdString();
+    EXPECT_EQ(events().count("Calendar Previous"), 45);
+
+    QTest::mouseClick(view->nextDayButton(), Qt::LeftButton);
+    EXPECT_EQ(events().count("Calendar Next"), 1);
+    QTest::mouseClick(view->todayButton(), Qt::LeftButton);
+    EXPECT_EQ(view->currentlySelectedDay(), now);
+    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+    EXPECT_EQ(events().count("Calendar Today"), 1);
+}
+
+// The days compare as their texts: a moment late this evening is today, wherever the clock stands.
+TEST_F(AutotrackerToolbar, ALateMomentOfTodayCountsAsToday) {
+    open();
+    view->showDay(QDateTime(QDate(2026, 6, 20), QTime(23, 50), QTimeZone("Europe/Berlin")).toUTC());
+    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+    now = QDateTime(QDate(2026, 6, 20), QTime(23, 59), QTimeZone("Europe/Berlin")).toUTC();
+    view->showDay(QDateTime(QDate(2026, 6, 20), QTime(0, 1), QTimeZone("Europe/Berlin")).toUTC());
+    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+}
+
+// The day label toggles the calendar, which opens on the shown day with the limits of the moment; a pick
+// loads that day and leaves the calendar open.
+TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickLoadsThatDay) {
+    add("Mail", "Ten days back", 9, 0, 600, 0, {}, false, QDate(2026, 6, 10));
+    open();
+    QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
+    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
+    ASSERT_TRUE(view->datePickerPopover()->isShown());
+    QCalendarWidget *calendar = view->calendarPopoverViewController()->calendar();
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 19));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 20));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 6));
+
+    calendar->setSelectedDate(QDate(2026, 6, 10));
+    view->calendarPopoverViewController()->calendarClicked();
+    EXPECT_EQ(view->todayLabel()->text(),
+              dayText(QDateTime(QDate(2026, 6, 10), QTime(10, 0), QTimeZone("Europe/Berlin"))));
+    EXPECT_EQ(view->allItems().size(), 1);
+    EXPECT_EQ(events().count("Calendar Select Date"), 1);
+    EXPECT_TRUE(view->datePickerPopover()->isShown());
+
+    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
+    EXPECT_FALSE(view->datePickerPopover()->isShown());
+    QCoreApplication::processEvents();
+    now = now.addDays(3);
+    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
+    ASSERT_TRUE(view->datePickerPopover()->isShown());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 10));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 23));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 9));
+    view->datePickerPopover()->close();
+}
+
+// The recording switch starts and stops the tracker: its flag, its stored key and its notification follow,
+// the texts change and the width stays the one measured for "Start recording".
+TEST_F(AutotrackerToolbar, TheRecordingButtonStartsAndStopsTheTracker) {
+    int toggles = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, NotificationName::autotrackerToggled,
+                                                    [&](const Notification &) { ++toggles; });
+    open();
+    ButtonWithHoverAutotrackerRecording *button = view->recordingButton();
+    const int width = button->width();
+    EXPECT_EQ(width, view->recordingButtonWidth());
+    EXPECT_EQ(button->text(), "Start recording");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(tracker->timelineAutotrackerEnabled());
+    EXPECT_TRUE(view->isRecording());
+    EXPECT_EQ(defaults->optionalBool("timelineAutotrackerEnabled"), std::optional(true));
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(button->text(), "Recording...");
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(button->text(), "Stop recording");
+    EXPECT_EQ(button->width(), width);
+    EXPECT_EQ(events().count("Start Autotracker"), 1);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(tracker->timelineAutotrackerEnabled());
+    EXPECT_EQ(defaults->optionalBool("timelineAutotrackerEnabled"), std::optional(false));
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(button->text(), "Start recording");
+    EXPECT_EQ(events().count("Stop Autotracker"), 1);
+}
+
+// The typed text first, then names and descriptions containing it in any case, each once, at most six.
+TEST_F(AutotrackerToolbar, SuggestionsFollowTheTypedTextWithTheItemsOwnCase) {
+    add("Xcode", "main.cpp", 9, 0, 300);
+    add("Xcode", "main.cpp", 9, 10, 300);
+    add("Mail", "Inbox", 9, 20, 300);
+    for (int i = 0; i < 8; ++i) {
+        add(QStringLiteral("Notes %1").arg(i), QStringLiteral("note page %1").arg(i), 10, i * 6, 300);
+    }
+    open();
+    struct Case {
+        QString typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"xc", {"xc", "Xcode"}}, {"XC", {"XC", "Xcode"}}, {"in", {"in", "Inbox", "main.cpp"}}, {"", {}},
+        {"zzz", {"zzz"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(view->suggestions(c.typed), c.expected) << c.typed.toStdString();
+    }
+    const QStringList many = view->suggestions("note");
+    EXPECT_EQ(many.size(), 7);
+    EXPECT_EQ(many.mid(0, 3), QStringList({"note", "Notes 7", "note page 7"})) << "the latest item first";
+
+    QTest::keyClicks(view->searchField(), "Xc");
+    EXPECT_EQ(view->displayedItems().size(), 2);
+    EXPECT_TRUE(events().contains("Search Filter"));
+    view->searchFieldDidCancel(view->searchField());
+    EXPECT_TRUE(view->searchText().isEmpty());
+    EXPECT_EQ(view->displayedItems().size(), view->allItems().size());
+}
+
+TEST_F(AutotrackerToolbar, TheHelpButtonsToggleTheirPopovers) {
+    open();
+    for (auto [button, popover] : {std::pair{view->additionalInfoButton(), view->privacyInfoPopover()},
+                                   std::pair{view->searchTooltipButton(), view->searchInfoPopover()}}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(popover->frame()->isShown());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(popover->frame()->isShown());
+    }
+    EXPECT_EQ(view->privacyInfoPopover()->contentViewController()->label()->text(),
+              "Application names and window titles come from the window manager. Web addresses and documents are "
+              "not read.");
+}
+
+} // namespace
+} // namespace hv::test
