@@ -6,11 +6,11 @@
 #include "Platform/HelperWebSignInWindow.h"
 #include "Platform/SingleInstanceChannel.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Preferences/PreferencesWindowController.h"
+#include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
-#include "Scenes/Preferences/PreferencesWindowController.h"
-#include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
@@ -24,104 +24,84 @@
 
 namespace {
 
-// The application's own URL scheme: the sign-in callbacks, registered with the
-// desktop as its x-scheme-handler.
+// The application's own URL scheme: the sign-in callbacks, registered with the desktop as its x-scheme-handler.
 const QString appScheme = QStringLiteral("com.norvo.hourvane");
 
-// The arguments that read as addresses: a callback or an invitation the desktop
-// opened the program with.
+// The arguments that read as addresses: a callback or an invitation the desktop opened the program with.
 QStringList links(const QStringList &arguments) {
-  QStringList found;
-  for (const QString &argument : arguments) {
-    const QUrl url(argument, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty()) {
-      found.append(argument);
+    QStringList found;
+    for (const QString &argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) {
+            found.append(argument);
+        }
     }
-  }
-  return found;
+    return found;
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
-  // A front end given in the environment that is refused ends the start before
-  // anything reaches a service.
-  if (const auto error = hv::ServerConfigurationManager::startError(
-          hv::ServerConfigurationManager::configuration())) {
-    std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-    return 1;
-  }
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(
-      QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
-  // The window title and the tray name it; a longer name would be added to
-  // every window title.
-  QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));
-  QApplication::setApplicationVersion(
-      QString::fromUtf8(hv::BuildInfo::version));
-  hv::keepFilesPrivate();
-  QGuiApplication::setDesktopFileName(
-      QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
-  // Closing the main window hides the application; it quits from its menus.
-  QApplication::setQuitOnLastWindowClosed(false);
-  // The web sign-ins open in a helper of their own beside the program: the web
-  // engine costs a start nothing.
-  hv::HelperWebSignInWindow::install(
-      QDir(QCoreApplication::applicationDirPath())
-          .filePath(QStringLiteral("HourvaneDesktopWebSignIn")),
-      {appScheme});
+    // A front end given in the environment that is refused ends the start before anything reaches a service.
+    if (const auto error =
+            hv::ServerConfigurationManager::startError(hv::ServerConfigurationManager::configuration())) {
+        std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
+    // The window title and the tray name it; a longer name would be added to every window title.
+    QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));
+    QApplication::setApplicationVersion(QString::fromUtf8(hv::BuildInfo::version));
+    hv::keepFilesPrivate();
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
+    // Closing the main window hides the application; it quits from its menus.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The web sign-ins open in a helper of their own beside the program: the web engine costs a start nothing.
+    hv::HelperWebSignInWindow::install(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HourvaneDesktopWebSignIn")), {appScheme});
 
-  // Without a private folder for its socket the program runs without the
-  // channel, each start on its own.
-  const std::optional<QString> channelName =
-      hv::SingleInstanceChannel::defaultName();
-  if (!channelName) {
-    hv::Logger::log(QStringLiteral("No private folder for the single-instance "
-                                   "channel: links that a second start "
-                                   "receives reach no running instance"),
-                    hv::Logger::Level::warning);
-  }
-  hv::SingleInstanceChannel channel(channelName.value_or(QString()));
-  const bool onlyInstance = !channelName || channel.listen();
-  const QStringList given = links(QApplication::arguments().mid(1));
-  // A second start with a link hands it to the running instance and leaves
-  // without a word.
-  if (!onlyInstance && !given.isEmpty() &&
-      hv::SingleInstanceChannel::forward(given, *channelName)) {
-    return 0;
-  }
+    // Without a private folder for its socket the program runs without the channel, each start on its own.
+    const std::optional<QString> channelName = hv::SingleInstanceChannel::defaultName();
+    if (!channelName) {
+        hv::Logger::log(QStringLiteral("No private folder for the single-instance channel: links that a second start "
+                                       "receives reach no running instance"),
+                        hv::Logger::Level::warning);
+    }
+    hv::SingleInstanceChannel channel(channelName.value_or(QString()));
+    const bool onlyInstance = !channelName || channel.listen();
+    const QStringList given = links(QApplication::arguments().mid(1));
+    // A second start with a link hands it to the running instance and leaves without a word.
+    if (!onlyInstance && !given.isEmpty() && hv::SingleInstanceChannel::forward(given, *channelName)) {
+        return 0;
+    }
 
-  // The main screen places the timer bar, the list's rows, the editor and the
-  // split sheet.
-  hv::installTimeTrackerViewParts();
-  hv::AppDelegate::Configuration configuration;
-  configuration.screens.signIn = [](hv::AuthCoordinator &coordinator,
-                                    QWidget *parent) {
-    return new hv::AuthCoordinatorView(coordinator, parent);
-  };
-  configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider,
-                                  QWidget *parent) {
-    return new hv::TimeTrackerView(std::move(provider), parent);
-  };
-  configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
-    return std::make_unique<hv::PreferencesWindowController>(provider);
-  };
-  configuration.screens.sheet = hv::makeMainWindowSheet;
-  configuration.windowMakers.autotracker =
-      &hv::AutotrackerWindowController::make;
-  configuration.windowMakers.developerConsole = [](hv::DataProvider &provider) {
-    return std::make_unique<hv::DeveloperWindowController>(provider);
-  };
-  configuration.idlePrompt = &hv::IdleTimeMessageWindowController::create;
-  hv::AppDelegate delegate(std::move(configuration));
-  if (onlyInstance) {
-    hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);
-    QObject::connect(&channel, &hv::SingleInstanceChannel::received, &delegate,
-                     &hv::AppDelegate::receiveArguments);
-  }
-  delegate.applicationDidFinishLaunching(onlyInstance);
-  if (onlyInstance) {
-    delegate.receiveArguments(given);
-  }
-  return app.exec();
+    // The main screen places the timer bar, the list's rows, the editor and the split sheet.
+    hv::installTimeTrackerViewParts();
+    hv::AppDelegate::Configuration configuration;
+    configuration.screens.signIn = [](hv::AuthCoordinator &coordinator, QWidget *parent) {
+        return new hv::AuthCoordinatorView(coordinator, parent);
+    };
+    configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
+        return new hv::TimeTrackerView(std::move(provider), parent);
+    };
+    configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
+        return std::make_unique<hv::PreferencesWindowController>(provider);
+    };
+    configuration.screens.sheet = hv::makeMainWindowSheet;
+    configuration.windowMakers.autotracker = &hv::AutotrackerWindowController::make;
+    configuration.windowMakers.developerConsole = [](hv::DataProvider &provider) {
+        return std::make_unique<hv::DeveloperWindowController>(provider);
+    };
+    configuration.idlePrompt = &hv::IdleTimeMessageWindowController::create;
+    hv::AppDelegate delegate(std::move(configuration));
+    if (onlyInstance) {
+        hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);
+        QObject::connect(&channel, &hv::SingleInstanceChannel::received, &delegate, &hv::AppDelegate::receiveArguments);
+    }
+    delegate.applicationDidFinishLaunching(onlyInstance);
+    if (onlyInstance) {
+        delegate.receiveArguments(given);
+    }
+    return app.exec();
 }
