@@ -2,11 +2,13 @@
 // program makes it: the local service's data folder with the demo account and a history of finished entries,
 // and, in the user's own folders (the environment's HOME and XDG folders), the credentials in the keyring, the
 // servers' addresses, the workspace and the entries in the user's store, read from the service page by page as
-// the main screen loads them. bench/startup-time runs it before it times the program's start.
+// the main screen loads them. bench/desktop-figures runs it before it times the program's start; with "running"
+// the user's newest entry, started an hour ago, is still running.
 //
-//   StartupSession <service data folder> <entries>
+//   StartupSession <service data folder> <entries> [running]
 //
-// Its last line names the port the service answered on, which the stored addresses name: "Port: <port>".
+// Its last lines name the ports the service and its change feed answered on, which the stored addresses name:
+// "Feed port: <port>", "Port: <port>".
 
 #include "BuildInfo.h"
 #include "Data/DataProvider.h"
@@ -46,7 +48,7 @@ void fail(const QString &message) {
 // The history of the demo account's first workspace, which the user works in, replaces its entries: it goes
 // back from yesterday, entriesPerDay a day, each entry with the project, task, tags and custom fields of one of
 // the demo's entries.
-QString addHistory(test::StandInService &service, int count) {
+QString addHistory(test::StandInService &service, int count, bool running) {
     if (service.account.workspaces.isEmpty()) {
         fail(QStringLiteral("The demo account has no workspace."));
     }
@@ -71,6 +73,13 @@ QString addHistory(test::StandInService &service, int count) {
         entry.id = service.model().newId();
         entry.start = start.toUTC();
         entry.end = start.addSecs(50 * 60).toUTC();
+        entries.append(entry);
+    }
+    if (running) {
+        test::StoredTimeEntry entry = patterns.first();
+        entry.id = service.model().newId();
+        entry.start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        entry.end = std::nullopt;
         entries.append(entry);
     }
     return workspaceId;
@@ -98,18 +107,17 @@ QCoro::Task<> signInAndScroll(test::StandInService &service, QString workspaceId
     store->add(user);
     store->add(workspace);
     DataProvider provider(AuthInfo(accessToken, refreshToken, userId),
-                          std::make_unique<NetworkManager>(client.settings()), std::move(store), user,
-                          workspace);
+                          std::make_unique<NetworkManager>(client.settings()), std::move(store), user, workspace);
     // What the first start after a sign-in does once for every installation.
     provider.migrateStoreIfNeeded();
     co_await provider.synchronize();
     for (int page = 2; !(co_await provider.loadTimeEntries(page)).isEmpty(); ++page) {
     }
-    const qsizetype stored = provider.dbAdapter()
-                                 .getTimeEntries(workspace.id, userId, 1, true, std::nullopt,
-                                                 TimeViewMode::timeSensitiveView)
-                                 .value_or(QList<TimeEntry>())
-                                 .size();
+    const qsizetype stored =
+        provider.dbAdapter()
+            .getTimeEntries(workspace.id, userId, 1, true, std::nullopt, TimeViewMode::timeSensitiveView)
+            .value_or(QList<TimeEntry>())
+            .size();
     if (stored < expected) {
         fail(QStringLiteral("The store holds %1 entries, not %2.").arg(stored).arg(expected));
     }
@@ -122,8 +130,9 @@ QCoro::Task<> signInAndScroll(test::StandInService &service, QString workspaceId
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(BuildInfo::bundleIdentifier));
-    if (argc != 3) {
-        fail(QStringLiteral("usage: StartupSession <service data folder> <entries>"));
+    const bool running = argc == 4 && QByteArray(argv[3]) == "running";
+    if (argc != 3 && !running) {
+        fail(QStringLiteral("usage: StartupSession <service data folder> <entries> [running]"));
     }
     const QString folder = QDir::cleanPath(QString::fromLocal8Bit(argv[1]));
     const int count = QByteArray(argv[2]).toInt();
@@ -136,11 +145,12 @@ int main(int argc, char *argv[]) {
         const QString dataFile = QDir(folder).filePath(QStringLiteral("local-service.sqlite"));
         local::LocalService service(
             {.dataFile = dataFile, .port = 0, .signingPublicKey = keys.publicKeyDer, .codeIssued = {}});
-        const QString workspaceId = addHistory(service.service(), count);
+        const QString workspaceId = addHistory(service.service(), count, running);
         test::await(signInAndScroll(service.service(), workspaceId, count));
         if (!local::RecordFile(dataFile).write(local::recordsOf(service.service()))) {
             fail(QStringLiteral("The service's data cannot be written."));
         }
+        std::printf("Feed port: %d\n", QUrl(service.service().websocketURL()).port());
         std::printf("Port: %d\n", QUrl(service.frontendURL()).port());
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));

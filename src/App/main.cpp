@@ -3,8 +3,8 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Networking/ServerConfigurationManager.h"
 #include "Platform/BrowserAuthenticationSession.h"
+#include "Platform/HelperWebSignInWindow.h"
 #include "Platform/SingleInstanceChannel.h"
-#include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Settings/MainWindowSheets.h"
@@ -16,6 +16,7 @@
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -47,9 +48,6 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
         return 1;
     }
-    // WebEngine shares its GL contexts and learns the application's schemes before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    hv::WebEngineSignInWindow::registerSchemes({appScheme});
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.
@@ -59,7 +57,9 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // Closing the main window hides the application; it quits from its menus.
     QApplication::setQuitOnLastWindowClosed(false);
-    hv::WebEngineSignInWindow::install({appScheme});
+    // The web sign-ins open in a helper of their own beside the program: the web engine costs a start nothing.
+    hv::HelperWebSignInWindow::install(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HourvaneDesktopWebSignIn")), {appScheme});
 
     // Without a private folder for its socket the program runs without the channel, each start on its own.
     const std::optional<QString> channelName = hv::SingleInstanceChannel::defaultName();

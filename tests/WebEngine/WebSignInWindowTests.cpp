@@ -1,3 +1,4 @@
+#include "Platform/HelperWebSignInWindow.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/CaptchaService.h"
 #include "Scenes/Auth/SamlService.h"
@@ -6,6 +7,8 @@
 #include "support/StandInIdentityProvider.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 const QString ownScheme = QStringLiteral("com.norvo.hourvane");
 
@@ -28,16 +31,32 @@ void hvTestBeforeApplication() {
 namespace hv::test {
 namespace {
 
+// Where the WebEngine window runs: in this process, or in the helper program, as the application shows it.
+enum class Shown { inThisProcess, inTheHelper };
+
+void installWindows(Shown shown) {
+    if (shown == Shown::inThisProcess) {
+        WebEngineSignInWindow::install({ownScheme});
+    } else {
+        HelperWebSignInWindow::install(QStringLiteral(HV_WEB_SIGN_IN_HELPER), {ownScheme});
+    }
+}
+
 // The web sign-ins in the WebEngine window, against the stand-in identity provider.
-class WebEngineSignIn : public ::testing::Test {
+class WebEngineSignIn : public ::testing::TestWithParam<Shown> {
 protected:
-    WebEngineSignIn() { WebEngineSignInWindow::install({ownScheme}); }
+    WebEngineSignIn() { installWindows(GetParam()); }
     ~WebEngineSignIn() override { WebSignInWindow::setFactory(nullptr); }
 
     StandInIdentityProvider idp;
 };
 
-TEST_F(WebEngineSignIn, SamlEndsAtTheServerRedirectToTheApplicationsAddress) {
+INSTANTIATE_TEST_SUITE_P(Windows, WebEngineSignIn, ::testing::Values(Shown::inThisProcess, Shown::inTheHelper),
+                         [](const ::testing::TestParamInfo<Shown> &info) {
+                             return info.param == Shown::inThisProcess ? "InThisProcess" : "InTheHelper";
+                         });
+
+TEST_P(WebEngineSignIn, SamlEndsAtTheServerRedirectToTheApplicationsAddress) {
     idp.samlRedirect = QStringLiteral("com.norvo.hourvane://oauth?exchangeToken=E1&token=T1");
     SamlService saml({.active = true,
                       .loginUrl = idp.baseURL() + "/saml/login",
@@ -52,7 +71,7 @@ TEST_F(WebEngineSignIn, SamlEndsAtTheServerRedirectToTheApplicationsAddress) {
     EXPECT_TRUE(idp.samlForms.first().startsWith("SAMLRequest=PHNhbWw%2B&RelayState=%7B%22location%22"));
 }
 
-TEST_F(WebEngineSignIn, TheCaptchaPageAnswersWithTheTokenOfItsNavigation) {
+TEST_P(WebEngineSignIn, TheCaptchaPageAnswersWithTheTokenOfItsNavigation) {
     idp.captchaPageRunsScript = true;
     idp.captchaQuery = QStringLiteral("token=solved%20by%20page");
     CaptchaService captcha({.enabled = true,
@@ -63,6 +82,46 @@ TEST_F(WebEngineSignIn, TheCaptchaPageAnswersWithTheTokenOfItsNavigation) {
     const std::optional<Captcha> answer = await(captcha.request());
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->parameters(), (QMap<QString, QString>{{"version", "TURNSTILE"}, {"response", "solved by page"}}));
+}
+
+// The helper's window is gone when the helper is: the flow ends as if the user had closed it, and the next
+// window starts a helper again.
+TEST(WebEngineSignInHelper, AHelperThatEndsClosesItsWindowsAndTheNextWindowStartsAnother) {
+    StandInIdentityProvider idp;
+    installWindows(Shown::inTheHelper);
+    // A page without the captcha's answer: the window stays open.
+    CaptchaService captcha({.enabled = true,
+                            .pageUrl = URLString::absolute(idp.baseURL() + "/no-captcha-here"),
+                            .preferredVersion = Captcha::Version::turnstile,
+                            .key = QStringLiteral("site-key")},
+                           QStringLiteral("https://app.example"));
+    QCoro::Task<std::optional<Captcha>> answer = captcha.request();
+    ASSERT_TRUE(spinUntil([] { return HelperWebSignInWindow::helperProcessId() != 0; }));
+    const qint64 first = HelperWebSignInWindow::helperProcessId();
+    ASSERT_EQ(kill(pid_t(first), SIGKILL), 0);
+    EXPECT_EQ(await(std::move(answer)), std::nullopt);
+
+    idp.captchaPageRunsScript = true;
+    CaptchaService again({.enabled = true,
+                          .pageUrl = URLString::absolute(idp.baseURL() + "/captcha"),
+                          .preferredVersion = Captcha::Version::turnstile,
+                          .key = QStringLiteral("site-key")},
+                         QStringLiteral("https://app.example"));
+    const std::optional<Captcha> solved = await(again.request());
+    EXPECT_TRUE(solved);
+    EXPECT_NE(HelperWebSignInWindow::helperProcessId(), first);
+    WebSignInWindow::setFactory(nullptr);
+}
+
+TEST(WebEngineSignInHelper, AHelperThatCannotStartEndsTheFlowAsCancelled) {
+    HelperWebSignInWindow::install(QStringLiteral("/nonexistent/HourvaneDesktopWebSignIn"), {ownScheme});
+    CaptchaService captcha({.enabled = true,
+                            .pageUrl = URLString::absolute(QStringLiteral("http://127.0.0.1:9/captcha")),
+                            .preferredVersion = Captcha::Version::turnstile,
+                            .key = QStringLiteral("site-key")},
+                           QStringLiteral("https://app.example"));
+    EXPECT_EQ(await(captcha.request()), std::nullopt);
+    WebSignInWindow::setFactory(nullptr);
 }
 
 } // namespace

@@ -33,6 +33,8 @@ public:
         QByteArray signingPublicKey;
         // Where each new sign-in code goes: the address and the code.
         std::function<void(const QString &, const QString &)> codeIssued;
+        // The change feed's port; 0: one of the system's choosing.
+        quint16 feedPort = 0;
     };
 
     // Throws std::runtime_error when the data file cannot be opened or written.

@@ -13,8 +13,8 @@
 #include <QUrl>
 
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include <sys/socket.h>
@@ -98,7 +98,12 @@ int main(int argc, char *argv[]) {
                                         QStringLiteral("folder"),
                                         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                             QStringLiteral("/hourvane-local-service"));
+    // A client keeps the feed's address it was given at sign-in, as it keeps the service's.
+    const QCommandLineOption feedPortOption(QStringLiteral("feed-port"),
+                                            QStringLiteral("The change feed's port (default: any)."),
+                                            QStringLiteral("port"), QStringLiteral("0"));
     parser.addOption(portOption);
+    parser.addOption(feedPortOption);
     parser.addOption(dataOption);
     parser.process(app);
 
@@ -108,8 +113,13 @@ int main(int argc, char *argv[]) {
         print(QStringLiteral("Not a port: %1").arg(parser.value(portOption)), stderr);
         return 2;
     }
-    if (!portIsFree(quint16(port))) {
-        print(QStringLiteral("Port %1 on 127.0.0.1 is in use.").arg(port), stderr);
+    const uint feedPort = parser.value(feedPortOption).toUInt(&validPort);
+    if (!validPort || feedPort > 65535) {
+        print(QStringLiteral("Not a port: %1").arg(parser.value(feedPortOption)), stderr);
+        return 2;
+    }
+    if (!portIsFree(quint16(port)) || !portIsFree(quint16(feedPort))) {
+        print(QStringLiteral("Port %1 or %2 on 127.0.0.1 is in use.").arg(port).arg(feedPort), stderr);
         return 1;
     }
     const QString folder = QDir::cleanPath(parser.value(dataOption));
@@ -137,6 +147,7 @@ int main(int argc, char *argv[]) {
                 [](const QString &email, const QString &code) {
                     print(QStringLiteral("Sign-in code for %1: %2").arg(email, code));
                 },
+            .feedPort = quint16(feedPort),
         });
         keepPort(portFile, quint16(QUrl(service.frontendURL()).port()));
         print(QStringLiteral("Serving on %1").arg(service.frontendURL()));

@@ -48,7 +48,11 @@ void TrayStatusItem::setTitle(const StatusItemTitle &title) {
     const QString text = title.text.trimmed();
     m_titleAction->setText(text);
     m_titleAction->setVisible(!text.isEmpty());
-    m_tray->setToolTip(text.isEmpty() ? QApplication::applicationDisplayName() : text);
+    // Called every second while a timer runs: the tray reads the whole item again after each change it hears of.
+    const QString toolTip = text.isEmpty() ? QApplication::applicationDisplayName() : text;
+    if (m_tray->toolTip() != toolTip) {
+        m_tray->setToolTip(toolTip);
+    }
 }
 
 void TrayStatusItem::setTimerRunning(bool running) {
