@@ -298,8 +298,12 @@ TEST_F(MainScreenAssembled, TheBarsStopReloadsTheList) {
 }
 
 TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) {
+    // The service says so too, so the screen's own refresh of the workspace, however late it comes, keeps it.
+    QJsonObject settings =
+        service.account.workspaces[QStringLiteral("w1")].json.value(QStringLiteral("workspaceSettings")).toObject();
+    settings.insert(QStringLiteral("screenshotsEnabled"), true);
+    service.account.workspaces[QStringLiteral("w1")].json.insert(QStringLiteral("workspaceSettings"), settings);
     show();
-    // After the screen's own refresh of the workspace.
     Workspace workspace = shared->workspace();
     workspace.settings.screenshotsEnabled = true;
     shared->setWorkspace(workspace);

@@ -120,8 +120,7 @@ bool asksForNoResizeHandle(const QWidget &window) {
     }
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         display->connection,
-        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), atom->atom, atom->atom, 0, 5),
-        nullptr);
+        xcb_get_property(display->connection, 0, xcb_window_t(window.winId()), atom->atom, atom->atom, 0, 5), nullptr);
     std::free(atom);
     bool asked = false;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {

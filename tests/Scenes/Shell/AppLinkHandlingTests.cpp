@@ -22,6 +22,9 @@ protected:
     void accept(const QString &code) {
         await(controller->acceptInvite(service.frontendURL(), code));
         settle();
+        // A join goes on after the link was read, and ends when the window stops loading.
+        EXPECT_TRUE(spinUntil([this] { return !controller->isLoading(); }));
+        settle();
     }
 
     qsizetype acceptances() const {
