@@ -5,6 +5,7 @@
 #include "Networking/ServerConfigurationManager.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Auth/Screens/AuthSubdomainView.h"
 #include "Scenes/Auth/Screens/AuthTwoFactorView.h"
 #include "Scenes/Auth/Screens/AuthView.h"
 #include "Scenes/Auth/Screens/AuthWorkspacePickerView.h"
@@ -254,6 +255,10 @@ TEST_F(SignInWindow, LayersShowTheTopmostSetItemAndKeepTheStateOfThoseBeneath) {
 
     coordinator->setSubdomainNavItem(AuthCoordinator::SubdomainNavItem(provider(), info, workspace));
     EXPECT_EQ(root->topScreen(), root->screen(AuthCoordinatorView::Layer::subdomain));
+    // The step's sign-in choices are on their way: the layer goes once they came, so nothing outlives the test.
+    const auto *subdomain = qobject_cast<AuthSubdomainView *>(root->topScreen());
+    ASSERT_NE(subdomain, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !subdomain->tasks()->isLoading(); }));
     coordinator->setSubdomainNavItem(std::nullopt);
     EXPECT_EQ(root->topScreen(), picker);
     coordinator->setWorkspacePickerNavItem(std::nullopt);
