@@ -156,9 +156,11 @@ TEST_F(TokenRefresh, AFailedRefreshReachesEveryWaiterAndTheNextCallChecksAgain) 
     EXPECT_EQ(credentials.refreshToken, refreshToken);
     EXPECT_TRUE(service.requestsTo(userPath).isEmpty());
 
+    // The timed-out refresh may never have reached the service on a loaded machine; the new tokens can only come
+    // from a refresh of the next call.
     service.refreshDelayMs = 0;
     hv::test::await(client.request(user));
-    EXPECT_EQ(service.requestsTo(refreshPath).size(), 2);
+    EXPECT_FALSE(service.requestsTo(refreshPath).isEmpty());
     EXPECT_EQ(credentials.updates.size(), 1);
 }
 

@@ -50,6 +50,13 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return environment;
     }
+    // For a program of ours on this display: the D-Bus library's buffers that Qt's X11 platform leaves are not
+    // ours, so the leak checker stays out of it.
+    QProcessEnvironment probeEnvironment() const {
+        QProcessEnvironment probe = environment();
+        probe.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return probe;
+    }
 
 private:
     QString m_display;

@@ -3,10 +3,9 @@
 // release frees the combination, and a combination another client holds is refused. Prints the outcomes as
 // "name=value" words.
 #include "Platform/GlobalHotKeys.h"
+#include "ProbeEventLoop.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -52,14 +51,8 @@ void press(xcb_connection_t *other, xcb_window_t window, std::uint16_t state) {
     xcb_flush(other);
 }
 
-void spin(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
+using hv::probe::settles;
+using hv::probe::spin;
 
 } // namespace
 
@@ -94,6 +87,8 @@ int main(int argc, char **argv) {
     }
     spin(100);
     hotKey.reset();
+    // The release reaches the server on our connection, which it may read after the other client's next request.
+    settles([&] { return taken(other, root) == 0; });
     const int takenAfterRelease = taken(other, root);
 
     xcb_grab_key(other, 1, root, modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);

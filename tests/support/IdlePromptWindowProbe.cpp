@@ -4,13 +4,12 @@
 // "IdlePrompt-window-manager.png" into the folder, asks the window manager to close it, dismisses it, and
 // prints what became of it as "name=value" words.
 #include "Platform/X11Connection.h"
+#include "ProbeEventLoop.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <xcb/xcb.h>
@@ -18,27 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <variant>
 #include <vector>
 
 namespace {
 
-void spin(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
-bool settles(const std::function<bool()> &state) {
-    for (int i = 0; i < 500 && !state(); ++i) {
-        spin(10);
-    }
-    return state();
-}
+using hv::probe::settles;
+using hv::probe::spin;
 
 xcb_connection_t *connection() {
     const auto x11 = hv::qtX11Connection();

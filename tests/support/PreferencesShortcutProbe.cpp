@@ -5,17 +5,16 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
 #include "Platform/GlobalHotKeys.h"
+#include "ProbeEventLoop.h"
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "support/FakeNetworkMonitor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -32,14 +31,8 @@ using Shortcut = hv::PreferencesGeneralShortcutSection::Shortcut;
 constexpr std::uint32_t key = 28; // "t" on the usual layouts
 constexpr std::uint16_t modifiers = GlobalHotKey::controlMask | GlobalHotKey::mod1Mask;
 
-void spin(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
+using hv::probe::settles;
+using hv::probe::spin;
 
 // Whether the other client is refused the combination, that is, whether this one holds it.
 bool held(xcb_connection_t *other, xcb_window_t root) {
@@ -108,8 +101,8 @@ int main(int argc, char **argv) {
         spin(10);
     }
     section.toggle(Shortcut::startStopTimer)->click();
-    spin(100);
-    const bool released = !held(other, root);
+    // The release reaches the server on our connection, which it may read after the other client's next request.
+    const bool released = settles([&] { return !held(other, root); });
     xcb_disconnect(other);
     std::printf("grabbed=%d starts=%d released=%d text=%s\n", grabbed ? 1 : 0, starts, released ? 1 : 0,
                 qPrintable(section.recorderButton(Shortcut::startStopTimer)->text()));

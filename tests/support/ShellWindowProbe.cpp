@@ -3,6 +3,7 @@
 // the window manager was told of each state as "name=value" words.
 #include "Networking/ReachabilityManager.h"
 #include "Platform/X11Connection.h"
+#include "ProbeEventLoop.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
@@ -10,11 +11,9 @@
 #include "Services/RemoteConfigService.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -27,21 +26,11 @@
 
 namespace {
 
-void spin(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
+using hv::probe::spin;
 
 // Whether the window manager comes to the state within three seconds.
 bool settles(const std::function<bool()> &state) {
-    for (int i = 0; i < 300 && !state(); ++i) {
-        spin(10);
-    }
-    return state();
+    return hv::probe::settles(state, 300);
 }
 
 // Whether the server shows the window (the window manager has framed and mapped it).

@@ -1,36 +1,21 @@
 // The day timeline's boxes under a real pointer, on Qt's X11 platform with a window manager: a strip with two
 // spans in an active window, the pointer moved over the first, onto the second and off the strip. Prints what
 // the boxes reported as "name=value" words and writes "TimelineHover-window-manager.png" into the folder given.
+#include "ProbeEventLoop.h"
 #include "Scenes/Autotracker/HoverableBox.h"
 #include "Scenes/Autotracker/TimelineItemView.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-void spin(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
-bool settles(const std::function<bool()> &state) {
-    for (int i = 0; i < 500 && !state(); ++i) {
-        spin(10);
-    }
-    return state();
-}
+using hv::probe::settles;
+using hv::probe::spin;
 
 class Recorder final : public QObject, public hv::TimelineItemViewProtocol {
 public:

@@ -36,6 +36,7 @@ CalendarPopoverViewController::CalendarPopoverViewController(QWidget *parent)
     m_calendar->setSelectedDate(localDay(m_dateValue));
     connect(m_calendar, &QCalendarWidget::clicked, this, [this] { calendarClicked(); });
     connect(m_calendar, &QCalendarWidget::activated, this, [this] { calendarClicked(); });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { markUnavailableDays(); });
     NotificationCenter::defaultCenter().replaceObserver(this, NotificationName::themeChanged,
                                                         [this](const Notification &) { changeTheme(); });
     changeTheme();
@@ -48,10 +49,26 @@ void CalendarPopoverViewController::setDate(const QDateTime &date) {
 
 void CalendarPopoverViewController::setMaxDate(const std::optional<QDateTime> &date) {
     m_calendar->setMaximumDate(date ? localDay(*date) : m_unlimitedMaximum);
+    markUnavailableDays();
 }
 
 void CalendarPopoverViewController::setMinDate(const std::optional<QDateTime> &date) {
     m_calendar->setMinimumDate(date ? localDay(*date) : m_unlimitedMinimum);
+    markUnavailableDays();
+}
+
+void CalendarPopoverViewController::markUnavailableDays() {
+    // The calendar refuses days outside its limits but draws them like the others: they are dimmed here, on the
+    // six weeks the page can show around its month.
+    m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat unavailable;
+    unavailable.setForeground(controlTheme::tertiaryLabel());
+    const QDate first(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    for (QDate day = first.addDays(-7); day < first.addMonths(1).addDays(14); day = day.addDays(1)) {
+        if (day < m_calendar->minimumDate() || day > m_calendar->maximumDate()) {
+            m_calendar->setDateTextFormat(day, unavailable);
+        }
+    }
 }
 
 void CalendarPopoverViewController::calendarClicked() {
@@ -76,7 +93,10 @@ void CalendarPopoverViewController::changeTheme() {
         palette.setColor(role, background);
     }
     palette.setColor(QPalette::ButtonText, controlTheme::label());
-    palette.setColor(QPalette::Text, controlTheme::label());
+    palette.setColor(QPalette::Active, QPalette::Text, controlTheme::label());
+    palette.setColor(QPalette::Inactive, QPalette::Text, controlTheme::label());
+    // The days of the months before and after the shown one.
+    palette.setColor(QPalette::Disabled, QPalette::Text, controlTheme::tertiaryLabel());
     m_calendar->setPalette(palette);
     QTextCharFormat weekend;
     weekend.setForeground(controlTheme::label());
@@ -107,6 +127,7 @@ void CalendarPopoverViewController::changeTheme() {
             button->setIcon(QIcon(image));
         }
     }
+    markUnavailableDays();
 }
 
 } // namespace hv

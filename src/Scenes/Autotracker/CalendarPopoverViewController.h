@@ -47,6 +47,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void markUnavailableDays();
+
     QCalendarWidget *m_calendar;
     WeakDelegate<CalendarPopoverProtocol> m_delegate;
     QDateTime m_dateValue;

@@ -15,8 +15,7 @@ TEST(AutotrackerTimelineWindowManager, RealPointerMovesReachTheBoxesInOrder) {
     }
     const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    QProcessEnvironment environment = session.environment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QProcessEnvironment environment = session.probeEnvironment();
     QProcess probe;
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(HV_TIMELINE_HOVER_PROBE), {folder});

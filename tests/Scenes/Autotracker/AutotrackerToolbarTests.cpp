@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/_Components/ButtonWithHover.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
 
 #include <QCalendarWidget>
@@ -70,6 +71,11 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 19));
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 20));
     EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 6));
+    const auto dimmed = [calendar](QDate day) {
+        return calendar->dateTextFormat(day).foreground().color() == controlTheme::tertiaryLabel();
+    };
+    EXPECT_TRUE(dimmed(QDate(2026, 6, 21)));
+    EXPECT_FALSE(dimmed(QDate(2026, 6, 20)));
 
     calendar->setSelectedDate(QDate(2026, 6, 10));
     view->calendarPopoverViewController()->calendarClicked();
@@ -88,6 +94,10 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 10));
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 23));
     EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 9));
+    EXPECT_FALSE(dimmed(QDate(2026, 6, 21)));
+    calendar->setCurrentPage(2026, 5);
+    EXPECT_TRUE(dimmed(QDate(2026, 5, 8)));
+    EXPECT_FALSE(dimmed(QDate(2026, 5, 9)));
     view->datePickerPopover()->close();
 }
 

@@ -16,9 +16,7 @@ TEST(IdlePromptWindowManager, ThePromptBecomesTheActiveWindowAndOnlyTheDismissal
     }
     const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    // The D-Bus library's buffers that Qt's X11 platform leaves are not ours.
-    QProcessEnvironment environment = session.environment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QProcessEnvironment environment = session.probeEnvironment();
     QProcess other;
     other.setProcessEnvironment(environment);
     other.start(QStringLiteral(HV_IDLE_PROMPT_WINDOW_PROBE), {QStringLiteral("other")});

@@ -24,9 +24,7 @@ TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     const QString folder = QStringLiteral(HV_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     QProcess probe;
-    // The pictures are what counts here; the D-Bus library's buffers that Qt's X11 platform leaves are not ours.
-    QProcessEnvironment environment = session.environment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QProcessEnvironment environment = session.probeEnvironment();
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(HV_SHELL_WINDOW_PROBE), {folder});
     ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();

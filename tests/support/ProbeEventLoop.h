@@ -1,0 +1,31 @@
+// The probes run outside GoogleTest against a real X server and window manager, whose answers arrive in the
+// event loop: they wait by turning it.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+
+namespace hv::probe {
+
+// Turns the event loop for the given time.
+inline void spin(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+// Whether the state comes within the given number of tens of milliseconds (five seconds unless told).
+inline bool settles(const std::function<bool()> &state, int tries = 500) {
+    for (int i = 0; i < tries && !state(); ++i) {
+        spin(10);
+    }
+    return state();
+}
+
+} // namespace hv::probe
