@@ -9,6 +9,7 @@
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QMenu>
+#include <QSystemTrayIcon>
 
 namespace hv::test {
 namespace {
@@ -61,7 +62,12 @@ TEST_F(AppLaunch, RunsItsStepsInOrderAndEndsInSignInOnAFirstStart) {
                                menus->outlet(MenuController::newTimerMenuBtn)->text() == QStringLiteral("New"),
                            int(notices.registrations.size()), shared.object(QStringLiteral("log")).has_value()});
         });
-    launch();
+    delegate->applicationDidFinishLaunching(true);
+    // The tray's icon waits for the window's first paint, then comes.
+    const QSystemTrayIcon &tray = delegate->menuController()->statusItem()->trayIcon();
+    EXPECT_FALSE(tray.isVisible());
+    EXPECT_TRUE(spinUntil([&tray] { return tray.isVisible(); }));
+    ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
 
     ASSERT_EQ(themes.size(), 1);
     EXPECT_TRUE(themes[0].menus);
@@ -154,6 +160,42 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
     // The menus follow the session.
     EXPECT_EQ(delegate->menuController()->provider(), &session);
     EXPECT_TRUE(delegate->menuController()->outlet(MenuController::logoutMenuBtn)->isEnabled());
+}
+
+// The main screen comes from the store; the service's answers refresh it after.
+TEST_F(SessionRestore, TheStoredSessionIsShownBeforeTheServiceIsAskedForItsUser) {
+    storeSession();
+    User stale = provider->user();
+    stale.name = QStringLiteral("Name of the last start");
+    {
+        CoreDataDBAdapter store(QString::fromLatin1(StandInService::userId));
+        store.add(stale);
+        store.add(localEntry(QStringLiteral("running-1"), -120, std::nullopt));
+    }
+    const QString userPath = QStringLiteral("/api/v1/users/") + QString::fromLatin1(StandInService::userId);
+    struct Shown {
+        bool main = false;
+        bool running = false;
+        QString userName;
+    };
+    std::optional<Shown> whenAsked;
+    QObject context;
+    QObject::connect(&service, &StandInService::requestReceived, &context, [&] {
+        if (whenAsked || service.requestsTo(userPath).isEmpty()) {
+            return;
+        }
+        DataProvider *shown = controller().dataProvider();
+        whenAsked = Shown{controller().isMainState(), shown && runningTimeEntryManager(*shown).isRunning(),
+                          shown ? shown->user().name : QString()};
+    });
+    launch();
+
+    ASSERT_TRUE(whenAsked);
+    EXPECT_TRUE(whenAsked->main);
+    EXPECT_TRUE(whenAsked->running);
+    EXPECT_EQ(whenAsked->userName, stale.name);
+    ASSERT_TRUE(controller().isMainState());
+    EXPECT_EQ(controller().dataProvider()->user().name, provider->user().name);
 }
 
 TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
