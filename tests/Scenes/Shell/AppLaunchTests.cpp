@@ -131,6 +131,19 @@ TEST_F(AppLaunch, RegistersEachShortcutFromItsSwitchAndRecordedKey) {
 
 using SessionRestore = AppDelegateTest;
 
+// The restore may end within the launch (the test's keychain answers at once), so the window's states are watched
+// from the moment its controller exists, which the launch's announcement of the theme follows.
+void watchStates(QObject &context, const std::function<MainWindowController *()> &controller,
+                 std::function<void()> onChange) {
+    auto connected = std::make_shared<bool>(false);
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::themeChanged, [&context, controller, onChange, connected](const Notification &) {
+            if (!std::exchange(*connected, true)) {
+                QObject::connect(controller(), &MainWindowController::stateChanged, &context, onChange);
+            }
+        });
+}
+
 TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicking) {
     storeSession();
     {
@@ -143,12 +156,12 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
     NotificationCenter::defaultCenter().addObserver(
         &context, NotificationName::appDidFinishLaunching,
         [&](const Notification &) { mainWhenPosted = controller().isMainState(); });
-    delegate->applicationDidFinishLaunching(true);
-    QObject::connect(&controller(), &MainWindowController::stateChanged, &context, [&] {
+    watchStates(context, [this] { return &controller(); }, [&] {
         if (DataProvider *shown = controller().dataProvider()) {
             runningWhenShown = runningTimeEntryManager(*shown).isRunning();
         }
     });
+    delegate->applicationDidFinishLaunching(true);
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
 
     ASSERT_TRUE(controller().isMainState());
@@ -195,7 +208,7 @@ TEST_F(SessionRestore, TheStoredSessionIsShownBeforeTheServiceIsAskedForItsUser)
     EXPECT_TRUE(whenAsked->running);
     EXPECT_EQ(whenAsked->userName, stale.name);
     ASSERT_TRUE(controller().isMainState());
-    EXPECT_EQ(controller().dataProvider()->user().name, provider->user().name);
+    EXPECT_EQ(controller().dataProvider()->user().name, QString::fromLatin1(StandInService::userName));
 }
 
 TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
@@ -291,14 +304,14 @@ TEST_F(SessionRestore, AFailedSynchronisationReplacesTheMainScreenWithSignIn) {
     QObject context;
     NotificationCenter::defaultCenter().addObserver(&context, NotificationName::appDidFinishLaunching,
                                                     [&](const Notification &) { posted = true; });
-    delegate->applicationDidFinishLaunching(true);
     std::weak_ptr<DataProvider> replaced;
-    QObject::connect(&controller(), &MainWindowController::stateChanged, &context, [&] {
+    watchStates(context, [this] { return &controller(); }, [&] {
         if (const auto *main = std::get_if<MainWindowController::Main>(&controller().state())) {
             wasMain = true;
             replaced = main->provider;
         }
     });
+    delegate->applicationDidFinishLaunching(true);
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
     EXPECT_TRUE(wasMain);
     EXPECT_NE(controller().authCoordinator(), nullptr);
