@@ -5,6 +5,7 @@
 #include "Platform/BrowserAuthenticationSession.h"
 #include "Platform/HelperWebSignInWindow.h"
 #include "Platform/SingleInstanceChannel.h"
+#include "Platform/TerminationSignals.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Settings/MainWindowSheets.h"
@@ -57,6 +58,9 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // Closing the main window hides the application; it quits from its menus.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The end of the session, or a kill, quits as the menu's Quit does: the log is written and the feed closed.
+    hv::TerminationSignals termination;
+    QObject::connect(&termination, &hv::TerminationSignals::received, &app, &QCoreApplication::quit);
     // The web sign-ins open in a helper of their own beside the program: the web engine costs a start nothing.
     hv::HelperWebSignInWindow::install(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HourvaneDesktopWebSignIn")), {appScheme});

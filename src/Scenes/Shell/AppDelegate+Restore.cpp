@@ -129,24 +129,14 @@ QCoro::Task<> AppDelegate::restoreSession() {
 
     auto client = std::make_unique<NetworkManager>(stored->settings);
     client->setReachability(&reachability);
-    if (reachability.isReachable()) {
-        QCoro::Task<> boot = client->boot();
-        try {
-            co_await std::move(boot);
-            client->saveSettings();
-        } catch (const std::exception &) {
-            // The stored addresses stay in use.
-        }
-        if (!self || !controller) {
-            co_return;
-        }
-    }
     auto provider = std::make_shared<DataProvider>(stored->authInfo, std::move(client), std::move(stored->store),
                                                    stored->user, stored->workspace, &reachability);
     controller->installSessionServices(*provider);
     provider->migrateStoreIfNeeded();
     provider->migrateDefaultProjectPreferences();
 
+    // Unless the token has expired and must be renewed, the check reads only the token: the stored list is shown
+    // at once, and what the service answers after refreshes it.
     QCoro::Task<StepOutcome> validation = failureOf(provider->validateAuthentication());
     std::exception_ptr failure = (co_await std::move(validation)).failure;
     if (!self || !controller) {
@@ -154,19 +144,40 @@ QCoro::Task<> AppDelegate::restoreSession() {
     }
     if (failure) {
         logFallbackToSignIn(QStringLiteral("the check of the credentials failed: ") + describe(failure));
-    } else {
-        QCoro::Task<StepOutcome> userFetch = failureOf(provider->fetchUser());
-        failure = (co_await std::move(userFetch)).failure;
-        if (!self || !controller) {
-            co_return;
-        }
-        if (failure) {
-            logFallbackToSignIn(QStringLiteral("the user could not be fetched: ") + describe(failure));
-        }
-    }
-    if (failure) {
         authenticationFailed(failure, provider);
         finishBoot();
+        co_return;
+    }
+    if (const std::optional<TimeEntry> running = provider->storedRunningTimeEntry()) {
+        runningTimeEntryManager(*provider).setRunning(*running);
+    }
+    controller->showMain(provider);
+
+    // The user may sign out of the shown session while the service answers: the rest is that session's only.
+    const auto stillShown = [&self, &controller, &provider] {
+        return self && controller && controller->dataProvider() == provider.get();
+    };
+    if (reachability.isReachable()) {
+        QCoro::Task<> boot = provider->networkManager()->boot();
+        try {
+            co_await std::move(boot);
+            provider->networkManager()->saveSettings();
+        } catch (const std::exception &) {
+            // The stored addresses stay in use.
+        }
+    }
+    if (stillShown()) {
+        QCoro::Task<StepOutcome> userFetch = failureOf(provider->fetchUser());
+        failure = (co_await std::move(userFetch)).failure;
+    }
+    if (stillShown() && failure) {
+        logFallbackToSignIn(QStringLiteral("the user could not be fetched: ") + describe(failure));
+        authenticationFailed(failure, provider);
+    }
+    if (!stillShown() || failure) {
+        if (self) {
+            finishBoot();
+        }
         co_return;
     }
 
@@ -176,13 +187,12 @@ QCoro::Task<> AppDelegate::restoreSession() {
     });
     QCoro::Task<> fetch = fetchRemoteConfig(controller->remoteConfigService());
     co_await std::move(fetch);
-    if (!self || !controller) {
+    if (!stillShown()) {
+        if (self) {
+            finishBoot();
+        }
         co_return;
     }
-    if (const std::optional<TimeEntry> running = provider->storedRunningTimeEntry()) {
-        runningTimeEntryManager(*provider).setRunning(*running);
-    }
-    controller->showMain(provider);
     analytics(*provider).sendEvents();
     provider->webSocketManager().registerConnection();
 

@@ -28,16 +28,41 @@
 #include "Storage/StringArrayTransformer.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <array>
+#include <functional>
 
 namespace hv {
 
 namespace {
 
 AppDelegate *sharedDelegate = nullptr;
+
+// Runs its work once, at the turn of the main loop after the widget's first paint, then goes.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget *widget, std::function<void()> work) : QObject(widget), m_work(std::move(work)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(m_work));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 // Preferences of earlier versions that nothing reads any more.
 constexpr std::array obsoleteKeys{
@@ -143,6 +168,13 @@ void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
     Logger::flush();
     NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
     m_window->show();
+    // The tray's icon registers with the desktop over the session bus; the window comes sooner without waiting for
+    // it, and nobody looks at the tray in the first moment.
+    new AfterFirstPaint(m_window.get(), [tray = QPointer<TrayStatusItem>(m_menuController->statusItem())] {
+        if (tray) {
+            tray->show();
+        }
+    });
     launch(
         [this]() -> QCoro::Task<> {
             configureStartupProcesses();

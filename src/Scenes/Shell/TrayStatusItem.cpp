@@ -39,6 +39,9 @@ TrayStatusItem::TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *p
     m_tray->setContextMenu(menu);
     setTimerRunning(false);
     m_tray->setToolTip(QApplication::applicationDisplayName());
+}
+
+void TrayStatusItem::show() {
     m_tray->show();
 }
 

@@ -18,9 +18,13 @@ class TrayStatusItem final : public QObject, public StatusItem {
     Q_OBJECT
 
 public:
-    // The menu and its start/stop item are the application's; the menu must outlive the item.
+    // The menu and its start/stop item are the application's; the menu must outlive the item. The icon stays off
+    // the tray until show().
     TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *parent = nullptr);
     ~TrayStatusItem() override;
+
+    // Registers the icon with the desktop's tray, over the session bus.
+    void show();
 
     void setTitle(const StatusItemTitle &title) override;
     void setTimerRunning(bool running) override;

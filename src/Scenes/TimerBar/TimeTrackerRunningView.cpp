@@ -11,6 +11,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QPointer>
 
@@ -206,8 +207,26 @@ void TimeTrackerRunningView::toggleCompact() {
     applyCompact();
 }
 
-void TimeTrackerRunningView::paintEvent(QPaintEvent *) {
+void TimeTrackerRunningView::paintEvent(QPaintEvent *event) {
+    const qreal ratio = devicePixelRatioF();
+    if (m_background.size() != size() * ratio || m_background.devicePixelRatio() != ratio ||
+        m_backgroundCard != m_card->geometry() || m_backgroundTop != gradientTop()) {
+        m_background = drawnBackground();
+        m_backgroundCard = m_card->geometry();
+        m_backgroundTop = gradientTop();
+    }
     QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawPixmap(area, m_background,
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+}
+
+QPixmap TimeTrackerRunningView::drawnBackground() const {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(m_card->geometry());
     // A soft shadow of black at a tenth: rings of falling strength around the card, moved down.
@@ -228,6 +247,7 @@ void TimeTrackerRunningView::paintEvent(QPaintEvent *) {
     QPainterPath path;
     path.addRoundedRect(card, cornerRadius, cornerRadius);
     painter.fillPath(path, gradient);
+    return pixmap;
 }
 
 } // namespace hv

@@ -7,6 +7,7 @@
 #include "Scenes/TimerBar/TimeTrackerRunningViewStore.h"
 
 #include <QPointer>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -127,6 +128,8 @@ private:
     // The roles the mode column offers now: the discard while an entry runs, else the other available modes.
     QList<TimeTrackerRunningStateButton::Role> columnRoles() const;
     void applyTheme();
+    // The shadow and the card's gradient at the bar's size, scale and colours.
+    QPixmap drawnBackground() const;
     // True when a start, stop or discard (or the screen's continue) is under way; the request is then ignored.
     bool isBusy() const { return m_store.isDisabled(); }
     // What an operation's task holds, all weakly: the store outlives the bar.
@@ -164,6 +167,10 @@ private:
     QWidget *m_stateColumn = nullptr;
     // One of each role but compact, in the column's order; the bar shows those that columnRoles() names.
     QList<TimeTrackerRunningStateButton *> m_stateButtons;
+    // Drawn again only when its size, the card or the colours change: a tick repaints only the time's part of it.
+    QPixmap m_background;
+    QRect m_backgroundCard;
+    QColor m_backgroundTop;
 };
 
 } // namespace hv

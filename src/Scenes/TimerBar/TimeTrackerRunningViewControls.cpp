@@ -198,7 +198,9 @@ void TimeTrackerRunningView::applyState() {
     applyStateButtons();
 }
 
-// A tick changes the text every second; the width changes only when the text outgrows its step of 7 points.
+// A tick changes the text every second; the width changes only when the text outgrows its step of 7 points. The
+// label's whole size is fixed, so that a tick repaints the label alone: a label whose height may follow its text
+// lays the whole window out again at every tick.
 void TimeTrackerRunningView::applyElapsedTime(const QString &time) {
     if (m_elapsedTimeText->text() == time) {
         return;
@@ -206,7 +208,7 @@ void TimeTrackerRunningView::applyElapsedTime(const QString &time) {
     m_elapsedTimeText->setText(time);
     const int width = int(std::lround(textWidth(time, m_elapsedTimeText->font(), elapsedTimeStep)));
     if (m_elapsedTimeText->width() != width || m_elapsedTimeText->minimumWidth() != width) {
-        m_elapsedTimeText->setFixedWidth(width);
+        m_elapsedTimeText->setFixedSize(width, m_elapsedTimeText->sizeHint().height());
     }
 }
 

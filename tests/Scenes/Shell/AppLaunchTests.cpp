@@ -9,6 +9,7 @@
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QMenu>
+#include <QSystemTrayIcon>
 
 namespace hv::test {
 namespace {
@@ -61,7 +62,12 @@ TEST_F(AppLaunch, RunsItsStepsInOrderAndEndsInSignInOnAFirstStart) {
                                menus->outlet(MenuController::newTimerMenuBtn)->text() == QStringLiteral("New"),
                            int(notices.registrations.size()), shared.object(QStringLiteral("log")).has_value()});
         });
-    launch();
+    delegate->applicationDidFinishLaunching(true);
+    // The tray's icon waits for the window's first paint, then comes.
+    const QSystemTrayIcon &tray = delegate->menuController()->statusItem()->trayIcon();
+    EXPECT_FALSE(tray.isVisible());
+    EXPECT_TRUE(spinUntil([&tray] { return tray.isVisible(); }));
+    ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
 
     ASSERT_EQ(themes.size(), 1);
     EXPECT_TRUE(themes[0].menus);
@@ -125,6 +131,19 @@ TEST_F(AppLaunch, RegistersEachShortcutFromItsSwitchAndRecordedKey) {
 
 using SessionRestore = AppDelegateTest;
 
+// The restore may end within the launch (the test's keychain answers at once), so the window's states are watched
+// from the moment its controller exists, which the launch's announcement of the theme follows.
+void watchStates(QObject &context, const std::function<MainWindowController *()> &controller,
+                 std::function<void()> onChange) {
+    auto connected = std::make_shared<bool>(false);
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::themeChanged, [&context, controller, onChange, connected](const Notification &) {
+            if (!std::exchange(*connected, true)) {
+                QObject::connect(controller(), &MainWindowController::stateChanged, &context, onChange);
+            }
+        });
+}
+
 TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicking) {
     storeSession();
     {
@@ -137,12 +156,12 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
     NotificationCenter::defaultCenter().addObserver(
         &context, NotificationName::appDidFinishLaunching,
         [&](const Notification &) { mainWhenPosted = controller().isMainState(); });
-    delegate->applicationDidFinishLaunching(true);
-    QObject::connect(&controller(), &MainWindowController::stateChanged, &context, [&] {
+    watchStates(context, [this] { return &controller(); }, [&] {
         if (DataProvider *shown = controller().dataProvider()) {
             runningWhenShown = runningTimeEntryManager(*shown).isRunning();
         }
     });
+    delegate->applicationDidFinishLaunching(true);
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
 
     ASSERT_TRUE(controller().isMainState());
@@ -154,6 +173,42 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
     // The menus follow the session.
     EXPECT_EQ(delegate->menuController()->provider(), &session);
     EXPECT_TRUE(delegate->menuController()->outlet(MenuController::logoutMenuBtn)->isEnabled());
+}
+
+// The main screen comes from the store; the service's answers refresh it after.
+TEST_F(SessionRestore, TheStoredSessionIsShownBeforeTheServiceIsAskedForItsUser) {
+    storeSession();
+    User stale = provider->user();
+    stale.name = QStringLiteral("Name of the last start");
+    {
+        CoreDataDBAdapter store(QString::fromLatin1(StandInService::userId));
+        store.add(stale);
+        store.add(localEntry(QStringLiteral("running-1"), -120, std::nullopt));
+    }
+    const QString userPath = QStringLiteral("/api/v1/users/") + QString::fromLatin1(StandInService::userId);
+    struct Shown {
+        bool main = false;
+        bool running = false;
+        QString userName;
+    };
+    std::optional<Shown> whenAsked;
+    QObject context;
+    QObject::connect(&service, &StandInService::requestReceived, &context, [&] {
+        if (whenAsked || service.requestsTo(userPath).isEmpty()) {
+            return;
+        }
+        DataProvider *shown = controller().dataProvider();
+        whenAsked = Shown{controller().isMainState(), shown && runningTimeEntryManager(*shown).isRunning(),
+                          shown ? shown->user().name : QString()};
+    });
+    launch();
+
+    ASSERT_TRUE(whenAsked);
+    EXPECT_TRUE(whenAsked->main);
+    EXPECT_TRUE(whenAsked->running);
+    EXPECT_EQ(whenAsked->userName, stale.name);
+    ASSERT_TRUE(controller().isMainState());
+    EXPECT_EQ(controller().dataProvider()->user().name, QString::fromLatin1(StandInService::userName));
 }
 
 TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
@@ -249,14 +304,14 @@ TEST_F(SessionRestore, AFailedSynchronisationReplacesTheMainScreenWithSignIn) {
     QObject context;
     NotificationCenter::defaultCenter().addObserver(&context, NotificationName::appDidFinishLaunching,
                                                     [&](const Notification &) { posted = true; });
-    delegate->applicationDidFinishLaunching(true);
     std::weak_ptr<DataProvider> replaced;
-    QObject::connect(&controller(), &MainWindowController::stateChanged, &context, [&] {
+    watchStates(context, [this] { return &controller(); }, [&] {
         if (const auto *main = std::get_if<MainWindowController::Main>(&controller().state())) {
             wasMain = true;
             replaced = main->provider;
         }
     });
+    delegate->applicationDidFinishLaunching(true);
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
     EXPECT_TRUE(wasMain);
     EXPECT_NE(controller().authCoordinator(), nullptr);
