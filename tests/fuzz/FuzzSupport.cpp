@@ -40,6 +40,15 @@ QString text(const std::uint8_t *data, std::size_t size) {
 
 } // namespace hv::fuzz
 
+// The sanitizer's quick stack walk follows frame pointers, which the system's Qt does not keep: past the first
+// Qt frame it takes heap addresses for callers, so nearly every allocation made inside Qt records a stack never
+// seen before, and the sanitizer's store of stacks, which never shrinks, grows with every input (a gigabyte
+// after a million change-feed messages). The full walk records the real callers, which a leak or
+// use-after-free report needs anyway, and its store levels off; it costs about two thirds of the speed.
+extern "C" __attribute__((used, visibility("default"))) const char *__asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 // Every fuzz process works in a home of its own, so the log file and any settings stay out of the user's, and
 // has an application object for the parts of Qt that want one. The home lies in memory where it can: the
 // defaults write their file at every change and wait for the disk.
