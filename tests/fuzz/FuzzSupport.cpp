@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "ExtensionsAndHelpers/Logger.h"
 #include "Platform/SystemLog.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,8 @@ QByteArray bytes(const std::uint8_t *data, std::size_t size) {
 QString text(const std::uint8_t *data, std::size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
 }
+
+SettledLog::~SettledLog() { Logger::waitForPendingWork(); }
 
 } // namespace hv::fuzz
 

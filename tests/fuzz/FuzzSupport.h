@@ -19,6 +19,18 @@ QByteArray bytes(const std::uint8_t *data, std::size_t size);
 // The input as UTF-8 text; invalid sequences become replacement characters, as the decoders receive them.
 QString text(const std::uint8_t *data, std::size_t size);
 
+// Keeps what an input logs inside the input, for the targets whose code logs: the logger formats and writes on
+// threads of its own, and a line still queued when the input returns reads to libFuzzer as memory the input kept;
+// after a thousand such inputs it stops looking for leaks. Made first in the target, it waits for the logger
+// on every way out.
+class SettledLog {
+public:
+    SettledLog() = default;
+    SettledLog(const SettledLog &) = delete;
+    SettledLog &operator=(const SettledLog &) = delete;
+    ~SettledLog();
+};
+
 // The value the decoder gives, or nothing when it refuses the input with HourvaneError.
 template <typename F> auto decoded(F &&decode) -> std::optional<decltype(decode())> {
     try {
