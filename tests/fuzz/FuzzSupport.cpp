@@ -39,7 +39,10 @@ QString text(const std::uint8_t *data, std::size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-SettledLog::~SettledLog() { Logger::waitForPendingWork(); }
+Settled::~Settled() {
+    QCoreApplication::sendPostedEvents();
+    Logger::waitForPendingWork();
+}
 
 } // namespace hv::fuzz
 

@@ -19,16 +19,17 @@ QByteArray bytes(const std::uint8_t *data, std::size_t size);
 // The input as UTF-8 text; invalid sequences become replacement characters, as the decoders receive them.
 QString text(const std::uint8_t *data, std::size_t size);
 
-// Keeps what an input logs inside the input, for the targets whose code logs: the logger formats and writes on
-// threads of its own, and a line still queued when the input returns reads to libFuzzer as memory the input kept;
-// after a thousand such inputs it stops looking for leaks. Made first in the target, it waits for the logger
-// on every way out.
-class SettledLog {
+// Runs what an input left for later before the input ends, for the targets whose code logs or posts to the main
+// loop: the events posted to the main loop (a fuzz process never runs it, so they would pile up for good) and
+// the lines queued on the logger's threads. Anything still pending when the input returns reads to libFuzzer as
+// memory the input kept; after a thousand such inputs it stops looking for leaks. Made first in the target, it
+// runs on every way out, after the target's own objects are gone.
+class Settled {
 public:
-    SettledLog() = default;
-    SettledLog(const SettledLog &) = delete;
-    SettledLog &operator=(const SettledLog &) = delete;
-    ~SettledLog();
+    Settled() = default;
+    Settled(const Settled &) = delete;
+    Settled &operator=(const Settled &) = delete;
+    ~Settled();
 };
 
 // The value the decoder gives, or nothing when it refuses the input with HourvaneError.
