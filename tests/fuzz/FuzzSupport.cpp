@@ -73,5 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static hv::fuzz::SilentSystemLog silent;
     hv::SystemLog::setInstance(&silent);
     static QCoreApplication application(*argc, *argv);
+    // The logger starts its threads with the first line. Started here, before any input, no thread is still
+    // setting itself up (its allocations held in registers only) when an input's leak check scans the heap.
+    hv::Logger::waitForPendingWork();
     return 0;
 }
