@@ -50,7 +50,7 @@ Settled::~Settled() {
 // Qt frame it takes heap addresses for callers, so nearly every allocation made inside Qt records a stack never
 // seen before, and the sanitizer's store of stacks, which never shrinks, grows with every input (a gigabyte
 // after a million change-feed messages). The full walk records the real callers, which a leak or
-// use-after-free report needs anyway, and its store levels off; it costs about two thirds of the speed.
+// use-after-free report needs anyway, and its store levels off; a target runs at about a third of its speed.
 extern "C" __attribute__((used, visibility("default"))) const char *__asan_default_options() {
     return "fast_unwind_on_malloc=0";
 }
