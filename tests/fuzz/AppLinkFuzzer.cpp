@@ -9,6 +9,7 @@
 #include <QUrl>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const hv::fuzz::Settled settled;
     static const QSet<QString> trusted{QStringLiteral("https://app.hourvane.com"),
                                        QStringLiteral("https://api.hourvane.com:8443")};
     const QUrl url(hv::fuzz::text(data, size));

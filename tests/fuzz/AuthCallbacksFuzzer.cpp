@@ -13,6 +13,7 @@
 #include <QUrl>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const hv::fuzz::Settled settled;
     static const QString state = QStringLiteral("Jq7vN2kR9xWbT4mC8pLz0sYd6hFgA3uE5oVi");
     const QString text = hv::fuzz::text(data, size);
     const QUrl callback(text);

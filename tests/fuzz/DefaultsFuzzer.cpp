@@ -78,6 +78,7 @@ void storedRecords(hv::UserDefaults &store) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const hv::fuzz::Settled settled;
     const QByteArray contents = hv::fuzz::bytes(data, size);
     writeFile(path("UserDefaults.cbor"), contents);
     hv::UserDefaults store(path("UserDefaults.cbor"));

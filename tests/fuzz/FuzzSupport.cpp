@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "ExtensionsAndHelpers/Logger.h"
 #include "Platform/SystemLog.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,21 @@ QString text(const std::uint8_t *data, std::size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
+Settled::~Settled() {
+    QCoreApplication::sendPostedEvents();
+    Logger::waitForPendingWork();
+}
+
 } // namespace hv::fuzz
+
+// The sanitizer's quick stack walk follows frame pointers, which the system's Qt does not keep: past the first
+// Qt frame it takes heap addresses for callers, so nearly every allocation made inside Qt records a stack never
+// seen before, and the sanitizer's store of stacks, which never shrinks, grows with every input (a gigabyte
+// after a million change-feed messages). The full walk records the real callers, which a leak or
+// use-after-free report needs anyway, and its store levels off; a target runs at about a third of its speed.
+extern "C" __attribute__((used, visibility("default"))) const char *__asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
 
 // Every fuzz process works in a home of its own, so the log file and any settings stay out of the user's, and
 // has an application object for the parts of Qt that want one. The home lies in memory where it can: the
@@ -58,5 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static hv::fuzz::SilentSystemLog silent;
     hv::SystemLog::setInstance(&silent);
     static QCoreApplication application(*argc, *argv);
+    // The logger starts its threads with the first line. Started here, before any input, no thread is still
+    // setting itself up (its allocations held in registers only) when an input's leak check scans the heap.
+    hv::Logger::waitForPendingWork();
     return 0;
 }

@@ -49,6 +49,7 @@ void checkTime(hv::TimeFormat format, const QString &text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const hv::fuzz::Settled settled;
     if (size == 0) {
         return 0;
     }
