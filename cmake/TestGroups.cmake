@@ -4,6 +4,7 @@
 #
 # hv_add_test_groups(target [GROUP_SIZE n] [PROPERTIES name value ...]) adds the groups of the target's tests when
 # ctest starts, from the program's own list, so a new test needs no new configure run.
+# A group size of 1 gives every test a process of its own, named Suite.Test.
 set(HV_TEST_GROUP_SIZE 16 CACHE STRING "Most tests that one test process runs")
 
 function(hv_add_test_groups target)

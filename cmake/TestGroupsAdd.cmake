@@ -6,7 +6,8 @@ if(NOT EXISTS "${hv_program}")
     return()
 endif()
 
-if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}")
+if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}"
+        OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${hv_listing}")
     execute_process(COMMAND "${hv_program}" --gtest_list_tests
         OUTPUT_VARIABLE hv_output ERROR_VARIABLE hv_errors RESULT_VARIABLE hv_result TIMEOUT 120)
     if(NOT hv_result EQUAL 0)
@@ -25,7 +26,9 @@ if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}")
     # Writes the group gathered so far. A suite in one group keeps the suite's name; a longer one is numbered.
     macro(hv_flush last)
         if(hv_count GREATER 0)
-            if(${last} AND hv_part EQUAL 0)
+            if(hv_group_size EQUAL 1)
+                set(hv_test_name "${hv_tests}")
+            elseif("${last}" STREQUAL "TRUE" AND hv_part EQUAL 0)
                 set(hv_test_name "${hv_suite}")
             else()
                 math(EXPR hv_part "${hv_part} + 1")
