@@ -37,19 +37,11 @@ if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}"
             string(REPLACE ";" ":" hv_filter "${hv_tests}")
             string(APPEND hv_content "add_test([==[${hv_test_name}]==] [==[${hv_program}]==] "
                 "[==[--gtest_filter=${hv_filter}]==])\n")
-            # No skip pattern: one skipped test must not hide a failure of another in the group.
-            if(hv_properties_text)
-                string(APPEND hv_content
-                    "set_tests_properties([==[${hv_test_name}]==] PROPERTIES${hv_properties_text})\n")
-            endif()
+            string(APPEND hv_content "list(APPEND hv_names [==[${hv_test_name}]==])\n")
             set(hv_tests "")
             set(hv_count 0)
         endif()
     endmacro()
-    set(hv_properties_text "")
-    foreach(hv_item IN LISTS hv_properties)
-        string(APPEND hv_properties_text " [==[${hv_item}]==]")
-    endforeach()
 
     foreach(hv_line IN LISTS hv_lines)
         if(hv_line MATCHES "^([^ ]+)\\.$")
@@ -72,4 +64,9 @@ if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}"
     hv_flush(TRUE)
     file(WRITE "${hv_listing}" "${hv_content}")
 endif()
+set(hv_names "")
 include("${hv_listing}")
+# No skip pattern: one skipped test must not hide a failure of another in its group.
+if(hv_names AND hv_properties)
+    set_tests_properties(${hv_names} PROPERTIES ${hv_properties})
+endif()
