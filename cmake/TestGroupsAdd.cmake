@@ -1,5 +1,5 @@
-# Read by ctest as it starts (see TestGroups.cmake): lists the program's tests, once for each build of it, and adds
-# one test per group of at most hv_group_size tests of one suite.
+# Read by ctest as it starts (see TestGroups.cmake): lists the program's tests again when the program, its group
+# settings or this file changed, and adds one test per group of at most hv_group_size tests of one suite.
 get_filename_component(hv_name "${hv_program}" NAME)
 if(NOT EXISTS "${hv_program}")
     add_test("${hv_name}_NOT_BUILT" "${hv_name}_NOT_BUILT")
@@ -7,7 +7,7 @@ if(NOT EXISTS "${hv_program}")
 endif()
 
 if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}"
-        OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${hv_listing}")
+        OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${hv_listing}" OR "${hv_script}" IS_NEWER_THAN "${hv_listing}")
     execute_process(COMMAND "${hv_program}" --gtest_list_tests
         OUTPUT_VARIABLE hv_output ERROR_VARIABLE hv_errors RESULT_VARIABLE hv_result TIMEOUT 120)
     if(NOT hv_result EQUAL 0)
@@ -26,7 +26,7 @@ if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}"
     # Writes the group gathered so far. A suite in one group keeps the suite's name; a longer one is numbered.
     macro(hv_flush last)
         if(hv_count GREATER 0)
-            if(hv_group_size EQUAL 1)
+            if(hv_size EQUAL 1)
                 set(hv_test_name "${hv_tests}")
             elseif("${last}" STREQUAL "TRUE" AND hv_part EQUAL 0)
                 set(hv_test_name "${hv_suite}")
@@ -48,13 +48,17 @@ if(NOT EXISTS "${hv_listing}" OR "${hv_program}" IS_NEWER_THAN "${hv_listing}"
             hv_flush(TRUE)
             set(hv_suite "${CMAKE_MATCH_1}")
             set(hv_part 0)
+            set(hv_size ${hv_group_size})
+            if(NOT hv_one_per_process STREQUAL "" AND hv_suite MATCHES "${hv_one_per_process}")
+                set(hv_size 1)
+            endif()
         elseif(hv_line MATCHES "^  ([^ ]+)$")
             set(hv_test "${CMAKE_MATCH_1}")
             # Disabled tests stay out, as GoogleTest leaves them out of a run.
             if(hv_suite MATCHES "(^|/)DISABLED_" OR hv_test MATCHES "^DISABLED_")
                 continue()
             endif()
-            if(hv_count EQUAL hv_group_size)
+            if(hv_count EQUAL hv_size)
                 hv_flush(FALSE)
             endif()
             list(APPEND hv_tests "${hv_suite}.${hv_test}")
