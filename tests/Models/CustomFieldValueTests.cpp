@@ -8,7 +8,7 @@ using hv::test::jsonValue;
 using Kind = CustomFieldValue::Kind;
 
 namespace {
-QByteArray compact(const QJsonObject &object) {
+QByteArray compactBytes(const QJsonObject &object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 } // namespace
@@ -77,13 +77,13 @@ TEST(CustomFieldValue, TaggedFormRoundTripsEveryKindWithAndWithoutPayload) {
         const QJsonObject tagged = value.toJson();
         ASSERT_EQ(tagged.size(), 1);
         const CustomFieldValue back = CustomFieldValue::fromJson(tagged);
-        EXPECT_EQ(back.kind(), value.kind()) << compact(tagged).constData();
-        EXPECT_EQ(back.hasPayload(), value.hasPayload()) << compact(tagged).constData();
-        EXPECT_EQ(back.anyValue(), value.anyValue()) << compact(tagged).constData();
+        EXPECT_EQ(back.kind(), value.kind()) << compactBytes(tagged).constData();
+        EXPECT_EQ(back.hasPayload(), value.hasPayload()) << compactBytes(tagged).constData();
+        EXPECT_EQ(back.anyValue(), value.anyValue()) << compactBytes(tagged).constData();
     }
-    EXPECT_EQ(compact(CustomFieldValue::string("abc").toJson()), R"({"string":{"_0":"abc"}})");
-    EXPECT_EQ(compact(CustomFieldValue::double_().toJson()), R"({"double":{"_0":null}})");
-    EXPECT_EQ(compact(CustomFieldValue::array(QStringList{"a"}).toJson()), R"({"array":{"_0":["a"]}})");
+    EXPECT_EQ(compactBytes(CustomFieldValue::string("abc").toJson()), R"({"string":{"_0":"abc"}})");
+    EXPECT_EQ(compactBytes(CustomFieldValue::double_().toJson()), R"({"double":{"_0":null}})");
+    EXPECT_EQ(compactBytes(CustomFieldValue::array(QStringList{"a"}).toJson()), R"({"array":{"_0":["a"]}})");
 }
 
 TEST(CustomFieldValue, Emptiness) {

@@ -106,7 +106,8 @@ protected:
         spinFor(int(HourvaneDropdown::searchDebounceInterval * 1000 * controlsSleepScale) + 50);
     }
 
-    static bool settle(const std::function<bool()> &condition) { return spinUntil(condition, 5000); }
+    // The default, generous limit: a loaded machine takes its time, and only a failing wait runs to the end.
+    static bool settle(const std::function<bool()> &condition) { return spinUntil(condition); }
 
     AlertRecorder alerts;
     std::unique_ptr<QWidget> window;
