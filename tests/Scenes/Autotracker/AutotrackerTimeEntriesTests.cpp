@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace hv::test {
 namespace {
 
@@ -151,8 +153,12 @@ TEST_F(AutotrackerTimeEntries, AddingThreeOpensTheBulkEditorAndMarksAllOnce) {
 
 // The merged entry spans the summed durations from the earliest start; an open item adds no time.
 TEST_F(AutotrackerTimeEntries, MergingSumsTheDurationsFromTheEarliestStart) {
-    const AutotrackerItem first = add("Mail", "Inbox", 9, 0, 1800);
-    const AutotrackerItem second = add("Xcode", "main.cpp", 10, 0, 900);
+    // The clock is the real one here: both items begin on its day before it, so no start lies ahead of now.
+    const int secondsToday = now.toTimeZone(QTimeZone("Europe/Berlin")).time().msecsSinceStartOfDay() / 1000;
+    const int firstAt = std::max(0, secondsToday - 40 * 60);
+    const AutotrackerItem first = add("Mail", "Inbox", firstAt / 3600, firstAt % 3600 / 60, 1800);
+    const int secondAt = firstAt + 10 * 60;
+    const AutotrackerItem second = add("Xcode", "main.cpp", secondAt / 3600, secondAt % 3600 / 60, 900);
     open();
     clickHeaderCheckbox(view->itemsTableView());
     QTest::mouseClick(view->mergeSelectedButton(), Qt::LeftButton);
