@@ -275,10 +275,12 @@ TEST_F(ProjectFormTest, RefusesAStoredProjectOfTheSameNameAndClient) {
             EXPECT_EQ(alerts.alerts.first().title, "Create project");
             EXPECT_EQ(alerts.alerts.first().message, "A project with the same name and client already exists.");
             EXPECT_TRUE(events.isEmpty());
+        } else {
+            // The form that made the request sees it through; it goes only after the answer.
+            EXPECT_TRUE(settle([&] { return events.size() == 2; }));
         }
         delete form;
     }
-    ASSERT_TRUE(settle([&] { return events.size() == 2; }));
 }
 
 TEST_F(ProjectFormTest, ABlankNameKeepsAddDisabledAndThePublicSwitchFollowsTheWorkspace) {
