@@ -107,8 +107,7 @@ TEST_F(ClientPickerTest, AsksForTheNextPageOnlyAfterFullPagesAndListsARepeatedCl
         HourvaneComboBox *box = picker->comboBox();
         ASSERT_TRUE(settle([&] { return rowLabels(box).size() == c.seeded + 1; }));
         box->delegate()->comboBoxDidReachEnd(box);
-        hv::test::spinFor(50);
-        EXPECT_EQ(requestsTo(clientsPath).size(), c.asksPage2 ? 2 : 1);
+        EXPECT_TRUE(settlesAtRequests(clientsPath, c.asksPage2 ? 2 : 1));
         delete picker;
     }
 

@@ -109,6 +109,16 @@ protected:
     // The default, generous limit: a loaded machine takes its time, and only a failing wait runs to the end.
     static bool settle(const std::function<bool()> &condition) { return spinUntil(condition); }
 
+    // The requests to the path come to the count and no further one follows at once: a request that should not
+    // be sent has no outcome to wait for, so a short look is all there is.
+    bool settlesAtRequests(const QString &path, qsizetype count) {
+        if (!settle([&] { return requestsTo(path).size() >= count; })) {
+            return false;
+        }
+        spinFor(50);
+        return requestsTo(path).size() == count;
+    }
+
     AlertRecorder alerts;
     std::unique_ptr<QWidget> window;
     QVBoxLayout *layout = nullptr;

@@ -145,8 +145,7 @@ TEST_F(TaskPickerTest, AsksForTheNextPageAfterFullPagesAndAskesAgainAfterAFailur
         HourvaneComboBox *box = picker->comboBox();
         ASSERT_TRUE(settle([&] { return rowLabels(box).size() == c.seeded + 1; }));
         box->delegate()->comboBoxDidReachEnd(box);
-        hv::test::spinFor(50);
-        EXPECT_EQ(requestsTo(pickerPath).size(), c.asksPage2 ? 2 : 1);
+        EXPECT_TRUE(settlesAtRequests(pickerPath, c.asksPage2 ? 2 : 1));
         delete picker;
     }
 

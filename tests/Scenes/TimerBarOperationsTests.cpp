@@ -1,9 +1,12 @@
 #include "TimerBarTestSupport.h"
 
+#include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
+
+#include <optional>
 
 using namespace hv;
 using namespace hv::test;
@@ -130,13 +133,17 @@ TEST_F(TimerBarOperations, StopReloadsTwiceAndEnablesTheBarLast) {
     startRunning(90);
     // The field's own timers of the lost focus run out first, so the pause is the one wait left.
     time.advance(1);
+    // The pause begins once the totals' answer has landed, as one more wait on the virtual time than there was
+    // when the totals were set.
+    std::optional<std::size_t> waitsAtTotals;
+    QObject::connect(&provider->timeTrackerHeaderStore(), &TimeTrackerHeaderStore::changed, bar,
+                     [&] { waitsAtTotals = time.pendingWaits(); });
     QTest::mouseClick(bar->startStopButton(), Qt::LeftButton);
     EXPECT_TRUE(store().isDisabled());
     const QString pagePath = QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/%1/full")
                                  .arg(QString::fromLatin1(StandInService::userId));
     ASSERT_TRUE(settle([&] { return reloads == 1 && !service.requestsTo(pagePath).isEmpty(); }));
-    // The totals' answer lands; the pause begins.
-    spinFor(200);
+    ASSERT_TRUE(settle([&] { return waitsAtTotals && time.pendingWaits() > *waitsAtTotals; }));
     EXPECT_FALSE(manager->isRunning());
     EXPECT_FALSE(store().state().isRunning());
     time.advance(0.299);
