@@ -1,4 +1,5 @@
 #include "Platform/DesktopAppearance.h"
+#include "Platform/SystemLog.h"
 #include "support/CoroutineTest.h"
 
 #include <QDBusConnection>
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,6 +43,12 @@ public slots:
         const QDBusVariant value(scheme.load());
         return wrappedTwice ? QDBusVariant(QVariant::fromValue(value)) : value;
     }
+};
+
+// What the appearance tells the system log.
+struct ReasonLog final : hv::SystemLog {
+    QStringList entries;
+    void write(Type, const QString &entry) override { entries << entry; }
 };
 
 // A private message bus for one test, so that no test talks to the desktop's own bus.
@@ -154,18 +162,23 @@ TEST_F(DesktopAppearanceTest, ChangesFromAnotherSenderAreIgnored) {
     EXPECT_TRUE(hv::test::spinUntil([&] { return appearance.prefersDark(); }));
 }
 
+// The bus answers at once that nobody owns the portal's name, and a missing bus is known without asking: the
+// reasons logged tell either from a read that ran out of time.
 TEST_F(DesktopAppearanceTest, WithoutAPortalTheDesktopCountsAsLight) {
-    QElapsedTimer timer;
-    timer.start();
+    ReasonLog log;
+    hv::SystemLog::setInstance(&log);
+    const auto uninstall = qScopeGuard([] { hv::SystemLog::setInstance(nullptr); });
     const PortalDesktopAppearance appearance(connect("client"));
     EXPECT_FALSE(appearance.hasPortal());
     EXPECT_EQ(appearance.colorScheme(), Scheme::noPreference);
+    EXPECT_TRUE(log.entries.join(u'\n').contains("org.freedesktop.DBus.Error.ServiceUnknown"))
+        << log.entries.join(u'\n').toStdString();
 
     const PortalDesktopAppearance withoutBus(QDBusConnection::connectToBus("unix:path=/nonexistent", "nowhere"));
     connectionNames << "nowhere";
     EXPECT_FALSE(withoutBus.hasPortal());
     EXPECT_FALSE(withoutBus.prefersDark());
-    EXPECT_LT(timer.elapsed(), PortalDesktopAppearance::readTimeoutMs);
+    EXPECT_TRUE(log.entries.last().startsWith("No session bus")) << log.entries.last().toStdString();
 }
 
 TEST_F(DesktopAppearanceTest, APortalThatDoesNotAnswerIsGivenUpAfterTheTimeout) {
@@ -173,11 +186,16 @@ TEST_F(DesktopAppearanceTest, APortalThatDoesNotAnswerIsGivenUpAfterTheTimeout) 
     FakePortal stuck;
     stuck.scheme = 1;
     startPortal(&stuck);
+    ReasonLog log;
+    hv::SystemLog::setInstance(&log);
+    const auto uninstall = qScopeGuard([] { hv::SystemLog::setInstance(nullptr); });
     QElapsedTimer timer;
     timer.start();
     const PortalDesktopAppearance appearance(connect("client"));
     EXPECT_GE(timer.elapsed(), PortalDesktopAppearance::readTimeoutMs / 2);
-    EXPECT_LT(timer.elapsed(), 3 * PortalDesktopAppearance::readTimeoutMs);
+    // Given up by the read's own limit, whatever the machine's load made of the time.
+    EXPECT_TRUE(log.entries.join(u'\n').contains("org.freedesktop.DBus.Error.NoReply"))
+        << log.entries.join(u'\n').toStdString();
     EXPECT_EQ(appearance.colorScheme(), Scheme::noPreference);
 }
 

@@ -135,7 +135,7 @@ TEST_F(ClientPickerTest, LaterSearchPagesSendTheTextLowerCasedAndAFailedPageIsAs
     service.on("GET", clientsPath, hv::test::Answer::error(500, 500, QStringLiteral("Down for a moment")));
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(clientsPath).size() == 3; }));
-    hv::test::spinFor(50);
+    ASSERT_TRUE(loadEnds(box));
     EXPECT_EQ(picker->coordinator()->page, 1);
     EXPECT_EQ(rowLabels(box).size(), 50);
     EXPECT_TRUE(alerts.alerts.isEmpty());

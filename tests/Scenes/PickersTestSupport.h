@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
+#include "Scenes/_Components/HourvaneLoaderView.h"
 
 #include <QUrlQuery>
 
@@ -108,6 +109,11 @@ protected:
 
     // The default, generous limit: a loaded machine takes its time, and only a failing wait runs to the end.
     static bool settle(const std::function<bool()> &condition) { return spinUntil(condition); }
+
+    // The load under way has been answered: the list's loader is hidden again.
+    static bool loadEnds(HourvaneComboBox *box) {
+        return settle([box] { return box->dropdown()->controller()->loader()->isHidden(); });
+    }
 
     // The requests to the path come to the count and no further one follows at once: a request that should not
     // be sent has no outcome to wait for, so a short look is all there is.

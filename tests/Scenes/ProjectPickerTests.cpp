@@ -112,7 +112,7 @@ TEST_F(ProjectPickerTest, AFailedFavouritesLoadStillShowsThePageAndAFailedListCh
     service.on("GET", listPath, hv::test::Answer::error(500, 500, "Down"));
     picker->coordinator()->loadFirstPage();
     ASSERT_TRUE(settle([&] { return requestsTo(listPath).size() == 2; }));
-    hv::test::spinFor(50);
+    ASSERT_TRUE(loadEnds(box));
     EXPECT_EQ(rowLabels(box), QStringList({"No project", "# No client", "Website"}));
 }
 

@@ -3,7 +3,6 @@
 #include "Scenes/Pickers/FormButton.h"
 #include "Scenes/Pickers/TagDropdownView.h"
 #include "Scenes/Pickers/TagView.h"
-#include "Scenes/_Components/HourvaneLoaderView.h"
 #include "Scenes/_Components/VersionedTextField.h"
 
 #include <QJsonArray>
@@ -141,8 +140,7 @@ TEST_F(TagPickerTest, AsksForTheNextPageOnlyAfterFullPagesAndAgainAfterAFailure)
         ASSERT_TRUE(settle([&] { return rowLabels(box).size() == qMin(c.seeded, 50); }));
         for (int end = 1; end < c.requests + 1; ++end) {
             box->delegate()->comboBoxDidReachEnd(box);
-            hv::test::spinFor(50);
-            ASSERT_TRUE(settle([&] { return box->dropdown()->controller()->loader()->isHidden(); }));
+            ASSERT_TRUE(loadEnds(box));
         }
         EXPECT_EQ(requestsTo(tagsPath).size(), c.requests);
         delete picker;
@@ -157,7 +155,7 @@ TEST_F(TagPickerTest, AsksForTheNextPageOnlyAfterFullPagesAndAgainAfterAFailure)
     service.on("GET", tagsPath, hv::test::Answer::error(500, 500, "Down for a moment"));
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(tagsPath).size() == 2; }));
-    hv::test::spinFor(50);
+    ASSERT_TRUE(loadEnds(box));
     EXPECT_EQ(picker->coordinator()->page, 1);
     EXPECT_EQ(rowLabels(box).size(), 50);
     service.remove("GET", tagsPath);

@@ -160,7 +160,7 @@ TEST_F(TaskPickerTest, AsksForTheNextPageAfterFullPagesAndAskesAgainAfterAFailur
     service.on("GET", searchPath, hv::test::Answer::error(500, 500, "Down for a moment"));
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(searchPath).size() == 2; }));
-    hv::test::spinFor(50);
+    ASSERT_TRUE(loadEnds(box));
     EXPECT_EQ(picker->coordinator()->page, 1);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 

@@ -1,5 +1,6 @@
 #include "ScreenTestSupport.h"
 
+#include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/ModuleSwitches.h"
 #include "Networking/ServerConfigurationManager.h"
@@ -285,6 +286,8 @@ TEST_F(SignInWindow, ARedirectOpensTheSubdomainStepOnce) {
 TEST_F(SignInWindow, TheRootsActionsKeepTheLoaderUntilTheLastEndsAndShowOnlyServiceErrors) {
     makeRoot();
     ASSERT_TRUE(idle(root->tasks()));
+    // The actions end when the test moves the time on, so that the moment between their ends is the test's own.
+    VirtualTime time(QDateTime::currentDateTimeUtc());
     root->perform([]() -> QCoro::Task<> {
         QCoro::Task<> pause = sleep(0.3);
         co_await std::move(pause);
@@ -296,8 +299,10 @@ TEST_F(SignInWindow, TheRootsActionsKeepTheLoaderUntilTheLastEndsAndShowOnlyServ
         throw std::runtime_error("not the service's");
     });
     EXPECT_EQ(root->tasks()->running(), 2);
+    time.advance(0.05);
     ASSERT_TRUE(waitUntil([this] { return root->tasks()->running() == 1; }));
     EXPECT_TRUE(root->tasks()->cover()->isLoading());
+    time.advance(0.25);
     ASSERT_TRUE(idle(root->tasks()));
     EXPECT_FALSE(root->tasks()->cover()->isLoading());
     ASSERT_TRUE(waitUntil([this] { return !alerts.alerts.isEmpty(); }));
