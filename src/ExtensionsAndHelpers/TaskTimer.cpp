@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Logger.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace hv {
 
@@ -47,19 +49,21 @@ std::uint64_t millisecondsRoundedUp(std::uint64_t nanoseconds) {
 // One wait on a single-shot timer of the main thread, ended early by the task's cancellation. The timer is
 // deleted later, never while it is emitting the signal that resumed the coroutine. Under virtual time the timer is
 // armed only by a cancellation; the virtual time ends the wait when it reaches the due instant.
+// A repeating caller may lend the timer (reused), which is then neither made nor deleted here.
 class SleepOperation {
 public:
-    SleepOperation(TaskHandle task, std::chrono::milliseconds duration)
-        : m_task(std::move(task)), m_duration(duration) {}
+    SleepOperation(TaskHandle task, std::chrono::milliseconds duration, QTimer *reused = nullptr)
+        : m_task(std::move(task)), m_duration(duration), m_reused(reused) {}
     // g++ copies an awaiter before it suspends on it; a copy starts without a timer of its own.
-    SleepOperation(const SleepOperation &other) : m_task(other.m_task), m_duration(other.m_duration) {}
+    SleepOperation(const SleepOperation &other)
+        : m_task(other.m_task), m_duration(other.m_duration), m_reused(other.m_reused) {}
     SleepOperation &operator=(const SleepOperation &) = delete;
     ~SleepOperation() { release(); }
 
     bool await_ready() const noexcept { return false; }
 
     void await_suspend(std::coroutine_handle<> awaiting) {
-        m_timer = new QTimer();
+        m_timer = m_reused ? m_reused : new QTimer();
         m_timer->setSingleShot(true);
         m_timer->setTimerType(Qt::PreciseTimer);
         m_connection = QObject::connect(m_timer, &QTimer::timeout, [this, awaiting] { resume(awaiting); });
@@ -97,12 +101,17 @@ private:
         m_virtualWait = 0;
         m_task.removeSleeper(m_timer);
         QObject::disconnect(m_connection);
-        m_timer->deleteLater();
+        if (m_reused) {
+            m_timer->stop();
+        } else {
+            m_timer->deleteLater();
+        }
         m_timer = nullptr;
     }
 
     TaskHandle m_task;
     std::chrono::milliseconds m_duration;
+    QTimer *const m_reused;
     QTimer *m_timer = nullptr;
     QMetaObject::Connection m_connection;
     VirtualTime *m_virtualTime = nullptr;
@@ -165,7 +174,39 @@ QCoro::Task<> runTimer(TaskHandle task, TimeInterval interval, bool repeats, Tim
     } while (repeats && !task.isCancelled());
 }
 
+// The wait from now to the next whole second counted from origin; never zero, so each run is a second of its own.
+TimeInterval untilNextWholeSecond(const QDateTime &origin) {
+    const qint64 intoSecond = ((origin.msecsTo(Clock::now()) % 1000) + 1000) % 1000;
+    return double(1000 - intoSecond) / 1000.0;
+}
+
+// Runs every second for as long as an entry runs, so its waits share one timer rather than make one each. The
+// timer goes later: the coroutine may end while the timer emits the signal that resumed it.
+QCoro::Task<> runSecondsTimer(TaskHandle task, QDateTime origin, TimerAction action, std::source_location where) {
+    const std::unique_ptr<QTimer, void (*)(QTimer *)> timer(new QTimer(), [](QTimer *made) { made->deleteLater(); });
+    while (!task.isCancelled()) {
+        try {
+            task.checkCancellation();
+            const std::uint64_t waitMs = millisecondsRoundedUp(nanoseconds(untilNextWholeSecond(origin)));
+            co_await SleepOperation(task, std::chrono::milliseconds(waitMs), timer.get());
+            task.checkCancellation();
+        } catch (const CancellationError &) {
+        }
+        if (task.isCancelled()) {
+            co_return;
+        }
+        co_await runAction(action, where);
+    }
+}
+
 } // namespace
+
+TaskHandle startSecondsTimer(const QDateTime &origin, TimerAction action, QObject *context,
+                             const std::source_location &where) {
+    return launch([origin, action = std::move(action),
+                   where](TaskHandle task) { return runSecondsTimer(std::move(task), origin, action, where); },
+                  context, where);
+}
 
 TaskHandle startTimer(TimeInterval interval, bool repeats, TimerAction action, QObject *context,
                       const std::source_location &where) {

@@ -9,6 +9,7 @@
 #include <source_location>
 #include <type_traits>
 
+class QDateTime;
 class QObject;
 
 // All timed work: sleep() and timer(), on single-shot timers of the main thread. Debouncing is done by their
@@ -36,6 +37,12 @@ class QObject;
 //   it as context, which cancels the timer when the owner is destroyed. Dropping the handle does not stop it.
 // - Started from another thread, the timer starts on the main thread's next turn.
 //
+// secondsTimer(origin, action, context)
+// - A repeating timer whose runs fall on the whole seconds counted from origin, as the Clock reads it: the first
+//   at the next whole second after the start, then one a second. Timers of one origin come due at the same instants,
+//   and a count of seconds since origin that the action shows changes when the second does. A late run is not made
+//   up; otherwise like timer(1, true, action, context).
+//
 // Under a VirtualTime (Clock.h), tests' virtual time, every wait of more than zero lasts exactly its virtual span
 // and ends only when the test advances the time past it; cancellation works as above.
 
@@ -59,6 +66,21 @@ struct TimerAction {
 
 TaskHandle startTimer(TimeInterval interval, bool repeats, TimerAction action, QObject *context,
                       const std::source_location &where);
+TaskHandle startSecondsTimer(const QDateTime &origin, TimerAction action, QObject *context,
+                             const std::source_location &where);
+
+template <typename Action> TimerAction wrapAction(Action action) {
+    using Result = std::invoke_result_t<Action &>;
+    static_assert(std::is_void_v<Result> || std::same_as<Result, QCoro::Task<>>,
+                  "a timer's action returns nothing or a QCoro::Task<>");
+    TimerAction wrapped;
+    if constexpr (std::is_void_v<Result>) {
+        wrapped.plain = std::move(action);
+    } else {
+        wrapped.coroutine = std::move(action);
+    }
+    return wrapped;
+}
 
 } // namespace detail
 
@@ -66,16 +88,14 @@ template <typename Action>
 requires std::invocable<Action &>
     TaskHandle timer(TimeInterval interval, bool repeats, Action action, QObject *context = nullptr,
                      const std::source_location &where = std::source_location::current()) {
-    using Result = std::invoke_result_t<Action &>;
-    static_assert(std::is_void_v<Result> || std::same_as<Result, QCoro::Task<>>,
-                  "a timer's action returns nothing or a QCoro::Task<>");
-    detail::TimerAction wrapped;
-    if constexpr (std::is_void_v<Result>) {
-        wrapped.plain = std::move(action);
-    } else {
-        wrapped.coroutine = std::move(action);
-    }
-    return detail::startTimer(interval, repeats, std::move(wrapped), context, where);
+    return detail::startTimer(interval, repeats, detail::wrapAction(std::move(action)), context, where);
+}
+
+template <typename Action>
+requires std::invocable<Action &>
+    TaskHandle secondsTimer(const QDateTime &origin, Action action, QObject *context = nullptr,
+                            const std::source_location &where = std::source_location::current()) {
+    return detail::startSecondsTimer(origin, detail::wrapAction(std::move(action)), context, where);
 }
 
 } // namespace hv

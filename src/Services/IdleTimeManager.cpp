@@ -116,8 +116,10 @@ void IdleTimeManager::startTimer() {
         return;
     }
     stopTimer();
-    m_timer = timer(
-        1.0, true,
+    // On the running entry's seconds: the check wakes the main loop when the entry's tick does.
+    const std::optional<TimeEntry> entry = runningEntry();
+    m_timer = secondsTimer(
+        entry ? entry->start : Clock::now(),
         [self = QPointer(this)] {
             if (self) {
                 self->checkIdleTime();

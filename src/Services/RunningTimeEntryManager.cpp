@@ -88,23 +88,18 @@ void RunningTimeEntryManager::setRunning(const TimeEntry &entry) {
         return;
     }
     if (m_entry && m_timer && m_entry->id == entry.id) {
+        const bool moved = m_entry->start != entry.start;
         m_entry = entry;
+        if (moved) {
+            startTicking();
+        }
         return;
     }
     if (entry.end) {
         return;
     }
-    stopTimer();
     m_entry = entry;
-    // The timer sleeps before each run, so the first tick comes a second from now.
-    m_timer = timer(
-        1.0, true,
-        [self = QPointer(this)] {
-            if (self) {
-                self->onTimer();
-            }
-        },
-        this);
+    startTicking();
     redrawIndicators();
     emit startTakingScreenshots();
     emit updateIdleMonitoring();
@@ -123,6 +118,20 @@ void RunningTimeEntryManager::clearRunning() {
         emit stopTakingScreenshots();
     }
     NotificationCenter::defaultCenter().post(NotificationName::updateScreenshotIndication);
+}
+
+// The ticks fall on the entry's whole seconds: the shown time changes as each second passes, and idle detection's
+// check, timed from the same start, wakes the main loop when the tick does.
+void RunningTimeEntryManager::startTicking() {
+    stopTimer();
+    m_timer = secondsTimer(
+        m_entry->start,
+        [self = QPointer(this)] {
+            if (self) {
+                self->onTimer();
+            }
+        },
+        this);
 }
 
 void RunningTimeEntryManager::stopTimer() {

@@ -112,6 +112,7 @@ private:
     QCoro::Task<TimeEntry> startBreak(TimeEntry stopped);
     // Keeps an entry that the service did not take in the store, for the next synchronisation.
     void keepForSynchronization(const TimeEntry &entry);
+    void startTicking();
     void onTimer();
     void redrawIndicators();
 

@@ -20,8 +20,8 @@
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/MenuController.h"
-#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/Shell/TrayStatusItem.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RemoteConfigService.h"
@@ -175,13 +175,17 @@ void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
             tray->show();
         }
     });
-    launch(
-        [this]() -> QCoro::Task<> {
-            configureStartupProcesses();
-            QCoro::Task<> restore = restoreSession();
-            co_await std::move(restore);
-        },
-        this);
+    // The start's work waits for the loop's next turn, which sends the window's map request to the X server first:
+    // what runs before its first wait (hot keys, the keyring's session) would otherwise hold the window back.
+    QTimer::singleShot(0, this, [this] {
+        launch(
+            [this]() -> QCoro::Task<> {
+                configureStartupProcesses();
+                QCoro::Task<> restore = restoreSession();
+                co_await std::move(restore);
+            },
+            this);
+    });
 }
 
 // What the main window, its controller and the menus are made of.

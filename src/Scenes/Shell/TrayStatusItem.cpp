@@ -36,6 +36,11 @@ TrayStatusItem::TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *p
     m_titleAction->setVisible(false);
     const QList<QAction *> actions = menu->actions();
     menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), m_titleAction);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_menuShown = true;
+        applyTitle();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_menuShown = false; });
     m_tray->setContextMenu(menu);
     setTimerRunning(false);
     m_tray->setToolTip(QApplication::applicationDisplayName());
@@ -47,15 +52,23 @@ void TrayStatusItem::show() {
 
 TrayStatusItem::~TrayStatusItem() = default;
 
+// Called every second while a timer runs. The tray reads the whole item again after each change it hears of, and
+// an exported menu sends every changed item over the bus, so the menu's item follows the title only while the menu
+// is shown, and the tool tip only when its text changes.
 void TrayStatusItem::setTitle(const StatusItemTitle &title) {
-    const QString text = title.text.trimmed();
-    m_titleAction->setText(text);
-    m_titleAction->setVisible(!text.isEmpty());
-    // Called every second while a timer runs: the tray reads the whole item again after each change it hears of.
-    const QString toolTip = text.isEmpty() ? QApplication::applicationDisplayName() : text;
+    m_title = title.text.trimmed();
+    if (m_menuShown) {
+        applyTitle();
+    }
+    const QString toolTip = m_title.isEmpty() ? QApplication::applicationDisplayName() : m_title;
     if (m_tray->toolTip() != toolTip) {
         m_tray->setToolTip(toolTip);
     }
+}
+
+void TrayStatusItem::applyTitle() {
+    m_titleAction->setText(m_title);
+    m_titleAction->setVisible(!m_title.isEmpty());
 }
 
 void TrayStatusItem::setTimerRunning(bool running) {

@@ -13,7 +13,7 @@ namespace hv {
 
 // The status item as an icon of the desktop's tray (StatusNotifierItem on current desktops) with the
 // application's status menu. The title goes into the tool tip and into the menu's first item, which is disabled
-// and hidden while the title is empty.
+// and hidden while the title is empty; the item takes the title when the menu is about to show, and while it shows.
 class TrayStatusItem final : public QObject, public StatusItem {
     Q_OBJECT
 
@@ -35,8 +35,12 @@ public:
     QAction &titleAction() const { return *m_titleAction; }
 
 private:
+    void applyTitle();
+
     QSystemTrayIcon *m_tray;
     QAction *m_titleAction;
+    QString m_title;
+    bool m_menuShown = false;
     QPointer<QAction> m_startStopAction;
     std::optional<bool> m_running;
 };

@@ -18,7 +18,11 @@ TimeTrackerRunningButton::TimeTrackerRunningButton(TimeTrackerRunningState mode,
 void TimeTrackerRunningButton::setMode(TimeTrackerRunningState mode) {
     const QString before = imageName();
     m_mode = std::move(mode);
-    setAccessibleName(localized(m_mode.isRunning() ? "Stop timer" : "Start timer"));
+    // Every tick sets the mode again; a name set again would be announced to assistive technology each time.
+    const QString name = localized(m_mode.isRunning() ? "Stop timer" : "Start timer");
+    if (accessibleName() != name) {
+        setAccessibleName(name);
+    }
     if (imageName() != before) {
         update();
     }

@@ -198,14 +198,19 @@ void TimeTrackerRunningView::applyState() {
     applyStateButtons();
 }
 
-// A tick changes the text every second; the width changes only when the text outgrows its step of 7 points. The
+// A tick changes the text every second; the width changes only when the text outgrows its step of 7 points, and
+// is measured again only when the text's length changes: the digits of the interface's fonts share one width. The
 // label's whole size is fixed, so that a tick repaints the label alone: a label whose height may follow its text
 // lays the whole window out again at every tick.
 void TimeTrackerRunningView::applyElapsedTime(const QString &time) {
     if (m_elapsedTimeText->text() == time) {
         return;
     }
+    const bool lengthChanged = m_elapsedTimeText->text().size() != time.size();
     m_elapsedTimeText->setText(time);
+    if (!lengthChanged) {
+        return;
+    }
     const int width = int(std::lround(textWidth(time, m_elapsedTimeText->font(), elapsedTimeStep)));
     if (m_elapsedTimeText->width() != width || m_elapsedTimeText->minimumWidth() != width) {
         m_elapsedTimeText->setFixedSize(width, m_elapsedTimeText->sizeHint().height());

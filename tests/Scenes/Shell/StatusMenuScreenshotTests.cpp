@@ -2,6 +2,7 @@
 
 #include "Scenes/Shell/TrayStatusItem.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,8 +35,6 @@ TEST_P(StatusMenuScreenshot, ShowsTheTimerInTheMenusFirstItem) {
     item.setTitle({.text = QStringLiteral(" 02:05 - Site"), .length = 90});
     item.setStartStopEnabled(true);
     EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("02:05 - Site"));
-    EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("02:05 - Site"));
-    EXPECT_FALSE(menu.actions().first()->isEnabled());
 
     for (const QIcon &icon : {idle, item.trayIcon().icon()}) {
         auto *label = new QLabel(&window);
@@ -46,9 +45,38 @@ TEST_P(StatusMenuScreenshot, ShowsTheTimerInTheMenusFirstItem) {
     window.resize(260, 200);
     window.show();
     menu.popup(window.mapToGlobal(QPoint(20, 70)));
+    EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("02:05 - Site"));
+    EXPECT_FALSE(menu.actions().first()->isEnabled());
     saveScreenshot(&window, QStringLiteral("status-menu"), GetParam(), {&menu});
     menu.hide();
     setDarkTheme(false);
+}
+
+// The title changes every second while a timer runs; the menu's first item takes it as the menu opens and follows
+// it while the menu is open, and the tool tip follows it all the while.
+TEST(TrayStatusItemTitle, TheMenusFirstItemShowsTheLatestTitleWheneverTheMenuIsOpen) {
+    QMenu menu;
+    QAction *startStop = menu.addAction(QStringLiteral("Stop timer"));
+    TrayStatusItem item(&menu, startStop);
+    QAction *title = menu.actions().first();
+    ASSERT_NE(title, startStop);
+    const auto shown = [&] { return title->isVisible() ? title->text() : QString(); };
+
+    item.setTitle({.text = QStringLiteral(" 00:00:01")});
+    item.setTitle({.text = QStringLiteral(" 00:00:02")});
+    EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("00:00:02"));
+    menu.popup(QPoint(10, 10));
+    EXPECT_EQ(shown(), QStringLiteral("00:00:02")) << "the title set while the menu was closed";
+    item.setTitle({.text = QStringLiteral(" 00:00:03")});
+    EXPECT_EQ(shown(), QStringLiteral("00:00:03")) << "a tick while the menu is open";
+    menu.hide();
+    item.setTitle({.text = QString()});
+    EXPECT_EQ(item.trayIcon().toolTip(), QApplication::applicationDisplayName());
+    menu.popup(QPoint(10, 10));
+    EXPECT_EQ(shown(), QString()) << "no timer: the item is hidden";
+    item.setTitle({.text = QStringLiteral(" 00:00:01")});
+    EXPECT_EQ(shown(), QStringLiteral("00:00:01"));
+    menu.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StatusMenuScreenshot, ::testing::Bool(),
