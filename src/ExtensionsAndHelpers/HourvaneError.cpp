@@ -120,4 +120,10 @@ const char *HourvaneError::what() const noexcept {
     return m_what.constData();
 }
 
+HourvaneError::HourvaneError(const HourvaneError &) noexcept = default;
+HourvaneError::HourvaneError(HourvaneError &&) noexcept = default;
+HourvaneError &HourvaneError::operator=(const HourvaneError &) noexcept = default;
+HourvaneError &HourvaneError::operator=(HourvaneError &&) noexcept = default;
+HourvaneError::~HourvaneError() = default;
+
 } // namespace hv

@@ -110,6 +110,12 @@ public:
                                     const QString &secondMessage) const;
 
     const char *what() const noexcept override;
+    // Out of line: errors are copied and destroyed in nearly every unit, which would each emit the code again.
+    HourvaneError(const HourvaneError &) noexcept;
+    HourvaneError(HourvaneError &&) noexcept;
+    HourvaneError &operator=(const HourvaneError &) noexcept;
+    HourvaneError &operator=(HourvaneError &&) noexcept;
+    ~HourvaneError() override;
 
     friend bool operator==(const HourvaneError &a, const HourvaneError &b) {
         return a.m_kind == b.m_kind && a.m_server == b.m_server && a.m_text == b.m_text;
@@ -126,7 +132,9 @@ private:
 };
 
 // The code's side of HourvaneError::isServerError.
-inline bool matches(HourvaneError::Server code, const HourvaneError &error) { return error.isServerError(code); }
+inline bool matches(HourvaneError::Server code, const HourvaneError &error) {
+    return error.isServerError(code);
+}
 
 template <> struct RawValues<HourvaneError::Server> {
     using S = HourvaneError::Server;

@@ -40,6 +40,14 @@ struct CustomField {
     QList<CustomFieldProjectDefaultValue> projectDefaultValues;
 
     // The service's definition; its default values are conformed to the field's type.
+    // Out of line: copying a record is emitted once here, not in every unit that copies one.
+    CustomField();
+    CustomField(const CustomField &);
+    CustomField(CustomField &&) noexcept;
+    CustomField &operator=(const CustomField &);
+    CustomField &operator=(CustomField &&) noexcept;
+    ~CustomField();
+
     static CustomField fromJson(const QJsonObject &object);
 
     // Whether the field applies to entries of the project: the first project default naming it decides,

@@ -111,4 +111,11 @@ Project::Task Project::Task::fromJson(const QJsonObject &object) {
     return task;
 }
 
+Project::Project() = default;
+Project::Project(const Project &) = default;
+Project::Project(Project &&) noexcept = default;
+Project &Project::operator=(const Project &) = default;
+Project &Project::operator=(Project &&) noexcept = default;
+Project::~Project() = default;
+
 } // namespace hv

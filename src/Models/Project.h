@@ -58,6 +58,14 @@ struct Project {
     bool archived = false;
     std::optional<OfflineStatus> offlineStatus;
 
+    // Out of line: copying a record is emitted once here, not in every unit that copies one.
+    Project();
+    Project(const Project &);
+    Project(Project &&) noexcept;
+    Project &operator=(const Project &);
+    Project &operator=(Project &&) noexcept;
+    ~Project();
+
     static Project fromJson(const QJsonObject &object);
 
     // The colour a project is drawn in: the palette's themed colour for the palette values and the colours of

@@ -150,4 +150,11 @@ bool isRequiredFieldError(const HourvaneError &error) {
     }
 }
 
+TimeEntry::TimeEntry() = default;
+TimeEntry::TimeEntry(const TimeEntry &) = default;
+TimeEntry::TimeEntry(TimeEntry &&) noexcept = default;
+TimeEntry &TimeEntry::operator=(const TimeEntry &) = default;
+TimeEntry &TimeEntry::operator=(TimeEntry &&) noexcept = default;
+TimeEntry::~TimeEntry() = default;
+
 } // namespace hv

@@ -49,6 +49,14 @@ struct TimeEntry {
     // The service's entry; its times sit in "timeInterval". Unreadable times become the moment of decoding and
     // an unknown time zone the current one; the identifiers of a resolved project, task and tags win over the
     // plain identifier keys.
+    // Out of line: copying a record is emitted once here, not in every unit that copies one.
+    TimeEntry();
+    TimeEntry(const TimeEntry &);
+    TimeEntry(TimeEntry &&) noexcept;
+    TimeEntry &operator=(const TimeEntry &);
+    TimeEntry &operator=(TimeEntry &&) noexcept;
+    ~TimeEntry();
+
     static TimeEntry fromJson(const QJsonObject &object);
 
     // A blank request identifier counts as none.

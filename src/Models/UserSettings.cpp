@@ -44,4 +44,11 @@ UserSettings UserSettings::fromJson(const QJsonObject &object) {
     return s;
 }
 
+UserSettings::UserSettings() = default;
+UserSettings::UserSettings(const UserSettings &) = default;
+UserSettings::UserSettings(UserSettings &&) noexcept = default;
+UserSettings &UserSettings::operator=(const UserSettings &) = default;
+UserSettings &UserSettings::operator=(UserSettings &&) noexcept = default;
+UserSettings::~UserSettings() = default;
+
 } // namespace hv

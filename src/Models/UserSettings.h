@@ -38,6 +38,14 @@ struct UserSettings {
 
     // The fallback of every builder, made afresh on each use: its time zone is the system's at that moment.
     static UserSettings defaultSettings();
+    // Out of line: copying a record is emitted once here, not in every unit that copies one.
+    UserSettings();
+    UserSettings(const UserSettings &);
+    UserSettings(UserSettings &&) noexcept;
+    UserSettings &operator=(const UserSettings &);
+    UserSettings &operator=(UserSettings &&) noexcept;
+    ~UserSettings();
+
     static UserSettings fromJson(const QJsonObject &object);
 };
 

@@ -35,6 +35,14 @@ struct Workspace {
     bool accessEnabled = false;
     QList<Membership> memberships;
 
+    // Out of line: copying a record is emitted once here, not in every unit that copies one.
+    Workspace();
+    Workspace(const Workspace &);
+    Workspace(Workspace &&) noexcept;
+    Workspace &operator=(const Workspace &);
+    Workspace &operator=(Workspace &&) noexcept;
+    ~Workspace();
+
     static Workspace fromJson(const QJsonObject &object);
 
     // Reported with the usage events; a workspace from the store has no members and counts 0.

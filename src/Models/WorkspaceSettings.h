@@ -72,6 +72,14 @@ struct WorkspaceSettings {
     std::optional<QString> breakProjectId;
     std::optional<QString> breakTaskId;
 
+    // Out of line: copying a record is emitted once here, not in every unit that copies one.
+    WorkspaceSettings();
+    WorkspaceSettings(const WorkspaceSettings &);
+    WorkspaceSettings(WorkspaceSettings &&) noexcept;
+    WorkspaceSettings &operator=(const WorkspaceSettings &);
+    WorkspaceSettings &operator=(WorkspaceSettings &&) noexcept;
+    ~WorkspaceSettings();
+
     // The fallback of every builder, made afresh on each use.
     static WorkspaceSettings defaultSettings() { return {}; }
     // The workspace's "workspaceSettings" object; the caller sets workspaceId.

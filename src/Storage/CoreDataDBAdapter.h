@@ -18,6 +18,7 @@
 #include "Models/WorkspaceLocalPreferences.h"
 #include "Storage/Entities.h"
 #include "Storage/PersistentContainer.h"
+#include "Storage/StoreContextRows.h"
 #include "Storage/StoreQuery.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/Launch.h"
 

@@ -1,4 +1,4 @@
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "ExtensionsAndHelpers/Constants.h"
 #include "Storage/Entities.h"
 #include "support/TestKeys.h"

@@ -54,7 +54,9 @@ public:
 QList<Item> projects(int count) {
     QList<Item> items{Item::group("Projects")};
     for (int i = 0; i < count; ++i) {
-        items << Item::row(Project{QString::number(i)}, std::nullopt, QStringLiteral("Project %1").arg(i), true);
+        Project project;
+        project.id = QString::number(i);
+        items << Item::row(project, std::nullopt, QStringLiteral("Project %1").arg(i), true);
     }
     return items;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ControlsTestSupport.h"
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "Scenes/_Components/HourvaneComboBox.h"

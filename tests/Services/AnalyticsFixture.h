@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "Services/DataAnalyticsService.h"
 
 #include <QFile>

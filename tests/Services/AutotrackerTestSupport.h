@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"

@@ -2,7 +2,7 @@
 
 #include "../ControlsTestSupport.h"
 #include "../RecordingAlerts.h"
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"

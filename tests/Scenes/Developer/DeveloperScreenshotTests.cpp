@@ -4,7 +4,7 @@
 #include "Scenes/Developer/DeveloperView.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
 
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "DeveloperTestSupport.h"
 #include "Scenes/ScreenshotSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "Scenes/ControlsTestSupport.h"
 #include "Scenes/RecordingAlerts.h"
 

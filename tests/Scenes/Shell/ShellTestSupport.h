@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/DataProviderFixture.h"
+#include "support/DataProviderFixture.h"
 #include "Scenes/RecordingAlerts.h"
 
 #include "ExtensionsAndHelpers/AlertPresenter.h"
