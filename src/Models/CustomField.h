@@ -39,7 +39,6 @@ struct CustomField {
     CustomFieldValue workspaceDefaultValue = CustomFieldValue::string();
     QList<CustomFieldProjectDefaultValue> projectDefaultValues;
 
-    // The service's definition; its default values are conformed to the field's type.
     // Out of line: copying a record is emitted once here, not in every unit that copies one.
     CustomField();
     CustomField(const CustomField &);
@@ -48,6 +47,7 @@ struct CustomField {
     CustomField &operator=(CustomField &&) noexcept;
     ~CustomField();
 
+    // The service's definition; its default values are conformed to the field's type.
     static CustomField fromJson(const QJsonObject &object);
 
     // Whether the field applies to entries of the project: the first project default naming it decides,

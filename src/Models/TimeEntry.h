@@ -46,9 +46,6 @@ struct TimeEntry {
     std::optional<QString> approvalRequestId;
     std::optional<OfflineStatus> offlineStatus;
 
-    // The service's entry; its times sit in "timeInterval". Unreadable times become the moment of decoding and
-    // an unknown time zone the current one; the identifiers of a resolved project, task and tags win over the
-    // plain identifier keys.
     // Out of line: copying a record is emitted once here, not in every unit that copies one.
     TimeEntry();
     TimeEntry(const TimeEntry &);
@@ -57,6 +54,9 @@ struct TimeEntry {
     TimeEntry &operator=(TimeEntry &&) noexcept;
     ~TimeEntry();
 
+    // The service's entry; its times sit in "timeInterval". Unreadable times become the moment of decoding and
+    // an unknown time zone the current one; the identifiers of a resolved project, task and tags win over the
+    // plain identifier keys.
     static TimeEntry fromJson(const QJsonObject &object);
 
     // A blank request identifier counts as none.
