@@ -62,11 +62,6 @@ bool CustomField::isVisible(const QString &projectId) const {
     return true;
 }
 
-CustomField::CustomField() = default;
-CustomField::CustomField(const CustomField &) = default;
-CustomField::CustomField(CustomField &&) noexcept = default;
-CustomField &CustomField::operator=(const CustomField &) = default;
-CustomField &CustomField::operator=(CustomField &&) noexcept = default;
-CustomField::~CustomField() = default;
+HV_RECORD_COPIES_DEFAULTED(CustomField);
 
 } // namespace hv

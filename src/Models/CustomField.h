@@ -2,6 +2,7 @@
 
 #include "Models/CustomFieldTypes.h"
 #include "Models/CustomFieldValue.h"
+#include "Models/RecordCopies.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -39,13 +40,7 @@ struct CustomField {
     CustomFieldValue workspaceDefaultValue = CustomFieldValue::string();
     QList<CustomFieldProjectDefaultValue> projectDefaultValues;
 
-    // Out of line: copying a record is emitted once here, not in every unit that copies one.
-    CustomField();
-    CustomField(const CustomField &);
-    CustomField(CustomField &&) noexcept;
-    CustomField &operator=(const CustomField &);
-    CustomField &operator=(CustomField &&) noexcept;
-    ~CustomField();
+    HV_RECORD_COPIES(CustomField);
 
     // The service's definition; its default values are conformed to the field's type.
     static CustomField fromJson(const QJsonObject &object);

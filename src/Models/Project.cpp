@@ -111,11 +111,6 @@ Project::Task Project::Task::fromJson(const QJsonObject &object) {
     return task;
 }
 
-Project::Project() = default;
-Project::Project(const Project &) = default;
-Project::Project(Project &&) noexcept = default;
-Project &Project::operator=(const Project &) = default;
-Project &Project::operator=(Project &&) noexcept = default;
-Project::~Project() = default;
+HV_RECORD_COPIES_DEFAULTED(Project);
 
 } // namespace hv

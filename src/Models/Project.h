@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "Models/Client.h"
 #include "Models/HourlyRate.h"
+#include "Models/RecordCopies.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -58,13 +59,7 @@ struct Project {
     bool archived = false;
     std::optional<OfflineStatus> offlineStatus;
 
-    // Out of line: copying a record is emitted once here, not in every unit that copies one.
-    Project();
-    Project(const Project &);
-    Project(Project &&) noexcept;
-    Project &operator=(const Project &);
-    Project &operator=(Project &&) noexcept;
-    ~Project();
+    HV_RECORD_COPIES(Project);
 
     static Project fromJson(const QJsonObject &object);
 

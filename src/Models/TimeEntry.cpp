@@ -150,11 +150,6 @@ bool isRequiredFieldError(const HourvaneError &error) {
     }
 }
 
-TimeEntry::TimeEntry() = default;
-TimeEntry::TimeEntry(const TimeEntry &) = default;
-TimeEntry::TimeEntry(TimeEntry &&) noexcept = default;
-TimeEntry &TimeEntry::operator=(const TimeEntry &) = default;
-TimeEntry &TimeEntry::operator=(TimeEntry &&) noexcept = default;
-TimeEntry::~TimeEntry() = default;
+HV_RECORD_COPIES_DEFAULTED(TimeEntry);
 
 } // namespace hv

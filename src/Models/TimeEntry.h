@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/OfflineStatus.h"
 #include "Models/EntryTimeZone.h"
 #include "Models/Project.h"
+#include "Models/RecordCopies.h"
 #include "Models/Tag.h"
 #include "Models/TimeEntryCustomField.h"
 #include "Models/TimeEntryType.h"
@@ -46,13 +47,7 @@ struct TimeEntry {
     std::optional<QString> approvalRequestId;
     std::optional<OfflineStatus> offlineStatus;
 
-    // Out of line: copying a record is emitted once here, not in every unit that copies one.
-    TimeEntry();
-    TimeEntry(const TimeEntry &);
-    TimeEntry(TimeEntry &&) noexcept;
-    TimeEntry &operator=(const TimeEntry &);
-    TimeEntry &operator=(TimeEntry &&) noexcept;
-    ~TimeEntry();
+    HV_RECORD_COPIES(TimeEntry);
 
     // The service's entry; its times sit in "timeInterval". Unreadable times become the moment of decoding and
     // an unknown time zone the current one; the identifiers of a resolved project, task and tags win over the

@@ -44,11 +44,6 @@ UserSettings UserSettings::fromJson(const QJsonObject &object) {
     return s;
 }
 
-UserSettings::UserSettings() = default;
-UserSettings::UserSettings(const UserSettings &) = default;
-UserSettings::UserSettings(UserSettings &&) noexcept = default;
-UserSettings &UserSettings::operator=(const UserSettings &) = default;
-UserSettings &UserSettings::operator=(UserSettings &&) noexcept = default;
-UserSettings::~UserSettings() = default;
+HV_RECORD_COPIES_DEFAULTED(UserSettings);
 
 } // namespace hv

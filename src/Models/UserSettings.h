@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/DayOfTheWeek.h"
 #include "Models/DateFormat.h"
+#include "Models/RecordCopies.h"
 #include "Models/TimeFormat.h"
 
 #include <QJsonObject>
@@ -38,13 +39,7 @@ struct UserSettings {
 
     // The fallback of every builder, made afresh on each use: its time zone is the system's at that moment.
     static UserSettings defaultSettings();
-    // Out of line: copying a record is emitted once here, not in every unit that copies one.
-    UserSettings();
-    UserSettings(const UserSettings &);
-    UserSettings(UserSettings &&) noexcept;
-    UserSettings &operator=(const UserSettings &);
-    UserSettings &operator=(UserSettings &&) noexcept;
-    ~UserSettings();
+    HV_RECORD_COPIES(UserSettings);
 
     static UserSettings fromJson(const QJsonObject &object);
 };

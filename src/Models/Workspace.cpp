@@ -52,11 +52,6 @@ Workspace Workspace::fromJson(const QJsonObject &object) {
     return workspace;
 }
 
-Workspace::Workspace() = default;
-Workspace::Workspace(const Workspace &) = default;
-Workspace::Workspace(Workspace &&) noexcept = default;
-Workspace &Workspace::operator=(const Workspace &) = default;
-Workspace &Workspace::operator=(Workspace &&) noexcept = default;
-Workspace::~Workspace() = default;
+HV_RECORD_COPIES_DEFAULTED(Workspace);
 
 } // namespace hv

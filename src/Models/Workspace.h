@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Membership.h"
+#include "Models/RecordCopies.h"
 #include "Models/WorkspaceFeature.h"
 #include "Models/WorkspaceSettings.h"
 
@@ -35,13 +36,7 @@ struct Workspace {
     bool accessEnabled = false;
     QList<Membership> memberships;
 
-    // Out of line: copying a record is emitted once here, not in every unit that copies one.
-    Workspace();
-    Workspace(const Workspace &);
-    Workspace(Workspace &&) noexcept;
-    Workspace &operator=(const Workspace &);
-    Workspace &operator=(Workspace &&) noexcept;
-    ~Workspace();
+    HV_RECORD_COPIES(Workspace);
 
     static Workspace fromJson(const QJsonObject &object);
 

@@ -118,11 +118,6 @@ WorkspaceSettings WorkspaceSettings::fromJson(const QJsonObject &object) {
     return s;
 }
 
-WorkspaceSettings::WorkspaceSettings() = default;
-WorkspaceSettings::WorkspaceSettings(const WorkspaceSettings &) = default;
-WorkspaceSettings::WorkspaceSettings(WorkspaceSettings &&) noexcept = default;
-WorkspaceSettings &WorkspaceSettings::operator=(const WorkspaceSettings &) = default;
-WorkspaceSettings &WorkspaceSettings::operator=(WorkspaceSettings &&) noexcept = default;
-WorkspaceSettings::~WorkspaceSettings() = default;
+HV_RECORD_COPIES_DEFAULTED(WorkspaceSettings);
 
 } // namespace hv

@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "Models/DurationFormat.h"
 #include "Models/NumberFormat.h"
+#include "Models/RecordCopies.h"
 #include "Models/RoundFormat.h"
 #include "Models/TimeTrackingMode.h"
 #include "Models/TimeViewMode.h"
@@ -72,13 +73,7 @@ struct WorkspaceSettings {
     std::optional<QString> breakProjectId;
     std::optional<QString> breakTaskId;
 
-    // Out of line: copying a record is emitted once here, not in every unit that copies one.
-    WorkspaceSettings();
-    WorkspaceSettings(const WorkspaceSettings &);
-    WorkspaceSettings(WorkspaceSettings &&) noexcept;
-    WorkspaceSettings &operator=(const WorkspaceSettings &);
-    WorkspaceSettings &operator=(WorkspaceSettings &&) noexcept;
-    ~WorkspaceSettings();
+    HV_RECORD_COPIES(WorkspaceSettings);
 
     // The fallback of every builder, made afresh on each use.
     static WorkspaceSettings defaultSettings() { return {}; }
