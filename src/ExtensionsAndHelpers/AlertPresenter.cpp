@@ -9,9 +9,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
+
+// The width at which a message wraps.
+constexpr int messageWidth = 300;
 
 // A button's text treats "&" as the mark of a mnemonic.
 QString literalButtonText(QString title) {
@@ -35,9 +40,11 @@ std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
     box.setTextFormat(Qt::PlainText);
     box.setText(alert.title);
     box.setInformativeText(alert.message);
-    // The informative text has a label of its own, which does not follow the box's text format.
+    // The informative text has a label of its own, which does not follow the box's text format. The box takes its
+    // width from the title, so a message longer than a short title would wrap into a narrow column of its own.
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(alert.message), messageWidth));
     }
     box.setIconPixmap(alertIcon().pixmap(iconSize, iconSize));
     if (alert.onTopOfAllWindows) {
