@@ -60,7 +60,8 @@ TEST_F(WebLinks, MakerAccountPagesDropApiFromThePathOnly) {
     ASSERT_EQ(exchanges.size(), 2);
     EXPECT_EQ(QUrlQuery(QString::fromLatin1(exchanges.last().query)).queryItemValue(QStringLiteral("workspaceId")),
               QStringLiteral("w1"));
-    EXPECT_FALSE(account.contains(QStringLiteral("w1")));
+    // The exchange token is random and may itself hold the letters.
+    EXPECT_FALSE(QString(account).remove(lastExchangeToken()).contains(QStringLiteral("w1")));
 }
 
 TEST_F(WebLinks, AnAddressThatDoesNotParseIsAnError) {
