@@ -59,4 +59,28 @@ void removeResizeHandle(QWindow *window) {
     xcb_flush(connection);
 }
 
+bool windowsComposited() {
+    const auto x11 = qtX11Connection();
+    const auto *display = std::get_if<X11Connection>(&x11);
+    return !display || compositingManagerRuns(display->connection);
+}
+
+bool compositingManagerRuns(xcb_connection_t *connection) {
+    // Screen 0, the one whose root window the rest of the program reads.
+    const char *name = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t *atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr);
+    // A name the server has never seen is one that no client has claimed.
+    const xcb_atom_t selection = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atomReply);
+    if (selection == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return owned;
+}
+
 } // namespace hv

@@ -14,12 +14,14 @@
 #include "Scenes/_Components/PillScrollView.h"
 #include "Scenes/_Components/PopoverInfoButton.h"
 #include "Scenes/_Components/ThirdPartyButtonStyle.h"
+#include "Scenes/_Components/TranslucentWindow.h"
 #include "Scenes/_Components/View+Extensions.h"
 #include "support/CaseNames.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QPushButton>
 
 using Corner = hv::CustomRoundedRectangle::Corner;
@@ -209,6 +211,25 @@ TEST_F(PresentationTest, AnInfoPopoverHugsItsTextAndIsNeverWiderThan400Points) {
     content->adjustSize();
     EXPECT_LE(content->width(), 400);
     EXPECT_GT(content->height(), 3 * longText.contentViewController()->label()->fontMetrics().height());
+}
+
+TEST_F(PresentationTest, WithoutACompositorARoundedWindowIsCutToItsOutlineAndWithOneIsWhole) {
+    QWidget window;
+    window.resize(100, 60);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0.5, 0.5, 99, 59), 8, 8);
+
+    hv::fitToOutline(&window, outline, false);
+    const QRegion cut = window.mask();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(99, 0), QPoint(0, 59), QPoint(99, 59)}) {
+        EXPECT_FALSE(cut.contains(corner)) << corner.x() << "," << corner.y();
+    }
+    for (const QPoint inside : {QPoint(50, 30), QPoint(50, 2), QPoint(2, 30), QPoint(97, 30), QPoint(50, 57)}) {
+        EXPECT_TRUE(cut.contains(inside)) << inside.x() << "," << inside.y();
+    }
+
+    hv::fitToOutline(&window, outline, true);
+    EXPECT_TRUE(window.mask().isEmpty());
 }
 
 TEST_F(PresentationTest, ARemovedPillIsReportedOnceAndTheRowItselfKeepsIt) {

@@ -4,8 +4,10 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/TranslucentWindow.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -57,13 +59,24 @@ void AutotrackerHoverPopoverViewController::showEvent(QShowEvent *event) {
 void AutotrackerHoverPopoverViewController::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF frame = outline();
     painter.setPen(QPen(controlTheme::popoverBorder(), 1));
     painter.setBrush(m_base);
     painter.drawRoundedRect(frame, 6, 6);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_background);
     painter.drawRoundedRect(frame, 6, 6);
+}
+
+void AutotrackerHoverPopoverViewController::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    QPainterPath shape;
+    shape.addRoundedRect(outline(), 6, 6);
+    fitToOutline(this, shape);
+}
+
+QRectF AutotrackerHoverPopoverViewController::outline() const {
+    return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
 } // namespace hv

@@ -26,8 +26,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QRectF outline() const;
+
     QLabel *m_itemName;
     QLabel *m_itemTime;
     QColor m_background;

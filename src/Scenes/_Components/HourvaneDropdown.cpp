@@ -3,12 +3,14 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextView.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
+#include "Scenes/_Components/TranslucentWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -42,7 +44,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(controlTheme::popoverBorder(), 1.0));
         painter.setBrush(controlTheme::popoverBackground());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.drawRoundedRect(outline(), radius, radius);
+    }
+
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        QPainterPath shape;
+        shape.addRoundedRect(outline(), radius, radius);
+        fitToOutline(this, shape);
     }
 
     void closeEvent(QCloseEvent *event) override {
@@ -68,6 +77,8 @@ protected:
     }
 
 private:
+    QRectF outline() const { return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5); }
+
     HourvaneDropdown *m_dropdown;
 };
 

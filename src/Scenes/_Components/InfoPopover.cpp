@@ -1,6 +1,7 @@
 #include "Scenes/_Components/InfoPopover.h"
 
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/TranslucentWindow.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +17,46 @@ namespace {
 
 constexpr qreal radius = 8;
 constexpr int arrowHalfWidth = 8;
+
+// The popover's rounded body and the arrow on the edge that faces its anchor.
+struct PopoverOutline {
+    QPainterPath shape;
+    QPainterPath arrow;
+};
+
+PopoverOutline popoverOutline(const QRect &rect, Qt::Edge edge) {
+    const int d = PopoverFrame::arrowDepth;
+    const QRectF body = QRectF(rect).adjusted(edge == Qt::RightEdge ? d : 0.5, edge == Qt::BottomEdge ? d : 0.5,
+                                              edge == Qt::LeftEdge ? -d : -0.5, edge == Qt::TopEdge ? -d : -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(body, radius, radius);
+    QPainterPath arrow;
+    const QPointF c = body.center();
+    switch (edge) {
+    case Qt::RightEdge:
+        arrow.moveTo(body.left() + 1, c.y() - arrowHalfWidth);
+        arrow.lineTo(body.left() - d + 0.5, c.y());
+        arrow.lineTo(body.left() + 1, c.y() + arrowHalfWidth);
+        break;
+    case Qt::LeftEdge:
+        arrow.moveTo(body.right() - 1, c.y() - arrowHalfWidth);
+        arrow.lineTo(body.right() + d - 0.5, c.y());
+        arrow.lineTo(body.right() - 1, c.y() + arrowHalfWidth);
+        break;
+    case Qt::TopEdge:
+        arrow.moveTo(c.x() - arrowHalfWidth, body.bottom() - 1);
+        arrow.lineTo(c.x(), body.bottom() + d - 0.5);
+        arrow.lineTo(c.x() + arrowHalfWidth, body.bottom() - 1);
+        break;
+    case Qt::BottomEdge:
+        arrow.moveTo(c.x() - arrowHalfWidth, body.top() + 1);
+        arrow.lineTo(c.x(), body.top() - d + 0.5);
+        arrow.lineTo(c.x() + arrowHalfWidth, body.top() + 1);
+        break;
+    }
+    arrow.closeSubpath();
+    return {shape, arrow};
+}
 
 } // namespace
 
@@ -33,6 +74,8 @@ void PopoverFrame::showRelativeTo(QWidget *anchor, Qt::Edge edge) {
     layout()->setContentsMargins(edge == Qt::RightEdge ? d : 0, edge == Qt::BottomEdge ? d : 0,
                                  edge == Qt::LeftEdge ? d : 0, edge == Qt::TopEdge ? d : 0);
     adjustSize();
+    // The arrow may have moved to another edge without the size changing.
+    fitOutline();
     const QRect target(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QPoint at;
     switch (edge) {
@@ -57,40 +100,21 @@ void PopoverFrame::showRelativeTo(QWidget *anchor, Qt::Edge edge) {
 void PopoverFrame::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int d = arrowDepth;
-    const QRectF body = QRectF(rect()).adjusted(m_edge == Qt::RightEdge ? d : 0.5, m_edge == Qt::BottomEdge ? d : 0.5,
-                                                m_edge == Qt::LeftEdge ? -d : -0.5, m_edge == Qt::TopEdge ? -d : -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(body, radius, radius);
-    QPainterPath arrow;
-    const QPointF c = body.center();
-    switch (m_edge) {
-    case Qt::RightEdge:
-        arrow.moveTo(body.left() + 1, c.y() - arrowHalfWidth);
-        arrow.lineTo(body.left() - d + 0.5, c.y());
-        arrow.lineTo(body.left() + 1, c.y() + arrowHalfWidth);
-        break;
-    case Qt::LeftEdge:
-        arrow.moveTo(body.right() - 1, c.y() - arrowHalfWidth);
-        arrow.lineTo(body.right() + d - 0.5, c.y());
-        arrow.lineTo(body.right() - 1, c.y() + arrowHalfWidth);
-        break;
-    case Qt::TopEdge:
-        arrow.moveTo(c.x() - arrowHalfWidth, body.bottom() - 1);
-        arrow.lineTo(c.x(), body.bottom() + d - 0.5);
-        arrow.lineTo(c.x() + arrowHalfWidth, body.bottom() - 1);
-        break;
-    case Qt::BottomEdge:
-        arrow.moveTo(c.x() - arrowHalfWidth, body.top() + 1);
-        arrow.lineTo(c.x(), body.top() - d + 0.5);
-        arrow.lineTo(c.x() + arrowHalfWidth, body.top() + 1);
-        break;
-    }
-    arrow.closeSubpath();
-    painter.fillPath(shape, controlTheme::popoverBackground());
-    painter.fillPath(arrow, controlTheme::popoverBackground());
+    const PopoverOutline outline = popoverOutline(rect(), m_edge);
+    painter.fillPath(outline.shape, controlTheme::popoverBackground());
+    painter.fillPath(outline.arrow, controlTheme::popoverBackground());
     painter.setPen(QPen(controlTheme::popoverBorder(), 1));
-    painter.drawPath(shape.united(arrow).simplified());
+    painter.drawPath(outline.shape.united(outline.arrow).simplified());
+}
+
+void PopoverFrame::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    fitOutline();
+}
+
+void PopoverFrame::fitOutline() {
+    const PopoverOutline outline = popoverOutline(rect(), m_edge);
+    fitToOutline(this, outline.shape.united(outline.arrow));
 }
 
 void PopoverFrame::hideEvent(QHideEvent *event) {

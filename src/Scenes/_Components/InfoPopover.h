@@ -26,9 +26,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void fitOutline();
+
     QWidget *m_content;
     Qt::Edge m_edge = Qt::BottomEdge;
 };
