@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtInstantiations/QtInstantiations.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,3 +57,6 @@ public:
 };
 
 } // namespace hv
+
+// Lists of them are copied and grown in most units; their members are compiled once, in ListInstantiations.cpp.
+HV_EXTERN_QT_LIST(hv::Alert);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtInstantiations/QtInstantiations.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -19,3 +21,6 @@ struct Client {
 };
 
 } // namespace hv
+
+// Lists of them are copied and grown in most units; their members are compiled once, in ListInstantiations.cpp.
+HV_EXTERN_QT_LIST(hv::Client);

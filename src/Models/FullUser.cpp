@@ -35,6 +35,8 @@ template <typename T> void put(QJsonObject &object, const QString &key, const st
 }
 } // namespace
 
+HV_NESTED_RECORD_COPIES_DEFAULTED(FullUser, Settings);
+
 FullUser::HourlyRate FullUser::HourlyRate::fromJson(const QJsonObject &object) {
     return {JsonReader(object).optionalNumber(QStringLiteral("amount"))};
 }

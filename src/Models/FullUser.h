@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/RecordCopies.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -75,6 +77,8 @@ struct FullUser {
         std::optional<QString> timeZone;
         std::optional<QString> weekStart;
         std::optional<bool> weeklyUpdates;
+
+        HV_RECORD_COPIES(Settings);
 
         static Settings fromJson(const QJsonObject &object);
         QJsonObject toJson() const;

@@ -9,6 +9,8 @@ namespace {
 using OrganizationWorkspace = Organization::Workspace;
 } // namespace
 
+HV_NESTED_RECORD_COPIES_DEFAULTED(Organization, Workspace);
+
 OrganizationWorkspace::Invitation OrganizationWorkspace::Invitation::fromJson(const QJsonObject &object) {
     const JsonReader reader(object);
     Invitation invitation;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtensionsAndHelpers/RawValue.h"
+#include "Models/RecordCopies.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -40,6 +41,8 @@ struct Organization {
         std::optional<Invitation> invitation;
         // The service region that holds the workspace's data; "global", in any letter case, is the global one.
         QString region;
+
+        HV_RECORD_COPIES(Workspace);
 
         // The status for a text of the service: a text the client does not know is kept as `unknown`.
         static Status statusFromOptionalRawValue(const std::optional<QString> &rawValue);

@@ -5,6 +5,7 @@
 #include "Models/Client.h"
 #include "Models/HourlyRate.h"
 #include "Models/RecordCopies.h"
+#include "QtInstantiations/QtInstantiations.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -78,3 +79,7 @@ template <> struct RawValues<Project::Task::Status> {
 };
 
 } // namespace hv
+
+// Lists of them are copied and grown in most units; their members are compiled once, in ListInstantiations.cpp.
+HV_EXTERN_QT_LIST(hv::Project);
+HV_EXTERN_QT_LIST(hv::Project::Task);

@@ -17,3 +17,12 @@
     Record &Record::operator=(const Record &) = default;                                                               \
     Record &Record::operator=(Record &&) noexcept = default;                                                           \
     Record::~Record() = default
+
+// The same for a record declared inside another type, Scope::Record.
+#define HV_NESTED_RECORD_COPIES_DEFAULTED(Scope, Record)                                                               \
+    Scope::Record::Record() = default;                                                                                 \
+    Scope::Record::Record(const Record &) = default;                                                                   \
+    Scope::Record::Record(Record &&) noexcept = default;                                                               \
+    Scope::Record &Scope::Record::operator=(const Record &) = default;                                                 \
+    Scope::Record &Scope::Record::operator=(Record &&) noexcept = default;                                             \
+    Scope::Record::~Record() = default

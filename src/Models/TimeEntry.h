@@ -8,6 +8,7 @@
 #include "Models/Tag.h"
 #include "Models/TimeEntryCustomField.h"
 #include "Models/TimeEntryType.h"
+#include "QtInstantiations/QtInstantiations.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -82,3 +83,6 @@ struct TimeEntry {
 bool isRequiredFieldError(const HourvaneError &error);
 
 } // namespace hv
+
+// Lists of them are copied and grown in most units; their members are compiled once, in ListInstantiations.cpp.
+HV_EXTERN_QT_LIST(hv::TimeEntry);

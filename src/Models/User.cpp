@@ -23,6 +23,8 @@ QStringList startOfDayPieces(const QString &startOfDay) {
 }
 } // namespace
 
+HV_RECORD_COPIES_DEFAULTED(User);
+
 User User::fromJson(const QJsonObject &object) {
     const JsonReader reader(object);
     User user;

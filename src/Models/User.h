@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtensionsAndHelpers/RawValue.h"
+#include "Models/RecordCopies.h"
 #include "Models/UserSettings.h"
 
 #include <QJsonObject>
@@ -26,6 +27,8 @@ struct User {
     // Known only from the service; a user from the store has none.
     std::optional<Status> status;
     Settings settings = Settings::defaultSettings();
+
+    HV_RECORD_COPIES(User);
 
     static User fromJson(const QJsonObject &object);
 

@@ -38,6 +38,8 @@ std::optional<qint64> wholeNumber(const QString &text) {
 
 } // namespace
 
+HV_RECORD_COPIES_DEFAULTED(NetworkSettings);
+
 NetworkSettings::WebsocketVersion NetworkSettings::WebsocketVersion::parse(const QString &text) {
     const QStringList pieces = text.split(u'.', Qt::SkipEmptyParts);
     if (pieces.size() != 3) {

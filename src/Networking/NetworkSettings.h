@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Models/Captcha.h"
+#include "Models/RecordCopies.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -45,6 +46,8 @@ struct NetworkSettings {
     QString websocketURL;
     WebsocketVersion websocketsVersion;
     QString writeEndpointURL;
+
+    HV_RECORD_COPIES(NetworkSettings);
 
     // The settings before the first boot of a front end: only the front end and the region "global".
     static NetworkSettings withFrontendURL(const QString &frontendURL);

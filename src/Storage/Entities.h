@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/RecordCopies.h"
 #include "Storage/EntityDescription.h"
 #include "Storage/StoreQuery.h"
 
@@ -85,6 +86,8 @@ struct CDProject : ManagedObject<CDProject> {
     std::optional<qint64> clientKey;
     std::optional<CDClient> client;
 
+    HV_RECORD_COPIES(CDProject);
+
     static constexpr ToManyRelationship timeEntries{"CDProject", "CDTimeEntry", "project"};
 };
 
@@ -122,6 +125,8 @@ struct CDTask : ManagedObject<CDTask> {
     std::optional<QStringList> userGroupIds;
     std::optional<QString> workspaceId;
 
+    HV_RECORD_COPIES(CDTask);
+
     static constexpr ToManyRelationship timeEntries{"CDTask", "CDTimeEntry", "task"};
 };
 
@@ -153,6 +158,8 @@ struct CDTimeEntry : ManagedObject<CDTimeEntry> {
     std::optional<qint64> taskKey;
     std::optional<CDTask> task;
     QList<CDTag> tags;
+
+    HV_RECORD_COPIES(CDTimeEntry);
 };
 
 struct CDUser : ManagedObject<CDUser> {

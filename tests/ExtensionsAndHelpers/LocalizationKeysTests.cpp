@@ -1,6 +1,7 @@
 // Every key the code looks up that is not itself English text a user should read (an identifier, a key with
 // braces, a bare format) has a text in the English table, so nobody sees "message.…" or "{project}".
 #include "ExtensionsAndHelpers/Localization.h"
+#include "TestPaths.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "Storage/CoreDataDBAdapter.h"
 #include "support/CoroutineTest.h"
 #include "support/FakeNetworkMonitor.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 #include <QRegularExpression>

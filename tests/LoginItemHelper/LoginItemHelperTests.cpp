@@ -1,4 +1,5 @@
 #include "Platform/LoginItem.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "Platform/X11TestSupport.h"
 
 #include "support/CoroutineTest.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QJsonDocument>

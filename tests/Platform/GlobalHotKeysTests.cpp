@@ -1,6 +1,7 @@
 #include "X11TestSupport.h"
 
 #include "Platform/GlobalHotKeys.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "Platform/X11TestSupport.h"
 
 #include "support/CoroutineTest.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,5 +1,6 @@
 #include "Platform/ScreenCapture.h"
 #include "Platform/X11TestSupport.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QFileInfo>

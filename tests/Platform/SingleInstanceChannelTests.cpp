@@ -1,4 +1,5 @@
 #include "Platform/SingleInstanceChannel.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 
 #include "support/CoroutineTest.h"
 #include "support/StandInIdentityProvider.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "support/StandInIdentityProvider.h"
 #include "support/StandInService.h"
 #include "support/TestBrowser.h"
+#include "TestPaths.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -5,6 +5,7 @@
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/InfoPopover.h"
+#include "TestPaths.h"
 
 #include <QEnterEvent>
 #include <QMessageBox>

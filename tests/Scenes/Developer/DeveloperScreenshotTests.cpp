@@ -7,6 +7,7 @@
 #include "support/DataProviderFixture.h"
 #include "DeveloperTestSupport.h"
 #include "Scenes/ScreenshotSupport.h"
+#include "TestPaths.h"
 
 #include <QListView>
 #include <QPainter>

@@ -1,4 +1,5 @@
 #include "support/DesktopSession.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,7 @@
 #include "PreferencesTestSupport.h"
 
 #include "Platform/X11TestSupport.h"
+#include "TestPaths.h"
 
 namespace hv::test {
 namespace {

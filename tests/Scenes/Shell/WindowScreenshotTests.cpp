@@ -1,5 +1,6 @@
 #include "support/CoroutineTest.h"
 #include "support/DesktopSession.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,3 @@
+#include "QtInstantiations/QtInstantiations.h"
+
+HV_QT_ASSOCIATIVE_TEMPLATES(template);
