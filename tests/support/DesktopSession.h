@@ -7,6 +7,11 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace hv::test {
@@ -35,8 +40,14 @@ public:
         }
         m_manager.setProcessEnvironment(environment());
         m_manager.start(manager, {});
-        spinFor(1000);
-        return m_manager.state() == QProcess::Running;
+        xcb_connection_t *connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        const bool announced = !xcb_connection_has_error(connection) && m_manager.waitForStarted() &&
+                               spinUntil([&] {
+                                   return managerAnnounced(connection) || m_manager.state() != QProcess::Running;
+                               }) &&
+                               m_manager.state() == QProcess::Running;
+        xcb_disconnect(connection);
+        return announced;
     }
     ~DesktopSession() {
         for (QProcess *process : {&m_manager, &m_server}) {
@@ -59,6 +70,24 @@ public:
     }
 
 private:
+    // Whether the window manager has announced itself on the root window, which it does once it has taken the
+    // screen over: a window mapped from then on is managed.
+    static bool managerAnnounced(xcb_connection_t *connection) {
+        const char *name = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        if (!atom) {
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_get_property_reply_t *check = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool announced = check && xcb_get_property_value_length(check) == 4;
+        std::free(check);
+        std::free(atom);
+        return announced;
+    }
+
     QString m_display;
     QProcess m_server;
     QProcess m_manager;

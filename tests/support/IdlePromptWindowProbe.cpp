@@ -76,6 +76,16 @@ void requestClose(const QWidget &window) {
     xcb_flush(connection());
 }
 
+// Counts the close events that reach the window it watches.
+class CloseWatch final : public QObject {
+public:
+    int seen = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        seen += event->type() == QEvent::Close ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -103,10 +113,13 @@ int main(int argc, char **argv) {
     prompt.resize(382, 200);
     prompt.showInFront();
     const bool active = settles([&] { return activeWindow() == xcb_window_t(prompt.winId()); });
-    spin(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/IdlePrompt-window-manager.png"));
+    hv::probe::settledScreen().save(folder + QStringLiteral("/IdlePrompt-window-manager.png"));
+    // The window manager hands the request on as a close of the window, which the prompt refuses.
+    CloseWatch closes;
+    prompt.installEventFilter(&closes);
     requestClose(prompt);
-    spin(500);
+    settles([&] { return closes.seen > 0; });
+    QCoreApplication::processEvents();
     const bool closedByWindowManager = !prompt.isVisible();
     prompt.dismiss();
     std::printf("active=%d closedByWindowManager=%d dismissed=%d\n", int(active), int(closedByWindowManager),

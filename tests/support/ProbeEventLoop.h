@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QThread>
 
 #include <functional>
@@ -26,6 +30,22 @@ inline bool settles(const std::function<bool()> &state, int tries = 500) {
         spin(10);
     }
     return state();
+}
+
+// The whole screen once it has stopped changing: what the window manager and the windows drew has reached the
+// server (ten seconds at most).
+inline QImage settledScreen() {
+    const auto grab = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    QImage screen = grab();
+    for (int i = 0; i < 200; ++i) {
+        spin(50);
+        QImage again = grab();
+        if (again == screen) {
+            break;
+        }
+        screen = std::move(again);
+    }
+    return screen;
 }
 
 } // namespace hv::probe

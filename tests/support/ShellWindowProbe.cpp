@@ -47,19 +47,19 @@ bool isViewable(const QWidget &window) {
     return viewable;
 }
 
-// Once the window manager shows the window and it has drawn itself.
-bool save(QWidget &window, const QString &folder, const QString &name) {
-    for (int i = 0; i < 1000 && !isViewable(window); ++i) {
+// Once the window manager shows the window (and the popup open over it), and the screen has stopped changing:
+// the manager's frame and the window's own drawing have reached the server.
+bool save(QWidget &window, const QString &folder, const QString &name, const QWidget *popup = nullptr) {
+    const auto shown = [&] { return isViewable(window) && (!popup || isViewable(*popup)); };
+    for (int i = 0; i < 1000 && !shown(); ++i) {
         spin(10);
     }
-    if (!isViewable(window)) {
+    if (!shown()) {
         std::fprintf(stderr, "%s: the window was not shown\n", qPrintable(name));
         return false;
     }
-    spin(500);
     window.repaint();
-    spin(500);
-    return QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + QStringLiteral(".png"));
+    return hv::probe::settledScreen().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 // Whether the window manager keeps the window above the others.
@@ -182,7 +182,7 @@ int main(int argc, char **argv) {
 
     QMenu *timer = menus.outlet(hv::MenuController::timerMenuBtn)->menu();
     window.menuBar()->setActiveAction(timer->menuAction());
-    saved = save(window, folder, QStringLiteral("window-menus-open")) && saved;
+    saved = save(window, folder, QStringLiteral("window-menus-open"), timer) && saved;
     timer->hide();
     window.menuBar()->setActiveAction(nullptr);
 

@@ -2,6 +2,8 @@
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/Extensions/Icu.h"
+#include "ExtensionsAndHelpers/Extensions/Locale.h"
 #include "Scenes/TimeTracker/TimeTrackerTestEntries.h"
 #include "Scenes/TimeTracker/TimeTrackerViewMappers.h"
 
@@ -220,6 +222,9 @@ TEST_F(TimeTrackerMapping, PlacesEachEntryOnTheDayOfItsDayDateAcrossClockChanges
                            "Asia/Kathmandu"};
     for (const char *current : {"America/Santiago", "Europe/Berlin", "Australia/Lord_Howe"}) {
         const test::ScopedEnvironment zone("TZ", current);
+        // What string(date, dateFormatYearMonthDay) writes in this zone, with one ICU formatter for the zone's
+        // thousands of checks rather than a new one for each.
+        const DateFormatter dayText(dateFormatYearMonthDay, Locale::posix(), icuSupport::currentIcuTimeZone());
         QList<TimeEntry> entries;
         // Half-hourly over three days around each spring and autumn change of these zones.
         for (const char *from :
@@ -245,14 +250,14 @@ TEST_F(TimeTrackerMapping, PlacesEachEntryOnTheDayOfItsDayDateAcrossClockChanges
                         }
                         for (const TimeEntry &entry : day.groups.at(g).entries) {
                             ++placed;
-                            ASSERT_EQ(day.date(), string(dayDate(entry, mode), dateFormatYearMonthDay))
+                            ASSERT_EQ(day.date(), dayText.string(dayDate(entry, mode)))
                                 << current << " " << entry.timeZone.id().constData() << " "
                                 << entry.start.toString(Qt::ISODate).toStdString();
                             // Counting back the days of a week keeps the hour that a skipped midnight moved to;
                             // a period starts at its first day's own first moment.
                             const auto start =
                                 periodStart(Interval::weekly, dayDate(entry, mode), DayOfTheWeek::monday);
-                            ASSERT_EQ(period.dateString(), string(*start, dateFormatYearMonthDay));
+                            ASSERT_EQ(period.dateString(), dayText.string(*start));
                             ASSERT_EQ(period.date(), *startOfDay(*start));
                         }
                     }
