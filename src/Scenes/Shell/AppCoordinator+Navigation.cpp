@@ -5,12 +5,14 @@
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/Preferences/PreferencesViewController.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
+#include "Scenes/Shell/AfterNextPaint.h"
 #include "Scenes/Shell/MainMenuItems.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 namespace hv {
@@ -33,14 +35,24 @@ void MainWindowController::showMain(std::shared_ptr<DataProvider> provider) {
         // Every assignment runs its effects: the tracker follows its stored switch.
         tracker->setTimelineAutotrackerEnabled(tracker->timelineAutotrackerEnabled());
     }
+    updateStatusItem();
     if (m_window) {
         // The top edge stays where it is.
         QRect frame = m_window->geometry();
         frame.setHeight(mainScreenHeight);
         m_window->setGeometry(frame);
     }
-    updateStatusItem();
-    updateAppIcon();
+    if (m_window && m_window->isVisible()) {
+        // Rendering the icon and handing it to every window would hold the list's first paint back; the icon
+        // follows it.
+        afterNextPaint(m_window, [self = QPointer<MainWindowController>(this)] {
+            if (self) {
+                self->updateAppIcon();
+            }
+        });
+    } else {
+        updateAppIcon();
+    }
 }
 
 void MainWindowController::showAuth(std::optional<AuthCoordinator::Redirect> redirect) {

@@ -16,6 +16,7 @@
 #include "Platform/GlobalHotKeys.h"
 #include "Platform/LoginItem.h"
 #include "Platform/UsageAnalyticsCollector.h"
+#include "Scenes/Shell/AfterNextPaint.h"
 #include "Scenes/Shell/DockTile.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
@@ -28,7 +29,6 @@
 #include "Storage/StringArrayTransformer.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -42,27 +42,6 @@ namespace hv {
 namespace {
 
 AppDelegate *sharedDelegate = nullptr;
-
-// Runs its work once, at the turn of the main loop after the widget's first paint, then goes.
-class AfterFirstPaint final : public QObject {
-public:
-    AfterFirstPaint(QWidget *widget, std::function<void()> work) : QObject(widget), m_work(std::move(work)) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, watched, std::move(m_work));
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_work;
-};
 
 // Preferences of earlier versions that nothing reads any more.
 constexpr std::array obsoleteKeys{
@@ -170,7 +149,7 @@ void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
     m_window->show();
     // The tray's icon registers with the desktop over the session bus; the window comes sooner without waiting for
     // it, and nobody looks at the tray in the first moment.
-    new AfterFirstPaint(m_window.get(), [tray = QPointer<TrayStatusItem>(m_menuController->statusItem())] {
+    afterNextPaint(m_window.get(), [tray = QPointer<TrayStatusItem>(m_menuController->statusItem())] {
         if (tray) {
             tray->show();
         }

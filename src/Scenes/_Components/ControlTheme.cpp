@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QWidget>
 
 #include <cmath>
@@ -155,19 +156,27 @@ QFont systemFont(qreal size, QFont::Weight weight) {
     return font;
 }
 
+// Every row of the main list draws the same few symbols: each is read from its SVG and tinted once.
 QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal devicePixelRatio) {
+    const int side = int(std::ceil(pointSize * devicePixelRatio));
+    const QString key =
+        QStringLiteral("hv-symbol/%1/%2/%3/%4").arg(name).arg(tint.rgba(), 8, 16).arg(side).arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
     const std::optional<QIcon> icon = systemSymbol(name);
     if (!icon) {
         return {};
     }
-    const int side = int(std::ceil(pointSize * devicePixelRatio));
-    QPixmap pixmap = icon->pixmap(QSize(side, side));
+    pixmap = icon->pixmap(QSize(side, side));
     {
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(pixmap.rect(), tint);
     }
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -92,7 +92,9 @@ TimeTrackerRowSurface *surfaceOf(QWidget *widget, std::optional<int> child) {
 } // namespace
 
 TimeTrackerRowDelegate::TimeTrackerRowDelegate(TimeTrackerListModel &model, QAbstractItemView *view)
-    : QStyledItemDelegate(view), m_model(model), m_view(view) {
+    : QStyledItemDelegate(view), m_model(model), m_view(view), m_host(std::make_unique<QWidget>()) {
+    m_host->setAttribute(Qt::WA_DontShowOnScreen);
+    m_host->show();
     connect(&model, &QAbstractItemModel::modelReset, this, &TimeTrackerRowDelegate::forgetAll);
     connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
         for (int row = first.row(); row <= last.row(); ++row) {
@@ -204,8 +206,7 @@ QWidget *TimeTrackerRowDelegate::rowWidget(int row, int width) const {
     auto found = m_cells.find(owner);
     if (found == m_cells.end()) {
         std::unique_ptr<QWidget> made = makeWidget(owner);
-        // Drawn into the list only, never shown on the screen itself.
-        made->setAttribute(Qt::WA_DontShowOnScreen);
+        made->setParent(m_host.get());
         controlTheme::follow(made.get());
         made->show();
         made->resize(widthOf(owner), made->sizeHint().height());

@@ -63,6 +63,9 @@ private:
 
     TimeTrackerListModel &m_model;
     QAbstractItemView *m_view;
+    // The one window, never on screen, that holds the rows' widgets: a widget of its own would be a window each,
+    // and every window costs the display server a round of requests and the window icon.
+    std::unique_ptr<QWidget> m_host;
     mutable std::map<int, std::unique_ptr<QWidget>> m_cells;
     mutable int m_width = 0;
     // Heights of the plain rows by their shape, measured once on a widget of each.
