@@ -328,8 +328,9 @@ TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) 
     AppSharedData::setShouldStopTimerWhenLock(false);
 }
 
-TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheScreen) {
+TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheScreenInOneOffScreenWindow) {
     storeEntries(150);
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     show();
     QScrollBar *scroller = list().verticalScrollBar();
     for (int value = 0; value <= scroller->maximum(); value += 200) {
@@ -340,6 +341,14 @@ TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheS
     spinFor(20);
     EXPECT_LT(delegate().cachedRowCount(), 70);
     EXPECT_GT(delegate().cachedRowCount(), 0);
+    // A window per row would cost the display server a round of requests for each row drawn.
+    const int width = list().viewport()->width();
+    QWidget *first = delegate().rowWidget(0, width);
+    QWidget *host = first->window();
+    EXPECT_NE(host, first);
+    EXPECT_TRUE(host->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(delegate().rowWidget(int(model().rows().size()) - 1, width)->window(), host);
+    EXPECT_LE(QApplication::topLevelWidgets().size(), windowsBefore + 3) << "the screen's window and the rows' one";
 }
 
 // The assembled screen drawn light for false and dark for true: several weeks, an expanded group, a running timer,

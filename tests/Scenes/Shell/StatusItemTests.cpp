@@ -5,6 +5,9 @@
 #include "Models/DurationFormat.h"
 #include "Services/RunningTimeEntryManager.h"
 
+#include <QTest>
+#include <QWidget>
+
 namespace hv::test {
 namespace {
 
@@ -102,6 +105,19 @@ TEST_F(StatusItemAndIcon, TheRunningEntrysTimeAndProjectShowAndSigningOutResetsT
     EXPECT_EQ(statusItem.running, false);
     AppSharedData::setStatusBarTimerEnabled(false);
     AppSharedData::setStatusBarProjectEnabled(false);
+}
+
+TEST_F(StatusItemAndIcon, TheMainScreenSetsTheIconOnceTheWindowHasPaintedIt) {
+    QWidget window;
+    window.resize(300, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    controller->setWindow(&window);
+    showFixtureSession();
+    // Rendering the icon for every window would hold the list's first paint back.
+    EXPECT_TRUE(dockTile.images.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dockTile.images.isEmpty(); }, 10000));
+    EXPECT_EQ(dockTile.images, QStringList{"AppIconOn"});
 }
 
 TEST_F(StatusItemAndIcon, TheIconShowsOffWhileNothingRunsOnlyWhenAskedAndIsReplacedOnlyOnAChange) {
