@@ -41,11 +41,9 @@ public:
         m_manager.setProcessEnvironment(environment());
         m_manager.start(manager, {});
         xcb_connection_t *connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        const auto settled = [&] { return managerAnnounced(connection) || m_manager.state() != QProcess::Running; };
         const bool announced = !xcb_connection_has_error(connection) && m_manager.waitForStarted() &&
-                               spinUntil([&] {
-                                   return managerAnnounced(connection) || m_manager.state() != QProcess::Running;
-                               }) &&
-                               m_manager.state() == QProcess::Running;
+                               spinUntil(settled) && m_manager.state() == QProcess::Running;
         xcb_disconnect(connection);
         return announced;
     }
