@@ -31,9 +31,9 @@
     prefix struct QArrayDataPointer<T>;                                                                                \
     prefix struct QtPrivate::QGenericArrayOps<T>;                                                                      \
     prefix class QList<T>;                                                                                             \
-    prefix void QtPrivate::QGenericArrayOps<T>::emplace<const T &>(qsizetype, const T &);                             \
-    prefix void QtPrivate::QGenericArrayOps<T>::emplace<T>(qsizetype, T &&);                                          \
-    prefix T &QList<T>::emplaceBack<const T &>(const T &);                                                            \
+    prefix void QtPrivate::QGenericArrayOps<T>::emplace<const T &>(qsizetype, const T &);                              \
+    prefix void QtPrivate::QGenericArrayOps<T>::emplace<T>(qsizetype, T &&);                                           \
+    prefix T &QList<T>::emplaceBack<const T &>(const T &);                                                             \
     prefix T &QList<T>::emplaceBack<T>(T &&)
 
 #ifdef HV_QT_LIST_INSTANTIATIONS
@@ -49,9 +49,9 @@
     prefix struct QtPrivate::QGenericArrayOps<T>;                                                                      \
     prefix struct QtPrivate::QMovableArrayOps<T>;                                                                      \
     prefix class QList<T>;                                                                                             \
-    prefix void QtPrivate::QMovableArrayOps<T>::emplace<const T &>(qsizetype, const T &);                             \
-    prefix void QtPrivate::QMovableArrayOps<T>::emplace<T>(qsizetype, T &&);                                          \
-    prefix T &QList<T>::emplaceBack<const T &>(const T &);                                                            \
+    prefix void QtPrivate::QMovableArrayOps<T>::emplace<const T &>(qsizetype, const T &);                              \
+    prefix void QtPrivate::QMovableArrayOps<T>::emplace<T>(qsizetype, T &&);                                           \
+    prefix T &QList<T>::emplaceBack<const T &>(const T &);                                                             \
     prefix T &QList<T>::emplaceBack<T>(T &&)
 
 // The same for a type that Qt copies as plain bytes (QPodArrayOps).
@@ -59,7 +59,7 @@
     prefix struct QArrayDataPointer<T>;                                                                                \
     prefix struct QtPrivate::QPodArrayOps<T>;                                                                          \
     prefix class QList<T>;                                                                                             \
-    prefix void QtPrivate::QPodArrayOps<T>::emplace<const T &>(qsizetype, const T &);                                 \
+    prefix void QtPrivate::QPodArrayOps<T>::emplace<const T &>(qsizetype, const T &);                                  \
     prefix T &QList<T>::emplaceBack<const T &>(const T &)
 
 #define HV_QT_HASH_TEMPLATES(prefix, Key, Value)                                                                       \

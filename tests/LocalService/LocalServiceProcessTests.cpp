@@ -4,9 +4,9 @@
 #include "Networking/ServerConfigurationManager.h"
 #include "Platform/Keychain.h"
 #include "Storage/CoreDataDBAdapter.h"
+#include "TestPaths.h"
 #include "support/CoroutineTest.h"
 #include "support/FakeNetworkMonitor.h"
-#include "TestPaths.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 #include "Platform/X11FrontWindowReader.h"
 #include "Platform/X11TestSupport.h"
 
-#include "support/CoroutineTest.h"
 #include "TestPaths.h"
+#include "support/CoroutineTest.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 #include "Platform/MutterIdleTime.h"
 #include "Platform/X11TestSupport.h"
 
-#include "support/CoroutineTest.h"
 #include "TestPaths.h"
+#include "support/CoroutineTest.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -3,9 +3,9 @@
 #include "Scenes/Auth/CaptchaService.h"
 #include "Scenes/Auth/SamlService.h"
 
+#include "TestPaths.h"
 #include "support/CoroutineTest.h"
 #include "support/StandInIdentityProvider.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "Scenes/Auth/OAuthService.h"
 #include "Scenes/Auth/SamlService.h"
 
+#include "TestPaths.h"
 #include "support/CoroutineTest.h"
 #include "support/StandInIdentityProvider.h"
 #include "support/StandInService.h"
 #include "support/TestBrowser.h"
-#include "TestPaths.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -4,10 +4,10 @@
 #include "Scenes/Developer/DeveloperView.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
 
-#include "support/DataProviderFixture.h"
 #include "DeveloperTestSupport.h"
 #include "Scenes/ScreenshotSupport.h"
 #include "TestPaths.h"
+#include "support/DataProviderFixture.h"
 
 #include <QListView>
 #include <QPainter>

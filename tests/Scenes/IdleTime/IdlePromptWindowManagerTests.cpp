@@ -1,5 +1,5 @@
-#include "support/DesktopSession.h"
 #include "TestPaths.h"
+#include "support/DesktopSession.h"
 
 #include <QDir>
 #include <QImage>

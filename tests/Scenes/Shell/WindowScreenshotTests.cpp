@@ -1,6 +1,6 @@
+#include "TestPaths.h"
 #include "support/CoroutineTest.h"
 #include "support/DesktopSession.h"
-#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
