@@ -3,6 +3,7 @@
 #include "Scenes/_Components/HourvaneLoaderView.h"
 #include "Scenes/_Components/LoaderModifier.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantAnimation>
@@ -46,6 +47,24 @@ TEST_F(LoaderTest, TheCoverTakesThePointerAndTheKeyboardWhileLoading) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, content->mapTo(window.get(), button->geometry().center()));
     EXPECT_EQ(field->text(), "ok");
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(LoaderTest, WithNothingFocusedBeforeTheEndedCoverLetsTheWindowsShortcutsAct) {
+    auto *content = new QWidget(window.get());
+    layout->addWidget(content);
+    QAction quit;
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    window->addAction(&quit);
+    QSignalSpy triggered(&quit, &QAction::triggered);
+    show();
+    hv::LoaderModifier *cover = hv::loader(content, true);
+    ASSERT_EQ(QApplication::focusWidget(), cover);
+
+    cover->setLoading(false);
+    EXPECT_NE(QApplication::focusWidget(), cover);
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST_F(LoaderTest, EachLoadingShowsANewSpinner) {

@@ -61,6 +61,10 @@ void LoaderModifier::setLoading(bool isLoading) {
         hide();
         if (m_focusBefore) {
             m_focusBefore->setFocus(Qt::OtherFocusReason);
+        } else if (hasFocus()) {
+            // Nothing had the keyboard before: the hidden cover must not keep it, or it would take every key
+            // and shortcut of the window from then on.
+            clearFocus();
         }
         return;
     }
@@ -107,8 +111,9 @@ bool LoaderModifier::event(QEvent *event) {
     }
 }
 
-bool LoaderModifier::focusNextPrevChild(bool) {
-    return true; // the keyboard stays here while loading
+bool LoaderModifier::focusNextPrevChild(bool next) {
+    // The keyboard stays here while loading; once hidden, the focus moves on as anywhere else.
+    return isLoading() || QWidget::focusNextPrevChild(next);
 }
 
 LoaderModifier *loader(QWidget *content, bool isLoading) {
