@@ -32,6 +32,7 @@ BatchUpdateRequest onEntries(const QStringList &timeEntryIds, std::optional<QStr
 std::optional<QList<TimeEntry>> CoreDataDBAdapter::getTimeEntriesCreatedOrUpdatedOffline(const QString &workspaceId,
                                                                                          const QString &userId,
                                                                                          TimeViewMode timeViewMode) {
+    // The marks in the order of the marked rows' indexes (StoreSchema), which only then serve the query.
     return offlineEntries(*this, workspaceId, userId, timeViewMode,
                           Predicate::or_({hasOfflineStatus(&E::offlineStatus, OfflineStatus::create),
                                           hasOfflineStatus(&E::offlineStatus, OfflineStatus::update)}));

@@ -192,19 +192,32 @@ void foldAutotrackerTexts(QSqlQuery &query) {
     query.finish();
 }
 
+// Version 3: the entries waiting for their upload are a handful among thousands, and their lists are read at
+// every start. Only marked rows enter these indexes, kept in the two orders the lists are read in. SQLite uses a
+// partial index only where it can prove that the query's condition implies the index's, comparing the values
+// bound to the query with the constants here: a query asks for one mark, for CREATE or UPDATE in that order,
+// or for all three.
+const char *const version3[] = {
+    R"(CREATE INDEX "CDTimeEntry_offlineStart" ON "CDTimeEntry" (workspaceId, userId, startTime)
+        WHERE offlineStatus = 'CREATE' OR offlineStatus = 'UPDATE' OR offlineStatus = 'DELETE')",
+    R"(CREATE INDEX "CDTimeEntry_offlineZonedStart" ON "CDTimeEntry" (workspaceId, userId, zonedStart)
+        WHERE offlineStatus = 'CREATE' OR offlineStatus = 'UPDATE' OR offlineStatus = 'DELETE')",
+};
+
+void runAll(QSqlQuery &query, const auto &statements) {
+    for (const char *statement : statements) {
+        run(query, QString::fromUtf8(statement));
+    }
+}
+
 const std::vector<Step> &steps() {
     static const std::vector<Step> list{
+        [](QSqlQuery &query) { runAll(query, version1); },
         [](QSqlQuery &query) {
-            for (const char *statement : version1) {
-                run(query, QString::fromUtf8(statement));
-            }
-        },
-        [](QSqlQuery &query) {
-            for (const char *statement : version2) {
-                run(query, QString::fromUtf8(statement));
-            }
+            runAll(query, version2);
             foldAutotrackerTexts(query);
         },
+        [](QSqlQuery &query) { runAll(query, version3); },
     };
     return list;
 }

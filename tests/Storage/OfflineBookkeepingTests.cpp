@@ -6,7 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sqlite3.h>
+#include <utility>
 
 using namespace hv;
 using namespace hv::test;
@@ -161,6 +167,8 @@ protected:
         OfflineBookkeeping::SetUp();
         for (
             const char *statement : {
+                R"(DROP INDEX "CDTimeEntry_offlineStart")",
+                R"(DROP INDEX "CDTimeEntry_offlineZonedStart")",
                 R"(DROP INDEX "CDWorkspaceSettings_workspace")",
                 R"(CREATE INDEX "CDWorkspaceSettings_workspace" ON "CDWorkspaceSettings" (workspaceId))",
                 R"(DROP INDEX "CDWorkspaceLocalPreferences_workspace")",
@@ -249,4 +257,151 @@ TEST(StoreMigrationFlag, AStoreThatCannotBeOpenedIsMigratedAtTheNextLaunch) {
     UserDefaults defaults(QDir(folder.path()).filePath(QStringLiteral("defaults.cbor")));
     EXPECT_FALSE(StoreMigration::migrateIfNeeded(store, defaults));
     EXPECT_FALSE(defaults.optionalBool(QStringLiteral("dbAdapter_migration_v2.0")));
+}
+
+namespace {
+
+// The statements SQLite runs on the store's connection while this lives, as they were written, placeholders and
+// all.
+class StatementsRun {
+public:
+    explicit StatementsRun(const QString &storeFile) : m_connection(connectionTo(storeFile)) {
+        if (m_connection) {
+            sqlite3_trace_v2(m_connection, SQLITE_TRACE_STMT, &StatementsRun::traced, this);
+        }
+    }
+    ~StatementsRun() {
+        if (m_connection) {
+            sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
+        }
+    }
+    StatementsRun(const StatementsRun &) = delete;
+    StatementsRun &operator=(const StatementsRun &) = delete;
+
+    bool isTracing() const { return m_connection != nullptr; }
+    QStringList taken() { return std::exchange(m_statements, {}); }
+
+private:
+    static int traced(unsigned, void *context, void *, void *sql) {
+        static_cast<StatementsRun *>(context)->m_statements.append(QString::fromUtf8(static_cast<const char *>(sql)));
+        return 0;
+    }
+    static sqlite3 *connectionTo(const QString &storeFile) {
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase database = QSqlDatabase::database(name, false);
+            const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+            if (database.databaseName() == storeFile && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+                return *static_cast<sqlite3 *const *>(handle.constData());
+            }
+        }
+        return nullptr;
+    }
+
+    sqlite3 *m_connection;
+    QStringList m_statements;
+};
+
+// A store as the previous version of the schema left it: entries in step with the service and some waiting for
+// their upload, without the indexes of the waiting entries.
+class StoreOfThePreviousVersion : public OfflineBookkeeping {
+protected:
+    void SetUp() override {
+        OfflineBookkeeping::SetUp();
+        store->add(entry("e-synced", at("2026-05-04T14:00:00Z"), at("2026-05-04T15:00:00Z")));
+        store->add(entry("10:00:00_new", at("2026-05-04T10:00:00Z"), at("2026-05-04T11:00:00Z")),
+                   OfflineStatus::create);
+        store->add(entry("e-changed", at("2026-05-04T12:00:00Z"), at("2026-05-04T13:00:00Z")), OfflineStatus::update);
+        store->add(entry("e-same-start", at("2026-05-04T12:00:00Z"), at("2026-05-04T12:30:00Z")),
+                   OfflineStatus::update);
+        store->add(entry("e-deleted", at("2026-05-04T08:00:00Z"), at("2026-05-04T09:00:00Z")), OfflineStatus::delete_);
+        store->add(entry("e-other-ws", at("2026-05-04T14:00:00Z"), std::nullopt, "w2"), OfflineStatus::update);
+        exec(QStringLiteral("INSERT INTO CDTimeEntry (id, workspaceId, userId, startTime, offlineStatus) "
+                            "VALUES ('e-unmarked', 'w1', 'u1', 0, NULL)"));
+        before = rows();
+        for (const char *statement : {R"(DROP INDEX "CDTimeEntry_offlineStart")",
+                                      R"(DROP INDEX "CDTimeEntry_offlineZonedStart")", "PRAGMA user_version = 2"}) {
+            exec(QString::fromUtf8(statement));
+        }
+        store.reset();
+        store = std::make_unique<CoreDataDBAdapter>(userId);
+        ASSERT_TRUE(store->persistentContainer().isLoaded());
+    }
+
+    // Every stored entry's id, mark and times, in the order of the rows.
+    QStringList rows() {
+        QStringList rows;
+        QSqlQuery &query = store->viewContext().run(
+            QStringLiteral("SELECT pk, id, workspaceId, offlineStatus IS NULL, offlineStatus, startTime, endTime, "
+                           "zonedStart FROM CDTimeEntry ORDER BY pk"),
+            {});
+        while (query.next()) {
+            QStringList columns;
+            for (int i = 0; i < 8; ++i) {
+                columns.append(query.value(i).toString());
+            }
+            rows.append(columns.join(QLatin1Char('|')));
+        }
+        query.finish();
+        return rows;
+    }
+    QString planOf(const QString &statement, const QVariantList &bindings) {
+        QStringList steps;
+        QSqlQuery &query = store->viewContext().run(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, bindings);
+        while (query.next()) {
+            steps.append(query.value(3).toString());
+        }
+        query.finish();
+        return steps.join(QStringLiteral("; "));
+    }
+
+    QStringList before;
+};
+
+} // namespace
+
+TEST_F(StoreOfThePreviousVersion, OpeningAddsTheIndexesOfTheWaitingEntriesAndKeepsEveryRowAndMark) {
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), StoreSchema::currentVersion());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name IN "
+                                    "('CDTimeEntry_offlineStart', 'CDTimeEntry_offlineZonedStart')"))
+                  .toInt(),
+              2);
+    for (TimeViewMode mode : {TimeViewMode::timeSensitiveView, TimeViewMode::aggregatedTimeView}) {
+        EXPECT_EQ(idsOf(store->getTimeEntriesCreatedOrUpdatedOffline(QStringLiteral("w1"), QStringLiteral("u1"), mode)),
+                  (QStringList{"e-same-start", "e-changed", "10:00:00_new"}));
+        EXPECT_EQ(idsOf(store->getTimeEntriesDeletedOffline(QStringLiteral("w1"), QStringLiteral("u1"), mode)),
+                  QStringList{"e-deleted"});
+    }
+}
+
+// The lists of waiting entries are read at every start, among thousands in step with the service: SQLite must
+// take them from the marked rows' indexes, not walk the whole history.
+TEST_F(StoreOfThePreviousVersion, TheWaitingEntriesAreReadFromTheIndexesOfTheMarkedRows) {
+    StatementsRun statements(store->persistentContainer().storeFilePath());
+    ASSERT_TRUE(statements.isTracing());
+    const struct {
+        TimeViewMode mode;
+        const char *index;
+    } cases[] = {
+        {TimeViewMode::timeSensitiveView, "CDTimeEntry_offlineStart"},
+        {TimeViewMode::aggregatedTimeView, "CDTimeEntry_offlineZonedStart"},
+    };
+    for (const auto &c : cases) {
+        const QString w1 = QStringLiteral("w1");
+        const QString u1 = QStringLiteral("u1");
+        const QList<std::pair<std::function<void()>, QVariantList>> reads{
+            {[&] { store->getTimeEntriesCreatedOrUpdatedOffline(w1, u1, c.mode); },
+             {w1, u1, QStringLiteral("CREATE"), QStringLiteral("UPDATE")}},
+            {[&] { store->getTimeEntriesDeletedOffline(w1, u1, c.mode); }, {w1, u1, QStringLiteral("DELETE")}},
+        };
+        for (const auto &[read, bindings] : reads) {
+            statements.taken();
+            read();
+            const QStringList run = statements.taken().filter(QStringLiteral("FROM \"CDTimeEntry\""));
+            ASSERT_EQ(run.size(), 1) << run.join(QLatin1Char('\n')).toStdString();
+            const QString plan = planOf(run.first(), bindings);
+            EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX ") + QLatin1String(c.index))) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+        }
+    }
 }
