@@ -123,6 +123,49 @@ bool keptLocaleIs(const char *name) {
     return QByteArray(Locale::appLocale().getName()) == name;
 }
 
+// The formatters are kept between calls: each call still writes in its own zone, pattern (the 12- or 24-hour
+// clock) and locale, in whatever order the calls come.
+TEST_F(DateFormatsTest, eachCallWritesInItsOwnZonePatternAndLocale) {
+    const QDateTime date = utc("2024-03-05T13:07:09Z");
+    const struct {
+        const char *zone;
+        const QString &pattern;
+        const char *expected;
+    } calls[] = {
+        {"Europe/Berlin", dateFormatHourMinute12, "2:07 PM"}, {"Europe/Berlin", dateFormatHourMinute24, "14:07"},
+        {"Asia/Kolkata", dateFormatHourMinute24, "18:37"},    {"Asia/Kolkata", dateFormatHourMinute12, "6:37 PM"},
+        {"Europe/Berlin", dateFormatHourMinute24, "14:07"},   {"America/St_Johns", dateFormatHourMinute12, "9:37 AM"},
+        {"Europe/Berlin", dateFormatHourMinute12, "2:07 PM"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &call : calls) {
+            const ScopedEnvironment zone("TZ", call.zone);
+            EXPECT_EQ(string(date, call.pattern), call.expected) << call.zone << " " << call.pattern.toStdString();
+        }
+    }
+    // A zone given with the call is used for that call only.
+    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    EXPECT_EQ(string(date, dateFormatHourMinute24, QTimeZone("Asia/Tokyo")), "22:07");
+    EXPECT_EQ(string(date, dateFormatHourMinute24), "14:07");
+    // The reading formatters are the writing ones: reading in UTC leaves the writing in the current zone alone.
+    EXPECT_EQ(dateFromString("2024-03-05", dateFormatYearMonthDay), utc("2024-03-05T00:00:00Z"));
+    EXPECT_EQ(string(utc("2024-03-05T23:30:00Z"), dateFormatYearMonthDay), "2024-03-06");
+    EXPECT_EQ(dateFromString("2024-03-06", dateFormatYearMonthDay), utc("2024-03-06T00:00:00Z"));
+    // The locale: the kept one with the region of each call.
+    std::optional<ScopedEnvironment> locale;
+    locale.emplace("LC_ALL", "en");
+    if (!keptLocaleIs("en")) {
+        GTEST_SKIP() << "the kept locale was taken earlier in this process";
+    }
+    EXPECT_EQ(localizedString(date, dateFormatHourMinute12), "2:07 PM");
+    locale.reset();
+    locale.emplace("LC_ALL", "en_GB.UTF-8");
+    EXPECT_EQ(localizedString(date, dateFormatHourMinute12), "2:07 pm");
+    locale.reset();
+    locale.emplace("LC_ALL", "en_US.UTF-8");
+    EXPECT_EQ(localizedString(date, dateFormatHourMinute12), "2:07 PM");
+}
+
 TEST_F(DateFormatsTest, localizedTextsUseTheKeptLocaleWhateverTheLanguageBecomes) {
     const ScopedEnvironment zone("TZ", "Europe/Berlin");
     std::optional<ScopedEnvironment> locale;

@@ -7,8 +7,11 @@
 
 #include <unicode/smpdtfmt.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace hv {
 
@@ -31,9 +34,32 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const QString &format, cons
     return formatter;
 }
 
+// Making a formatter costs far more than writing with it, and lists write their dates by the hundred: the
+// formatters of each pattern and locale are kept, per thread, and given the zone of each call, so a change of
+// the zone or the locale is followed at the next call. Only a few patterns and locales are ever in use; a
+// caller that wrote with many would start the set afresh.
+const icu::SimpleDateFormat &keptFormatter(const QString &pattern, const icu::Locale &locale,
+                                           std::unique_ptr<icu::TimeZone> zone) {
+    constexpr size_t maximumKept = 64;
+    thread_local std::map<std::pair<QString, std::string>, std::unique_ptr<icu::SimpleDateFormat>> kept;
+    std::pair<QString, std::string> key{pattern, std::string(locale.getName())};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= maximumKept) {
+            kept.clear();
+        }
+        found = kept.emplace(std::move(key), makeFormatter(pattern, locale, std::move(zone))).first;
+    } else {
+        found->second->adoptTimeZone(zone.release());
+    }
+    return *found->second;
+}
+
 QString write(const QDateTime &date, const QString &pattern, const icu::Locale &locale,
               std::unique_ptr<icu::TimeZone> zone) {
-    return DateFormatter(pattern, locale, std::move(zone)).string(date);
+    icu::UnicodeString text;
+    keptFormatter(pattern, locale, std::move(zone)).format(toUDate(date), text);
+    return fromUnicode(text);
 }
 
 // ICU's reading of a second's fraction scales the digits by a power of ten that overflows from some thirty
@@ -109,19 +135,16 @@ QString localizedUTCString(const QDateTime &date, const QString &format) {
 }
 
 QDateTime dateFromString(const QString &string, const QString &format) {
-    auto formatter = makeFormatter(format, Locale::posix(), utcZone());
-    if (const auto date = parse(*formatter, string)) {
-        return *date;
-    }
-    formatter->applyPattern(toUnicode(dateFormatISO8601Seconds));
-    if (const auto date = parse(*formatter, string)) {
-        return *date;
+    for (const QString &pattern : {format, dateFormatISO8601Seconds}) {
+        if (const auto date = parse(keptFormatter(pattern, Locale::posix(), utcZone()), string)) {
+            return *date;
+        }
     }
     return Clock::now();
 }
 
 QString localizedDate(const QString &string, const QString &fromFormat, const QString &toFormat) {
-    const auto date = parse(*makeFormatter(fromFormat, Locale::appLocale(), utcZone()), string);
+    const auto date = parse(keptFormatter(fromFormat, Locale::appLocale(), utcZone()), string);
     return date ? localizedUTCString(*date, toFormat) : QString();
 }
 

@@ -15,8 +15,8 @@ class TimeZone;
 U_NAMESPACE_END
 
 // Dates to text and text to dates by fixed patterns. Patterns are Unicode (LDML) date patterns, written by ICU,
-// never Qt's format letters. Every call of the functions makes its own formatter, a DateFormatter one for many
-// dates; dates are instants (UTC QDateTime).
+// never Qt's format letters. The functions read the current zone and locale at each call and keep their
+// formatters, one per pattern and locale on each thread; dates are instants (UTC QDateTime).
 namespace hv {
 
 // Dates sent to the service.
