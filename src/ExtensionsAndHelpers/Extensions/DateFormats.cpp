@@ -126,6 +126,10 @@ QString string(const QDateTime &date, const QString &format) {
     return write(date, format, Locale::posix(), currentIcuTimeZone());
 }
 
+QString string(const QDateTime &date, const QString &format, const icu::Locale &locale, const QTimeZone &timeZone) {
+    return write(date, format, locale, toIcuTimeZone(timeZone));
+}
+
 QString localizedString(const QDateTime &date, const QString &format) {
     return write(date, format, displayLocale(Locale::appLocale(), Locale::current()), currentIcuTimeZone());
 }

@@ -54,6 +54,8 @@ QString iso8601String(const QDateTime &date);
 // The pattern in "en_US_POSIX", in the given zone or in the current one.
 QString string(const QDateTime &date, const QString &format, const QTimeZone &timeZone);
 QString string(const QDateTime &date, const QString &format);
+// The pattern in the given locale and zone.
+QString string(const QDateTime &date, const QString &format, const icu::Locale &locale, const QTimeZone &timeZone);
 // The pattern in the display locale (displayLocale of the kept and the current locale), in the current zone
 // or in UTC.
 QString localizedString(const QDateTime &date, const QString &format);

@@ -96,9 +96,9 @@ private:
 };
 
 // The texts of calendar days in one pattern and locale, written at UTC, where a day's midnight shows exactly that
-// day. A day's text never changes, and a long list needs thousands on every reload, each taking an ICU formatter
-// about as long as the rest of that day's mapping: texts once written are kept, on the mapping's thread, for the
-// life of the process.
+// day. A day's text never changes, and a long list needs thousands on every reload, each writing about as long
+// as the rest of that day's mapping: texts once written are kept, on the mapping's thread, for the life of the
+// process.
 class DayTexts {
 public:
     DayTexts(QString format, icu::Locale locale)
@@ -108,11 +108,8 @@ public:
     QString string(qint64 day) const {
         auto found = m_written.constFind(day);
         if (found == m_written.constEnd()) {
-            if (!m_formatter) {
-                m_formatter.emplace(m_format, m_locale, icuSupport::toIcuTimeZone(TimeZone::utc()));
-            }
-            found = m_written.insert(
-                day, m_formatter->string(QDateTime::fromMSecsSinceEpoch(day * millisecondsPerDay, Qt::UTC)));
+            found = m_written.insert(day, hv::string(QDateTime::fromMSecsSinceEpoch(day * millisecondsPerDay, Qt::UTC),
+                                                     m_format, m_locale, TimeZone::utc()));
         }
         return *found;
     }
@@ -126,7 +123,6 @@ private:
     const QString m_format;
     const icu::Locale m_locale;
     QHash<qint64, QString> &m_written;
-    mutable std::optional<DateFormatter> m_formatter;
 };
 
 // The list's calendar, as it is when one is made: the current zone, calendar and locale, and today. Its days
@@ -438,7 +434,7 @@ private:
 
     const TimeEntry &firstEntry(const Place &place, const Target &target) const {
         return target.group < 0 ? *target.newGroupsFirst
-                              : m_periods.at(place.period).days.at(place.day).groups.at(target.group).entry();
+                                : m_periods.at(place.period).days.at(place.day).groups.at(target.group).entry();
     }
 
     // The first group whose first entry is similar when grouping, else a new one (the index past the last).
