@@ -82,8 +82,13 @@ private:
     HourvaneDropdown *m_dropdown;
 };
 
-HourvaneDropdown::HourvaneDropdown(Config config, QObject *parent) : QObject(parent) {
-    m_controller = new ViewController(config);
+HourvaneDropdown::HourvaneDropdown(Config config, QObject *parent) : QObject(parent), m_config(std::move(config)) {}
+
+void HourvaneDropdown::build() {
+    if (m_controller) {
+        return;
+    }
+    m_controller = new ViewController(m_config);
     m_popover = new HourvaneDropdownPopover(this, m_controller);
     m_controller->setDelegate(this);
     m_controller->onContentSizeChange = [this] {
@@ -104,8 +109,10 @@ void HourvaneDropdown::setView(QWidget *view) {
     m_view = view;
 }
 
-const HourvaneDropdown::Config &HourvaneDropdown::config() const {
-    return m_controller->config();
+// Making the list on demand changes nothing a caller can see, so it is allowed through a const dropdown.
+HourvaneDropdown::ViewController *HourvaneDropdown::controller() const {
+    const_cast<HourvaneDropdown *>(this)->build();
+    return m_controller;
 }
 
 bool HourvaneDropdown::isShown() const {
@@ -113,10 +120,11 @@ bool HourvaneDropdown::isShown() const {
 }
 
 qsizetype HourvaneDropdown::itemCount() const {
-    return m_controller->items().size();
+    return m_controller ? m_controller->items().size() : 0;
 }
 
 QWidget *HourvaneDropdown::popover() const {
+    const_cast<HourvaneDropdown *>(this)->build();
     return m_popover;
 }
 
@@ -146,6 +154,7 @@ void HourvaneDropdown::open() {
     if (!m_view || !m_view->isVisible()) {
         return;
     }
+    build();
     m_isOpening = true;
     placePopover();
     qApp->installEventFilter(this);

@@ -49,8 +49,9 @@ public:
     QWidget *positioningRect() const { return m_positioningRect; }
     void setPositioningRect(QWidget *view) { m_positioningRect = view; }
 
-    const Config &config() const;
-    ViewController *controller() const { return m_controller; }
+    const Config &config() const { return m_config; }
+    // The list and its window are made when first asked for: most inputs are never opened in a session.
+    ViewController *controller() const;
     bool isShown() const;
     qsizetype itemCount() const;
     // The window that holds the list.
@@ -108,7 +109,9 @@ private:
     void popoverDidShow();
     void popoverDidClose();
     void placePopover();
+    void build();
 
+    const Config m_config;
     ViewController *m_controller = nullptr;
     HourvaneDropdownPopover *m_popover = nullptr;
     bool m_isOpening = false;
