@@ -1,5 +1,6 @@
 #include "Platform/WindowDecorations.h"
 #include "Platform/X11TestSupport.h"
+#include "support/CoroutineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,9 @@ TEST(WindowDecorations, TheCompositingManagerCountsWhileItsClientHoldsTheScreens
         compositor.claim();
         EXPECT_TRUE(compositingManagerRuns(program));
     }
-    // The selection goes with the client that held it.
-    EXPECT_FALSE(compositingManagerRuns(program)) << "a compositor that has ended";
+    // The selection goes with the client that held it, once the server has seen that client's connection close,
+    // which no reply of the compositor's own can confirm.
+    EXPECT_TRUE(spinUntil([&] { return !compositingManagerRuns(program); })) << "a compositor that has ended";
     xcb_disconnect(program);
 }
 
