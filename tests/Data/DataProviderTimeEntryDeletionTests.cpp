@@ -1,5 +1,7 @@
 #include "Data/TimeEntryFixture.h"
 
+#include <QElapsedTimer>
+
 namespace hv::test {
 namespace {
 

@@ -140,7 +140,12 @@ TEST_F(ProjectPickerTest, OnlyTheNewestSearchIsShownAndLeavingTheFieldEndsTheSea
     ASSERT_TRUE(settle([&] { return rowLabels(box) == QStringList({"# No client", "Webshop"}); }));
     hv::test::spinFor(600);
     EXPECT_EQ(rowLabels(box), QStringList({"# No client", "Webshop"}));
-    EXPECT_EQ(QUrlQuery(QString::fromLatin1(requestsTo(pickerPath).first().query)).queryItemValue("search"), "Web");
+    // The late search was sent: the two go over connections of their own, so the service may take either first.
+    QStringList searched;
+    for (const hv::test::RecordedRequest &request : requestsTo(pickerPath)) {
+        searched << QUrlQuery(QString::fromLatin1(request.query)).queryItemValue("search");
+    }
+    EXPECT_TRUE(searched.contains("Web")) << searched.join(u',').toStdString();
 
     box->delegate()->comboBoxDidEndEditing(box);
     EXPECT_EQ(box->stringValue(), "");

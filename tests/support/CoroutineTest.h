@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "support/MainLoopWaits.h"
+
 #include <QCoroTask>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 
 #include <exception>
-#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -43,28 +41,6 @@ template <typename T> T await(QCoro::Task<T> &&task) {
     }
     if constexpr (!std::is_void_v<T>) {
         return std::move(*result);
-    }
-}
-
-// Spins the main loop until the condition holds or the time is up; returns the condition's last value. The default
-// limit is generous: it is only reached when the outcome never comes, and a loaded machine must not look like that.
-inline bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 30000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Spins the main loop for a fixed time, for tests that check that nothing happens.
-inline void spinFor(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }
 

@@ -2,13 +2,12 @@
 // event loop: they wait by turning it.
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "MainLoopWaits.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 
 #include <functional>
 
@@ -16,20 +15,12 @@ namespace hv::probe {
 
 // Turns the event loop for the given time.
 inline void spin(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
+    hv::test::spinFor(ms);
 }
 
 // Whether the state comes within the given number of tens of milliseconds (five seconds unless told).
 inline bool settles(const std::function<bool()> &state, int tries = 500) {
-    for (int i = 0; i < tries && !state(); ++i) {
-        spin(10);
-    }
-    return state();
+    return hv::test::spinUntil(state, tries * 10);
 }
 
 // The whole screen once it has stopped changing: what the window manager and the windows drew has reached the

@@ -10,11 +10,11 @@
 #include "Scenes/RecordingAlerts.h"
 
 #include "Scenes/ControlsTestSupport.h"
+#include "support/MainLoopWaits.h"
 #include "support/StandInService.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -52,24 +52,12 @@ public slots:
 
 // Turns the main loop until the condition holds; false when it never did.
 inline bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return spinUntil(condition, milliseconds);
 }
 
 // Lets queued work (alerts, deferred deletions, the screens' tasks) run.
 inline void settleScreens(int milliseconds = 100) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    spinFor(milliseconds);
 }
 
 inline NetworkSettings settingsOf(const StandInService &service) {

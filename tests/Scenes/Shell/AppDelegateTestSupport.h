@@ -48,12 +48,17 @@ protected:
         AlertService::shared().setPresenter(&alerts);
         UserNotificationCenter::setCurrent(&notices);
         delegate = std::make_unique<AppDelegate>(configuration());
+        // A launch makes the controller, then posts the first change of theme, before any session is restored.
+        const auto followController = [this](const Notification &) {
+            if (MainWindowController *made = delegate ? delegate->windowController() : nullptr) {
+                sessions.follow(*made);
+            }
+        };
+        NotificationCenter::defaultCenter().addObserver(&launches, NotificationName::themeChanged, followController);
     }
 
     void TearDown() override {
-        settle(300);
-        delegate.reset();
-        settle(50);
+        sessions.endWith(delegate);
         UserNotificationCenter::setCurrent(nullptr);
         AlertService::shared().setPresenter(nullptr);
         UserDefaults::shared().removePersistentDomain();
@@ -101,6 +106,8 @@ protected:
     WatchingAlerts alerts;
     RecordingCategories notices;
     std::unique_ptr<AppDelegate> delegate;
+    ShownSessions sessions;
+    QObject launches;
     QList<std::pair<std::uint32_t, std::uint16_t>> hotKeyRequests;
     int terminations = 0;
     std::pair<QByteArray, QByteArray> saved;

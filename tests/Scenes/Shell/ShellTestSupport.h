@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/DataProviderFixture.h"
 #include "Scenes/RecordingAlerts.h"
+#include "support/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/AlertPresenter.h"
 #include "ExtensionsAndHelpers/AlertService.h"
@@ -12,6 +12,10 @@
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/StatusItem.h"
 #include "Services/RemoteConfigService.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 namespace hv::test {
 
@@ -69,12 +73,55 @@ public:
 
 // Lets the detached work of the controller run.
 inline void settle(int milliseconds = 200) {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < milliseconds);
+    spinFor(milliseconds);
 }
+
+// The sessions the followed controllers have shown, so that the end of a test can wait until each has been let
+// go: a sign-out's revocation holds its session until the service has answered, and the controller's own work
+// holds the shown one for its next step after the controller has gone. Nothing of theirs may run once the
+// fixture's service and reachability monitor are gone.
+class ShownSessions {
+public:
+    void follow(MainWindowController &controller) {
+        if (m_controllers.contains(&controller)) {
+            return;
+        }
+        m_controllers.append(&controller);
+        const auto record = [this, &controller] {
+            if (DataProvider *shown = controller.dataProvider()) {
+                m_sessions.append(shown);
+            }
+        };
+        record();
+        QObject::connect(&controller, &MainWindowController::stateChanged, &m_receiver, record);
+    }
+
+    // Waits until the sessions let go have ended, ends what holds the controllers (a controller, or the
+    // delegate that owns one), then waits for the rest.
+    template <typename Owner> void endWith(std::unique_ptr<Owner> &owner) {
+        EXPECT_TRUE(spinUntil([this] { return ended(true); })) << "a signed-out session outlived the test";
+        owner.reset();
+        EXPECT_TRUE(spinUntil([this] { return ended(false); })) << "a session outlived its controller";
+        // What their ends posted (deferred deletions) goes before the fixture's recorders.
+        spinFor(0);
+    }
+
+private:
+    bool ended(bool butShown) const {
+        return std::all_of(m_sessions.cbegin(), m_sessions.cend(), [&](const QPointer<DataProvider> &session) {
+            return !session || (butShown && isShown(session));
+        });
+    }
+    bool isShown(const DataProvider *session) const {
+        return std::any_of(
+            m_controllers.cbegin(), m_controllers.cend(),
+            [session](const QPointer<MainWindowController> &c) { return c && c->dataProvider() == session; });
+    }
+
+    QObject m_receiver;
+    QList<QPointer<MainWindowController>> m_controllers;
+    QList<QPointer<DataProvider>> m_sessions;
+};
 
 // The stand-in service with the signed-in user in w1, a controller with recording menus, status item and
 // icon, alerts answered without a person, and a signed-in result that the sign-in screens would hand over.
@@ -91,14 +138,11 @@ protected:
         controller->setStatusItem(&statusItem);
         controller->setDockTile(&dockTile);
         controller->setReachability(&reachability);
+        sessions.follow(*controller);
     }
 
     void TearDown() override {
-        // A sign-out's revocation holds its session until the service has answered; it must end while the
-        // reachability monitor it asks still lives.
-        settle(300);
-        controller.reset();
-        settle(50);
+        sessions.endWith(controller);
         UserNotificationCenter::setCurrent(nullptr);
         AlertService::shared().setPresenter(nullptr);
         DataProviderTest::TearDown();
@@ -127,6 +171,7 @@ protected:
     RecordingStatusItem statusItem;
     RecordingDockTile dockTile;
     std::unique_ptr<MainWindowController> controller;
+    ShownSessions sessions;
 };
 
 } // namespace hv::test
