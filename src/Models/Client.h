@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtInstantiations/QtInstantiations.h"
+#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "Models/Client.h"
 #include "Models/HourlyRate.h"
 #include "Models/RecordCopies.h"
-#include "QtInstantiations/QtInstantiations.h"
+#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 
 #include <QColor>
 #include <QJsonObject>

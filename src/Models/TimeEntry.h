@@ -8,7 +8,7 @@
 #include "Models/Tag.h"
 #include "Models/TimeEntryCustomField.h"
 #include "Models/TimeEntryType.h"
-#include "QtInstantiations/QtInstantiations.h"
+#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -39,4 +39,17 @@ void Keychain::setInstance(Keychain *keychain) {
     installed.store(keychain);
 }
 
+// GCC compiles a coroutine's body in every unit that sees it, used or not: these stay out of the header.
+QCoro::Task<bool> MemoryKeychain::setPassword(QString password, QString account) {
+    m_items.insert(account, password);
+    co_return true;
+}
+
+QCoro::Task<Keychain::Read> MemoryKeychain::password(QString account) { co_return find(account); }
+
+QCoro::Task<bool> MemoryKeychain::removePassword(QString account) {
+    remove(account);
+    co_return true;
+}
+
 } // namespace hv

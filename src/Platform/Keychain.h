@@ -50,15 +50,9 @@ public:
 // Values held in memory until the process ends; never written anywhere.
 class MemoryKeychain final : public Keychain {
 public:
-    QCoro::Task<bool> setPassword(QString password, QString account) override {
-        m_items.insert(account, password);
-        co_return true;
-    }
-    QCoro::Task<Read> password(QString account) override { co_return find(account); }
-    QCoro::Task<bool> removePassword(QString account) override {
-        remove(account);
-        co_return true;
-    }
+    QCoro::Task<bool> setPassword(QString password, QString account) override;
+    QCoro::Task<Read> password(QString account) override;
+    QCoro::Task<bool> removePassword(QString account) override;
     bool isPersistent() const override { return false; }
 
     // The same, for the Secret Service's own fallback, without a turn of the main loop.

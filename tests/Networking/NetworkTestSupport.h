@@ -28,19 +28,7 @@ struct FakeCredentials {
     std::optional<QString> refreshToken;
     QList<AuthInfo> updates;
 
-    // The answers are copies: QCoro moves from an lvalue given to co_return, which would empty the members.
-    NetworkManager::TokenProvider provider() {
-        return {
-            [this]() -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(accessToken); },
-            [this]() -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(refreshToken); },
-            [this](AuthInfo info) -> QCoro::Task<> {
-                accessToken = info.accessToken;
-                refreshToken = info.refreshToken;
-                updates.append(info);
-                co_return;
-            },
-        };
-    }
+    NetworkManager::TokenProvider provider();
 };
 
 } // namespace hv::test

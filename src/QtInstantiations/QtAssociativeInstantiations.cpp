@@ -1,3 +1,0 @@
-#include "QtInstantiations/QtInstantiations.h"
-
-HV_QT_ASSOCIATIVE_TEMPLATES(template);
