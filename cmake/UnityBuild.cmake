@@ -5,9 +5,9 @@
 # cmake/unity/<target>.txt lists the batches of a target: one source a line, relative to the project's root, a blank
 # line between batches, '#' starts a comment. The moc output of a source's header (Foo.h beside Foo.cpp) compiles in
 # the source's batch; a header listed in a batch has its moc output compiled there. A source it does not list
-# compiles alone, so a new file never breaks the build; add it to a batch once it compiles there. The files of one batch must not both define the same
-# file-local name (a helper in an anonymous namespace, a static function): give such helpers distinct names, or put
-# the files in different batches. To keep a file alone, leave it out of the list.
+# compiles alone, so a new file never breaks the build; add it to a batch once it compiles there. The files of one
+# batch must not both define the same file-local name (a helper in an anonymous namespace, a static function): give
+# such helpers distinct names, or put the files in different batches. To keep a file alone, leave it out of the list.
 option(HV_UNITY_BUILD "Compile the sources of a target in the batches of cmake/unity" OFF)
 
 function(hv_unity_batches target)
@@ -75,8 +75,8 @@ function(hv_unity_batches target)
 endfunction()
 
 # The include that makes AUTOMOC compile the moc output of the header beside source (Foo.h for Foo.cpp, or the
-# header itself) where it is included, named from the project folder (src or tests) or the source's own folder that the target includes from;
-# empty when that header has nothing for moc.
+# header itself) where it is included, named from the project folder (src or tests) or the source's own folder that
+# the target includes from; empty when that header has nothing for moc.
 function(hv_unity_moc_of source out)
     set(${out} "" PARENT_SCOPE)
     cmake_path(REPLACE_EXTENSION source LAST_ONLY .h OUTPUT_VARIABLE header)
