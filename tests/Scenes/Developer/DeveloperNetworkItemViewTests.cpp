@@ -108,8 +108,11 @@ TEST_F(NetworkItemView, AnotherExchangeEmptiesBothTextsAndShowsOnlyItsOwn) {
     view.setTab(DeveloperNetworkItemView::ConsoleTab::request);
     ASSERT_TRUE(spinUntil([&] { return !view.bodyRequest().isEmpty(); }));
     view.setItem(small);
-    EXPECT_EQ(view.bodyRequest(), "");
-    EXPECT_EQ(view.bodyResponse(), "");
+    // The small exchange's own texts may be there already (its formatting can end before the view waits for it);
+    // the large one's never are.
+    const auto emptyOr = [](const QString &text, const QString &own) { return text.isEmpty() || text == own; };
+    EXPECT_TRUE(emptyOr(view.bodyRequest(), "plain request")) << view.bodyRequest().toStdString();
+    EXPECT_TRUE(emptyOr(view.bodyResponse(), "{\n  \"id\" : \"s\"\n}")) << view.bodyResponse().left(80).toStdString();
     ASSERT_TRUE(spinUntil([&] { return view.isPrepared(); }));
     EXPECT_EQ(view.bodyRequest(), "plain request");
     EXPECT_EQ(view.bodyResponse(), "{\n  \"id\" : \"s\"\n}");
