@@ -1,6 +1,7 @@
 #include "BuildInfo.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Models/AuthInfo.h"
 #include "Networking/ServerConfigurationManager.h"
 #include "Platform/BrowserAuthenticationSession.h"
 #include "Platform/HelperWebSignInWindow.h"
@@ -49,6 +50,9 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
         return 1;
     }
+    // The keyring answers while the application and its window are made: the stored session's restore then need
+    // not wait for it.
+    hv::AuthInfo::readAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.

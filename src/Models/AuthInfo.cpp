@@ -208,6 +208,14 @@ AuthInfo::AuthInfo(QString accessToken, QString refreshToken, QString userId)
 
 AuthInfo::AuthInfo(const AuthResponse::Access &access) : AuthInfo(access.token, access.refreshToken, access.user.id) {}
 
+void AuthInfo::readAhead() {
+    QStringList accounts;
+    for (const Item &item : items) {
+        accounts.append(keyOf(item));
+    }
+    keychainWithReport().readAhead(accounts);
+}
+
 QCoro::Task<AuthInfo::Loaded> AuthInfo::load(UserDefaults &from) {
     Keychain &keychain = keychainWithReport();
     // A signed-out user's credentials are never read back, whatever the removal manages.

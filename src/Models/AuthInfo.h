@@ -37,6 +37,8 @@ struct AuthInfo {
     // storage keeps them durably and gives them back unchanged. Awaits the storage, and the user where it
     // asks for its unlock password.
     static QCoro::Task<Loaded> load(UserDefaults &from = UserDefaults::shared());
+    // Begins reading the stored credentials ahead of the start's load, which then takes what was read.
+    static void readAhead();
     // Stores the credentials, replacing earlier ones; nothing clears them (sign-out). Failures are logged,
     // never thrown; a sign-out that cannot remove them marks them in the defaults for removal.
     static QCoro::Task<> save(std::optional<AuthInfo> authInfo, UserDefaults &to = UserDefaults::shared());

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,10 @@ public:
     // Removes the text stored under the account; true also when there was none, false when it may still be
     // stored (the keyring stayed locked, or the service failed).
     virtual QCoro::Task<bool> removePassword(QString account) = 0;
+    // Begins reading the accounts' texts ahead of their first use where the storage can do so without the main
+    // loop, so that a start does not wait on it; the next password() of each account takes what was read, unless
+    // the account was written in between.
+    virtual void readAhead(const QStringList &accounts) { Q_UNUSED(accounts); }
     // False while what is stored lasts only until the process ends.
     virtual bool isPersistent() const = 0;
     // Why the values are kept for this session only, handed out once after that became so, so that it is

@@ -6,11 +6,16 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <coroutine>
 #include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace hv {
 
@@ -24,7 +29,7 @@ const char *const accountAttribute = "account";
 struct AsyncCall {
     GAsyncResult *result = nullptr;
     bool givenUp = false;
-    std::coroutine_handle<> waiter;
+    std::vector<std::coroutine_handle<>> waiters;
 
     AsyncCall() = default;
     AsyncCall(const AsyncCall &) = delete;
@@ -36,7 +41,7 @@ struct AsyncCall {
     }
 
     void resume() {
-        if (const std::coroutine_handle<> waiting = std::exchange(waiter, {})) {
+        for (const std::coroutine_handle<> waiting : std::exchange(waiters, {})) {
             waiting.resume();
         }
     }
@@ -64,7 +69,7 @@ struct Awaited {
     }
 
     bool await_ready() const noexcept { return call->result; }
-    void await_suspend(std::coroutine_handle<> waiter) const noexcept { call->waiter = waiter; }
+    void await_suspend(std::coroutine_handle<> waiter) const noexcept { call->waiters.push_back(waiter); }
     GAsyncResult *await_resume() const noexcept { return call->givenUp ? nullptr : call->result; }
 };
 
@@ -122,6 +127,145 @@ struct ItemList {
     }
 };
 
+// The application's items: found by the schema's name and the account.
+SecretSchema accountSchema(const QByteArray &name) {
+    SecretSchema schema{};
+    schema.name = name.constData();
+    schema.flags = SECRET_SCHEMA_NONE;
+    schema.attributes[0] = {accountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+    schema.attributes[1] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return schema;
+}
+
+// The texts of the accounts read ahead of their first use, on a thread of GLib's pool: the start's read then
+// waits neither for the main loop, which builds and shows the window meanwhile, nor for a round trip per item.
+// Only a text found in an unlocked item, the account's only one, is kept; whatever else the service says (none
+// stored, a locked keyring, a failure) is left to the ordinary read, which knows how to answer it. Each text is
+// handed out once, and none after its account was written.
+class EarlyReads {
+public:
+    explicit EarlyReads(const QStringList &accounts) : m_wanted(accounts.begin(), accounts.end()) {}
+
+    // Worker thread.
+    void finish(QHash<QString, QString> values) {
+        const std::scoped_lock lock(m_mutex);
+        m_values = std::move(values);
+        m_done = true;
+    }
+
+    // Main thread.
+    bool isWanted(const QString &account) const {
+        const std::scoped_lock lock(m_mutex);
+        return m_wanted.contains(account);
+    }
+    bool isDone() const {
+        const std::scoped_lock lock(m_mutex);
+        return m_done;
+    }
+    // Once per account: a read that was given up on is not waited for again.
+    std::optional<QString> take(const QString &account) {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_wanted.remove(account) || !m_done) {
+            return std::nullopt;
+        }
+        const auto found = m_values.constFind(account);
+        if (found == m_values.constEnd()) {
+            return std::nullopt;
+        }
+        return m_values.take(account);
+    }
+    void forget(const QString &account) {
+        const std::scoped_lock lock(m_mutex);
+        m_wanted.remove(account);
+        m_values.remove(account);
+    }
+    // Completed on the main loop once the thread is done.
+    const SharedCall call = std::make_shared<AsyncCall>();
+
+private:
+    mutable std::mutex m_mutex;
+    QSet<QString> m_wanted;
+    QHash<QString, QString> m_values;
+    bool m_done = false;
+};
+
+// The unlocked texts of the application's items by account, read with the blocking calls: worker thread only.
+QHash<QString, QString> readUnlockedTexts(const QByteArray &schemaName, GCancellable *cancellable) {
+    QHash<QString, QString> texts;
+    GDBusConnection *const bus = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, nullptr);
+    if (!bus) {
+        return texts;
+    }
+    // The shared connection would end the process when the bus goes away.
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    SecretService *const service =
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, cancellable, nullptr);
+    if (service) {
+        const SecretSchema schema = accountSchema(schemaName);
+        GHashTable *const anyAccount = g_hash_table_new(g_str_hash, g_str_equal);
+        const ItemList found(secret_service_search_sync(service, &schema, anyAccount,
+                                                        SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+                                                        cancellable, nullptr));
+        g_hash_table_unref(anyAccount);
+        QSet<QString> seen;
+        for (GList *at = found.items; at; at = at->next) {
+            SecretItem *const item = SECRET_ITEM(at->data);
+            GHashTable *const attributes = secret_item_get_attributes(item);
+            const auto *const account = static_cast<const char *>(g_hash_table_lookup(attributes, accountAttribute));
+            const QString name = account ? QString::fromUtf8(account) : QString();
+            g_hash_table_unref(attributes);
+            SecretValue *const value = secret_item_get_locked(item) ? nullptr : secret_item_get_secret(item);
+            if (account && !seen.contains(name) && value) {
+                texts.insert(name, QString::fromUtf8(secret_value_get_text(value)));
+            } else {
+                texts.remove(name);
+            }
+            seen.insert(name);
+            if (value) {
+                secret_value_unref(value);
+            }
+        }
+        g_object_unref(service);
+    }
+    g_object_unref(bus);
+    return texts;
+}
+
+struct ReadAheadJob {
+    QByteArray schemaName;
+    std::shared_ptr<EarlyReads> reads;
+};
+
+void readAheadInThread(GTask *task, gpointer, gpointer data, GCancellable *cancellable) {
+    const auto &job = *static_cast<const ReadAheadJob *>(data);
+    // The blocking calls' proxies deliver to this thread's own context, never to the main loop's.
+    GMainContext *const context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    job.reads->finish(readUnlockedTexts(job.schemaName, cancellable));
+    // The proxies' last callbacks are due on this context, which only this thread turns: what they hold is freed
+    // there.
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    g_task_return_boolean(task, TRUE);
+}
+
+// The account's text read ahead, or nothing (the ordinary read answers then). Waits for the read ahead while it
+// runs, as long as the bus may take. Touches nothing of the keychain, which may go while it waits.
+QCoro::Task<std::optional<QString>> takeEarlyRead(std::shared_ptr<EarlyReads> reads, QString account,
+                                                  std::chrono::milliseconds timeout) {
+    if (!reads || !reads->isWanted(account)) {
+        co_return std::nullopt;
+    }
+    if (!reads->isDone()) {
+        const Awaited wait{reads->call};
+        wait.giveUpAfter(timeout);
+        co_await wait;
+    }
+    co_return reads->take(account);
+}
+
 } // namespace
 
 struct SecretServiceKeychain::Service {
@@ -132,6 +276,7 @@ struct SecretServiceKeychain::Service {
     SecretService *service = nullptr;
     // Cancelled when the keychain goes, so that no call resumes into it.
     GCancellable *const ending = g_cancellable_new();
+    std::shared_ptr<EarlyReads> early;
 
     ~Service() {
         g_cancellable_cancel(ending);
@@ -205,13 +350,23 @@ SecretServiceKeychain::SecretServiceKeychain(const QString &schemaName, const QS
     : m_service(std::make_unique<Service>()), m_busTimeout(busTimeout) {
     m_service->schemaName = schemaName.toUtf8();
     m_service->labelPrefix = labelPrefix;
-    m_service->schema.name = m_service->schemaName.constData();
-    m_service->schema.flags = SECRET_SCHEMA_NONE;
-    m_service->schema.attributes[0] = {accountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
-    m_service->schema.attributes[1] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+    m_service->schema = accountSchema(m_service->schemaName);
 }
 
 SecretServiceKeychain::~SecretServiceKeychain() = default;
+
+void SecretServiceKeychain::readAhead(const QStringList &accounts) {
+    if (m_service->early || m_sessionOnly) {
+        return;
+    }
+    m_service->early = std::make_shared<EarlyReads>(accounts);
+    // The task's end comes back on the main loop, where it completes the call the reads wait on.
+    GTask *const task = g_task_new(nullptr, m_service->ending, finished, new SharedCall(m_service->early->call));
+    g_task_set_task_data(task, new ReadAheadJob{m_service->schemaName, m_service->early},
+                         [](gpointer job) { delete static_cast<ReadAheadJob *>(job); });
+    g_task_run_in_thread(task, readAheadInThread);
+    g_object_unref(task);
+}
 
 QCoro::Task<bool> SecretServiceKeychain::connect() {
     if (m_sessionOnly) {
@@ -281,6 +436,7 @@ std::optional<QString> SecretServiceKeychain::takeSessionOnlyNotice() {
 
 QCoro::Task<bool> SecretServiceKeychain::setPassword(QString password, QString account) {
     const Ending ending(m_service->ending);
+    forgetEarlyRead(account);
     const bool connected = co_await connect();
     if (ending.reached()) {
         co_return false;
@@ -314,8 +470,21 @@ QCoro::Task<bool> SecretServiceKeychain::setPassword(QString password, QString a
     co_return true;
 }
 
+void SecretServiceKeychain::forgetEarlyRead(const QString &account) {
+    if (m_service->early) {
+        m_service->early->forget(account);
+    }
+}
+
 QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
     const Ending ending(m_service->ending);
+    std::optional<QString> early = co_await takeEarlyRead(m_service->early, account, m_busTimeout);
+    if (ending.reached()) {
+        co_return Read{};
+    }
+    if (early) {
+        co_return Read{std::move(*early), false};
+    }
     const bool connected = co_await connect();
     if (ending.reached()) {
         co_return Read{};
@@ -369,6 +538,7 @@ QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
 
 QCoro::Task<bool> SecretServiceKeychain::removePassword(QString account) {
     m_memory.remove(account);
+    forgetEarlyRead(account);
     const Ending ending(m_service->ending);
     const bool connected = co_await connect();
     if (ending.reached()) {

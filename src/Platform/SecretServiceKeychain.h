@@ -31,6 +31,7 @@ public:
     QCoro::Task<bool> setPassword(QString password, QString account) override;
     QCoro::Task<Read> password(QString account) override;
     QCoro::Task<bool> removePassword(QString account) override;
+    void readAhead(const QStringList &accounts) override;
     bool isPersistent() const override { return !m_sessionOnly; }
     std::optional<QString> takeSessionOnlyNotice() override;
 
@@ -40,6 +41,7 @@ private:
     // True when the Secret Service is to be asked; false once the values live in memory.
     QCoro::Task<bool> connect();
     void fallBack(const QString &reason);
+    void forgetEarlyRead(const QString &account);
 
     std::unique_ptr<Service> m_service;
     const std::chrono::milliseconds m_busTimeout;

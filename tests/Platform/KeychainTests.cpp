@@ -337,6 +337,43 @@ TEST_F(GnomeKeyring, AFailedUnlockIsLockedNotNothingStored) {
     EXPECT_TRUE(keychain().isPersistent());
 }
 
+// The start reads the credentials ahead on a thread while it builds the window. Each text found comes once; one
+// written since, or not found, comes from the service as ever.
+TEST_F(GnomeKeyring, AReadAheadHandsOutWhatItFoundOnceAndLeavesTheRestToTheService) {
+    const QString refresh = QStringLiteral("CurrentUserRefreshToken");
+    const QString user = QStringLiteral("CurrentUserId");
+    const QString missing = QStringLiteral("Missing");
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-refresh"), refresh)));
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-user"), user)));
+
+    hv::SecretServiceKeychain reader(schemaName, QStringLiteral("Tests"));
+    reader.readAhead({account, refresh, user, missing});
+    ASSERT_TRUE(await(reader.setPassword(QStringLiteral("rewritten-user"), user)));
+    EXPECT_EQ(await(reader.password(account)).value, QStringLiteral("fixture-token"));
+    EXPECT_EQ(await(reader.password(user)).value, QStringLiteral("rewritten-user"));
+
+    // With the service gone, only what was read ahead still comes, and only once.
+    m_daemon.terminate();
+    m_daemon.waitForFinished();
+    EXPECT_EQ(await(reader.password(refresh)).value, QStringLiteral("fixture-refresh"));
+    EXPECT_EQ(await(reader.password(refresh)).value, std::nullopt);
+    EXPECT_EQ(await(reader.password(missing)).value, std::nullopt);
+}
+
+// A locked keyring is never read ahead: the read asks for the unlock as it would without it.
+TEST_F(GnomeKeyring, AReadAheadOfALockedKeyringLeavesTheUnlockToTheRead) {
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    lock();
+    hv::SecretServiceKeychain reader(schemaName, QStringLiteral("Tests"));
+    reader.readAhead({account});
+    const hv::Keychain::Read read = await(reader.password(account));
+    EXPECT_TRUE(read.locked);
+    EXPECT_EQ(read.value, std::nullopt);
+    unlockWithPassword();
+    EXPECT_EQ(await(reader.password(account)).value, QStringLiteral("fixture-token"));
+}
+
 TEST_F(GnomeKeyring, ARemovalThatALockedKeyringCannotConfirmFails) {
     // A locked keyring's search can come back empty while it still holds the item: only an unlocked keyring's
     // empty answer means that nothing is stored.

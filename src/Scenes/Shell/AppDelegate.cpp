@@ -137,7 +137,7 @@ void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
     m_menuController->setupStatusItemMenu();
     m_menuController->localizeMainMenu();
     m_windowController->setStatusItem(m_menuController->statusItem());
-    connect(&m_menuController->statusItem()->trayIcon(), &QSystemTrayIcon::activated, this,
+    connect(m_menuController->statusItem(), &TrayStatusItem::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
                     applicationShouldHandleReopen();
@@ -147,8 +147,8 @@ void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
     Logger::flush();
     NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
     m_window->show();
-    // The tray's icon registers with the desktop over the session bus; the window comes sooner without waiting for
-    // it, and nobody looks at the tray in the first moment.
+    // The tray's icon is made and registered with the desktop over the session bus after the window's first paint:
+    // the window and its list come sooner without waiting for it, and nobody looks at the tray in the first moment.
     afterNextPaint(m_window.get(), [tray = QPointer<TrayStatusItem>(m_menuController->statusItem())] {
         if (tray) {
             tray->show();

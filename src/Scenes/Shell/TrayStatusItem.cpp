@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
-#include <QSystemTrayIcon>
 
 namespace hv {
 
@@ -30,8 +29,7 @@ QIcon statusIcon(bool running) {
 } // namespace
 
 TrayStatusItem::TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *parent)
-    : QObject(parent), m_tray(new QSystemTrayIcon(this)), m_titleAction(new QAction(this)),
-      m_startStopAction(startStopAction) {
+    : QObject(parent), m_menu(menu), m_titleAction(new QAction(this)), m_startStopAction(startStopAction) {
     m_titleAction->setEnabled(false);
     m_titleAction->setVisible(false);
     const QList<QAction *> actions = menu->actions();
@@ -41,16 +39,23 @@ TrayStatusItem::TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *p
         applyTitle();
     });
     connect(menu, &QMenu::aboutToHide, this, [this] { m_menuShown = false; });
-    m_tray->setContextMenu(menu);
-    setTimerRunning(false);
-    m_tray->setToolTip(QApplication::applicationDisplayName());
 }
 
 void TrayStatusItem::show() {
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(statusIcon(m_running), this);
+        m_tray->setToolTip(toolTip());
+        m_tray->setContextMenu(m_menu);
+        connect(m_tray, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
+    }
     m_tray->show();
 }
 
 TrayStatusItem::~TrayStatusItem() = default;
+
+QString TrayStatusItem::toolTip() const {
+    return m_title.isEmpty() ? QApplication::applicationDisplayName() : m_title;
+}
 
 // Called every second while a timer runs. The tray reads the whole item again after each change it hears of, and
 // an exported menu sends every changed item over the bus, so the menu's item follows the title only while the menu
@@ -60,9 +65,8 @@ void TrayStatusItem::setTitle(const StatusItemTitle &title) {
     if (m_menuShown) {
         applyTitle();
     }
-    const QString toolTip = m_title.isEmpty() ? QApplication::applicationDisplayName() : m_title;
-    if (m_tray->toolTip() != toolTip) {
-        m_tray->setToolTip(toolTip);
+    if (m_tray && m_tray->toolTip() != toolTip()) {
+        m_tray->setToolTip(toolTip());
     }
 }
 
@@ -76,7 +80,9 @@ void TrayStatusItem::setTimerRunning(bool running) {
         return;
     }
     m_running = running;
-    m_tray->setIcon(statusIcon(running));
+    if (m_tray) {
+        m_tray->setIcon(statusIcon(running));
+    }
 }
 
 void TrayStatusItem::setStartStopEnabled(bool enabled) {

@@ -4,10 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 
 namespace hv {
 
@@ -23,7 +23,8 @@ public:
     TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *parent = nullptr);
     ~TrayStatusItem() override;
 
-    // Registers the icon with the desktop's tray, over the session bus.
+    // Makes the tray's icon with the item's state and registers it with the desktop's tray over the session bus;
+    // until then the item only keeps its state, since the icon costs the start a connection to the bus.
     void show();
 
     void setTitle(const StatusItemTitle &title) override;
@@ -31,18 +32,25 @@ public:
     void setStartStopEnabled(bool enabled) override;
     double fontSize() const override;
 
-    QSystemTrayIcon &trayIcon() const { return *m_tray; }
+    // None until show().
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
     QAction &titleAction() const { return *m_titleAction; }
+
+signals:
+    // The user clicked the tray's icon.
+    void activated(QSystemTrayIcon::ActivationReason reason);
 
 private:
     void applyTitle();
+    QString toolTip() const;
 
-    QSystemTrayIcon *m_tray;
+    QPointer<QMenu> m_menu;
+    QSystemTrayIcon *m_tray = nullptr;
     QAction *m_titleAction;
     QString m_title;
     bool m_menuShown = false;
     QPointer<QAction> m_startStopAction;
-    std::optional<bool> m_running;
+    bool m_running = false;
 };
 
 } // namespace hv

@@ -64,9 +64,9 @@ TEST_F(AppLaunch, RunsItsStepsInOrderAndEndsInSignInOnAFirstStart) {
         });
     delegate->applicationDidFinishLaunching(true);
     // The tray's icon waits for the window's first paint, then comes.
-    const QSystemTrayIcon &tray = delegate->menuController()->statusItem()->trayIcon();
-    EXPECT_FALSE(tray.isVisible());
-    EXPECT_TRUE(spinUntil([&tray] { return tray.isVisible(); }));
+    const TrayStatusItem *item = delegate->menuController()->statusItem();
+    EXPECT_EQ(item->trayIcon(), nullptr);
+    EXPECT_TRUE(spinUntil([item] { return item->trayIcon() && item->trayIcon()->isVisible(); }));
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
 
     ASSERT_EQ(themes.size(), 1);

@@ -29,14 +29,15 @@ TEST_P(StatusMenuScreenshot, ShowsTheTimerInTheMenusFirstItem) {
     menu.addAction(QStringLiteral("Quit"));
     controlTheme::follow(&menu);
     TrayStatusItem item(&menu, startStop);
-    const QIcon idle = item.trayIcon().icon();
+    item.show();
+    const QIcon idle = item.trayIcon()->icon();
     ASSERT_FALSE(idle.pixmap(32, 32).isNull());
     item.setTimerRunning(true);
     item.setTitle({.text = QStringLiteral(" 02:05 - Site"), .length = 90});
     item.setStartStopEnabled(true);
-    EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("02:05 - Site"));
+    EXPECT_EQ(item.trayIcon()->toolTip(), QStringLiteral("02:05 - Site"));
 
-    for (const QIcon &icon : {idle, item.trayIcon().icon()}) {
+    for (const QIcon &icon : {idle, item.trayIcon()->icon()}) {
         auto *label = new QLabel(&window);
         label->setPixmap(icon.pixmap(32, 32));
         layout->addWidget(label, 0, Qt::AlignTop);
@@ -63,15 +64,26 @@ TEST(TrayStatusItemTitle, TheMenusFirstItemShowsTheLatestTitleWheneverTheMenuIsO
     const auto shown = [&] { return title->isVisible() ? title->text() : QString(); };
 
     item.setTitle({.text = QStringLiteral(" 00:00:01")});
+    item.setTimerRunning(true);
     item.setTitle({.text = QStringLiteral(" 00:00:02")});
-    EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("00:00:02"));
+    // The icon is made only when shown, with the state the item kept until then.
+    ASSERT_EQ(item.trayIcon(), nullptr);
+    item.show();
+    ASSERT_NE(item.trayIcon(), nullptr);
+    EXPECT_EQ(item.trayIcon()->toolTip(), QStringLiteral("00:00:02"));
+    EXPECT_EQ(item.trayIcon()->contextMenu(), &menu);
+    QMenu idleMenu;
+    TrayStatusItem idle(&idleMenu, nullptr);
+    idle.show();
+    EXPECT_NE(item.trayIcon()->icon().pixmap(32, 32).toImage(), idle.trayIcon()->icon().pixmap(32, 32).toImage())
+        << "the running icon";
     menu.popup(QPoint(10, 10));
     EXPECT_EQ(shown(), QStringLiteral("00:00:02")) << "the title set while the menu was closed";
     item.setTitle({.text = QStringLiteral(" 00:00:03")});
     EXPECT_EQ(shown(), QStringLiteral("00:00:03")) << "a tick while the menu is open";
     menu.hide();
     item.setTitle({.text = QString()});
-    EXPECT_EQ(item.trayIcon().toolTip(), QApplication::applicationDisplayName());
+    EXPECT_EQ(item.trayIcon()->toolTip(), QApplication::applicationDisplayName());
     menu.popup(QPoint(10, 10));
     EXPECT_EQ(shown(), QString()) << "no timer: the item is hidden";
     item.setTitle({.text = QStringLiteral(" 00:00:01")});
