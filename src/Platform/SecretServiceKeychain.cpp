@@ -146,10 +146,14 @@ class EarlyReads {
 public:
     explicit EarlyReads(const QStringList &accounts) : m_wanted(accounts.begin(), accounts.end()) {}
 
-    // Worker thread.
+    // Worker thread. Keeps nothing of the accounts no one asked for.
     void finish(QHash<QString, QString> values) {
         const std::scoped_lock lock(m_mutex);
-        m_values = std::move(values);
+        for (auto at = values.cbegin(); at != values.cend(); ++at) {
+            if (m_wanted.contains(at.key())) {
+                m_values.insert(at.key(), at.value());
+            }
+        }
         m_done = true;
     }
 
@@ -165,11 +169,7 @@ public:
     // Once per account: a read that was given up on is not waited for again.
     std::optional<QString> take(const QString &account) {
         const std::scoped_lock lock(m_mutex);
-        if (!m_wanted.remove(account) || !m_done) {
-            return std::nullopt;
-        }
-        const auto found = m_values.constFind(account);
-        if (found == m_values.constEnd()) {
+        if (!m_wanted.remove(account) || !m_done || !m_values.contains(account)) {
             return std::nullopt;
         }
         return m_values.take(account);
