@@ -361,6 +361,21 @@ TEST_F(GnomeKeyring, AReadAheadHandsOutWhatItFoundOnceAndLeavesTheRestToTheServi
     EXPECT_EQ(await(reader.password(missing)).value, std::nullopt);
 }
 
+// A keychain may go while its read ahead runs and a read waits for it: the read resumes with nothing, touching none
+// of it, and the next keychain of the process reads the service as ever.
+TEST_F(GnomeKeyring, AKeychainThatGoesWhileItReadsAheadLeavesTheNextOneWorking) {
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    auto reader = std::make_unique<hv::SecretServiceKeychain>(schemaName, QStringLiteral("Tests"));
+    reader->readAhead({account});
+    QCoro::Task<hv::Keychain::Read> waiting = reader->password(account);
+    reader.reset();
+    EXPECT_EQ(await(std::move(waiting)).value, std::nullopt);
+
+    hv::SecretServiceKeychain next(schemaName, QStringLiteral("Tests"));
+    EXPECT_EQ(await(next.password(account)).value, QStringLiteral("fixture-token"));
+    EXPECT_TRUE(next.isPersistent());
+}
+
 // A locked keyring is never read ahead: the read asks for the unlock as it would without it.
 TEST_F(GnomeKeyring, AReadAheadOfALockedKeyringLeavesTheUnlockToTheRead) {
     ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
