@@ -71,6 +71,10 @@ TEST_F(PreferencesGeneral, TheTaskbarSwitchSetsThePolicyBringsTheApplicationBack
     settle(20);
     EXPECT_EQ(icons.updates, 1);
 
+    // A busy machine may deliver the windows' earlier activations only now: the preferences are the active window
+    // when the switch is flipped.
+    QApplication::setActiveWindow(preferencesWindow());
+    ASSERT_EQ(QApplication::activeWindow(), preferencesWindow());
     toggle("Show in dock")->click();
     EXPECT_FALSE(storedBool("shouldPresentInDock"));
     // Turned off with it, and disabled.
