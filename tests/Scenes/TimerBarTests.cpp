@@ -1,9 +1,14 @@
 #include "TimerBarTestSupport.h"
 
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/TimerBar/CardShadow.h"
 
 #include <QEnterEvent>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace hv;
 using namespace hv::test;
@@ -288,4 +293,40 @@ TEST_F(TimerBar, ElapsedTimeFrameGrowsInStepsOfSeven) {
     EXPECT_EQ(bar->elapsedTimeText()->width() % 7, 0);
     time.advance(1);
     EXPECT_EQ(bar->elapsedTimeText()->text(), QStringLiteral("00:00:06")) << "the tick refreshes the bar";
+}
+
+// The bar's shadow is drawn once around a small card and stretched: it must come out as every ring filled whole
+// would, at a whole and a double scale, and with a card too small to stretch.
+TEST(CardShadow, StretchedShadowMatchesEveryRingFilledWhole) {
+    struct Case {
+        QRect shadow;
+        qreal ratio;
+    };
+    const CardShadow shadow{.cornerRadius = 8, .rings = 10};
+    for (const Case &c : {Case{QRect(8, 10, 460, 56), 1.0}, Case{QRect(8, 10, 460, 56), 2.0},
+                          Case{QRect(7, 9, 41, 27), 1.0}, Case{QRect(8, 10, 12, 40), 1.0}}) {
+        const auto drawn = [&c](const std::function<void(QPainter &)> &paint) {
+            QImage image(QSize(480, 80) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paint(painter);
+            return image;
+        };
+        const QImage whole = drawn([&](QPainter &painter) { shadow.paintRings(painter, QRectF(c.shadow)); });
+        const QImage stretched = drawn([&](QPainter &painter) { shadow.paint(painter, c.shadow, c.ratio); });
+        int differing = 0;
+        int largest = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const int difference = std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stretched.pixel(x, y)));
+                differing += difference > 0;
+                largest = std::max(largest, difference);
+            }
+        }
+        EXPECT_EQ(largest, 0) << c.shadow.width() << "x" << c.shadow.height() << " at " << c.ratio << ": " << differing
+                              << " pixels differ";
+        // The shadow reaches past the card on every side, more below.
+        EXPECT_GT(qAlpha(whole.pixel(QPoint(c.shadow.center().x(), c.shadow.bottom() + 3) * c.ratio)), 0);
+    }
 }

@@ -7,11 +7,12 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/TimerBar/CardShadow.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
@@ -227,20 +228,10 @@ QPixmap TimeTrackerRunningView::drawnBackground() const {
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    // Moved down, as light from above would cast it.
+    CardShadow{.cornerRadius = cornerRadius, .rings = 10}.paint(painter, m_card->geometry().translated(0, 4), ratio);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(m_card->geometry());
-    // A soft shadow of black at a tenth: rings of falling strength around the card, moved down.
-    const QRectF shadow = card.translated(0, 4);
-    constexpr int rings = 10;
-    painter.setPen(Qt::NoPen);
-    for (int ring = rings; ring >= 1; --ring) {
-        QColor shade(Qt::black);
-        shade.setAlphaF(float(0.1 * 2.0 / (rings + 1) * (rings + 1 - ring) / rings));
-        painter.setBrush(shade);
-        const qreal spread = ring;
-        painter.drawRoundedRect(shadow.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
-                                cornerRadius + spread / 2, cornerRadius + spread / 2);
-    }
+    const QRectF card(m_card->geometry());
     QLinearGradient gradient(card.topLeft(), card.bottomLeft());
     gradient.setColorAt(0, gradientTop());
     gradient.setColorAt(1, gradientBottom());

@@ -197,9 +197,11 @@ void TimeTrackerRowControls::paintMarks() {
             mark.unsynchronized ? timeTrackerColors::entryUnsynchronized().resolved(palette()) : tertiary;
         m_marks.at(i)->setPixmap(controlTheme::symbol(mark.image, tint, markSide, ratio));
     }
-    // The approval artwork keeps its own size inside the mark's square.
-    m_approval->setPixmap(controlTheme::symbol(QStringLiteral("entry-approved"),
-                                               timeTrackerColors::entryApproved().resolved(palette()), 14, ratio));
+    // The approval artwork keeps its own size inside the mark's square; a row without a request never shows it.
+    if (m_hasApprovalRequest) {
+        m_approval->setPixmap(controlTheme::symbol(QStringLiteral("entry-approved"),
+                                                   timeTrackerColors::entryApproved().resolved(palette()), 14, ratio));
+    }
 }
 
 TimeTrackerRowSurface::TimeTrackerRowSurface(CustomRoundedRectangle::CornerOptions corners, QWidget *parent)
