@@ -35,11 +35,19 @@ TEST(Image, NamedImagesAndSymbolsComeFromTheResources) {
         EXPECT_FALSE(icon.pixmap(QSize(32, 32)).toImage().isNull());
     }
     for (const char *symbol : {"checkmark", "plus.circle.fill", "chevron.down", "chevron.up"}) {
-        const auto icon = hv::systemSymbol(QString::fromUtf8(symbol));
-        ASSERT_TRUE(icon) << symbol;
-        EXPECT_FALSE(icon->pixmap(QSize(16, 16)).isNull()) << symbol;
+        const auto image = hv::systemSymbol(QString::fromUtf8(symbol), 16);
+        ASSERT_TRUE(image) << symbol;
+        // Square artwork fills the square, and something of it is drawn.
+        EXPECT_EQ(image->size(), QSize(16, 16)) << symbol;
+        int covered = 0;
+        for (int y = 0; y < image->height(); ++y) {
+            for (int x = 0; x < image->width(); ++x) {
+                covered += qAlpha(image->pixel(x, y)) > 0;
+            }
+        }
+        EXPECT_GT(covered, 0) << symbol;
     }
-    EXPECT_EQ(hv::systemSymbol(QStringLiteral("no.such.symbol")), std::nullopt);
+    EXPECT_EQ(hv::systemSymbol(QStringLiteral("no.such.symbol"), 16), std::nullopt);
 
     EXPECT_TRUE(hv::namedImage(QStringLiteral("no-such-image")).isNull());
     hv::Logger::waitForPendingWork();

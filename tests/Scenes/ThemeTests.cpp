@@ -5,6 +5,7 @@
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/BannerView.h"
 #include "Scenes/_Components/BaseNSViews.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/DividerNSView.h"
 #include "Scenes/_Components/PillScrollView.h"
 #include "Scenes/_Components/SnackbarView.h"
@@ -38,8 +39,8 @@ TEST_F(ThemeTest, AThemeChangeReachesEveryThemedView) {
     auto *banner = new hv::BannerView("Connection lost", std::nullopt, hv::BannerView::Level::warning);
     auto *snackbar = new hv::SnackbarView("Entry deleted", std::nullopt, {});
     auto *field = new hv::AuthTextField("Email");
-    auto *pills = new hv::PillScrollView(QStringList{"design"}, false, [](const QString &s) { return s; },
-                                         [](const QString &) {});
+    auto *pills = new hv::PillScrollView(
+        QStringList{"design"}, false, [](const QString &s) { return s; }, [](const QString &) {});
     auto *frame = new hv::AuthScreenWrapperView("Log in", {}, new QWidget());
     for (QWidget *view : QList<QWidget *>{banner, snackbar, field, pills, frame}) {
         layout->addWidget(view);
@@ -134,3 +135,31 @@ TEST_F(ThemeTest, BaseViewsGetTheirSizeAndSetUpOnce) {
 }
 
 } // namespace
+
+// A symbol is drawn from its artwork once per size and tinted per colour: two tints of one size share their
+// shape pixel for pixel, and each covered pixel takes its own colour; a scale of two draws twice the pixels.
+TEST(ControlThemeSymbol, EachTintOfOneShapeKeepsTheShape) {
+    const QImage red = hv::controlTheme::symbol(QStringLiteral("checkmark"), QColor(0xFF, 0, 0), 16).toImage();
+    const QImage blue = hv::controlTheme::symbol(QStringLiteral("checkmark"), QColor(0, 0, 0xFF), 16).toImage();
+    ASSERT_EQ(red.size(), QSize(16, 16));
+    ASSERT_EQ(blue.size(), red.size());
+    int covered = 0;
+    for (int y = 0; y < red.height(); ++y) {
+        for (int x = 0; x < red.width(); ++x) {
+            const QRgb r = red.pixel(x, y);
+            const QRgb b = blue.pixel(x, y);
+            EXPECT_EQ(qAlpha(r), qAlpha(b)) << x << "," << y;
+            if (qAlpha(r) == 255) {
+                ++covered;
+                EXPECT_EQ(r, qRgb(0xFF, 0, 0));
+                EXPECT_EQ(b, qRgb(0, 0, 0xFF));
+            }
+        }
+    }
+    EXPECT_GT(covered, 0);
+
+    const QPixmap doubled = hv::controlTheme::symbol(QStringLiteral("checkmark"), QColor(0xFF, 0, 0), 16, 2.0);
+    EXPECT_EQ(doubled.size(), QSize(32, 32));
+    EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
+    EXPECT_TRUE(hv::controlTheme::symbol(QStringLiteral("no.such.symbol"), Qt::red, 16).isNull());
+}

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <mutex>
 
@@ -57,12 +59,20 @@ QIcon namedImage(const QString &name) {
     return QIcon(path);
 }
 
-std::optional<QIcon> systemSymbol(const QString &name) {
+// Drawn straight from the artwork: an icon of it would read the file once to check it and again to draw it.
+std::optional<QImage> systemSymbol(const QString &name, int side) {
     const QString path = iconPath(name);
     if (!QFile::exists(path)) {
         return std::nullopt;
     }
-    return QIcon(path);
+    QSvgRenderer renderer(path);
+    QSize size = renderer.defaultSize();
+    size.scale(side, side, Qt::KeepAspectRatio);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
 }
 
 QIcon statusBarIcon() {

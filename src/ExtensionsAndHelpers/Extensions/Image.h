@@ -18,8 +18,9 @@ QImage cgImage(const QImage &image);
 // The application's own image of that name (an SVG of its resources). A missing one is a packaging fault: it
 // is logged and gives an empty icon, never another image.
 QIcon namedImage(const QString &name);
-// The symbol of that name ("checkmark", "chevron.down", ...), or nothing when the application has none.
-std::optional<QIcon> systemSymbol(const QString &name);
+// The symbol of that name ("checkmark", "chevron.down", ...) drawn to fill a square of that many pixels, its
+// artwork read once; nothing when the application has no such symbol.
+std::optional<QImage> systemSymbol(const QString &name, int side);
 
 // The application's images, by what they are used for.
 QIcon statusBarIcon();

@@ -8,7 +8,6 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -156,7 +155,8 @@ QFont systemFont(qreal size, QFont::Weight weight) {
     return font;
 }
 
-// Every row of the main list draws the same few symbols: each is read from its SVG and tinted once.
+// Every row of the main list draws the same few symbols in a few colours: each is drawn from its artwork once per
+// size, and tinted once per colour.
 QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal devicePixelRatio) {
     const int side = int(std::ceil(pointSize * devicePixelRatio));
     const QString key =
@@ -165,11 +165,17 @@ QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal d
     if (QPixmapCache::find(key, &pixmap)) {
         return pixmap;
     }
-    const std::optional<QIcon> icon = systemSymbol(name);
-    if (!icon) {
-        return {};
+    const QString shapeKey = QStringLiteral("hv-symbol-shape/%1/%2").arg(name).arg(side);
+    QPixmap shape;
+    if (!QPixmapCache::find(shapeKey, &shape)) {
+        const std::optional<QImage> drawn = systemSymbol(name, side);
+        if (!drawn) {
+            return {};
+        }
+        shape = QPixmap::fromImage(*drawn);
+        QPixmapCache::insert(shapeKey, shape);
     }
-    pixmap = icon->pixmap(QSize(side, side));
+    pixmap = shape.copy();
     {
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
