@@ -296,15 +296,16 @@ TEST_F(TimerBar, ElapsedTimeFrameGrowsInStepsOfSeven) {
 }
 
 // The bar's shadow is drawn once around a small card and stretched: it must come out as every ring filled whole
-// would, at a whole and a double scale, and with a card too small to stretch.
+// would, at a whole, a double and a fractional scale, and with a card too small to stretch.
 TEST(CardShadow, StretchedShadowMatchesEveryRingFilledWhole) {
     struct Case {
         QRect shadow;
         qreal ratio;
     };
     const CardShadow shadow{.cornerRadius = 8, .rings = 10};
-    for (const Case &c : {Case{QRect(8, 10, 460, 56), 1.0}, Case{QRect(8, 10, 460, 56), 2.0},
-                          Case{QRect(7, 9, 41, 27), 1.0}, Case{QRect(8, 10, 12, 40), 1.0}}) {
+    for (const Case &c :
+         {Case{QRect(8, 10, 460, 56), 1.0}, Case{QRect(8, 10, 460, 56), 2.0}, Case{QRect(7, 9, 41, 27), 1.0},
+          Case{QRect(8, 10, 460, 56), 1.5}, Case{QRect(8, 10, 12, 40), 1.0}}) {
         const auto drawn = [&c](const std::function<void(QPainter &)> &paint) {
             QImage image(QSize(480, 80) * c.ratio, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(c.ratio);

@@ -29,7 +29,8 @@ void CardShadow::paint(QPainter &painter, const QRect &shadow, qreal devicePixel
     const int margin = rings / 2 + 1;
     const int corner = int(std::ceil(cornerRadius)) + margin;
     const int side = 2 * corner + 1;
-    if (shadow.width() < side || shadow.height() < side) {
+    // At a fractional scale the slices would not meet on whole pixels.
+    if (shadow.width() < side || shadow.height() < side || devicePixelRatio != std::floor(devicePixelRatio)) {
         paintRings(painter, QRectF(shadow));
         return;
     }

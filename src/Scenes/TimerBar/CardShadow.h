@@ -17,7 +17,8 @@ struct CardShadow {
     void paintRings(QPainter &painter, const QRectF &shadow) const;
     // The same shadow, drawn once around a rectangle with edges one point long and stretched over the card's
     // (along its straight edges it is the same at every point): ten antialiased fills of a whole bar cost more
-    // than anything else in the main screen's first paint. Whole-point rectangles only.
+    // than anything else in the main screen's first paint. Whole-point rectangles only; at a fractional scale, or
+    // around a card too small to stretch, every ring is filled whole.
     void paint(QPainter &painter, const QRect &shadow, qreal devicePixelRatio) const;
 };
 
