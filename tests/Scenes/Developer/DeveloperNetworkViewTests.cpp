@@ -221,9 +221,12 @@ TEST_F(NetworkView, TheFileDialogOffersTheNameWithoutSlashes) {
             return;
         }
         answer.stop();
-        offeredName = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        offeredName = name->text();
         filters = dialog->nameFilters();
-        dialog->selectFile(path);
+        // Typed, as a user would: the dialog leaves the field as it is when asked to select a file while the
+        // field has the focus, which it may have by now on a busy machine.
+        name->setText(path);
         static_cast<QDialog *>(dialog)->accept();
     });
     answer.start();
