@@ -318,7 +318,11 @@ TEST_F(AutotrackerTimeEntries, AFailedBulkSaveMarksNothingAndKeepsTheEditor) {
     ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }, 5000));
     EXPECT_TRUE(view->entryPopover());
     EXPECT_TRUE(storedAddedIds().isEmpty());
-    EXPECT_EQ(refreshes, 0);
+    // The one refresh is the list's reload after the failure, which may end before or after the alert shows; a
+    // marking would have announced another at once.
+    ASSERT_TRUE(spinUntil([&] { return refreshes > 0; }, 15000));
+    spinFor(100);
+    EXPECT_EQ(refreshes, 1);
 }
 
 // Under a search, select-all ticks only the shown items: what the search hides leaves the selection, so the
