@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <condition_variable>
 #include <coroutine>
 #include <memory>
 #include <mutex>
@@ -156,6 +157,14 @@ public:
         }
         m_done = true;
     }
+    // Worker thread, last of all: the thread holds nothing of the bus any more.
+    void end() {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_ended = true;
+        }
+        m_endedChanged.notify_all();
+    }
 
     // Main thread.
     bool isWanted(const QString &account) const {
@@ -165,6 +174,12 @@ public:
     bool isDone() const {
         const std::scoped_lock lock(m_mutex);
         return m_done;
+    }
+    // Waits, as long as the bus may take, for the thread to let go of the bus: a keychain that goes leaves no
+    // thread behind that still holds the shared connection, which the next keychain would be handed.
+    void waitForEnd(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(m_mutex);
+        m_endedChanged.wait_for(lock, timeout, [this] { return m_ended; });
     }
     // Once per account: a read that was given up on is not waited for again.
     std::optional<QString> take(const QString &account) {
@@ -187,6 +202,8 @@ private:
     QSet<QString> m_wanted;
     QHash<QString, QString> m_values;
     bool m_done = false;
+    bool m_ended = false;
+    std::condition_variable m_endedChanged;
 };
 
 // The unlocked texts of the application's items by account, read with the blocking calls: worker thread only.
@@ -203,9 +220,9 @@ QHash<QString, QString> readUnlockedTexts(const QByteArray &schemaName, GCancell
     if (service) {
         const SecretSchema schema = accountSchema(schemaName);
         GHashTable *const anyAccount = g_hash_table_new(g_str_hash, g_str_equal);
-        const ItemList found(secret_service_search_sync(service, &schema, anyAccount,
-                                                        SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
-                                                        cancellable, nullptr));
+        const ItemList found(secret_service_search_sync(
+            service, &schema, anyAccount, SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+            cancellable, nullptr));
         g_hash_table_unref(anyAccount);
         QSet<QString> seen;
         for (GList *at = found.items; at; at = at->next) {
@@ -248,6 +265,7 @@ void readAheadInThread(GTask *task, gpointer, gpointer data, GCancellable *cance
     }
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
+    job.reads->end();
     g_task_return_boolean(task, TRUE);
 }
 
@@ -299,8 +317,8 @@ struct SecretServiceKeychain::Service {
     QCoro::Task<std::optional<ItemList>> search(QByteArray account, bool all, GError **error) {
         GHashTable *const query = attributes(account);
         const Awaited call;
-        secret_service_search(service, &schema, query, all ? SECRET_SEARCH_ALL : SECRET_SEARCH_NONE, ending,
-                              finished, call.userData());
+        secret_service_search(service, &schema, query, all ? SECRET_SEARCH_ALL : SECRET_SEARCH_NONE, ending, finished,
+                              call.userData());
         g_hash_table_unref(query);
         GAsyncResult *const result = co_await call;
         GList *const found = secret_service_search_finish(service, result, error);
@@ -353,7 +371,13 @@ SecretServiceKeychain::SecretServiceKeychain(const QString &schemaName, const QS
     m_service->schema = accountSchema(m_service->schemaName);
 }
 
-SecretServiceKeychain::~SecretServiceKeychain() = default;
+SecretServiceKeychain::~SecretServiceKeychain() {
+    if (m_service->early) {
+        // Cancelled, its blocking calls end at once; only the bus's handshake takes no cancellation.
+        g_cancellable_cancel(m_service->ending);
+        m_service->early->waitForEnd(m_busTimeout);
+    }
+}
 
 void SecretServiceKeychain::readAhead(const QStringList &accounts) {
     if (m_service->early || m_sessionOnly) {
