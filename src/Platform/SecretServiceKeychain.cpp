@@ -145,7 +145,8 @@ SecretSchema accountSchema(const QByteArray &name) {
 // handed out once, and none after its account was written.
 class EarlyReads {
 public:
-    explicit EarlyReads(const QStringList &accounts) : m_wanted(accounts.begin(), accounts.end()) {}
+    EarlyReads(const QStringList &accounts, std::chrono::milliseconds busTimeout)
+        : busTimeout(busTimeout), m_wanted(accounts.begin(), accounts.end()) {}
 
     // Worker thread. Keeps nothing of the accounts no one asked for.
     void finish(QHash<QString, QString> values) {
@@ -177,9 +178,9 @@ public:
     }
     // Waits, as long as the bus may take, for the thread to let go of the bus: a keychain that goes leaves no
     // thread behind that still holds the shared connection, which the next keychain would be handed.
-    void waitForEnd(std::chrono::milliseconds timeout) {
+    void waitForEnd() {
         std::unique_lock lock(m_mutex);
-        m_endedChanged.wait_for(lock, timeout, [this] { return m_ended; });
+        m_endedChanged.wait_for(lock, busTimeout, [this] { return m_ended; });
     }
     // Once per account: a read that was given up on is not waited for again.
     std::optional<QString> take(const QString &account) {
@@ -196,6 +197,8 @@ public:
     }
     // Completed on the main loop once the thread is done.
     const SharedCall call = std::make_shared<AsyncCall>();
+    // How long a read waits for the thread, and a keychain that goes for its end.
+    const std::chrono::milliseconds busTimeout;
 
 private:
     mutable std::mutex m_mutex;
@@ -271,14 +274,13 @@ void readAheadInThread(GTask *task, gpointer, gpointer data, GCancellable *cance
 
 // The account's text read ahead, or nothing (the ordinary read answers then). Waits for the read ahead while it
 // runs, as long as the bus may take. Touches nothing of the keychain, which may go while it waits.
-QCoro::Task<std::optional<QString>> takeEarlyRead(std::shared_ptr<EarlyReads> reads, QString account,
-                                                  std::chrono::milliseconds timeout) {
+QCoro::Task<std::optional<QString>> takeEarlyRead(std::shared_ptr<EarlyReads> reads, QString account) {
     if (!reads || !reads->isWanted(account)) {
         co_return std::nullopt;
     }
     if (!reads->isDone()) {
         const Awaited wait{reads->call};
-        wait.giveUpAfter(timeout);
+        wait.giveUpAfter(reads->busTimeout);
         co_await wait;
     }
     co_return reads->take(account);
@@ -297,7 +299,11 @@ struct SecretServiceKeychain::Service {
     std::shared_ptr<EarlyReads> early;
 
     ~Service() {
+        // Cancelled, the read-ahead's blocking calls end at once; only the bus's handshake takes no cancellation.
         g_cancellable_cancel(ending);
+        if (early) {
+            early->waitForEnd();
+        }
         g_object_unref(ending);
         if (service) {
             g_object_unref(service);
@@ -371,19 +377,13 @@ SecretServiceKeychain::SecretServiceKeychain(const QString &schemaName, const QS
     m_service->schema = accountSchema(m_service->schemaName);
 }
 
-SecretServiceKeychain::~SecretServiceKeychain() {
-    if (m_service->early) {
-        // Cancelled, its blocking calls end at once; only the bus's handshake takes no cancellation.
-        g_cancellable_cancel(m_service->ending);
-        m_service->early->waitForEnd(m_busTimeout);
-    }
-}
+SecretServiceKeychain::~SecretServiceKeychain() = default;
 
 void SecretServiceKeychain::readAhead(const QStringList &accounts) {
     if (m_service->early || m_sessionOnly) {
         return;
     }
-    m_service->early = std::make_shared<EarlyReads>(accounts);
+    m_service->early = std::make_shared<EarlyReads>(accounts, m_busTimeout);
     // The task's end comes back on the main loop, where it completes the call the reads wait on.
     GTask *const task = g_task_new(nullptr, m_service->ending, finished, new SharedCall(m_service->early->call));
     g_task_set_task_data(task, new ReadAheadJob{m_service->schemaName, m_service->early},
@@ -502,7 +502,7 @@ void SecretServiceKeychain::forgetEarlyRead(const QString &account) {
 
 QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
     const Ending ending(m_service->ending);
-    std::optional<QString> early = co_await takeEarlyRead(m_service->early, account, m_busTimeout);
+    std::optional<QString> early = co_await takeEarlyRead(m_service->early, account);
     if (ending.reached()) {
         co_return Read{};
     }
