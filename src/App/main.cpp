@@ -14,6 +14,7 @@
 #include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
 #include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/Shell/DeferredIconStyle.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 
@@ -54,6 +55,8 @@ int main(int argc, char *argv[]) {
     // not wait for it.
     hv::AuthInfo::readAhead();
     QApplication app(argc, argv);
+    // The platform's own style, whose overflow buttons' icons are made when first shown rather than with the menus.
+    QApplication::setStyle(new hv::DeferredIconStyle);
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.
     QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));
