@@ -59,8 +59,7 @@ TEST(DeferredIconStyle, AnExtensionButtonsIconIsMadeOnceWhenFirstDrawnAndLooksAs
 
 TEST(DeferredIconStyle, AMenuBarMadeUnderTheStyleAsksForNoPictureUntilItsButtonIsDrawn) {
     auto *counting = new CountingStyle;
-    QStyle *const previous = QApplication::style();
-    const QString previousName = previous->name();
+    const QString previousName = QApplication::style()->name();
     QApplication::setStyle(new DeferredIconStyle(counting));
     {
         QMenuBar bar;
