@@ -40,9 +40,9 @@ QHash<QString, QString> storedColors(const UserDefaults &defaults) {
 } // namespace
 
 AutotrackerManager::AutotrackerManager(DataProvider *provider, UserDefaults &defaults, GlobalSettings::AppType appType)
-    : m_provider(provider), m_defaults(defaults), m_appType(appType), m_frontWindow(&FrontWindowReader::instance()),
-      m_scripts(&ApplicationScripts::instance()), m_inputActivity(&InputActivityMonitor::instance()),
-      m_timeWhenLastActive(Clock::now()), m_autotrackerDataColors(storedColors(defaults)),
+    : m_provider(provider), m_defaults(defaults), m_appType(appType), m_scripts(&ApplicationScripts::instance()),
+      m_inputActivity(&InputActivityMonitor::instance()), m_timeWhenLastActive(Clock::now()),
+      m_autotrackerDataColors(storedColors(defaults)),
       m_minTrackerDetectionTime(60, key(minTrackerDetectionTimeKey), defaults),
       m_trackURLEnabled(false, key(trackURLEnabledKey), defaults),
       m_hideAddedItems(true, key(hideAddedItemsKey), defaults),
@@ -60,6 +60,13 @@ void AutotrackerManager::install(DataProvider &provider) {
     provider.services().makeAutotrackerManager = [](DataProvider &owner) {
         return std::make_shared<AutotrackerManager>(&owner);
     };
+}
+
+FrontWindowReader &AutotrackerManager::frontWindow() {
+    if (!m_frontWindow) {
+        m_frontWindow = &FrontWindowReader::instance();
+    }
+    return *m_frontWindow;
 }
 
 QDateTime AutotrackerManager::truncatedNow() {
@@ -101,10 +108,10 @@ void AutotrackerManager::logMoment() {
 }
 
 void AutotrackerManager::enableAutotracker() {
-    if (!m_frontWindow->isAvailable()) {
+    if (!frontWindow().isAvailable()) {
         if (!std::exchange(m_unavailableReaderLogged, true)) {
             Logger::log(QStringLiteral("The automatic tracker stays off: it cannot see which window is in front (%1)")
-                            .arg(m_frontWindow->unavailableReason()),
+                            .arg(frontWindow().unavailableReason()),
                         Logger::Level::warning);
         }
         return;
@@ -116,7 +123,7 @@ void AutotrackerManager::enableAutotracker() {
     // One observer however often recording is enabled (a wake without a sleep before it, the switch set again):
     // a second one would record every activation twice.
     if (!m_activationObserver) {
-        m_activationObserver = connect(m_frontWindow, &FrontWindowReader::applicationActivated, this,
+        m_activationObserver = connect(&frontWindow(), &FrontWindowReader::applicationActivated, this,
                                        &AutotrackerManager::applicationDidActivate);
     }
 }

@@ -179,7 +179,10 @@ private:
     QPointer<DataProvider> m_provider;
     UserDefaults &m_defaults;
     const GlobalSettings::AppType m_appType;
-    FrontWindowReader *const m_frontWindow;
+    // Opened when the tracker first needs it: while it is off, nothing reads the windows of others, not even at
+    // every change of the active one.
+    FrontWindowReader &frontWindow();
+    FrontWindowReader *m_frontWindow = nullptr;
     ApplicationScripts *const m_scripts;
     InputActivityMonitor *const m_inputActivity;
 

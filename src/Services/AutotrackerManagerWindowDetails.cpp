@@ -106,7 +106,7 @@ void AutotrackerManager::collectWindowDetails(const QString &name, const QString
 }
 
 std::optional<AppInfo> AutotrackerManager::appInfo(const QString &bundleId) {
-    const auto window = m_frontWindow->frontWindow(bundleId);
+    const auto window = frontWindow().frontWindow(bundleId);
     if (!window) {
         return std::nullopt;
     }
