@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/BannerView.h"
@@ -162,4 +163,23 @@ TEST(ControlThemeSymbol, EachTintOfOneShapeKeepsTheShape) {
     EXPECT_EQ(doubled.size(), QSize(32, 32));
     EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
     EXPECT_TRUE(hv::controlTheme::symbol(QStringLiteral("no.such.symbol"), Qt::red, 16).isNull());
+}
+
+// An image keeps its own colours and proportions: a wide logo fits the height it is given, at the device's pixels;
+// asked again it is the same pixmap, not drawn anew.
+TEST(ControlThemeImage, AnImageFitsItsBoundsInItsOwnProportionsAndIsDrawnOnce) {
+    const QSize natural = hv::drawnImage(QStringLiteral("logo-time-tracker"), QSize(1000, 1000))->size();
+    ASSERT_GT(natural.width(), natural.height());
+    const QPixmap logo = hv::controlTheme::image(QStringLiteral("logo-time-tracker"), QSizeF(1000, 28), 2.0);
+    EXPECT_EQ(logo.height(), 56);
+    EXPECT_NEAR(logo.width(), 56.0 * natural.width() / natural.height(), 1.0);
+    EXPECT_EQ(logo.devicePixelRatio(), 2.0);
+    EXPECT_EQ(hv::controlTheme::image(QStringLiteral("logo-time-tracker"), QSizeF(1000, 28), 2.0).cacheKey(),
+              logo.cacheKey());
+
+    // A square image fills a square as its artwork draws it, in the artwork's own colours.
+    const QImage button = hv::controlTheme::image(QStringLiteral("time-tracker-timer"), QSizeF(24, 24)).toImage();
+    ASSERT_EQ(button.size(), QSize(24, 24));
+    EXPECT_EQ(button, *hv::drawnImage(QStringLiteral("time-tracker-timer"), QSize(24, 24)));
+    EXPECT_TRUE(hv::controlTheme::image(QStringLiteral("no-such-image"), QSizeF(24, 24)).isNull());
 }

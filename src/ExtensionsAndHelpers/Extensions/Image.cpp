@@ -60,19 +60,23 @@ QIcon namedImage(const QString &name) {
 }
 
 // Drawn straight from the artwork: an icon of it would read the file once to check it and again to draw it.
-std::optional<QImage> systemSymbol(const QString &name, int side) {
+std::optional<QImage> drawnImage(const QString &name, QSize bounds) {
     const QString path = iconPath(name);
     if (!QFile::exists(path)) {
         return std::nullopt;
     }
     QSvgRenderer renderer(path);
     QSize size = renderer.defaultSize();
-    size.scale(side, side, Qt::KeepAspectRatio);
+    size.scale(bounds, Qt::KeepAspectRatio);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
     return image;
+}
+
+std::optional<QImage> systemSymbol(const QString &name, int side) {
+    return drawnImage(name, QSize(side, side));
 }
 
 QIcon statusBarIcon() {

@@ -18,6 +18,9 @@ QImage cgImage(const QImage &image);
 // The application's own image of that name (an SVG of its resources). A missing one is a packaging fault: it
 // is logged and gives an empty icon, never another image.
 QIcon namedImage(const QString &name);
+// The application's image of that name in its own colours, as large as fits the bounds in pixels (its proportions
+// kept), its artwork read once; nothing when the application has no such image.
+std::optional<QImage> drawnImage(const QString &name, QSize bounds);
 // The symbol of that name ("checkmark", "chevron.down", ...) drawn to fill a square of that many pixels, its
 // artwork read once; nothing when the application has no such symbol.
 std::optional<QImage> systemSymbol(const QString &name, int side);

@@ -1,9 +1,8 @@
 #include "Scenes/TimerBar/TimeTrackerRunningButton.h"
 
-#include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/ControlTheme.h"
 
-#include <QIcon>
 #include <QPainter>
 
 namespace hv {
@@ -65,7 +64,9 @@ void TimeTrackerRunningButton::paintEvent(QPaintEvent *) {
     if (!isEnabled()) {
         painter.setOpacity(0.5);
     }
-    namedImage(imageName()).paint(&painter, rect(), Qt::AlignCenter);
+    const QPixmap image = controlTheme::image(imageName(), size(), devicePixelRatioF());
+    const QSizeF drawn = image.deviceIndependentSize();
+    painter.drawPixmap(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), image);
 }
 
 } // namespace hv

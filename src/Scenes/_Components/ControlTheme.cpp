@@ -155,6 +155,25 @@ QFont systemFont(qreal size, QFont::Weight weight) {
     return font;
 }
 
+QPixmap image(const QString &name, QSizeF bounds, qreal devicePixelRatio) {
+    const QSize pixels(int(std::ceil(bounds.width() * devicePixelRatio)),
+                       int(std::ceil(bounds.height() * devicePixelRatio)));
+    const QString key =
+        QStringLiteral("hv-image/%1/%2x%3/%4").arg(name).arg(pixels.width()).arg(pixels.height()).arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
+    const std::optional<QImage> drawn = drawnImage(name, pixels);
+    if (!drawn) {
+        return {};
+    }
+    pixmap = QPixmap::fromImage(*drawn);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 // Every row of the main list draws the same few symbols in a few colours: each is drawn from its artwork once per
 // size, and tinted once per colour.
 QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal devicePixelRatio) {
@@ -165,15 +184,9 @@ QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal d
     if (QPixmapCache::find(key, &pixmap)) {
         return pixmap;
     }
-    const QString shapeKey = QStringLiteral("hv-symbol-shape/%1/%2").arg(name).arg(side);
-    QPixmap shape;
-    if (!QPixmapCache::find(shapeKey, &shape)) {
-        const std::optional<QImage> drawn = systemSymbol(name, side);
-        if (!drawn) {
-            return {};
-        }
-        shape = QPixmap::fromImage(*drawn);
-        QPixmapCache::insert(shapeKey, shape);
+    const QPixmap shape = image(name, QSizeF(pointSize, pointSize), devicePixelRatio);
+    if (shape.isNull()) {
+        return {};
     }
     pixmap = shape.copy();
     {

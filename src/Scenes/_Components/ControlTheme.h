@@ -49,6 +49,11 @@ void themeAlerts();
 // The system font at a size in points (one point is one device-independent pixel).
 QFont systemFont(qreal size, QFont::Weight weight = QFont::Normal);
 
+// The application's image of that name in its own colours, as large as fits the bounds in points (its proportions
+// kept), for the device pixel ratio: drawn from its artwork once per size and kept, so a view may ask at every
+// paint. An empty pixmap when the application has no such image.
+QPixmap image(const QString &name, QSizeF bounds, qreal devicePixelRatio = 1.0);
+
 // The symbol of that name drawn in one colour, at a point size (the symbol fills a square of that many points,
 // slightly more for bold weights), for the device pixel ratio; an empty pixmap when the application has no such
 // symbol.

@@ -2,7 +2,6 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
@@ -13,6 +12,7 @@
 #include "Scenes/Settings/SettingsView.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
 #include "Services/AutotrackerManager.h"
 
@@ -58,9 +58,7 @@ TimeTrackerHeaderView::TimeTrackerHeaderView(DataProvider &provider, Binding<boo
     auto *layers = new QGridLayout(this);
     layers->setContentsMargins(0, 0, 0, 0);
     auto *logo = new QLabel(this);
-    const QIcon artwork = namedImage(QStringLiteral("logo-time-tracker"));
-    const QSize natural = artwork.actualSize(QSize(1000, 28));
-    logo->setPixmap(artwork.pixmap(natural.scaled(QSize(1000, 28), Qt::KeepAspectRatio), devicePixelRatioF()));
+    logo->setPixmap(controlTheme::image(QStringLiteral("logo-time-tracker"), QSizeF(1000, 28), devicePixelRatioF()));
     layers->addWidget(logo, 0, 0, Qt::AlignCenter);
     m_toolRow = new QWidget(this);
     m_tools = new QHBoxLayout(m_toolRow);
