@@ -95,7 +95,9 @@ protected:
         auto banner = std::make_unique<Banner>(*provider, &shell);
         banner->resize(360, 200);
         banner->show();
-        spinUntil([&] { return shell.calls.contains(QStringLiteral("check")); }, 2000);
+        // A loaded machine may take seconds for the first turns of the loop.
+        EXPECT_TRUE(spinUntil([&] { return shell.calls.contains(QStringLiteral("check")); }, 10000))
+            << "the strip asked for no update check";
         QCoreApplication::processEvents();
         return banner;
     }
