@@ -21,9 +21,9 @@
 #include "RecordFile.h"
 #include "SigningKeys.h"
 #include "Storage/CoreDataDBAdapter.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInService.h"
 #include "support/CoroutineTest.h"
-#include "support/StandInModel.h"
-#include "support/StandInService.h"
 
 #include <QCoreApplication>
 #include <QDir>

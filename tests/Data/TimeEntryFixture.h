@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/DataProviderFixture.h"
 #include "ExtensionsAndHelpers/Constants.h"
 #include "Storage/Entities.h"
-#include "support/TestKeys.h"
+#include "stand-in/TestKeys.h"
+#include "support/DataProviderFixture.h"
 
 #include <QTimeZone>
 

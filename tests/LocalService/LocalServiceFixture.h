@@ -2,9 +2,9 @@
 
 #include "LocalService.h"
 
+#include "stand-in/StandInService.h"
+#include "stand-in/TestKeys.h"
 #include "support/CoroutineTest.h"
-#include "support/StandInService.h"
-#include "support/TestKeys.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

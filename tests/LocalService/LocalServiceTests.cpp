@@ -3,7 +3,7 @@
 #include "DemoAccount.h"
 #include "ModelRecords.h"
 
-#include "support/StandInModel.h"
+#include "stand-in/StandInModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

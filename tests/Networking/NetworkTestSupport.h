@@ -2,7 +2,7 @@
 
 #include "Models/AuthInfo.h"
 #include "Networking/NetworkManager.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInService.h"
 
 #include <QCoroTask>
 

@@ -5,8 +5,8 @@
 
 #include "Networking/NetworkManager.h"
 #include "Networking/NetworkTestSupport.h"
+#include "stand-in/TestKeys.h"
 #include "support/CoroutineTest.h"
-#include "support/TestKeys.h"
 
 #include <gtest/gtest.h>
 

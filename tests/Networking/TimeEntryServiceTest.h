@@ -3,10 +3,10 @@
 #include "ExtensionsAndHelpers/Constants.h"
 #include "Networking/NetworkManager.h"
 #include "Networking/NetworkTestSupport.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInService.h"
+#include "stand-in/TestKeys.h"
 #include "support/CoroutineTest.h"
-#include "support/StandInModel.h"
-#include "support/StandInService.h"
-#include "support/TestKeys.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "Networking/Printers.h"
 
 #include "ExtensionsAndHelpers/Clock.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "ExtensionsAndHelpers/JsonReader.h"
 #include "Networking/LogCapture.h"
 #include "Services/RemoteConfigService.h"
+#include "stand-in/StandInService.h"
 #include "support/CoroutineTest.h"
-#include "support/StandInService.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -9,10 +9,10 @@
 #include "Networking/ReachabilityManager.h"
 #include "Platform/Keychain.h"
 #include "Storage/CoreDataDBAdapter.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInService.h"
 #include "support/CoroutineTest.h"
 #include "support/FakeNetworkMonitor.h"
-#include "support/StandInModel.h"
-#include "support/StandInService.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "support/StandInIdentityProvider.h"
 
-#include "support/StandInService.h"
+#include "stand-in/StandInService.h"
 
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>

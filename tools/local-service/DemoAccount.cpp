@@ -1,7 +1,7 @@
 #include "DemoAccount.h"
 
-#include "support/StandInModel.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInService.h"
 
 #include <QJsonArray>
 #include <QTimeZone>

@@ -2,7 +2,7 @@
 
 #include "DemoAccount.h"
 
-#include "support/StandInService.h"
+#include "stand-in/StandInService.h"
 
 #include <QJsonArray>
 
@@ -99,7 +99,8 @@ std::optional<QJsonObject> LocalService::feedMessage(const RecordChange &change,
 }
 
 LocalService::LocalService(Options options)
-    : m_options(std::move(options)), m_service(std::make_unique<test::StandInService>(m_options.port, m_options.feedPort)),
+    : m_options(std::move(options)),
+      m_service(std::make_unique<test::StandInService>(m_options.port, m_options.feedPort)),
       m_file(m_options.dataFile) {
     m_service->setSigningPublicKey(m_options.signingPublicKey);
     if (const auto stored = m_file.read()) {

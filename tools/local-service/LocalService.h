@@ -3,7 +3,7 @@
 #include "ModelRecords.h"
 #include "RecordFile.h"
 
-#include "support/StandInAccountModel.h"
+#include "stand-in/StandInAccountModel.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "ModelRecords.h"
 
-#include "support/StandInModel.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInService.h"
 
 #include <QJsonArray>
 

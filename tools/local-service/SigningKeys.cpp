@@ -1,6 +1,6 @@
 #include "SigningKeys.h"
 
-#include "support/TestKeys.h"
+#include "stand-in/TestKeys.h"
 
 #include <QDir>
 #include <QFile>

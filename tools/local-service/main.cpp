@@ -1,6 +1,6 @@
 #include "LocalService.h"
 #include "SigningKeys.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

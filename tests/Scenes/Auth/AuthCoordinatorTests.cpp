@@ -2,8 +2,8 @@
 #include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Auth/SignInHosts.h"
 
+#include "stand-in/StandInService.h"
 #include "support/CoroutineTest.h"
-#include "support/StandInService.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "Scenes/RecordingAlerts.h"
 
 #include "Scenes/ControlsTestSupport.h"
+#include "stand-in/StandInService.h"
 #include "support/MainLoopWaits.h"
-#include "support/StandInService.h"
 
 #include <QApplication>
 #include <QDesktopServices>

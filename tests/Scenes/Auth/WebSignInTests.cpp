@@ -9,9 +9,9 @@
 #include "Scenes/Auth/SamlService.h"
 
 #include "TestPaths.h"
+#include "stand-in/StandInService.h"
 #include "support/CoroutineTest.h"
 #include "support/StandInIdentityProvider.h"
-#include "support/StandInService.h"
 #include "support/TestBrowser.h"
 
 #include <QDesktopServices>

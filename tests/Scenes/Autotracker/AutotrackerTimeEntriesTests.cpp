@@ -6,7 +6,7 @@
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewHeader.h"
 #include "Scenes/_Components/InfoPopover.h"
-#include "support/TestKeys.h"
+#include "stand-in/TestKeys.h"
 
 #include <QAction>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "support/StandInService.h"
+#include "stand-in/StandInService.h"
 
-#include "support/StandInModel.h"
-#include "support/StandInTimeEntryRoutes.h"
-#include "support/TestKeys.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInTimeEntryRoutes.h"
+#include "stand-in/TestKeys.h"
 
 #include <QAbstractHttpServer>
 #include <QHttpServerResponder>

@@ -1,4 +1,4 @@
-#include "support/StandInAccountModel.h"
+#include "stand-in/StandInAccountModel.h"
 
 namespace hv::test {
 

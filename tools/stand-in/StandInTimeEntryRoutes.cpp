@@ -1,7 +1,7 @@
-#include "support/StandInTimeEntryRoutes.h"
+#include "stand-in/StandInTimeEntryRoutes.h"
 
-#include "support/StandInModel.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInModel.h"
+#include "stand-in/StandInService.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

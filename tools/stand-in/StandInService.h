@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "support/StandInAccountModel.h"
+#include "stand-in/StandInAccountModel.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "support/StandInModel.h"
+#include "stand-in/StandInModel.h"
 
 #include <QTimeZone>
 

@@ -1,5 +1,5 @@
-#include "support/StandInAccountModel.h"
-#include "support/StandInService.h"
+#include "stand-in/StandInAccountModel.h"
+#include "stand-in/StandInService.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "support/TestKeys.h"
+#include "stand-in/TestKeys.h"
 
 #include <openssl/encoder.h>
 #include <openssl/evp.h>
