@@ -13,6 +13,7 @@
 #include "Scenes/Settings/SettingsAvatarView.h"
 #include "Scenes/Settings/SettingsViewDropdownView.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
+#include "Scenes/Shell/AccountWebPages.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/MenuController.h"
 #include "Scenes/_Components/ButtonMenuStyle.h"
@@ -307,20 +308,8 @@ void SettingsView::refreshOrganizations() {
 }
 
 void SettingsView::openPage(DataProvider::RedirectURL page) {
-    const QPointer<DataProvider> provider(m_provider);
-    launch(
-        [provider, page]() -> QCoro::Task<> {
-            if (!provider) {
-                co_return;
-            }
-            try {
-                const QUrl url = co_await provider->redirectURL(page);
-                open(url);
-            } catch (const std::exception &) {
-                // No page to open: nothing is said.
-            }
-        },
-        m_provider);
+    launch([provider = QPointer<DataProvider>(m_provider), page] { return openAccountPage(provider, page); },
+           m_provider);
 }
 
 void SettingsView::open(const std::optional<QUrl> &url) {

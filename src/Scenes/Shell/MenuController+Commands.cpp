@@ -8,6 +8,7 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
+#include "Scenes/Settings/WorkspaceSwitch.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 
@@ -41,8 +42,8 @@ QCoro::Task<> openAccountPage(QPointer<DataProvider> provider, DataProvider::Red
         // Offline, or the exchange was refused: no page, and nothing to tell.
         co_return;
     }
-    if (isOpenableWebAddress(address)) {
-        QDesktopServices::openUrl(address);
+    if (isOpenableWebAddress(address) && QDesktopServices::openUrl(address)) {
+        Logger::log(QStringLiteral("opened url: ") + WorkspaceSwitch::loggableURL(address), Logger::Level::info);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Scenes/Settings/SettingsTestSupport.h"
 
+#include "Networking/NetworkSettings.h"
 #include "Scenes/Settings/SettingsAvatarView.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
@@ -235,6 +236,20 @@ TEST_F(SettingsSheet, APageThatCannotBeHadOrOpenedShowsAndLogsNothing) {
         EXPECT_FALSE(message.startsWith(QStringLiteral("opened url: "))) << message.toStdString();
     }
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// A signed-in page goes to the browser only over https (or to this machine): an exchange token never travels in
+// the clear to a front end elsewhere.
+TEST_F(SettingsSheet, APageSignedInOverPlainHttpElsewhereIsNotOpened) {
+    makeSheet()->show();
+    NetworkSettings settings = session->networkManager()->settings();
+    settings.frontendURL = QStringLiteral("http://app.hourvane.example");
+    session->networkManager()->setSettings(settings);
+    const qsizetype tokens = model.exchangeTokens.size();
+    sheet->row(QStringLiteral("Reports"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.exchangeTokens.size() > tokens; }, 10000));
+    settle(300);
+    EXPECT_TRUE(links.urls.isEmpty()) << links.urls.first().toString().toStdString();
 }
 
 TEST_F(SettingsSheet, TheLoggedAddressLeavesOutTheTokensOfSignedInPages) {
