@@ -175,7 +175,28 @@ QCoro::Task<QString> formatExport(QList<Logger::NetworkItem> items) {
 }
 
 QString exportName(const Logger::NetworkItem &item) {
-    return singleExportPrefix + item.url + QStringLiteral(".txt");
+    // ext4, XFS and Btrfs hold names of up to 255 bytes; the name below is ASCII, a byte a character.
+    constexpr qsizetype nameLimit = 255;
+    const QString suffix = QStringLiteral(".txt");
+    const QUrl parsed(item.url);
+    // The host in its ASCII form, so that a name in another script stays within the byte count.
+    const QString place = parsed.isValid() && !parsed.host().isEmpty()
+                              ? parsed.host(QUrl::FullyEncoded) + parsed.path(QUrl::FullyEncoded)
+                              : item.url;
+    QString stem;
+    for (const QChar c : place) {
+        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                          c == u'.' || c == u'-' || c == u'_';
+        const QChar shown = kept ? c : u'_';
+        if (shown != u'_' || (!stem.isEmpty() && !stem.endsWith(u'_'))) {
+            stem += shown;
+        }
+    }
+    stem = stem.left(nameLimit - singleExportPrefix.size() - suffix.size());
+    while (stem.endsWith(u'_') || stem.endsWith(u'.')) {
+        stem.chop(1);
+    }
+    return singleExportPrefix + stem + suffix;
 }
 
 const char *FileReadCorruptError::what() const noexcept {

@@ -34,7 +34,9 @@ QString joinedItems(const QList<Logger::NetworkItem> &items);
 // joinedItems() built on the thread pool, for the whole log.
 QCoro::Task<QString> formatExport(QList<Logger::NetworkItem> items);
 
-// The file name suggested for the export of one exchange: the prefix, the url exactly as stored, ".txt".
+// The file name suggested for the export of one exchange: the prefix, the address's host and path with every
+// character but letters, digits, ".", "-" and "_" as "_" (no query, no scheme), ".txt"; cut to the 255 bytes a
+// file name may hold on the usual file systems.
 QString exportName(const Logger::NetworkItem &item);
 
 // Reading a file that holds no UTF-8 text fails with this error (the code of a corrupt file on reading).

@@ -21,11 +21,13 @@ Panel &installed() {
 
 } // namespace
 
+QString startFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 std::optional<QString> fileDialog(QWidget *parent, const QString &suggestedName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
+    const QString folder = startFolder();
     QString name = suggestedName;
     name.replace(u'/', u'_');
     const QString path = QFileDialog::getSaveFileName(parent, localized("Export"), QDir(folder).filePath(name),

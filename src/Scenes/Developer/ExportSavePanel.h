@@ -16,6 +16,9 @@ namespace hv::exportSavePanel {
 // Asks for the path to save under, given the suggested file name; none when the user cancels.
 using Panel = std::function<std::optional<QString>(QWidget *parent, const QString &suggestedName)>;
 
+// Where a save panel of the program starts: the documents folder, or the home folder where there is none. Never
+// the working directory, which is wherever the program happened to be started.
+QString startFolder();
 // The platform's file dialog (the desktop portal where the platform theme uses one), opened on the documents
 // folder with the suggested name and the plain-text filter. A file name cannot hold "/": each becomes "_".
 std::optional<QString> fileDialog(QWidget *parent, const QString &suggestedName);

@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Scenes/Developer/ExportSavePanel.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/_Components/ControlTheme.h"
 
@@ -78,6 +79,7 @@ void MenuController::getLogFileAction() {
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setOption(QFileDialog::ShowDirsOnly, false);
+    panel->setDirectory(exportSavePanel::startFolder());
     panel->selectFile(QString::fromUtf8(logFileName));
     panel->setWindowModality(Qt::ApplicationModal);
     controlTheme::follow(panel);

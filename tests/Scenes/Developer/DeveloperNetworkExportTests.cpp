@@ -85,9 +85,30 @@ TEST(NetworkLogExport, ExchangesAreJoinedByOneRuleInTheirOrder) {
     EXPECT_EQ(await(formatExport({})), QString());
 }
 
+// The suggested name is one a file system takes: the host and the path, no separators, no query, and never longer
+// than a file name may be.
+TEST(NetworkLogExport, OneExchangeIsSuggestedAShortNameFromItsHostAndPath) {
+    const struct {
+        const char *url;
+        const char *name;
+    } cases[] = {
+        {"https://a.test/v1/user?q=1", "hourvane_networking_log_a.test_v1_user.txt"},
+        {"https://api.example.com/", "hourvane_networking_log_api.example.com.txt"},
+        {"http://127.0.0.1:4711/write/v1/time-entries/7/",
+         "hourvane_networking_log_127.0.0.1_write_v1_time-entries_7.txt"},
+        {"https://b\u00fccher.example/a b", "hourvane_networking_log_xn--bcher-kva.example_a_20b.txt"},
+        {"no address at all", "hourvane_networking_log_no_address_at_all.txt"},
+    };
+    for (const auto &row : cases) {
+        EXPECT_EQ(exportName(networkItem(QString::fromUtf8(row.url))), QString::fromLatin1(row.name)) << row.url;
+    }
+    const QString name = exportName(networkItem(QStringLiteral("https://a.test/") + QString(1000, u'x')));
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("hourvane_networking_log_a.test_xxx")));
+    EXPECT_TRUE(name.endsWith(QStringLiteral("x.txt")));
+}
+
 TEST(NetworkLogExport, TheDocumentWritesItsTextAndReadsBackOnlyUtf8) {
-    const Logger::NetworkItem item = networkItem("https://a.test/v1/user?q=1");
-    EXPECT_EQ(exportName(item), "hourvane_networking_log_https://a.test/v1/user?q=1.txt");
     EXPECT_EQ(ExportFileDocument("x").name, "hourvane_networking_logs.txt");
     const ExportFileDocument document(QStringLiteral("caf\u00e9 \u2013"), QStringLiteral("one.txt"));
     EXPECT_EQ(document.name, "one.txt");

@@ -108,6 +108,29 @@ TEST_F(Maintenance, TheExportedLogReplacesAnOldFileAndEndsWithTheLatestLine) {
     EXPECT_TRUE(text.contains("written just before the export"));
 }
 
+// Never the working directory, wherever the program was started from.
+TEST_F(Maintenance, TheLogPanelStartsInTheDocumentsFolderOrElseAtHome) {
+    const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
+    ASSERT_NE(QDir(documents).canonicalPath(), QDir::current().canonicalPath());
+    for (const bool hasDocuments : {true, false}) {
+        SCOPED_TRACE(hasDocuments);
+        if (hasDocuments) {
+            QDir().mkpath(documents);
+        } else {
+            QDir(documents).removeRecursively();
+        }
+        menus.getLogFileAction();
+        QFileDialog *dialog = panel();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->directory().canonicalPath(),
+                  hasDocuments ? QDir(documents).canonicalPath() : QDir::home().canonicalPath());
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
+                  QString::fromUtf8(MenuController::logFileName));
+        dialog->reject();
+        settle(20);
+    }
+}
+
 TEST_F(Maintenance, ACancelledExportWritesNothing) {
     QTemporaryDir target;
     menus.getLogFileAction();
