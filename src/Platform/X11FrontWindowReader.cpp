@@ -3,6 +3,7 @@
 #include "Platform/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -220,6 +221,11 @@ RunningApplication X11FrontWindowReader::applicationOf(const Owner &owner, std::
     } else if (!owner.className.isEmpty()) {
         application.localizedName = owner.className;
         application.bundleIdentifier = owner.className;
+    }
+    // The program's own windows carry its class, the reverse-domain identifier under which it keeps its files; a
+    // person knows it by the name its windows show.
+    if (!owner.className.isEmpty() && owner.className == QCoreApplication::applicationName()) {
+        application.localizedName = QGuiApplication::applicationDisplayName();
     }
     if (!application.icon) {
         if (const auto value = readProperty(m_connection, window, m_atoms.wmIcon, iconLongs);

@@ -315,6 +315,8 @@ TEST(X11FrontWindowReader, HearsActivationsOfOtherApplicationsAndReadsTheirWindo
     const xcb_window_t terminal = desktop.window("hvterm", "HvTerm", 1002);
     desktop.setLegacyTitle(terminal, QStringLiteral("term: ~"));
     desktop.setIcon(terminal, iconOf(16, 16, 0xff000000) + iconOf(64, 64, 0xffffffff));
+    const xcb_window_t own = desktop.window("hvprobe", "org.example.HvProbe", 1003);
+    desktop.setIcon(own, iconOf(16, 16, 0xff0000ff));
     desktop.activate(report); // in front before the reader starts
 
     QProcessEnvironment environment = server.clientEnvironment();
@@ -342,6 +344,9 @@ TEST(X11FrontWindowReader, HearsActivationsOfOtherApplicationsAndReadsTheirWindo
     desktop.setTitle(draft, QStringLiteral("Draft – 2"));
     EXPECT_EQ(probe.window("org.example.HvEditor"), window("Draft – 2"));
     EXPECT_EQ(probe.window("org.example.Missing"), (QJsonObject{{"event", "window"}, {"none", true}}));
+    // A window of the reading program itself goes by the program's name, not its identifier.
+    desktop.activate(own);
+    EXPECT_EQ(probe.next(), activated("Hv Probe", "org.example.HvProbe", 1003, "16x16"));
 }
 
 } // namespace hv::test

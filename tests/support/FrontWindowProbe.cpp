@@ -28,6 +28,9 @@ QJsonValue textOrNull(const std::optional<QString> &text) {
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
+    // Named as the program names itself: an identifier for its files, a name for people.
+    QGuiApplication::setApplicationName(QStringLiteral("org.example.HvProbe"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Hv Probe"));
     auto opened = hv::X11FrontWindowReader::open();
     if (const auto *reason = std::get_if<QString>(&opened)) {
         print({{"event", "unavailable"}, {"reason", *reason}});
