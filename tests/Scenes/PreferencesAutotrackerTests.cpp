@@ -126,7 +126,6 @@ TEST_F(AutotrackerTab, EachSwitchWritesItsKeyAndIsAnnouncedOnce) {
         QVariant object;
     } switches[] = {
         {tab->hideAddedItemsRow(), AutotrackerManager::hideAddedItemsKey, false, QVariant()},
-        {tab->trackURLRow(), AutotrackerManager::trackURLEnabledKey, true, QVariant()},
         {tab->groupByDescriptionRow(), AutotrackerManager::groupByDescriptionKey, true,
          QVariant(QStringLiteral("GroupByDescription"))},
     };
@@ -142,6 +141,23 @@ TEST_F(AutotrackerTab, EachSwitchWritesItsKeyAndIsAnnouncedOnce) {
     delete tab;
     makeTab();
     EXPECT_FALSE(isOn(tab->hideAddedItemsRow()));
-    EXPECT_TRUE(isOn(tab->trackURLRow()));
     EXPECT_TRUE(isOn(tab->groupByDescriptionRow()));
+}
+
+// No browser here tells the tracker its address: the switch reads off even when stored on, cannot be flipped, and
+// its tool tip says why.
+TEST_F(AutotrackerTab, TheUrlSwitchIsOffDisabledAndSaysWhy) {
+    provider->autotrackerManager()->setAutotrackerTrackURLEnabled(true);
+    makeTab();
+    GroupBoxRow *row = tab->trackURLRow();
+    EXPECT_EQ(row->titleText(), QStringLiteral("Track visited URLs (Chrome, Safari)"));
+    EXPECT_FALSE(isOn(row));
+    EXPECT_FALSE(row->isEnabled());
+    EXPECT_TRUE(row->toolTip().contains(QStringLiteral("Browsers"))) << row->toolTip().toStdString();
+    EXPECT_EQ(row->toggle()->toolTip(), row->toolTip());
+    announced.clear();
+    click(row);
+    EXPECT_FALSE(isOn(row));
+    EXPECT_TRUE(announced.isEmpty());
+    EXPECT_EQ(UserDefaults::shared().optionalBool(key(AutotrackerManager::trackURLEnabledKey)), true);
 }

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -144,6 +145,17 @@ QString GroupBoxRow::subtitleText() const {
 
 QAbstractButton *GroupBoxRow::toggle() const {
     return qobject_cast<QAbstractButton *>(m_content);
+}
+
+void GroupBoxRow::setUnavailable(const QString &reason) {
+    if (QAbstractButton *button = toggle()) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(false);
+        button->setToolTip(reason);
+        button->setAccessibleDescription(reason);
+    }
+    setToolTip(reason);
+    setEnabled(false);
 }
 
 void GroupBoxRow::mousePressEvent(QMouseEvent *event) {

@@ -59,6 +59,9 @@ public:
     StyledTextLabel *titleLabel() const { return m_titleLabel; }
     StyledTextLabel *subtitleLabel() const { return m_subtitleLabel; }
     QAbstractButton *toggle() const;
+    // For a switch that can do nothing on this system: shown off and disabled, whatever is stored, with the reason
+    // as the tool tip of the row and its switch. The stored value is left alone.
+    void setUnavailable(const QString &reason);
 
     // Asks the producers again.
     void reload();

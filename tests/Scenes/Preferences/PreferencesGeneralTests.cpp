@@ -38,7 +38,6 @@ TEST_F(PreferencesGeneral, EachSwitchStartsFromItsKeyAndWritesIt) {
         {"Change dock icon while timer is running", "changeIconWhenTimerIsRunning", false},
         {"Keep Hourvane on top of other windows", "showAppOnTopOfAllWindowses", false},
         {"Show timer in status bar", "statusBarTimerEnabled", false},
-        {"Show project color in status bar", "statusBarProjectColorEnabled", false},
         {"Show project in status bar", "statusBarProjectEnabled", false},
     };
     open();
@@ -168,9 +167,8 @@ TEST_F(PreferencesGeneral, TheStatusItemRowsStoreTheirValuesAndFollowTheirSwitch
     EXPECT_EQ(AppSharedData::statusBarTimeFormat(), DurationStatusFormat::full);
 
     GroupBoxRow *color = general().row(QStringLiteral("Show project color in status bar"));
-    EXPECT_FALSE(color->isEnabled());
     toggle("Show project in status bar")->click();
-    EXPECT_TRUE(color->isEnabled());
+    EXPECT_TRUE(AppSharedData::statusBarProjectEnabled());
     // The workspace's word for projects stands in the titles.
     EXPECT_EQ(color->titleText(), QStringLiteral("Show %1 color in status bar").arg(provider->projectLabel()));
 
@@ -179,6 +177,27 @@ TEST_F(PreferencesGeneral, TheStatusItemRowsStoreTheirValuesAndFollowTheirSwitch
     AppSharedData::forgetValuesForTesting();
     open();
     EXPECT_EQ(general().timerFormat(), std::nullopt);
+}
+
+// The tray has no room for a colour: the switch reads off whatever is stored, cannot be turned on, and says why.
+TEST_F(PreferencesGeneral, TheProjectColorSwitchIsOffDisabledAndSaysWhy) {
+    UserDefaults::shared().setBool(true, QStringLiteral("statusBarProjectEnabled"));
+    UserDefaults::shared().setBool(true, QStringLiteral("statusBarProjectColorEnabled"));
+    AppSharedData::forgetValuesForTesting();
+    open();
+    GroupBoxRow *color = general().row(QStringLiteral("Show project color in status bar"));
+    for (const bool projectShown : {true, false, true}) {
+        SCOPED_TRACE(projectShown);
+        EXPECT_EQ(toggle("Show project in status bar")->isChecked(), projectShown);
+        EXPECT_FALSE(color->toggle()->isChecked());
+        EXPECT_FALSE(color->isEnabled());
+        EXPECT_TRUE(color->toolTip().contains(QStringLiteral("tray"))) << color->toolTip().toStdString();
+        EXPECT_EQ(color->toggle()->toolTip(), color->toolTip());
+        toggle("Show project in status bar")->click();
+    }
+    QTest::mouseClick(color->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(color->toggle()->isChecked());
+    EXPECT_TRUE(storedBool("statusBarProjectColorEnabled"));
 }
 
 TEST_F(PreferencesGeneral, TheApplicationStoreEditionHasNoProjectRows) {

@@ -1,6 +1,7 @@
 #include "Scenes/Preferences/Autotracker/PreferencesAutotrackerView.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -90,6 +91,9 @@ PreferencesAutotrackerView::PreferencesAutotrackerView(DataProvider &provider, Q
                                         &AutotrackerManager::setAutotrackerHideAddedItems);
     m_trackURLRow = trackerSwitch("Track visited URLs (Chrome, Safari)", nullptr, trackURL, session,
                                   &AutotrackerManager::setAutotrackerTrackURLEnabled);
+    m_trackURLRow->setUnavailable(
+        localized("Browsers on Linux do not tell other programs which page they show, so visited addresses cannot "
+                  "be tracked."));
     m_groupByDescriptionRow = trackerSwitch(
         "Group by App name and Description",
         "When enabled, recorded logs in Group view are grouped by both App name and Description.", groupByDescription,

@@ -178,11 +178,10 @@ QWidget *PreferencesGeneralView::makeStatusBarSection(DataProvider &provider, Gl
         GroupBoxRow *color = addToggleRow(
             section, QStringLiteral("Show project color in status bar"), AppSharedData::statusBarProjectColorEnabled(),
             [](bool on) { AppSharedData::setStatusBarProjectColorEnabled(on); }, label);
-        color->setEnabled(AppSharedData::statusBarProjectEnabled());
-        connect(project->toggle(), &QAbstractButton::toggled, this, [color](bool on) {
-            AppSharedData::setStatusBarProjectEnabled(on);
-            color->setEnabled(on);
-        });
+        color->setUnavailable(
+            localized("The tray shows only an icon, without text or color, so no color can be shown there."));
+        connect(project->toggle(), &QAbstractButton::toggled, this,
+                [](bool on) { AppSharedData::setStatusBarProjectEnabled(on); });
     }
     return section;
 }
