@@ -103,16 +103,110 @@ TEST_F(PreferencesShortcuts, CancellingARecordingClearsTheShortcut) {
     EXPECT_EQ(registered(Shortcut::startStopTimer), nullptr);
 }
 
-TEST_F(PreferencesShortcuts, AModifierAloneEndsTheRecordingWithoutAShortcut) {
+// One key of a keyboard as the X server reports it: its press, with the modifiers held before it, and later its
+// release, with those held while it went down.
+struct Stroke {
+    Qt::Key key;
+    quint32 keyCode;
+    Qt::KeyboardModifiers before;
+    Qt::KeyboardModifiers held;
+    const char *text;
+};
+
+// The strokes pressed one after another, then let go in the other order.
+void type(QWidget *window, const QList<Stroke> &strokes) {
+    for (const Stroke &stroke : strokes) {
+        pressKey(window, stroke.key, stroke.before, stroke.keyCode, QString::fromLatin1(stroke.text));
+    }
+    for (auto stroke = strokes.crbegin(); stroke != strokes.crend(); ++stroke) {
+        QKeyEvent release(QEvent::KeyRelease, stroke->key, stroke->held, stroke->keyCode, 0, 0,
+                          QString::fromLatin1(stroke->text));
+        QApplication::sendEvent(window, &release);
+    }
+}
+
+const Stroke ctrl{Qt::Key_Control, 37, Qt::NoModifier, Qt::ControlModifier, ""};
+const Stroke altAfterCtrl{Qt::Key_Alt, 64, Qt::ControlModifier, ctrlAlt, ""};
+const Stroke escape{Qt::Key_Escape, 9, Qt::NoModifier, Qt::NoModifier, "\x1b"};
+
+// Held modifiers go on listening; the first other key is the shortcut, with the modifiers held as it went down.
+TEST_F(PreferencesShortcuts, ModifiersPressedFirstAreHeldForTheKeyThatFollows) {
+    const struct {
+        const char *name;
+        QList<Stroke> strokes;
+        quint32 keyCode;
+        const char *text;
+        std::uint16_t mask;
+    } cases[] = {
+        {"Ctrl, Alt, T",
+         {ctrl, altAfterCtrl, {Qt::Key_T, tKey, ctrlAlt, ctrlAlt, "\x14"}},
+         tKey,
+         "Ctrl+Alt+T",
+         ctrlAltMask},
+        {"Alt, Ctrl, T",
+         {{Qt::Key_Alt, 64, Qt::NoModifier, Qt::AltModifier, ""},
+          {Qt::Key_Control, 37, Qt::AltModifier, ctrlAlt, ""},
+          {Qt::Key_T, tKey, ctrlAlt, ctrlAlt, "\x14"}},
+         tKey,
+         "Ctrl+Alt+T",
+         ctrlAltMask},
+        {"Shift, Super, F5",
+         {{Qt::Key_Shift, 50, Qt::NoModifier, Qt::ShiftModifier, ""},
+          {Qt::Key_Super_L, 133, Qt::ShiftModifier, Qt::ShiftModifier | Qt::MetaModifier, ""},
+          {Qt::Key_F5, 71, Qt::ShiftModifier | Qt::MetaModifier, Qt::ShiftModifier | Qt::MetaModifier, ""}},
+         71,
+         "Super+Shift+F5",
+         GlobalHotKey::shiftMask | GlobalHotKey::mod4Mask},
+    };
     open();
     switchOn(Shortcut::startStopTimer);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        button(Shortcut::startStopTimer)->click();
+        ASSERT_TRUE(shortcuts().isListening(Shortcut::startStopTimer));
+        // The modifiers alone: still listening, nothing stored.
+        pressKey(preferencesWindow(), row.strokes[0].key, row.strokes[0].before, row.strokes[0].keyCode);
+        EXPECT_TRUE(shortcuts().isListening(Shortcut::startStopTimer));
+        EXPECT_FALSE(stored(Shortcut::startStopTimer));
+        type(preferencesWindow(), row.strokes.mid(1));
+        EXPECT_FALSE(shortcuts().isListening(Shortcut::startStopTimer));
+        const std::optional<GlobalKeybindPreferences> keybind = stored(Shortcut::startStopTimer);
+        ASSERT_TRUE(keybind);
+        EXPECT_EQ(keybind->keyCode, row.keyCode);
+        EXPECT_EQ(button(Shortcut::startStopTimer)->text(), QString::fromLatin1(row.text));
+        ASSERT_NE(registered(Shortcut::startStopTimer), nullptr);
+        EXPECT_EQ(registered(Shortcut::startStopTimer)->keyCode(), row.keyCode);
+        EXPECT_EQ(registered(Shortcut::startStopTimer)->modifiers(), row.mask);
+    }
+}
+
+// Escape, even after a modifier, ends the recording and gives back the shortcut the row had, registered again;
+// a row that had none stays without.
+TEST_F(PreferencesShortcuts, EscapeCancelsTheRecordingAndKeepsTheShortcutBefore) {
+    open();
+    switchOn(Shortcut::showHideApp);
+    button(Shortcut::showHideApp)->click();
+    type(preferencesWindow(), {escape});
+    EXPECT_FALSE(shortcuts().isListening(Shortcut::showHideApp));
+    EXPECT_FALSE(stored(Shortcut::showHideApp));
+    EXPECT_EQ(button(Shortcut::showHideApp)->text(), QStringLiteral("Set shortcut"));
+    EXPECT_EQ(registered(Shortcut::showHideApp), nullptr);
+
+    record(Shortcut::startStopTimer, Qt::Key_T, tKey);
     button(Shortcut::startStopTimer)->click();
-    const qsizetype requests = hotKeyRequests.size();
-    pressKey(preferencesWindow(), Qt::Key_Shift, Qt::ShiftModifier, 50);
+    EXPECT_EQ(registered(Shortcut::startStopTimer), nullptr);
+    pressKey(preferencesWindow(), ctrl.key, ctrl.before, ctrl.keyCode);
+    type(preferencesWindow(), {escape});
     EXPECT_FALSE(shortcuts().isListening(Shortcut::startStopTimer));
-    EXPECT_FALSE(stored(Shortcut::startStopTimer));
-    EXPECT_EQ(button(Shortcut::startStopTimer)->text(), QStringLiteral("Set shortcut"));
-    EXPECT_EQ(hotKeyRequests.size(), requests);
+    const std::optional<GlobalKeybindPreferences> keybind = stored(Shortcut::startStopTimer);
+    ASSERT_TRUE(keybind);
+    EXPECT_EQ(keybind->keyCode, tKey);
+    EXPECT_EQ(button(Shortcut::startStopTimer)->text(), QStringLiteral("Ctrl+Alt+T"));
+    ASSERT_NE(registered(Shortcut::startStopTimer), nullptr);
+    EXPECT_EQ(registered(Shortcut::startStopTimer)->modifiers(), ctrlAltMask);
+    // The next key press is no recording.
+    pressKey(preferencesWindow(), Qt::Key_H, Qt::NoModifier, hKey, QStringLiteral("h"));
+    EXPECT_EQ(stored(Shortcut::startStopTimer)->keyCode, tKey);
 }
 
 TEST_F(PreferencesShortcuts, BothRowsListeningTheStartStopRowTakesTheFirstKey) {

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <utility>
+
 namespace hv {
 
 namespace {
@@ -51,6 +53,29 @@ void setSwitchValue(Shortcut shortcut, bool on) {
         AppSharedData::setStartStopTimerGlobalShortcut(on);
     } else {
         AppSharedData::setShowHideAppGlobalShortcut(on);
+    }
+}
+
+// Keys that only change what another key means: held while the combination is pressed, they are no shortcut of
+// their own.
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -107,10 +132,12 @@ void PreferencesGeneralShortcutSection::buttonPressed(Row &row) {
     if (row.listening) {
         row.text = storedText(row.shortcut);
         row.listening = false;
+        row.before.reset();
     } else {
         if (AppDelegate *delegate = AppDelegate::shared()) {
             delegate->releaseHotKey(row.shortcut);
         }
+        row.before = storedKeybind(row.shortcut);
         storeKeybind(row.shortcut, std::nullopt);
         row.text.reset();
         row.listening = true;
@@ -131,14 +158,30 @@ void PreferencesGeneralShortcutSection::keyDown(const Notification &notification
     }
     for (Row &row : m_rows) {
         if (row.listening) {
-            record(row, *event);
+            if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+                cancelRecording(row);
+            } else if (!isModifierKey(event->key())) {
+                record(row, *event);
+            }
             return;
         }
     }
 }
 
+void PreferencesGeneralShortcutSection::cancelRecording(Row &row) {
+    row.listening = false;
+    const std::optional<GlobalKeybindPreferences> before = std::exchange(row.before, std::nullopt);
+    storeKeybind(row.shortcut, before);
+    row.text = before ? std::optional(before->description()) : std::nullopt;
+    if (AppDelegate *delegate = AppDelegate::shared(); delegate && before && row.enabled) {
+        delegate->registerHotKey(row.shortcut, *before);
+    }
+    showRow(row);
+}
+
 void PreferencesGeneralShortcutSection::record(Row &row, const QKeyEvent &event) {
     row.listening = false;
+    row.before.reset();
     const std::optional<GlobalKeybindPreferences> keybind = GlobalKeybindPreferences::fromEvent(event);
     if (keybind) {
         storeKeybind(row.shortcut, keybind);

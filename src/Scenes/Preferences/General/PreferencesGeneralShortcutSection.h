@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/GlobalKeybindPreferences.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 
@@ -17,9 +18,11 @@ namespace hv {
 struct Notification;
 
 // The two system-wide shortcuts of the General tab, each a row with a recorder button and a switch. Pressing the
-// button of an idle row releases the row's hot key, forgets its recorded key and listens; the next key press the
-// preferences window forwards is recorded for the first listening row (start/stop before show/hide), stored, shown
-// and registered. Pressing the button of a listening row ends it without a shortcut, which is how one is cleared.
+// button of an idle row releases the row's hot key, forgets its recorded key and listens; the key presses the
+// preferences window forwards are recorded for the first listening row (start/stop before show/hide): a modifier
+// alone goes on listening, and the first other key is taken with the modifiers held then, stored, shown and
+// registered. Escape ends the recording and gives the row back the shortcut it had. Pressing the button of a
+// listening row ends it without a shortcut, which is how one is cleared.
 // The switch stores its preference, whose setter has the application register or release the shortcut; a row
 // whose switch is off registers nothing, so a recording made while off acts once the switch is turned on.
 class PreferencesGeneralShortcutSection final : public GroupBoxSection {
@@ -40,6 +43,8 @@ private:
         bool enabled = false;
         std::optional<QString> text;
         bool listening = false;
+        // What the row held when the recording began, for an Escape to give back.
+        std::optional<GlobalKeybindPreferences> before;
         QPushButton *button = nullptr;
         QAbstractButton *toggle = nullptr;
     };
@@ -51,6 +56,7 @@ private:
     void switchChanged(Row &row, bool on);
     void keyDown(const Notification &notification);
     void record(Row &row, const QKeyEvent &event);
+    void cancelRecording(Row &row);
     void showRow(Row &row);
 
     std::array<Row, 2> m_rows{Row(Shortcut::startStopTimer), Row(Shortcut::showHideApp)};
