@@ -13,6 +13,7 @@
 #include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
 #include "Scenes/Autotracker/HoverableBox.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PopoverPlacement.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -159,13 +160,8 @@ void AutotrackerViewController::showTimelinePopover(TimelineItemView *box) {
     m_timelinePopover->itemTime()->setText(m_timelinePopover->autotrackerItemDuration);
     m_timelinePopover->adjustSize();
     const QRect target(box->mapToGlobal(QPoint(0, 0)), box->size());
-    QPoint at(target.center().x() - m_timelinePopover->width() / 2, target.top() - m_timelinePopover->height() - 4);
-    if (const QScreen *screen = box->screen()) {
-        const QRect available = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), available.left(),
-                           std::max(available.left(), available.right() - m_timelinePopover->width())));
-    }
-    m_timelinePopover->move(at);
+    m_timelinePopover->move(
+        placePopover(target, m_timelinePopover->size(), Qt::TopEdge, availableGeometryAt(target), 4).frame.topLeft());
     m_timelinePopover->show();
     m_timelinePopover->raise();
 }

@@ -4,6 +4,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/_Components/PopoverPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -133,17 +134,9 @@ QWidget *TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverE
         },
         window());
     popover->adjustSize();
-    // Beside the anchor on its trailing side, or on its leading side where the screen ends.
-    QPoint position(anchor.right() + 8, anchor.center().y() - popover->height() / 2);
-    if (const QScreen *screen = QGuiApplication::screenAt(anchor.center())) {
-        const QRect available = screen->availableGeometry();
-        if (position.x() + popover->width() > available.right()) {
-            position.setX(anchor.left() - popover->width() - 8);
-        }
-        position.setY(std::clamp(position.y(), available.top(),
-                                 std::max(available.top(), available.bottom() - popover->height())));
-    }
-    popover->move(position);
+    // Beside the anchor on its trailing side, or on its leading side where the screen ends; within the screen at
+    // whatever size the editor grows to once it shows.
+    keepPlacedBeside(popover, anchor, Qt::RightEdge, 8);
     popover->show();
     return popover;
 }

@@ -1,5 +1,7 @@
 #include "Scenes/_Components/HourvaneDropdown.h"
 
+#include "Scenes/_Components/PopoverPlacement.h"
+
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextView.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
@@ -139,12 +141,10 @@ void HourvaneDropdown::placePopover() {
     }
     const int width = p->width();
     const int height = m_controller->sizeHint().height() + 2 * HourvaneDropdownPopover::border;
-    QPoint origin = p->mapToGlobal(QPoint(0, p->height() + 2));
-    if (const QScreen *screen = p->screen()) {
-        const QRect room = screen->availableGeometry();
-        origin.setX(std::clamp(origin.x(), room.left(), std::max(room.left(), room.right() + 1 - width)));
-    }
-    m_popover->setGeometry(QRect(origin, QSize(width, height)));
+    // Under its field, or over it where the screen ends below.
+    const QRect anchor(p->mapToGlobal(QPoint(0, 0)), p->size());
+    m_popover->setGeometry(
+        hv::placePopover(anchor, QSize(width, height), Qt::BottomEdge, availableGeometryAt(anchor), 2).frame);
 }
 
 void HourvaneDropdown::open() {

@@ -1,6 +1,7 @@
 #include "Scenes/_Components/InfoPopover.h"
 
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PopoverPlacement.h"
 #include "Scenes/_Components/TranslucentWindow.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace hv {
 
@@ -24,14 +26,25 @@ struct PopoverOutline {
     QPainterPath arrow;
 };
 
-PopoverOutline popoverOutline(const QRect &rect, Qt::Edge edge) {
+// The arrow stands at the given point along its edge (none: the middle), kept clear of the rounded corners.
+PopoverOutline popoverOutline(const QRect &rect, Qt::Edge edge, std::optional<int> arrowAt = std::nullopt) {
     const int d = PopoverFrame::arrowDepth;
     const QRectF body = QRectF(rect).adjusted(edge == Qt::RightEdge ? d : 0.5, edge == Qt::BottomEdge ? d : 0.5,
                                               edge == Qt::LeftEdge ? -d : -0.5, edge == Qt::TopEdge ? -d : -0.5);
     QPainterPath shape;
     shape.addRoundedRect(body, radius, radius);
     QPainterPath arrow;
-    const QPointF c = body.center();
+    QPointF c = body.center();
+    if (arrowAt) {
+        const qreal clear = radius + arrowHalfWidth;
+        if (edge == Qt::LeftEdge || edge == Qt::RightEdge) {
+            c.setY(
+                std::clamp(qreal(*arrowAt), body.top() + clear, std::max(body.top() + clear, body.bottom() - clear)));
+        } else {
+            c.setX(
+                std::clamp(qreal(*arrowAt), body.left() + clear, std::max(body.left() + clear, body.right() - clear)));
+        }
+    }
     switch (edge) {
     case Qt::RightEdge:
         arrow.moveTo(body.left() + 1, c.y() - arrowHalfWidth);
@@ -69,6 +82,14 @@ PopoverFrame::PopoverFrame(QWidget *content) : QWidget(nullptr, Qt::Popup | Qt::
 }
 
 void PopoverFrame::showRelativeTo(QWidget *anchor, Qt::Edge edge) {
+    m_anchor = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    setEdge(edge);
+    place();
+    show();
+    raise();
+}
+
+void PopoverFrame::setEdge(Qt::Edge edge) {
     m_edge = edge;
     const int d = arrowDepth;
     layout()->setContentsMargins(edge == Qt::RightEdge ? d : 0, edge == Qt::BottomEdge ? d : 0,
@@ -76,31 +97,32 @@ void PopoverFrame::showRelativeTo(QWidget *anchor, Qt::Edge edge) {
     adjustSize();
     // The arrow may have moved to another edge without the size changing.
     fitOutline();
-    const QRect target(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QPoint at;
-    switch (edge) {
-    case Qt::RightEdge:
-        at = QPoint(target.right() + 1, target.center().y() - height() / 2);
-        break;
-    case Qt::LeftEdge:
-        at = QPoint(target.left() - width(), target.center().y() - height() / 2);
-        break;
-    case Qt::TopEdge:
-        at = QPoint(target.center().x() - width() / 2, target.top() - height());
-        break;
-    case Qt::BottomEdge:
-        at = QPoint(target.center().x() - width() / 2, target.bottom() + 1);
-        break;
+}
+
+// Beside the anchor within the screen, on the other side where the asked one has no room; the arrow points at the
+// anchor wherever the popover had to move along it.
+void PopoverFrame::place() {
+    if (m_placing || !m_anchor.isValid()) {
+        return;
     }
-    move(at);
-    show();
-    raise();
+    m_placing = true;
+    const PopoverPlacement placed = placePopover(m_anchor, size(), m_edge, availableGeometryAt(m_anchor));
+    if (placed.side != m_edge) {
+        setEdge(placed.side);
+    }
+    const QRect frame = placePopover(m_anchor, size(), m_edge, availableGeometryAt(m_anchor)).frame;
+    const bool alongY = m_edge == Qt::LeftEdge || m_edge == Qt::RightEdge;
+    m_arrowAt = alongY ? m_anchor.center().y() - frame.top() : m_anchor.center().x() - frame.left();
+    move(frame.topLeft());
+    fitOutline();
+    update();
+    m_placing = false;
 }
 
 void PopoverFrame::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const PopoverOutline outline = popoverOutline(rect(), m_edge);
+    const PopoverOutline outline = popoverOutline(rect(), m_edge, m_arrowAt);
     painter.fillPath(outline.shape, controlTheme::popoverBackground());
     painter.fillPath(outline.arrow, controlTheme::popoverBackground());
     painter.setPen(QPen(controlTheme::popoverBorder(), 1));
@@ -110,10 +132,14 @@ void PopoverFrame::paintEvent(QPaintEvent *) {
 void PopoverFrame::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     fitOutline();
+    // Content that grows while shown (another month, a longer list) keeps the popover on the screen.
+    if (isVisible()) {
+        place();
+    }
 }
 
 void PopoverFrame::fitOutline() {
-    const PopoverOutline outline = popoverOutline(rect(), m_edge);
+    const PopoverOutline outline = popoverOutline(rect(), m_edge, m_arrowAt);
     fitToOutline(this, outline.shape.united(outline.arrow));
 }
 

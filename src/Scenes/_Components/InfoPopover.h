@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace hv {
@@ -17,8 +19,10 @@ public:
 
     explicit PopoverFrame(QWidget *content);
 
-    // Shows the popover beside the anchor, on the anchor's given edge, its arrow at the middle of that edge.
+    // Shows the popover beside the anchor, on the anchor's given edge, or on the opposite one where the screen has
+    // no room on the given one; moved along the edge as far as the screen needs, its arrow pointing at the anchor.
     void showRelativeTo(QWidget *anchor, Qt::Edge edge);
+    Qt::Edge edge() const { return m_edge; }
     bool isShown() const { return isVisible(); }
 
 signals:
@@ -31,9 +35,16 @@ protected:
 
 private:
     void fitOutline();
+    void setEdge(Qt::Edge edge);
+    void place();
 
     QWidget *m_content;
     Qt::Edge m_edge = Qt::BottomEdge;
+    // The anchor's frame on the screen, as it was when the popover was shown.
+    QRect m_anchor;
+    // Where along its edge the arrow points; the middle until placed.
+    std::optional<int> m_arrowAt;
+    bool m_placing = false;
 };
 
 // The content of an info popover: the text on one label, 10 points from every edge, never wider than 400 points.
