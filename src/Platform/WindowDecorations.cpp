@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace hv {
 
@@ -21,6 +22,22 @@ constexpr std::uint32_t decorateAll = 1u << 0;
 constexpr std::uint32_t decorateResizeHandle = 1u << 2;
 // Every decoration but the resize handle, spelt out: not every window manager reads "all but" from decorateAll.
 constexpr std::uint32_t decorationsButHandle = (1u << 1) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6);
+
+xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+bool isMapped(xcb_connection_t *connection, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    return mapped;
+}
 
 } // namespace
 
@@ -56,6 +73,74 @@ void removeResizeHandle(QWindow *window) {
     std::free(stored);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, std::uint32_t(hints.size()),
                         hints.data());
+    xcb_flush(connection);
+}
+
+void setSkipTaskbarAndPager(QWindow *window, bool skip) {
+    const auto x11 = qtX11Connection();
+    const auto *display = std::get_if<X11Connection>(&x11);
+    if (!window || !display || window->winId() == 0) {
+        return;
+    }
+    xcb_connection_t *connection = display->connection;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = internedAtom(connection, "_NET_WM_STATE");
+    const std::array<xcb_atom_t, 2> ours{internedAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                         internedAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state == XCB_ATOM_NONE || ours[0] == XCB_ATOM_NONE || ours[1] == XCB_ATOM_NONE) {
+        return;
+    }
+    if (isMapped(connection, id)) {
+        // The window manager owns the state of a mapped window: it is asked, as by an application (source 1).
+        constexpr std::uint32_t remove = 0;
+        constexpr std::uint32_t add = 1;
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof(message));
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = state;
+        message.data.data32[0] = skip ? add : remove;
+        message.data.data32[1] = ours[0];
+        message.data.data32[2] = ours[1];
+        message.data.data32[3] = 1;
+        xcb_send_event(connection, 0, display->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+    } else {
+        std::vector<xcb_atom_t> atoms;
+        xcb_get_property_reply_t *stored = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        if (stored && stored->format == 32 && stored->type == XCB_ATOM_ATOM) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(stored));
+            atoms.assign(values, values + xcb_get_property_value_length(stored) / 4);
+        }
+        std::free(stored);
+        std::erase_if(atoms, [&](xcb_atom_t atom) { return atom == ours[0] || atom == ours[1]; });
+        if (skip) {
+            atoms.insert(atoms.end(), ours.begin(), ours.end());
+        }
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            std::uint32_t(atoms.size()), atoms.data());
+    }
+    xcb_flush(connection);
+}
+
+void setTransientFor(QWindow *window, QWindow *parent) {
+    const auto x11 = qtX11Connection();
+    const auto *display = std::get_if<X11Connection>(&x11);
+    if (!window || !display || window->winId() == 0) {
+        return;
+    }
+    xcb_connection_t *connection = display->connection;
+    const auto id = xcb_window_t(window->winId());
+    if (parent && parent->winId() != 0) {
+        const auto parentId = xcb_window_t(parent->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &parentId);
+    } else {
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
     xcb_flush(connection);
 }
 

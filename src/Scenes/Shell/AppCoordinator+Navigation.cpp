@@ -8,6 +8,7 @@
 #include "Scenes/Shell/AfterNextPaint.h"
 #include "Scenes/Shell/MainMenuItems.h"
 #include "Scenes/Shell/MainWindow.h"
+#include "Scenes/Shell/MainWindowHints.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
@@ -102,6 +103,9 @@ void MainWindowController::updateMenuItems(DataProvider &provider) {
 void MainWindowController::setAlwaysOnTop(bool onTop) {
     if (m_window) {
         setWindowFlags(m_window, Qt::WindowStaysOnTopHint, onTop);
+        // Kept on top, it would cover the program's own other windows, which stay above it.
+        MainWindowHints::shared().setMainWindow(m_window);
+        MainWindowHints::shared().setKeptOnTop(onTop);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "Scenes/Shell/DockTile.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/Shell/MainWindowHints.h"
 #include "Scenes/Shell/MenuController.h"
 #include "Scenes/Shell/TrayStatusItem.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -297,24 +298,10 @@ void AppDelegate::applyActivationPolicy() {
     setActivationPolicy(AppSharedData::shouldPresentInDock() ? ActivationPolicy::regular : ActivationPolicy::accessory);
 }
 
-// Without a taskbar entry the window is a tool window, which the desktop leaves out of its task bar and window
-// switcher, and the main menu goes; the status item stays.
 void AppDelegate::setActivationPolicy(ActivationPolicy policy) {
-    if (!m_window) {
-        return;
+    if (m_window) {
+        MainWindowHints::shared().setShownInTaskbar(m_window.get(), policy == ActivationPolicy::regular);
     }
-    const bool regular = policy == ActivationPolicy::regular;
-    const Qt::WindowFlags type = regular ? Qt::Window : Qt::Tool;
-    if ((m_window->windowFlags() & Qt::WindowType_Mask) != type) {
-        const bool visible = m_window->isVisible();
-        const QRect frame = m_window->geometry();
-        m_window->setWindowFlags((m_window->windowFlags() & ~Qt::WindowType_Mask) | type);
-        if (visible) {
-            m_window->setGeometry(frame);
-            m_window->show();
-        }
-    }
-    m_window->menuBar()->setVisible(regular);
 }
 
 void AppDelegate::finishBoot() {
