@@ -123,8 +123,12 @@ TEST_F(AutotrackerTimeEntries, AddingOneTickedItemMarksItAfterTheSave) {
     EXPECT_EQ(editor()->header()->subtitleLabel()->isVisible(), false);
     EXPECT_EQ(*view->currentlyOpenItem(), ticked);
     EXPECT_TRUE(events().contains("Add Selected"));
-    const QPoint button = view->addSelectedButton()->mapToGlobal(QPoint(view->addSelectedButton()->width(), 0));
-    EXPECT_GE(view->entryPopover()->x(), button.x());
+    // On the button's trailing side, or on its leading side where the screen has no room there.
+    const QRect button(view->addSelectedButton()->mapToGlobal(QPoint(0, 0)), view->addSelectedButton()->size());
+    const QRect popover = view->entryPopover()->geometry();
+    EXPECT_TRUE(view->entryPopover()->edge() == Qt::RightEdge ? popover.left() > button.right()
+                                                              : popover.right() < button.left())
+        << popover.left() << " " << button.left();
 
     // A second editor does not open while this one is up.
     view->makeTimeEntryClicked(0);

@@ -142,7 +142,7 @@ TEST_F(NetworkView, ExportsTheChosenExchangeOrAllInTheirOrderWhateverTheSearch) 
         SavePanelAnswer answer(one);
         view.exportSelectedAction()->trigger();
         ASSERT_TRUE(spinUntil([&] { return !answer.offered.isEmpty() && !view.document(); }));
-        EXPECT_EQ(answer.offered, QStringList{"hourvane_networking_log_https://api.hourvane.test/api/v1/user?x=1.txt"});
+        EXPECT_EQ(answer.offered, QStringList{"hourvane_networking_log_api.hourvane.test_api_v1_user.txt"});
     }
     EXPECT_EQ(fileBytes(one), developerNetwork::formatItem(chosen).toUtf8());
 
@@ -231,7 +231,7 @@ TEST_F(NetworkView, TheFileDialogOffersTheNameWithoutSlashes) {
     });
     answer.start();
     exportAndWait(view, view.item());
-    EXPECT_EQ(offeredName, "hourvane_networking_log_http:__feed.other.test_ws_Path.txt");
+    EXPECT_EQ(offeredName, "hourvane_networking_log_feed.other.test_ws_Path.txt");
     EXPECT_EQ(filters, QStringList{"Plain Text (*.txt)"});
     EXPECT_EQ(fileBytes(path), developerNetwork::formatItem(*view.item()).toUtf8());
 }
