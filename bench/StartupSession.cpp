@@ -53,7 +53,7 @@ QString addHistory(test::StandInService &service, int count, bool running) {
         fail(QStringLiteral("The demo account has no workspace."));
     }
     const QString workspaceId = service.account.workspaces.first().id();
-    QList<test::StoredTimeEntry> &entries = service.model().timeEntries.entries;
+    test::StoredTimeEntries &entries = service.model().timeEntries.entries;
     QList<test::StoredTimeEntry> patterns;
     for (const test::StoredTimeEntry &entry : std::as_const(entries)) {
         if (entry.workspaceId == workspaceId) {

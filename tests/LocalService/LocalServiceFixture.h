@@ -21,6 +21,8 @@ namespace hv::test {
 struct RawAnswer {
     int status = 0;
     QByteArray body;
+    // Where a redirect leads; redirects are not followed.
+    QByteArray location = {};
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
 
@@ -36,6 +38,10 @@ protected:
                 [this](const QString &email, const QString &code) {
                     codes.append({email, code});
                 },
+            .feedbackReceived =
+                [this](const QJsonObject &sent, const QString &platform, const QString &category) {
+                    feedback.append({sent, platform, category});
+                },
         });
     }
 
@@ -46,14 +52,21 @@ protected:
 
     RawAnswer send(const QByteArray &method, const QString &path, const QByteArray &body = {},
                    const QList<std::pair<QByteArray, QByteArray>> &headers = {}) {
-        QNetworkRequest request(QUrl(service->frontendURL() + path));
+        return sendTo(method, QUrl(service->frontendURL() + path), body, headers);
+    }
+
+    RawAnswer sendTo(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
+                     const QList<std::pair<QByteArray, QByteArray>> &headers = {}) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
         for (const auto &[name, value] : headers) {
             request.setRawHeader(name, value);
         }
         QNetworkReply *reply = network.sendCustomRequest(request, method, body);
         EXPECT_TRUE(spinUntil([reply] { return reply->isFinished(); }));
-        RawAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        RawAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+                         reply->rawHeader("Location")};
         reply->deleteLater();
         return answer;
     }
@@ -64,6 +77,12 @@ protected:
 
     QTemporaryDir folder;
     QList<std::pair<QString, QString>> codes;
+    struct ReceivedFeedback {
+        QJsonObject sent;
+        QString platform;
+        QString category;
+    };
+    QList<ReceivedFeedback> feedback;
     QNetworkAccessManager network;
     std::unique_ptr<local::LocalService> service = start();
 };

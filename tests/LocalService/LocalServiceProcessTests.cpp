@@ -161,23 +161,29 @@ TEST_F(LocalServiceSession, TheClientSignsInByCodeAndBootsIntoTheSeededEntriesWh
     EXPECT_TRUE(ids.contains(entryId));
 }
 
-// scripts/run starts the service without a port at every run: the next start serves on the port of the last, so the
-// addresses and the session a client stored still hold; a port taken meanwhile is replaced, and the terminal says so.
-TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortAndTheStoredSessionHolds) {
+// scripts/run starts the service without a port at every run: the next start serves on the ports of the last (the
+// service's and its change feed's), so the addresses and the session a client stored still hold, and a client that
+// runs meanwhile finds its feed again; a port taken meanwhile is replaced, and the terminal says so.
+TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortsAndTheStoredSessionHolds) {
     const QString data = home.filePath(QStringLiteral("service"));
     const QString serving = QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)");
+    const QString feeding = QStringLiteral("Change feed: (ws://127\\.0\\.0\\.1:\\d+)");
     QString url;
+    QString feed;
     NetworkSettings stored;
     AuthInfo credentials{QString(), QString(), QString()};
     {
         LocalServiceProgram program(data, std::nullopt);
         url = program.awaitLine(serving);
         ASSERT_FALSE(url.isEmpty()) << program.output().toStdString();
+        feed = program.awaitLine(feeding);
+        ASSERT_FALSE(feed.isEmpty()) << program.output().toStdString();
         qputenv("HOURVANE_FRONTEND_URL", url.toUtf8());
         qputenv("HOURVANE_REQUEST_SIGNING_KEY_FILE",
                 program.awaitLine(QStringLiteral("Request-signing key: (\\S+)")).toUtf8());
         ASSERT_NO_FATAL_FAILURE(signInAndBoot(program));
         stored = provider->networkManager()->settings();
+        EXPECT_TRUE(stored.websocketURL.startsWith(feed)) << stored.websocketURL.toStdString();
         credentials = provider->authInfo();
         provider.reset();
         EXPECT_EQ(program.stop(), 0);
@@ -186,6 +192,7 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortAndTheStoredSessionH
     {
         LocalServiceProgram restarted(data, std::nullopt);
         ASSERT_EQ(restarted.awaitLine(serving), url) << restarted.output().toStdString();
+        EXPECT_EQ(restarted.awaitLine(feeding), feed) << restarted.output().toStdString();
         // The restore's client: the stored addresses and the stored token, no new sign-in.
         NetworkManager client{std::optional<NetworkSettings>(stored)};
         client.setReachability(&reachability);
@@ -195,10 +202,16 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortAndTheStoredSessionH
 
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, quint16(QUrl(url).port())));
+    QTcpServer feedHolder;
+    ASSERT_TRUE(feedHolder.listen(QHostAddress::LocalHost, quint16(QUrl(feed).port())));
     LocalServiceProgram moved(data, std::nullopt);
     const QString elsewhere = moved.awaitLine(serving);
     EXPECT_FALSE(elsewhere.isEmpty() || elsewhere == url) << moved.output().toStdString();
+    const QString feedElsewhere = moved.awaitLine(feeding);
+    EXPECT_FALSE(feedElsewhere.isEmpty() || feedElsewhere == feed) << moved.output().toStdString();
     EXPECT_TRUE(moved.output().contains(QStringLiteral("in use; serving on a new port")))
+        << moved.output().toStdString();
+    EXPECT_TRUE(moved.output().contains(QStringLiteral("in use; the feed takes a new port")))
         << moved.output().toStdString();
 }
 

@@ -1,7 +1,11 @@
 #include "LocalService/LocalServiceFixture.h"
 
+#include "CompanySignIn.h"
 #include "DemoAccount.h"
 #include "ModelRecords.h"
+#include "Models/FeedbackOptions.h"
+#include "Models/TimeEntryAutocomplete.h"
+#include "Networking/LoginSettings.h"
 
 #include "stand-in/StandInModel.h"
 
@@ -10,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
+#include <QUrlQuery>
 #include <QWebSocket>
 
 namespace hv::test {
@@ -94,7 +99,7 @@ TEST_F(LocalServiceTest, TheFirstStartSeedsTheDemoAccountInTwoWorkspacesAndAPart
 }
 
 TEST_F(LocalServiceTest, TheSeededEntriesCoverSeveralWeeksOfWorkingDaysAndAllEnded) {
-    const QList<StoredTimeEntry> &entries = service->service().model().timeEntries.entries;
+    const StoredTimeEntries &entries = service->service().model().timeEntries.entries;
     ASSERT_GE(entries.size(), 100);
     const QTimeZone zone("Europe/Berlin");
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -294,6 +299,274 @@ TEST_F(LocalServiceTest, TheFeedTellsOtherClientsOfAChangeWithTheConnectionThatM
     send("POST", QStringLiteral("/write/v1/workspaces/ws-studio/tags"), R"({"name":""})", {{"X-Auth-Token", auth}});
     spinFor(200);
     EXPECT_EQ(received.size(), 1);
+}
+
+TEST_F(LocalServiceTest, TheFeedbackFormGetsItsOptionsAndWhatItSendsGoesToTheOutputWithItsLabels) {
+    const QByteArray auth = token();
+    const RawAnswer options = send("GET", QStringLiteral("/api/v1/feedback"), {}, {{"X-Auth-Token", auth}});
+    ASSERT_EQ(options.status, 200) << options.body.toStdString();
+    const FeedbackOptions offered = FeedbackOptions::fromJson(options.json());
+    // The form chooses the desktop platform by this key by itself.
+    EXPECT_TRUE(std::any_of(offered.platformOptions.cbegin(), offered.platformOptions.cend(), [](const auto &option) {
+        return option.localizationKey == QStringLiteral("feedback.platform.desktop.mac.app");
+    }));
+    ASSERT_FALSE(offered.categoryOptions.isEmpty());
+    EXPECT_TRUE(feedback.isEmpty());
+
+    const QJsonObject sent{{"platformLocalizationKey", "feedback.platform.desktop.mac.app"},
+                           {"categoryLocalizationKey", offered.categoryOptions.last().localizationKey},
+                           {"feedback", "The timer stops\nwhen the lid closes"},
+                           {"productResearch", true}};
+    const RawAnswer answer = send("POST", QStringLiteral("/write/v1/feedback"), QJsonDocument(sent).toJson(),
+                                  {{"X-Auth-Token", auth}, {"Accept-Language", "de"}});
+    ASSERT_EQ(answer.status / 100, 2) << answer.body.toStdString();
+    ASSERT_EQ(feedback.size(), 1);
+    EXPECT_EQ(feedback.first().platform, QStringLiteral("Desktop app"));
+    EXPECT_EQ(feedback.first().category, offered.categoryOptions.last().label);
+    EXPECT_EQ(feedback.first().sent.value(QStringLiteral("feedback")), sent.value(QStringLiteral("feedback")));
+    EXPECT_EQ(feedback.first().sent.value(QStringLiteral("language")).toString(), QStringLiteral("de"));
+
+    send("GET", QStringLiteral("/api/v1/feedback"), {}, {{"X-Auth-Token", auth}});
+    EXPECT_EQ(feedback.size(), 1) << "each feedback is reported once";
+}
+
+QByteArray formOf(const QList<std::pair<QString, QString>> &fields) {
+    QByteArrayList pairs;
+    for (const auto &[name, value] : fields) {
+        pairs.append(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+    }
+    return pairs.join('&');
+}
+
+const QList<std::pair<QByteArray, QByteArray>> formHeaders{{"Content-Type", "application/x-www-form-urlencoded"}};
+
+TEST_F(LocalServiceTest, SecureOperationsSignsInThroughTheCompanyPageThatItsFrontEndNames) {
+    const QString other = service->service().otherFrontendURL();
+    const RawAnswer own = send("GET", QStringLiteral("/api/v1/system-settings/login-settings"));
+    ASSERT_EQ(own.status, 200);
+    EXPECT_TRUE(LoginSettings::fromJson(own.json()).preferences.isEmpty()) << "the demo organisation signs in by code";
+
+    const RawAnswer answered = sendTo("GET", QUrl(other + QStringLiteral("/api/v1/system-settings/login-settings")));
+    ASSERT_EQ(answered.status, 200);
+    const LoginSettings settings = LoginSettings::fromJson(answered.json());
+    ASSERT_EQ(settings.preferences, QList{LoginConfiguration::Identifier::saml2});
+    ASSERT_TRUE(settings.saml2 && settings.saml2->loginUrl && settings.saml2->samlRequest);
+    const QUrl loginUrl(*settings.saml2->loginUrl);
+    EXPECT_EQ(loginUrl.host(), QStringLiteral("127.0.0.1"));
+
+    // The web sign-in window posts the request, as the client's SAML sign-in does, and the user presses the button.
+    const RawAnswer page = sendTo("POST", loginUrl,
+                                  formOf({{"SAMLRequest", *settings.saml2->samlRequest},
+                                          {"RelayState", R"({"location":"com.norvo.hourvane://oauth"})"}}),
+                                  formHeaders);
+    ASSERT_EQ(page.status, 200) << page.body.toStdString();
+    EXPECT_TRUE(page.body.contains("Demo User")) << page.body.toStdString();
+    const auto button =
+        QRegularExpression(QStringLiteral(R"re(action="([^"]+)".*name="attempt" value="([0-9a-f]+)")re"))
+            .match(QString::fromUtf8(page.body));
+    ASSERT_TRUE(button.hasMatch()) << page.body.toStdString();
+    const QUrl approve = loginUrl.resolved(QUrl(button.captured(1)));
+    const QByteArray attempt = "attempt=" + button.captured(2).toLatin1();
+    const RawAnswer approved = sendTo("POST", approve, attempt, formHeaders);
+    ASSERT_EQ(approved.status, 302) << approved.body.toStdString();
+    const QUrl redirect(QString::fromLatin1(approved.location));
+    EXPECT_EQ(redirect.scheme() + QStringLiteral("://") + redirect.host(),
+              QString::fromLatin1(local::CompanySignIn::applicationAddress));
+
+    // The client refreshes the token it received at the workspace's front end.
+    const QString refreshToken = QUrlQuery(redirect).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    const RawAnswer refreshed = sendTo("POST", QUrl(other + QStringLiteral("/write/v1/auth/token/refresh")),
+                                       QJsonDocument(QJsonObject{{"refreshToken", refreshToken}}).toJson());
+    ASSERT_EQ(refreshed.status, 200) << refreshed.body.toStdString();
+    EXPECT_EQ(refreshed.json().value(QStringLiteral("email")).toString(), QString::fromLatin1(local::demoEmail));
+
+    // What did not come from a page the service showed signs nobody in.
+    const struct {
+        const char *what;
+        QUrl url;
+        QByteArray form;
+    } refused[] = {
+        {"the same attempt again", approve, attempt},
+        {"an attempt never shown", approve, "attempt=00112233445566778899aabbccddeeff"},
+        {"no attempt", approve, {}},
+        {"a request of another service", loginUrl, formOf({{"SAMLRequest", QByteArray("<other/>").toBase64()}})},
+    };
+    for (const auto &each : refused) {
+        const RawAnswer answer = sendTo("POST", each.url, each.form, formHeaders);
+        EXPECT_EQ(answer.status, 400) << each.what;
+        EXPECT_TRUE(answer.location.isEmpty()) << each.what;
+    }
+}
+
+TEST_F(LocalServiceTest, DescriptionSuggestionsNameTheProjectTaskAndClientTheyWereTrackedOn) {
+    const QByteArray auth = token();
+    const StandInAccountModel &account = service->service().account;
+    for (const QString &path : {QStringLiteral("/api/v1/workspaces/ws-studio/timeEntries/recent?limit=8"),
+                                QStringLiteral("/api/v1/workspaces/ws-studio/timeEntries?searchValue=review")}) {
+        const RawAnswer answer = send("GET", path, {}, {{"X-Auth-Token", auth}});
+        ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+        const QJsonArray suggestions = QJsonDocument::fromJson(answer.body).array();
+        ASSERT_FALSE(suggestions.isEmpty()) << path.toStdString();
+        bool someHaveAClient = false;
+        for (const QJsonValue &value : suggestions) {
+            const TimeEntry::Autocomplete suggestion = TimeEntry::Autocomplete::fromJson(value.toObject());
+            const auto project = std::find_if(account.projects.cbegin(), account.projects.cend(), [&](const auto &p) {
+                return p.value(QStringLiteral("id")).toString() == suggestion.projectId;
+            });
+            ASSERT_NE(project, account.projects.cend()) << path.toStdString();
+            EXPECT_EQ(suggestion.projectName, project->value(QStringLiteral("name")).toString());
+            EXPECT_EQ(suggestion.projectColor, project->value(QStringLiteral("color")).toString());
+            EXPECT_TRUE(suggestion.taskName && !suggestion.taskName->isEmpty());
+            EXPECT_FALSE(suggestion.tags.isEmpty());
+            if (const QJsonValue clientId = project->value(QStringLiteral("clientId")); clientId.isString()) {
+                someHaveAClient = true;
+                EXPECT_EQ(suggestion.clientId, clientId.toString());
+                EXPECT_TRUE(suggestion.clientName && !suggestion.clientName->isEmpty());
+            } else {
+                EXPECT_FALSE(suggestion.clientName);
+            }
+        }
+        EXPECT_TRUE(someHaveAClient) << path.toStdString();
+    }
+}
+
+// The pages of a history, read from the service's ordered view of it: each entry once, newest first, and the
+// totals of each page's days and reporting periods those of all their entries, whatever zone each was tracked in
+// and however the pages cut the days.
+class LocalServiceHistory : public LocalServiceTest {
+protected:
+    QString pagePath(int page, bool aggregated) const {
+        return QStringLiteral("/api/v1/workspaces/ws-studio/timeEntries/user/") +
+               QString::fromLatin1(StandInService::userId) +
+               QStringLiteral("/full?page=%1&timeViewMode=%2")
+                   .arg(page)
+                   .arg(aggregated ? QStringLiteral("AGGREGATED_TIME_VIEW") : QStringLiteral("TIME_SENSITIVE_VIEW"));
+    }
+
+    // Every page until an empty one.
+    QList<QJsonObject> pages(bool aggregated) {
+        QList<QJsonObject> result;
+        const QByteArray auth = token();
+        for (int page = 0; page < 1000; ++page) {
+            const RawAnswer answer = send("GET", pagePath(page, aggregated), {}, {{"X-Auth-Token", auth}});
+            EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+            if (answer.json().value(QStringLiteral("timeEntriesList")).toArray().isEmpty()) {
+                break;
+            }
+            result.append(answer.json());
+        }
+        return result;
+    }
+
+    StoredTimeEntries &entries() { return service->service().model().timeEntries.entries; }
+};
+
+TEST_F(LocalServiceHistory, PagesComeNewestFirstWithTheTotalsOfAllTheirDaysAndPeriods) {
+    TimeEntryData &data = service->service().model().timeEntries;
+    data.pageSize = 7;
+    // Entries around midnight in zones far from UTC, whose days differ from their UTC days.
+    const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-3);
+    int serial = 0;
+    for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Asia/Kathmandu", "UTC"}) {
+        for (int hour = 0; hour < 30; hour += 5) {
+            StoredTimeEntry entry;
+            entry.id = QStringLiteral("zone-%1").arg(++serial);
+            entry.workspaceId = QStringLiteral("ws-studio");
+            entry.userId = QString::fromLatin1(StandInService::userId);
+            entry.start = QDateTime(base.date(), QTime(10, 0), QTimeZone::utc()).addSecs(hour * 3600 + serial * 60);
+            entry.end = entry.start.addSecs(600 + serial);
+            entry.timeZone = QString::fromLatin1(zone);
+            entries().append(entry);
+        }
+    }
+    for (const QString &period :
+         {QStringLiteral("WEEKLY"), QStringLiteral("SEMI_MONTHLY"), QStringLiteral("MONTHLY")}) {
+        data.approvalPeriods.insert(QStringLiteral("ws-studio"), period);
+        for (const bool aggregated : {false, true}) {
+            SCOPED_TRACE((period + (aggregated ? QStringLiteral(" aggregated") : QString())).toStdString());
+            const QList<StoredTimeEntry> all =
+                data.entriesOf(QStringLiteral("ws-studio"), QString::fromLatin1(StandInService::userId));
+            QMap<QString, qint64> dayTotals;
+            QMap<QString, qint64> periodTotals;
+            for (const StoredTimeEntry &entry : all) {
+                const QDate day = entry.start.toTimeZone(QTimeZone(entry.timeZone.toUtf8())).date();
+                const QDate periodStart = period == QStringLiteral("MONTHLY") ? QDate(day.year(), day.month(), 1)
+                                          : period == QStringLiteral("SEMI_MONTHLY")
+                                              ? QDate(day.year(), day.month(), day.day() < 16 ? 1 : 16)
+                                              : day.addDays(1 - day.dayOfWeek());
+                dayTotals[day.toString(Qt::ISODate)] += entry.start.secsTo(*entry.end);
+                periodTotals[periodStart.toString(Qt::ISODate)] += entry.start.secsTo(*entry.end);
+            }
+            const auto duration = [](qint64 seconds) {
+                return QStringLiteral("PT%1H%2M%3S").arg(seconds / 3600).arg(seconds % 3600 / 60).arg(seconds % 60);
+            };
+            QStringList ids;
+            qint64 previous = std::numeric_limits<qint64>::max();
+            for (const QJsonObject &page : pages(aggregated)) {
+                for (const QJsonValue &value : page.value(QStringLiteral("timeEntriesList")).toArray()) {
+                    const QJsonObject entry = value.toObject();
+                    ids.append(entry.value(QStringLiteral("id")).toString());
+                    const QJsonObject interval = entry.value(QStringLiteral("timeInterval")).toObject();
+                    QDateTime start =
+                        QDateTime::fromString(interval.value(QStringLiteral("start")).toString(), Qt::ISODate);
+                    if (aggregated) {
+                        const QDateTime local =
+                            start.toTimeZone(QTimeZone(interval.value(QStringLiteral("timeZone")).toString().toUtf8()));
+                        start = QDateTime(local.date(), local.time(), QTimeZone::utc());
+                    }
+                    EXPECT_LE(start.toMSecsSinceEpoch(), previous) << ids.last().toStdString();
+                    previous = start.toMSecsSinceEpoch();
+                }
+                const QJsonObject days = page.value(QStringLiteral("durationMap")).toObject();
+                for (auto it = days.begin(); it != days.end(); ++it) {
+                    EXPECT_EQ(it.value().toString(), duration(dayTotals.value(it.key()))) << it.key().toStdString();
+                }
+                const QJsonObject periods = page.value(QStringLiteral("periodStatusMap")).toObject();
+                for (auto it = periods.begin(); it != periods.end(); ++it) {
+                    EXPECT_EQ(it.value()[QStringLiteral("total")].toString(), duration(periodTotals.value(it.key())))
+                        << it.key().toStdString();
+                }
+            }
+            EXPECT_EQ(ids.size(), all.size());
+            EXPECT_EQ(QSet<QString>(ids.cbegin(), ids.cend()).size(), all.size());
+        }
+    }
+}
+
+// The order is kept between requests: whatever changes the entries, through a route or in the model, shows at the
+// next page.
+TEST_F(LocalServiceHistory, ThePagesFollowEveryChangeOfTheEntries) {
+    const auto firstId = [this] {
+        const QList<QJsonObject> read = pages(false);
+        return read.isEmpty() ? QString()
+                              : read.first()[QStringLiteral("timeEntriesList")][0][QStringLiteral("id")].toString();
+    };
+    const QString newest = firstId();
+    ASSERT_FALSE(newest.isEmpty());
+
+    StoredTimeEntry added = entries().constLast();
+    added.id = QStringLiteral("added-now");
+    added.workspaceId = QStringLiteral("ws-studio");
+    added.start = QDateTime::currentDateTimeUtc().addSecs(-60);
+    added.end = QDateTime::currentDateTimeUtc();
+    entries().append(added);
+    EXPECT_EQ(firstId(), QStringLiteral("added-now"));
+
+    service->service().model().timeEntries.find(QStringLiteral("ws-studio"), QStringLiteral("added-now"))->deleted =
+        true;
+    EXPECT_EQ(firstId(), newest);
+
+    for (qsizetype i = 0; i < entries().size(); ++i) {
+        if (entries().at(i).id == QStringLiteral("added-now")) {
+            entries()[i].deleted = false;
+            entries()[i].start = entries()[i].start.addYears(-30);
+        }
+    }
+    EXPECT_EQ(firstId(), newest);
+    const QList<QJsonObject> read = pages(false);
+    ASSERT_FALSE(read.isEmpty());
+    const QJsonArray lastPage = read.last()[QStringLiteral("timeEntriesList")].toArray();
+    EXPECT_EQ(lastPage.last()[QStringLiteral("id")].toString(), QStringLiteral("added-now"));
 }
 
 TEST(LocalServiceFeed, EachChangeOfAnEntryHasItsMessage) {

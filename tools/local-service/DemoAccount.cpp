@@ -186,6 +186,22 @@ void seedPartnerOrganization(StandInService &service, const QDateTime &now) {
 
 } // namespace
 
+QJsonObject feedbackOptions() {
+    return QJsonObject{
+        {QStringLiteral("platformOptions"),
+         answers({{QStringLiteral("Desktop app"), QStringLiteral("feedback.platform.desktop.mac.app")},
+                  {QStringLiteral("Web app"), QStringLiteral("feedback.platform.web")},
+                  {QStringLiteral("Mobile app"), QStringLiteral("feedback.platform.mobile")},
+                  {QStringLiteral("Browser extension"), QStringLiteral("feedback.platform.extension")}})},
+        {QStringLiteral("categoryOptions"),
+         answers({{QStringLiteral("Idea or suggestion"), QStringLiteral("feedback.category.idea")},
+                  {QStringLiteral("Something is broken"), QStringLiteral("feedback.category.bug")},
+                  {QStringLiteral("Question"), QStringLiteral("feedback.category.question")},
+                  {QStringLiteral("Praise"), QStringLiteral("feedback.category.praise")},
+                  {QStringLiteral("Something else"), QStringLiteral("feedback.category.other")}})},
+    };
+}
+
 void seedDemoAccount(StandInService &service, const QDateTime &now) {
     StandInAccountModel &account = service.account;
     const QString userId = QString::fromLatin1(StandInService::userId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 
 namespace hv::test {
 class StandInService;
@@ -18,5 +19,8 @@ inline constexpr const char *partnerOrganizationId = "org-partners";
 // organisation on the other front end with a workspace to switch to (which asks the onboarding survey), one
 // locked and one that requires single sign-on.
 void seedDemoAccount(test::StandInService &service, const QDateTime &now);
+
+// The platforms and kinds of feedback the feedback form offers, as the service words them in English.
+QJsonObject feedbackOptions();
 
 } // namespace hv::local

@@ -116,6 +116,10 @@ LocalService::LocalService(Options options)
                             ? m_service->otherFrontendURL()
                             : m_service->frontendURL();
     }
+    // What the service offers rather than what the user made: set at every start, so that a data folder of an
+    // older start offers it too.
+    m_service->account.feedbackOptions = feedbackOptions();
+    m_companySignIn = std::make_unique<CompanySignIn>(*m_service);
     m_saved = recordsOf(*m_service);
     if (!m_restored && !m_file.write(m_saved)) {
         throw std::runtime_error("the data file cannot be written");
@@ -135,7 +139,7 @@ void LocalService::afterRequest() {
     const QList<test::RecordedRequest> requests = m_service->requests();
     m_service->clearRequests();
     m_service->account.analyticsBatches.clear();
-    m_service->account.feedback.clear();
+    reportFeedback();
     m_service->account.uploadedPictures.clear();
     reportNewCodes();
     if (requests.isEmpty() || requests.last().method == "GET") {
@@ -159,6 +163,27 @@ void LocalService::afterRequest() {
         if (const auto message = feedMessage(change, connectionId)) {
             m_service->sendFeedMessage(*message);
         }
+    }
+}
+
+void LocalService::reportFeedback() {
+    QList<QJsonObject> received;
+    received.swap(m_service->account.feedback);
+    if (!m_options.feedbackReceived) {
+        return;
+    }
+    const auto labelOf = [this](const char *list, const QJsonValue &key) {
+        for (const QJsonValue &option : m_service->account.feedbackOptions.value(QLatin1String(list)).toArray()) {
+            if (option[QLatin1String("localizationKey")] == key) {
+                return option[QLatin1String("label")].toString();
+            }
+        }
+        return key.toString();
+    };
+    for (const QJsonObject &feedback : std::as_const(received)) {
+        m_options.feedbackReceived(
+            feedback, labelOf("platformOptions", feedback.value(QLatin1String("platformLocalizationKey"))),
+            labelOf("categoryOptions", feedback.value(QLatin1String("categoryLocalizationKey"))));
     }
 }
 

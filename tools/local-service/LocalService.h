@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompanySignIn.h"
 #include "ModelRecords.h"
 #include "RecordFile.h"
 
@@ -18,8 +19,8 @@ class StandInService;
 namespace hv::local {
 
 // The stand-in service as a program: its data kept in a record file, seeded with the demo account on first
-// start; the change feed told of every change a request made; each new sign-in code handed to the program's
-// output alone.
+// start; the change feed told of every change a request made; each new sign-in code and each feedback handed to
+// the program's output alone; the partner organisation's company sign-in served on its second front end.
 class LocalService : public QObject {
     Q_OBJECT
 
@@ -35,6 +36,10 @@ public:
         std::function<void(const QString &, const QString &)> codeIssued;
         // The change feed's port; 0: one of the system's choosing.
         quint16 feedPort = 0;
+        // Where each feedback that the feedback form sends goes, as the service received it (with its
+        // "language"), and the labels of its platform and category.
+        std::function<void(const QJsonObject &feedback, const QString &platform, const QString &category)>
+            feedbackReceived = {};
     };
 
     // Throws std::runtime_error when the data file cannot be opened or written.
@@ -43,6 +48,7 @@ public:
 
     test::StandInService &service() { return *m_service; }
     QString frontendURL() const;
+    const CompanySignIn &companySignIn() const { return *m_companySignIn; }
     // Whether the records were read from the file rather than seeded now.
     bool wasRestored() const { return m_restored; }
 
@@ -52,9 +58,11 @@ public:
 private:
     void afterRequest();
     void reportNewCodes();
+    void reportFeedback();
 
     Options m_options;
     std::unique_ptr<test::StandInService> m_service;
+    std::unique_ptr<CompanySignIn> m_companySignIn;
     RecordFile m_file;
     ModelRecords m_saved;
     QMap<QString, test::StandInAccountModel::SignInCode> m_reportedCodes;

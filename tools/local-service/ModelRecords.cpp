@@ -408,7 +408,7 @@ ModelRecords recordsOf(test::StandInService &service) {
         notices.last().body.insert(QLatin1String("items"), items);
     }
     records.insert(QStringLiteral("notifications"), notices);
-    records.insert(QStringLiteral("timeEntry"), listRecords(entries.entries, timeEntryJson));
+    records.insert(QStringLiteral("timeEntry"), listRecords(entries.entries.list(), timeEntryJson));
     records.insert(QStringLiteral("screenshot"), listRecords(entries.screenshots, screenshotJson));
     records.insert(QStringLiteral("setting"), settingRecords(service));
     return records;

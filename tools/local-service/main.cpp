@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -56,6 +57,31 @@ void keepPort(const QString &file, quint16 port) {
     }
 }
 
+// Text from a client, without the control characters that would drive the terminal instead of being shown.
+QString printable(QString text) {
+    for (QChar &character : text) {
+        if (character.category() == QChar::Other_Control && character != u'\t') {
+            character = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
+// Each feedback as the person who sent it would read it back.
+void printFeedback(const QJsonObject &feedback, const QString &platform, const QString &category) {
+    const bool research = feedback.value(QLatin1String("productResearch")).toBool();
+    const QString language = feedback.value(QLatin1String("language")).toString();
+    print(QStringLiteral("Feedback received: %1, on %2%3; %4")
+              .arg(printable(category), printable(platform),
+                   language.isEmpty() ? QString() : QStringLiteral(", language \"%1\"").arg(printable(language)),
+                   research ? QStringLiteral("may be contacted for product research")
+                            : QStringLiteral("not to be contacted")));
+    const QStringList lines = feedback.value(QLatin1String("feedback")).toString().split(u'\n');
+    for (const QString &line : lines) {
+        print(QStringLiteral("    ") + printable(line));
+    }
+}
+
 int signalSockets[2] = {-1, -1};
 
 void writeSignal(int) {
@@ -99,9 +125,10 @@ int main(int argc, char *argv[]) {
                                         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                             QStringLiteral("/hourvane-local-service"));
     // A client keeps the feed's address it was given at sign-in, as it keeps the service's.
-    const QCommandLineOption feedPortOption(QStringLiteral("feed-port"),
-                                            QStringLiteral("The change feed's port (default: any)."),
-                                            QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption feedPortOption(
+        QStringLiteral("feed-port"),
+        QStringLiteral("The change feed's port (default: the one of the last start while it is free, else any)."),
+        QStringLiteral("port"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.addOption(feedPortOption);
     parser.addOption(dataOption);
@@ -113,7 +140,7 @@ int main(int argc, char *argv[]) {
         print(QStringLiteral("Not a port: %1").arg(parser.value(portOption)), stderr);
         return 2;
     }
-    const uint feedPort = parser.value(feedPortOption).toUInt(&validPort);
+    uint feedPort = parser.value(feedPortOption).toUInt(&validPort);
     if (!validPort || feedPort > 65535) {
         print(QStringLiteral("Not a port: %1").arg(parser.value(feedPortOption)), stderr);
         return 2;
@@ -137,6 +164,18 @@ int main(int argc, char *argv[]) {
                       .arg(*kept));
         }
     }
+    // The feed's port is kept the same way: a client that is running while the service restarts reconnects to the
+    // address it was given.
+    const QString feedPortFile = QDir(folder).filePath(QStringLiteral("feed-port"));
+    if (!parser.isSet(feedPortOption)) {
+        if (const std::optional<quint16> kept = keptPort(feedPortFile); kept && *kept != port && portIsFree(*kept)) {
+            feedPort = *kept;
+        } else if (kept) {
+            print(QStringLiteral("The change feed's port %1 of the last start is in use; the feed takes a new port: "
+                                 "a client signed in before gets its changes after it restarts.")
+                      .arg(*kept));
+        }
+    }
     try {
         const hv::local::SigningKeys keys = hv::local::signingKeysIn(folder);
         hv::local::LocalService service({
@@ -148,9 +187,12 @@ int main(int argc, char *argv[]) {
                     print(QStringLiteral("Sign-in code for %1: %2").arg(email, code));
                 },
             .feedPort = quint16(feedPort),
+            .feedbackReceived = printFeedback,
         });
         keepPort(portFile, quint16(QUrl(service.frontendURL()).port()));
+        keepPort(feedPortFile, quint16(QUrl(service.service().websocketURL()).port()));
         print(QStringLiteral("Serving on %1").arg(service.frontendURL()));
+        print(QStringLiteral("Change feed: %1").arg(service.service().websocketURL()));
         print(QStringLiteral("Second front end: %1").arg(service.service().otherFrontendURL()));
         print(QStringLiteral("Data: %1 (%2)")
                   .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));

@@ -253,18 +253,22 @@ bool isSignedFor(const StandInService &service, const RecordedRequest &request, 
 
 // MARK: - The entry list
 
-QString periodKey(const QDate &day, const QString &approvalPeriod) {
+// The first and last day of the reporting period a day lies in.
+std::pair<QDate, QDate> periodOf(const QDate &day, const QString &approvalPeriod) {
     if (approvalPeriod == QStringLiteral("MONTHLY")) {
-        return QDate(day.year(), day.month(), 1).toString(Qt::ISODate);
+        const QDate first(day.year(), day.month(), 1);
+        return {first, first.addMonths(1).addDays(-1)};
     }
     if (approvalPeriod == QStringLiteral("SEMI_MONTHLY")) {
-        return QDate(day.year(), day.month(), day.day() < 16 ? 1 : 16).toString(Qt::ISODate);
+        const QDate first(day.year(), day.month(), day.day() < 16 ? 1 : 16);
+        return {first, day.day() < 16 ? first.addDays(14) : QDate(day.year(), day.month(), day.daysInMonth())};
     }
-    return day.addDays(1 - day.dayOfWeek()).toString(Qt::ISODate);
+    const QDate monday = day.addDays(1 - day.dayOfWeek());
+    return {monday, monday.addDays(6)};
 }
 
-QDate localDay(const StoredTimeEntry &entry) {
-    return entry.start.toTimeZone(QTimeZone(entry.timeZone.toUtf8())).date();
+QString periodKey(const QDate &day, const QString &approvalPeriod) {
+    return periodOf(day, approvalPeriod).first.toString(Qt::ISODate);
 }
 
 Answer entryPage(StandInService &service, const RecordedRequest &request, const Segments &ids) {
@@ -279,26 +283,48 @@ Answer entryPage(StandInService &service, const RecordedRequest &request, const 
         mode != QStringLiteral("AGGREGATED_TIME_VIEW")) {
         return badRequest(QStringLiteral("unknown timeViewMode"));
     }
-    const QList<StoredTimeEntry> all = data.entriesOf(ids[0], ids[1], mode == QStringLiteral("AGGREGATED_TIME_VIEW"));
-    const QList<StoredTimeEntry> entries = all.mid(qsizetype(page) * data.pageSize, data.pageSize);
+    const TimeEntryData::Ordered &ordered =
+        data.ordered(ids[0], ids[1], mode == QStringLiteral("AGGREGATED_TIME_VIEW"));
+    const qsizetype count = ordered.positions.size();
+    const qsizetype first = std::min(qsizetype(page) * data.pageSize, count);
+    const qsizetype last = std::min(first + qsizetype(data.pageSize), count);
     const QString approvalPeriod = data.approvalPeriods.value(ids[0], QStringLiteral("WEEKLY"));
 
     QSet<QDate> days;
     QSet<QString> periods;
-    for (const StoredTimeEntry &entry : entries) {
-        days.insert(localDay(entry));
-        periods.insert(periodKey(localDay(entry), approvalPeriod));
+    QDate earliest;
+    QDate latest;
+    for (qsizetype i = first; i < last; ++i) {
+        const QDate &day = ordered.localDays.at(i);
+        const auto [periodStart, periodEnd] = periodOf(day, approvalPeriod);
+        days.insert(day);
+        periods.insert(periodStart.toString(Qt::ISODate));
+        earliest = earliest.isValid() ? std::min(earliest, periodStart) : periodStart;
+        latest = latest.isValid() ? std::max(latest, periodEnd) : periodEnd;
     }
+    // The entries of the page's days and periods lie around the page in the order: within two days of the
+    // periods' bounds, whatever zone each entry was tracked in.
     QMap<QString, qint64> dayTotals;
     QMap<QString, qint64> periodTotals;
-    for (const StoredTimeEntry &entry : all) {
+    const auto add = [&](qsizetype i) {
+        const StoredTimeEntry &entry = data.entries.list().at(ordered.positions.at(i));
         const qint64 seconds = entry.end ? entry.start.secsTo(*entry.end) : 0;
-        const QDate day = localDay(entry);
+        const QDate &day = ordered.localDays.at(i);
         if (days.contains(day)) {
             dayTotals[day.toString(Qt::ISODate)] += seconds;
         }
         if (const QString period = periodKey(day, approvalPeriod); periods.contains(period)) {
             periodTotals[period] += seconds;
+        }
+    };
+    if (first < last) {
+        const qint64 lowest = QDateTime(earliest.addDays(-2), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        const qint64 highest = QDateTime(latest.addDays(3), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        for (qsizetype i = first - 1; i >= 0 && ordered.keys.at(i) < highest; --i) {
+            add(i);
+        }
+        for (qsizetype i = first; i < count && (i < last || ordered.keys.at(i) >= lowest); ++i) {
+            add(i);
         }
     }
     QJsonObject durationMap;
@@ -310,8 +336,8 @@ Answer entryPage(StandInService &service, const RecordedRequest &request, const 
         periodStatusMap.insert(it.key(), QJsonObject{{QStringLiteral("total"), durationText(it.value())}});
     }
     QJsonArray list;
-    for (const StoredTimeEntry &entry : entries) {
-        list.append(entryJson(entry, service));
+    for (qsizetype i = first; i < last; ++i) {
+        list.append(entryJson(data.entries.list().at(ordered.positions.at(i)), service));
     }
     return Answer::json(QJsonObject{{QStringLiteral("timeEntriesList"), list},
                                     {QStringLiteral("approvalPeriod"), approvalPeriod},
@@ -319,16 +345,22 @@ Answer entryPage(StandInService &service, const RecordedRequest &request, const 
                                     {QStringLiteral("periodStatusMap"), periodStatusMap}});
 }
 
-// Earlier descriptions of the signed-in user, newest first, one per description, project and task.
+// Earlier descriptions of the signed-in user, newest first, one per description, project and task, each with the
+// names and colour of what it was tracked on, as the service's suggestions carry them.
 Answer suggestions(StandInService &service, const QString &workspaceId,
                    const std::function<bool(const StoredTimeEntry &)> &matches, qsizetype limit) {
+    const TimeEntryData &data = service.model().timeEntries;
+    const StandInAccountModel &account = service.account;
     QJsonArray result;
     QSet<QString> seen;
-    for (const StoredTimeEntry &entry :
-         service.model().timeEntries.entriesOf(workspaceId, QString::fromLatin1(StandInService::userId))) {
+    for (const qsizetype position : data.ordered(workspaceId, QString::fromLatin1(StandInService::userId)).positions) {
+        if (result.size() >= limit) {
+            break;
+        }
+        const StoredTimeEntry &entry = data.entries.at(position);
         const QString key = entry.description.value_or(QString()) + u'\n' + entry.projectId.value_or(QString()) +
                             u'\n' + entry.taskId.value_or(QString());
-        if (result.size() >= limit || seen.contains(key) || !matches(entry)) {
+        if (seen.contains(key) || !matches(entry)) {
             continue;
         }
         seen.insert(key);
@@ -339,9 +371,33 @@ Answer suggestions(StandInService &service, const QString &workspaceId,
         }
         if (entry.projectId) {
             suggestion.insert(QStringLiteral("projectId"), *entry.projectId);
+            if (const auto project = recordWithId(account.projects, *entry.projectId)) {
+                suggestion.insert(QStringLiteral("projectName"), project->value(QStringLiteral("name")));
+                if (const QJsonValue colour = project->value(QStringLiteral("color")); colour.isString()) {
+                    suggestion.insert(QStringLiteral("projectColor"), colour);
+                }
+                if (const QJsonValue clientId = project->value(QStringLiteral("clientId")); clientId.isString()) {
+                    suggestion.insert(QStringLiteral("clientId"), clientId);
+                    if (const auto client = recordWithId(account.clients, clientId.toString())) {
+                        suggestion.insert(QStringLiteral("clientName"), client->value(QStringLiteral("name")));
+                    }
+                }
+            }
         }
         if (entry.taskId) {
             suggestion.insert(QStringLiteral("taskId"), *entry.taskId);
+            if (const auto task = recordWithId(account.tasks, *entry.taskId)) {
+                suggestion.insert(QStringLiteral("taskName"), task->value(QStringLiteral("name")));
+            }
+        }
+        QJsonArray tags;
+        for (const QString &tagId : entry.tagIds) {
+            if (const auto tag = recordWithId(account.tags, tagId)) {
+                tags.append(*tag);
+            }
+        }
+        if (!tags.isEmpty()) {
+            suggestion.insert(QStringLiteral("tags"), tags);
         }
         result.append(suggestion);
     }
