@@ -51,9 +51,20 @@ TEST_F(DateFormatsTest, readsServiceDatesAndTurnsUnreadableOnesIntoNow) {
         {"2024-03-05T12:07:09.123456+0000", utc("2024-03-05T12:07:09.123Z")},
         {"2024-03-05T07:07:09-05:00", utc("2024-03-05T12:07:09.000Z")},
         {"2024-03-05T12:07:09.123456789+0000", utc("2024-03-05T12:07:09.123Z")},
-        // Fractions this long crashed the date parser.
+        // Fractions this long crashed the date parser, also where digits outside the basic plane stand among
+        // them.
         {"2024-03-01T09:00:00.0888888888888888888888888888888888888888+0100", fixedNow},
         {"2024-03-01T09:00:00.0888888888+0100", fixedNow},
+        {"2024-03-01T09:00:00.888888888\U0001D7D6888888888\U0001D7D6888888888\U0001D7D6888888+0100", fixedNow},
+        // Digits of other scripts, and other characters the service never writes.
+        {"2024-03-05T12:07:09.\U0001D7D7+0000", fixedNow},
+        {"\uFF12\uFF10\uFF12\uFF14-03-05T12:07:09+0000", fixedNow},
+        {"2024-03-05T12:07:\u0660\u0669+0000", fixedNow},
+        {"2024-03-05t12:07:09+0000", fixedNow},
+        {"2024-03-05T12:07:09.+0000", fixedNow},
+        {"2024-03-05T12:07:09+00:0", fixedNow},
+        {"2024-03-05T12:07:09\u200E+0000", fixedNow},
+        {"+2024-03-05T12:07:09Z", fixedNow},
         {"2024-03-05T12:07:09\t+0000", fixedNow},
         {"", fixedNow},
         {"yesterday", fixedNow},
@@ -64,7 +75,7 @@ TEST_F(DateFormatsTest, readsServiceDatesAndTurnsUnreadableOnesIntoNow) {
         {"2024-03-05 12:07:09+0000", fixedNow},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(dateFromString(QString::fromLatin1(c.text)), c.expected) << c.text;
+        EXPECT_EQ(dateFromString(QString::fromUtf8(c.text)), c.expected) << c.text;
     }
     EXPECT_EQ(dateFromString("05.03.2024", dateFormatYearMonthDay), fixedNow);
     EXPECT_EQ(dateFromString("2024-03-05", dateFormatYearMonthDay), utc("2024-03-05T00:00:00Z"));
@@ -191,6 +202,11 @@ TEST_F(DateFormatsTest, localizedTextsUseTheKeptLocaleWhateverTheLanguageBecomes
     EXPECT_EQ(localizedDate("05 March 2024", "dd MMMM yyyy", dateFormatYearMonthDay), "");
     EXPECT_EQ(localizedDate("05.03.2024", dateFormatYearMonthDay, dateFormatWeekdayDayMonth), "");
     EXPECT_EQ(localizedDate("", dateFormatYearMonthDay, dateFormatWeekdayDayMonth), "");
+    // A fraction of more digits than a date has, counted by code point, is not read.
+    EXPECT_EQ(localizedDate(QString::fromUtf8("2024-03-01T09:00:00.888888888\U0001D7D6888888888\U0001D7D6888888888"
+                                              "\U0001D7D6888888+0100"),
+                            dateFormatISO8601Milliseconds, dateFormatYearMonthDay),
+              "");
 }
 
 TEST_F(DateFormatsTest, localizedTextsTakeTheCurrentRegion) {

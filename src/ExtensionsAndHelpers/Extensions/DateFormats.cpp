@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/GeneralHelpers.h"
 
 #include <unicode/smpdtfmt.h>
+#include <unicode/uchar.h>
 
 #include <map>
 #include <memory>
@@ -63,8 +64,9 @@ QString write(const QDateTime &date, const QString &pattern, const icu::Locale &
 }
 
 // ICU's reading of a second's fraction scales the digits by a power of ten that overflows from some thirty
-// digits on (the process dies of SIGFPE), so a text from outside reaches it only within the bounds of a real
-// date: no longer than any pattern writes, no run of more digits than nanoseconds take, no control characters.
+// digits on (the process dies of SIGFPE), and ICU takes the digits of every script, those outside the basic plane
+// too, so a text from outside reaches it only within the bounds of a real date: no longer than any pattern writes,
+// no run of more digits than nanoseconds take, counted by code point, no control characters.
 bool withinDateBounds(const QString &string) {
     constexpr qsizetype maximumLength = 64;
     constexpr qsizetype maximumDigits = 9;
@@ -72,13 +74,70 @@ bool withinDateBounds(const QString &string) {
         return false;
     }
     qsizetype digits = 0;
-    for (const QChar c : string) {
-        digits = c.isDigit() ? digits + 1 : 0;
-        if (digits > maximumDigits || c.category() == QChar::Other_Control) {
+    for (const char32_t c : string.toUcs4()) {
+        digits = u_isdigit(UChar32(c)) ? digits + 1 : 0;
+        if (digits > maximumDigits || u_charType(UChar32(c)) == U_CONTROL_CHAR) {
             return false;
         }
     }
     return true;
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The shapes of the service's dates, in ASCII only: "2024-03-05", or "2024-03-05T12:07:09" with a fraction of one
+// to nine digits and "Z" or an offset ("+01", "+0100", "-05:00"). Whether the text also follows the caller's
+// pattern is ICU's to say; anything else never reaches it.
+bool hasServiceDateShape(QStringView text) {
+    qsizetype at = 0;
+    const auto digits = [&](qsizetype count) {
+        for (const qsizetype end = at + count; at < end; ++at) {
+            if (at >= text.size() || !isAsciiDigit(text[at])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto literal = [&](char16_t c) {
+        if (at < text.size() && text[at] == c) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    const auto ended = [&] { return at == text.size(); };
+    if (!(digits(4) && literal(u'-') && digits(2) && literal(u'-') && digits(2))) {
+        return false;
+    }
+    if (ended()) {
+        return true;
+    }
+    if (!(literal(u'T') && digits(2) && literal(u':') && digits(2) && literal(u':') && digits(2))) {
+        return false;
+    }
+    if (literal(u'.')) {
+        constexpr qsizetype maximumFraction = 9;
+        const qsizetype start = at;
+        while (at < text.size() && isAsciiDigit(text[at])) {
+            ++at;
+        }
+        if (at == start || at - start > maximumFraction) {
+            return false;
+        }
+    }
+    if (ended() || (literal(u'Z') && ended())) {
+        return true;
+    }
+    if (!(literal(u'+') || literal(u'-')) || !digits(2)) {
+        return false;
+    }
+    if (ended()) {
+        return true;
+    }
+    literal(u':');
+    return digits(2) && ended();
 }
 
 // The whole text must follow the pattern; a date followed by anything else is not read.
@@ -139,6 +198,9 @@ QString localizedUTCString(const QDateTime &date, const QString &format) {
 }
 
 QDateTime dateFromString(const QString &string, const QString &format) {
+    if (!hasServiceDateShape(string)) {
+        return Clock::now();
+    }
     for (const QString &pattern : {format, dateFormatISO8601Seconds}) {
         if (const auto date = parse(keptFormatter(pattern, Locale::posix(), utcZone()), string)) {
             return *date;

@@ -62,8 +62,9 @@ QString localizedString(const QDateTime &date, const QString &format);
 QString localizedUTCString(const QDateTime &date, const QString &format);
 
 // A date text of the service, read in UTC and "en_US_POSIX" with the pattern, then with
-// dateFormatISO8601Seconds. A text that reads with neither is the current moment: a missing or unreadable date
-// of a record becomes the moment it was read, never an error.
+// dateFormatISO8601Seconds. Only the ASCII shapes of ISO 8601 that the service writes are read at all. A text that
+// reads with neither is the current moment: a missing or unreadable date of a record becomes the moment it was
+// read, never an error.
 QDateTime dateFromString(const QString &string, const QString &format = dateFormatISO8601Milliseconds);
 
 // A date text in fromFormat (kept locale, UTC) written again in toFormat (localizedUTCString); "" when it does
