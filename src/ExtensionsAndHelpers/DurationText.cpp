@@ -27,7 +27,9 @@ double hours(const QString &fromDurationString) {
     const auto [hours, afterHours] = takeNumber(fromDurationString.mid(2), u'H');
     const auto [minutes, afterMinutes] = takeNumber(afterHours, u'M');
     const double seconds = takeNumber(afterMinutes, u'S').first;
-    return hours + minutes / 60 + seconds / 3600;
+    // Finite parts can still add up beyond any double: no amount, as for a text that does not read.
+    const double total = hours + minutes / 60 + seconds / 3600;
+    return std::isfinite(total) ? total : 0;
 }
 
 } // namespace hv

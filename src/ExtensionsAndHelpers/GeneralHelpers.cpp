@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <cmath>
 #include <optional>
 
 namespace hv {
@@ -13,7 +14,8 @@ constexpr char16_t alphabet[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRST
 constexpr quint32 alphabetSize = 62;
 static_assert(sizeof(alphabet) / sizeof(alphabet[0]) == alphabetSize + 1);
 
-// A number written the way the service writes one: no white space around it, a point as the decimal mark.
+// A number written the way the service writes one: no white space around it, a point as the decimal mark, and
+// finite: "inf" and "nan" are words, not amounts.
 std::optional<double> readNumber(const QString &text) {
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) {
         return std::nullopt;
@@ -22,7 +24,7 @@ std::optional<double> readNumber(const QString &text) {
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = c.toDouble(text, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 } // namespace
 

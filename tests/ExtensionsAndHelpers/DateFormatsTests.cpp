@@ -225,13 +225,15 @@ TEST_F(DateFormatsTest, localizedTextsTakeTheCurrentRegion) {
     EXPECT_EQ(string(date, dateFormatHourMinute12, TimeZone::utc()), "2:07 PM");
 }
 
+// No amount that is not finite, whether written so ("inf", "nan") or reached by adding up.
 TEST(DateFormats, iso8601DurationInSeconds) {
     const struct {
         const char *text;
         double seconds;
     } cases[] = {
-        {"PT1H30M15S", 5415}, {"PT10H", 36000}, {"PT45M", 2700}, {"PT30S", 30}, {"PT2H5S", 7205}, {"PT1.5H", 5400},
-        {"PT45.5S", 45.5},    {"PT", 0},        {"PTxM", 0},     {"", 0},       {"P", 0},         {"PTxH5M", 300},
+        {"PT1H30M15S", 5415}, {"PT10H", 36000},  {"PT45M", 2700}, {"PT30S", 30},   {"PT2H5S", 7205}, {"PT1.5H", 5400},
+        {"PT45.5S", 45.5},    {"PT", 0},         {"PTxM", 0},     {"", 0},         {"P", 0},         {"PTxH5M", 300},
+        {"PTinfH", 0},        {"PTnanH5M", 300}, {"PT-infS", 0},  {"PT1e306H", 0},
     };
     for (const auto &c : cases) {
         EXPECT_DOUBLE_EQ(iso8601DurationInSeconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
@@ -248,7 +250,7 @@ TEST(GeneralHelpers, takeNumberReadsTheNumberBeforeTheSeparator) {
         {"1H30M15S", 'H', 1, "30M15S"}, {"30M15S", 'M', 30, "15S"}, {"15S", 'S', 15, ""},    {"2H", 'H', 2, ""},
         {"abc", 'H', 0, "abc"},         {"", 'H', 0, ""},           {"HHH", 'H', 0, ""},     {"45M", 'H', 0, "45M"},
         {"1.5H", 'H', 1.5, ""},         {"HH2H3H4", 'H', 2, "3"},   {"x H5M", 'H', 0, "5M"}, {" 7", 'H', 0, " 7"},
-        {"1,000H", 'H', 0, "1,000"},
+        {"1,000H", 'H', 0, "1,000"},    {"infH5M", 'H', 0, "5M"},   {"nan", 'H', 0, "nan"},  {"-INFH", 'H', 0, "-INF"},
     };
     for (const auto &c : cases) {
         const auto [number, rest] = takeNumber(QString::fromLatin1(c.text), QChar(c.separator));

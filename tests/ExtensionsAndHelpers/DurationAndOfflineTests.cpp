@@ -54,6 +54,10 @@ TEST(DurationText, readsHoursBack) {
         {"PT45M15S", 0.75416666666666667},
         {"P1DT2H", 0},
         {"PTxH5M", 5.0 / 60},
+        // A stored row or an answer of the service with a word for a number, or numbers past any double.
+        {"PTinfH", 0},
+        {"PTnanH30M", 0.5},
+        {"PT1.7976931348623157e308H1.7976931348623157e308M", 0},
     };
     for (const auto &c : cases) {
         EXPECT_NEAR(hours(QString::fromLatin1(c.text)), c.hours, 1e-12) << c.text;

@@ -8,6 +8,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/uchar.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -218,7 +219,9 @@ double iso8601DurationInSeconds(const QString &duration) {
     const auto [hours, afterHours] = takeNumber(duration.mid(2), u'H');
     const auto [minutes, afterMinutes] = takeNumber(afterHours, u'M');
     const auto seconds = takeNumber(afterMinutes, u'S').first;
-    return hours * 3600 + minutes * 60 + seconds;
+    // Finite parts can still add up beyond any double: no amount, as for a text that does not read.
+    const double total = hours * 3600 + minutes * 60 + seconds;
+    return std::isfinite(total) ? total : 0;
 }
 
 } // namespace hv
