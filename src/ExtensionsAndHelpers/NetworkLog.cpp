@@ -1,12 +1,22 @@
 #include "ExtensionsAndHelpers/NetworkLog.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace hv {
 
 namespace {
 
-const QString accessTokenHeader = QStringLiteral("X-Auth-Token");
+// Headers that carry a credential or what a signature ties to one: the access token, the request's signature and
+// its request id, the captcha checksum, cookies and authorization.
+bool isSecretHeader(const QString &name) {
+    static const QStringList secret{
+        QStringLiteral("X-Auth-Token"),    QStringLiteral("Signature"), QStringLiteral("Request-Id"),
+        QStringLiteral("X-Auth-Checksum"), QStringLiteral("Cookie"),    QStringLiteral("Set-Cookie"),
+        QStringLiteral("Authorization"),
+    };
+    return secret.contains(name, Qt::CaseInsensitive);
+}
 
 // A JSON Web Token wherever it stands: its header and its claims are base64url JSON objects ("{\"" reads "eyJ").
 QString withoutWebTokens(QString text) {
@@ -37,8 +47,7 @@ QString maskedURL(QString url) {
 
 QMap<QString, QString> maskedHeaders(QMap<QString, QString> headers) {
     for (auto it = headers.begin(); it != headers.end(); ++it) {
-        it.value() = it.key().compare(accessTokenHeader, Qt::CaseInsensitive) == 0 ? NetworkLog::maskedValue
-                                                                                   : withoutWebTokens(it.value());
+        it.value() = isSecretHeader(it.key()) ? NetworkLog::maskedValue : withoutWebTokens(it.value());
     }
     return headers;
 }

@@ -20,9 +20,10 @@ public:
     const QList<Logger::NetworkItem> &items() const { return m_items; }
     void clear();
 
-    // The item with the value of every access-token header, of every token (or sign-in code) member of a JSON body
-    // or parameter of the url's query, and every JSON Web Token anywhere in its url, headers or bodies replaced
-    // by maskedValue.
+    // The item with the value of every credential header (the access token, the signature and its request id, the
+    // captcha checksum, cookies, authorization), of every token (or sign-in code) member of a JSON body or
+    // parameter of the url's query, and every JSON Web Token anywhere in its url, headers or bodies replaced by
+    // maskedValue.
     static Logger::NetworkItem masked(Logger::NetworkItem item);
 
 private:

@@ -55,6 +55,22 @@ TEST(NetworkLog, MasksEveryCredentialAndLeavesTheRestByteForByte) {
               (QMap<QString, QString>{{"x-auth-token", "********"}, {"Location", "https://x.test/?t=********"}}));
     EXPECT_EQ(masked.requestData, std::nullopt);
     EXPECT_EQ(masked.id, item.id);
+
+    // Every header that carries a credential or what a signature ties to one, in any case, both ways.
+    Logger::NetworkItem credentials = itemWith({}, {});
+    credentials.requestHeaders = {{"Signature", "c2lnbmVk"},       {"request-id", "0b6d6d1e-5f0c"},
+                                  {"X-Auth-Checksum", "9f86d08"},  {"Cookie", "session=abc"},
+                                  {"AUTHORIZATION", "Basic YTpi"}, {"Content-Type", "application/json"}};
+    credentials.responseHeaders = {{"Set-Cookie", "session=def; HttpOnly"}, {"Request-Id-Echo", "kept"}};
+    const Logger::NetworkItem maskedCredentials = NetworkLog::masked(credentials);
+    EXPECT_EQ(maskedCredentials.requestHeaders, (QMap<QString, QString>{{"Signature", "********"},
+                                                                        {"request-id", "********"},
+                                                                        {"X-Auth-Checksum", "********"},
+                                                                        {"Cookie", "********"},
+                                                                        {"AUTHORIZATION", "********"},
+                                                                        {"Content-Type", "application/json"}}));
+    EXPECT_EQ(maskedCredentials.responseHeaders,
+              (QMap<QString, QString>{{"Set-Cookie", "********"}, {"Request-Id-Echo", "kept"}}));
 }
 
 TEST(NetworkLog, KeepsTheLatestExchangesInOrder) {
