@@ -1,49 +1,52 @@
 #include "HelperAppDelegate.h"
 
-#include <QDir>
+#include "Platform/SingleInstanceSocket.h"
+
 #include <QLocalSocket>
 #include <QProcess>
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace hv {
 
-HelperAppDelegate::HelperAppDelegate(QString applicationSocket, QString applicationProgram, QObject *parent)
+HelperAppDelegate::HelperAppDelegate(std::optional<QString> applicationSocket, QString applicationProgram,
+                                     QObject *parent)
     : QObject(parent), m_applicationSocket(std::move(applicationSocket)),
       m_applicationProgram(std::move(applicationProgram)) {}
 
-QString HelperAppDelegate::applicationSocketName(const QString &applicationIdentifier) {
-    // The whole name counts: the helper's own identifier begins with the application's and is no match.
-    const QString ownName = applicationIdentifier + u'-' + QString::number(getuid());
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        // Where the application keeps its channel when the user has no runtime folder.
-        folder = QDir::tempPath() + u'/' + ownName;
-    }
-    return folder + u'/' + ownName + QStringLiteral(".socket");
-}
-
 void HelperAppDelegate::applicationDidFinishLaunching() {
-    if (m_probe) {
+    if (m_checked) {
+        return;
+    }
+    m_checked = true;
+    // Without a private folder the application has no channel either: nothing can tell that it runs.
+    if (!m_applicationSocket) {
+        launchApplication();
         return;
     }
     m_probe = new QLocalSocket(this);
-    connect(m_probe, &QLocalSocket::connected, this, &HelperAppDelegate::applicationIsRunning);
+    connect(m_probe, &QLocalSocket::connected, this, &HelperAppDelegate::connectedToSocket);
     // No socket, or one that nobody answers on (left by an application that ended): the application is not running.
-    connect(m_probe, &QLocalSocket::errorOccurred, this, &HelperAppDelegate::launchApplication);
-    m_probe->connectToServer(m_applicationSocket);
+    connect(m_probe, &QLocalSocket::errorOccurred, this, [this] {
+        endProbe();
+        launchApplication();
+    });
+    m_probe->connectToServer(*m_applicationSocket);
 }
 
-void HelperAppDelegate::applicationIsRunning() {
+void HelperAppDelegate::connectedToSocket() {
+    const bool running = singleInstanceSocket::reachesOwnServer(*m_probe, *m_applicationSocket);
+    endProbe();
+    if (!running) {
+        launchApplication();
+    }
+}
+
+void HelperAppDelegate::endProbe() {
     m_probe->disconnect(this);
     m_probe->abort();
     m_probe->deleteLater();
 }
 
 void HelperAppDelegate::launchApplication() {
-    m_probe->disconnect(this);
-    m_probe->deleteLater();
     // Whether the start succeeds is not looked at: there is nobody to tell, and the next login tries again.
     QProcess::startDetached(m_applicationProgram, {});
 }

@@ -1,5 +1,7 @@
 #include "HelperAppDelegate.h"
 
+#include "Platform/SingleInstanceSocket.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -35,9 +37,9 @@ int main(int argc, char **argv) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    hv::HelperAppDelegate delegate(
-        hv::HelperAppDelegate::applicationSocketName(QStringLiteral(HV_APPLICATION_IDENTIFIER)),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" HV_APPLICATION_EXECUTABLE));
+    hv::HelperAppDelegate delegate(hv::singleInstanceSocket::name(QStringLiteral(HV_APPLICATION_IDENTIFIER)),
+                                   QCoreApplication::applicationDirPath() +
+                                       QStringLiteral("/" HV_APPLICATION_EXECUTABLE));
     QTimer::singleShot(0, &delegate, &hv::HelperAppDelegate::applicationDidFinishLaunching);
     // The helper stays until the session ends, whether it started the application or found it running.
     return QCoreApplication::exec();

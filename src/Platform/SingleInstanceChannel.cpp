@@ -1,41 +1,14 @@
 #include "Platform/SingleInstanceChannel.h"
 
 #include "BuildInfo.h"
+#include "Platform/SingleInstanceSocket.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
-
-#include <cerrno>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace hv {
-
-namespace {
-
-// Whether the peer of a connected socket runs as this user.
-bool isSameUser(const QLocalSocket &socket) {
-    ucred credentials{};
-    socklen_t length = sizeof(credentials);
-    const auto descriptor = static_cast<int>(socket.socketDescriptor());
-    return descriptor >= 0 && getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == getuid();
-}
-
-// Whether the path is a socket file of this user, not a link to one.
-bool isOwnSocketFile(const QString &path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-           status.st_uid == getuid();
-}
-
-} // namespace
 
 SingleInstanceChannel::SingleInstanceChannel(QString name, QObject *parent)
     : QObject(parent), m_name(std::move(name)) {}
@@ -43,36 +16,23 @@ SingleInstanceChannel::SingleInstanceChannel(QString name, QObject *parent)
 SingleInstanceChannel::~SingleInstanceChannel() = default;
 
 std::optional<QString> SingleInstanceChannel::defaultName() {
-    const QString identifier = QString::fromUtf8(BuildInfo::bundleIdentifier);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        // The shared temporary folder is anyone's: the socket goes into a folder of our own inside it.
-        folder = QDir::tempPath() + u'/' + identifier + u'-' + QString::number(getuid());
-    }
-    if (!privateFolder(folder)) {
-        return std::nullopt;
-    }
-    return folder + u'/' + identifier + u'-' + QString::number(getuid()) + QStringLiteral(".socket");
+    return singleInstanceSocket::name(QString::fromUtf8(BuildInfo::bundleIdentifier));
 }
 
 bool SingleInstanceChannel::privateFolder(const QString &path) {
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        return false;
-    }
-    struct stat status {};
-    return ::lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
-           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return singleInstanceSocket::privateFolder(path);
 }
 
 bool SingleInstanceChannel::listen() {
     // The server would take the name over from a running instance (it moves its socket into place), so a
-    // running instance is asked first; a socket file that nobody answers on is left from one that ended.
+    // running instance is asked first; a socket file that nobody answers on is left from one that ended, and one
+    // that someone else answers on is no instance of ours.
     QLocalSocket probe;
     probe.connectToServer(m_name);
-    if (probe.waitForConnected(500)) {
+    if (probe.waitForConnected(500) && singleInstanceSocket::reachesOwnServer(probe, m_name)) {
         return false;
     }
+    probe.abort();
     QLocalServer::removeServer(m_name);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -87,7 +47,7 @@ bool SingleInstanceChannel::listen() {
 void SingleInstanceChannel::accept() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!isSameUser(*socket)) {
+        if (!singleInstanceSocket::peerIsSameUser(*socket)) {
             socket->abort();
             continue;
         }
@@ -138,7 +98,7 @@ bool SingleInstanceChannel::forward(const QStringList &arguments, const QString 
         return false;
     }
     // The arguments may hold a sign-in code: they go only to a server of ours, behind a socket file of ours.
-    if (!isSameUser(socket) || !isOwnSocketFile(name)) {
+    if (!singleInstanceSocket::reachesOwnServer(socket, name)) {
         socket.abort();
         return false;
     }

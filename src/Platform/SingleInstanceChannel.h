@@ -23,8 +23,8 @@ public:
     explicit SingleInstanceChannel(QString name, QObject *parent = nullptr);
     ~SingleInstanceChannel() override;
 
-    // The socket of this application for this user: in the runtime folder, or without one in a folder of our
-    // own in the temporary folder; nothing when that folder is not privateFolder, and then there is no channel.
+    // The socket of this application for this user (singleInstanceSocket::name, where the login-item helper looks
+    // too); nothing when its folder is not privateFolder, and then there is no channel.
     static std::optional<QString> defaultName();
     // Whether the folder, made 0700 when it is missing, is a folder (not a link) of this user that nobody else
     // may read, write or enter.

@@ -1,5 +1,6 @@
 #include "Platform/LoginItem.h"
 #include "TestPaths.h"
+#include "support/MainLoopWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -49,15 +50,23 @@ protected:
     QString runtime() const { return m_root.path() + QStringLiteral("/runtime"); }
     QString helperPath() const { return programs() + QStringLiteral("/HourvaneDesktopHelperSA"); }
     QString startsFile() const { return m_root.path() + QStringLiteral("/starts"); }
+    QString sharedTemporary() const { return m_root.path() + QStringLiteral("/tmp"); }
 
     int applicationStarts() const {
         QFile file(startsFile());
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
     }
 
-    void startHelper(const QString &program = {}) {
+    // With no runtime folder of its own given, the helper finds none (the desktop's is someone else's) and looks in
+    // the shared temporary folder of the test's.
+    void startHelper(const QString &program = {}, bool withRuntimeFolder = true) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        if (withRuntimeFolder) {
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        } else {
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            environment.insert(QStringLiteral("TMPDIR"), sharedTemporary());
+        }
         environment.insert(QStringLiteral("HV_TEST_STARTS"), startsFile());
         m_helper.setProcessEnvironment(environment);
         m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -109,7 +118,7 @@ TEST_P(LoginItemHelperWithoutApplication, TheApplicationIsStartedOnce) {
     }
     startHelper();
 
-    QTRY_COMPARE_WITH_TIMEOUT(applicationStarts(), 1, generousMs);
+    ASSERT_TRUE(hv::test::spinUntil([this] { return applicationStarts() >= 1; }, generousMs));
     expectHelperStillRunsAndEndsOnTermination();
     EXPECT_EQ(applicationStarts(), 1);
 }
@@ -122,6 +131,58 @@ INSTANTIATE_TEST_SUITE_P(, LoginItemHelperWithoutApplication,
                                                       : std::string("ASocketThatOnlyBeginsWithTheName");
                          });
 
+// The application's socket where someone else may have put it is no sign that the application runs: a folder that
+// others may enter, or a server of another user. Each case: what stands where the application would listen; the
+// application is started once.
+enum class ForeignSocket { inAnOpenFolder, ofAnotherUser };
+
+class LoginItemHelperWithForeignSocket : public LoginItemHelper, public ::testing::WithParamInterface<ForeignSocket> {};
+
+TEST_P(LoginItemHelperWithForeignSocket, TheApplicationIsStartedOnce) {
+    const QString identifier = QStringLiteral(HV_APPLICATION_IDENTIFIER);
+    QLocalServer listening;
+    QProcess otherUser;
+    if (GetParam() == ForeignSocket::inAnOpenFolder) {
+        // In the shared temporary folder, where anyone may make the folders first and leave them open: the
+        // runtime folder Qt would take there, and the application's own folder with a server in it.
+        const QString own = identifier + u'-' + QString::number(getuid());
+        for (const QString &folder :
+             {sharedTemporary() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name),
+              sharedTemporary() + u'/' + own}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadOther | QFile::ExeOther));
+        }
+        ASSERT_TRUE(listening.listen(socketIn(sharedTemporary() + u'/' + own, identifier)));
+        startHelper({}, false);
+    } else {
+        if (::getuid() != 0) {
+            GTEST_SKIP() << "a server of another user needs root to start";
+        }
+        // Bound by root in the private runtime folder, listening as nobody.
+        otherUser.start(QStringLiteral(HV_FOREIGN_LISTENER_PROBE), {socketIn(runtime(), identifier), "nobody"});
+        ASSERT_TRUE(otherUser.waitForReadyRead(generousMs));
+        ASSERT_EQ(otherUser.readLine().trimmed(), "listening");
+        startHelper();
+    }
+
+    ASSERT_TRUE(hv::test::spinUntil([this] { return applicationStarts() >= 1; }, generousMs));
+    expectHelperStillRunsAndEndsOnTermination();
+    EXPECT_EQ(applicationStarts(), 1);
+    if (otherUser.state() != QProcess::NotRunning) {
+        // It heard nothing: the helper wrote nothing to a stranger.
+        ASSERT_TRUE(otherUser.waitForFinished(generousMs));
+        EXPECT_EQ(otherUser.readAll().trimmed(), "received 0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoginItemHelperWithForeignSocket,
+                         ::testing::Values(ForeignSocket::inAnOpenFolder, ForeignSocket::ofAnotherUser),
+                         [](const auto &info) {
+                             return info.param == ForeignSocket::inAnOpenFolder ? std::string("InAnOpenFolder")
+                                                                                : std::string("OfAnotherUser");
+                         });
+
 // A socket file left by an application that ended answers nobody: the application is started.
 TEST_F(LoginItemHelper, ASocketLeftByAnApplicationThatEndedStartsIt) {
     QFile stale(socketIn(runtime(), QStringLiteral(HV_APPLICATION_IDENTIFIER)));
@@ -129,7 +190,7 @@ TEST_F(LoginItemHelper, ASocketLeftByAnApplicationThatEndedStartsIt) {
     stale.close();
     startHelper();
 
-    QTRY_COMPARE_WITH_TIMEOUT(applicationStarts(), 1, generousMs);
+    ASSERT_TRUE(hv::test::spinUntil([this] { return applicationStarts() >= 1; }, generousMs));
     expectHelperStillRunsAndEndsOnTermination();
 }
 
@@ -148,7 +209,7 @@ TEST_F(LoginItemHelper, TheAutostartEntrysCommandStartsTheHelper) {
     EXPECT_EQ(command.first(), helperPath());
     startHelper(command.first());
 
-    QTRY_COMPARE_WITH_TIMEOUT(applicationStarts(), 1, generousMs);
+    ASSERT_TRUE(hv::test::spinUntil([this] { return applicationStarts() >= 1; }, generousMs));
     expectHelperStillRunsAndEndsOnTermination();
 }
 

@@ -91,6 +91,26 @@ TEST(SingleInstanceChannel, ASecondStartWritesOnlyToAServerOfOursBehindASocketFi
     EXPECT_NE(heardBy(folder.filePath("ours"), "root", false), "received 0");
 }
 
+// A server of someone else's where ours would listen is no running instance: the channel is taken.
+TEST(SingleInstanceChannel, AServerOfAnotherUserIsNoInstanceOfOurs) {
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "a server of another user needs root to start";
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("channel");
+    QProcess stranger;
+    stranger.start(QStringLiteral(HV_FOREIGN_LISTENER_PROBE), {path, "nobody"});
+    ASSERT_TRUE(stranger.waitForReadyRead(30000));
+    ASSERT_EQ(stranger.readLine().trimmed(), "listening");
+    SingleInstanceChannel channel(path);
+    EXPECT_TRUE(channel.listen());
+    EXPECT_TRUE(stranger.waitForFinished(30000));
+    EXPECT_EQ(stranger.readAll().trimmed(), "received 0");
+    // Ours, now, is one.
+    SingleInstanceChannel second(path);
+    EXPECT_FALSE(second.listen());
+}
+
 TEST(SingleInstanceChannel, AMessageIsOneLineOfTextsAndAnythingElseIsRefused) {
     const QStringList arguments{"com.norvo.hourvane://oauth?code=c", "two\nlines", QString::fromUtf8("\u00e9")};
     const QByteArray written = SingleInstanceChannel::message(arguments);
