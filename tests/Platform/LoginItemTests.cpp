@@ -50,7 +50,7 @@ QString execProgram(const QByteArray &contents) {
     }
     QString program;
     for (qsizetype i = 1; i + 1 < unescaped.size(); ++i) {
-        if (unescaped[i] == u'\\' || (unescaped[i] == u'%' && unescaped[i + 1] == u'%')) {
+        if (unescaped[i] == u'\\') {
             ++i;
         }
         program += unescaped[i];
@@ -58,10 +58,28 @@ QString execProgram(const QByteArray &contents) {
     return program;
 }
 
+// An executable stand-in of the helper at the path, made with its folders.
+bool makeProgram(const QString &path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile program(path);
+    return program.open(QIODevice::WriteOnly) && program.write("#!/bin/sh\n") > 0 &&
+           program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The helper at a path of the test's, and beside the test program again afterwards.
+class LoginItemHelperPath : public ::testing::Test {
+protected:
+    void TearDown() override {
+        LoginItem::setHelperPathForTesting(std::nullopt);
+        QFile::remove(LoginItem::entryPath());
+    }
+    QTemporaryDir folder;
+};
+
 // A folder name with every character the format reserves still names the helper, in a valid entry.
 TEST(LoginItem, TheEntryNamesTheHelperByItsAbsolutePathWhateverItsCharacters) {
     for (const QString &path : {QStringLiteral("/opt/hourvane/HourvaneDesktopHelperSA"),
-                                QStringLiteral("/home/a b/\"q\" $HOME `x` \\ 100%/HourvaneDesktopHelperSA")}) {
+                                QStringLiteral("/home/a b/\"q\" $HOME `x` \\ 100/HourvaneDesktopHelperSA")}) {
         SCOPED_TRACE(path.toStdString());
         const std::optional<QByteArray> contents = LoginItem::entryContents(path);
         ASSERT_TRUE(contents);
@@ -71,15 +89,22 @@ TEST(LoginItem, TheEntryNamesTheHelperByItsAbsolutePathWhateverItsCharacters) {
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->name, QStringLiteral("Hourvane Desktop"));
     }
-    EXPECT_FALSE(LoginItem::entryContents(QStringLiteral("relative/HourvaneDesktopHelperSA")));
-    EXPECT_FALSE(LoginItem::entryContents(QStringLiteral("/a\nb/HourvaneDesktopHelperSA")));
+    // A percent sign must be doubled in the entry, and GLib's desktops then look for a program of the doubled name.
+    for (const char *path : {"relative/HourvaneDesktopHelperSA", "/a\nb/HourvaneDesktopHelperSA",
+                             "/opt/100%/HourvaneDesktopHelperSA", "/opt/%f/HourvaneDesktopHelperSA"}) {
+        EXPECT_FALSE(LoginItem::entryContents(QString::fromUtf8(path))) << path;
+    }
 }
 
-TEST(LoginItem, IsWrittenInTheUsersAutostartFolderAndRemoved) {
+TEST_F(LoginItemHelperPath, IsWrittenInTheUsersAutostartFolderAndRemoved) {
     const QString autostart = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/autostart");
     EXPECT_EQ(LoginItem::entryPath(), autostart + QStringLiteral("/norvo.HourvaneDesktopHelper.desktop"));
     EXPECT_EQ(LoginItem::helperPath(),
               QCoreApplication::applicationDirPath() + QStringLiteral("/HourvaneDesktopHelperSA"));
+    const QString helper = folder.filePath(QStringLiteral("HourvaneDesktopHelperSA"));
+    ASSERT_TRUE(makeProgram(helper));
+    LoginItem::setHelperPathForTesting(helper);
+    EXPECT_EQ(LoginItem::helperPath(), helper);
     EXPECT_EQ(LoginItem::setEnabled(true), std::nullopt);
     EXPECT_TRUE(LoginItem::isRegistered());
     QFile entry(LoginItem::entryPath());
@@ -92,14 +117,57 @@ TEST(LoginItem, IsWrittenInTheUsersAutostartFolderAndRemoved) {
     EXPECT_EQ(LoginItem::setEnabled(false), std::nullopt);
 }
 
-TEST(LoginItem, AFolderThatCannotBeMadeIsReported) {
+// No entry that would start nothing, or that a desktop would refuse: the failure says which.
+TEST_F(LoginItemHelperPath, IsWrittenOnlyForAHelperThatIsThereAndThatAnEntryCanName) {
+    const QString helper = folder.filePath(QStringLiteral("bin/HourvaneDesktopHelperSA"));
+    QFile notAProgram(folder.filePath(QStringLiteral("plain/HourvaneDesktopHelperSA")));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(notAProgram).absolutePath()));
+    ASSERT_TRUE(notAProgram.open(QIODevice::WriteOnly));
+    notAProgram.close();
+    const QString percent = folder.filePath(QStringLiteral("100%/HourvaneDesktopHelperSA"));
+    ASSERT_TRUE(makeProgram(percent));
+    const struct {
+        QString helper;
+        bool helperMissing;
+    } refused[] = {
+        {helper, true},
+        {notAProgram.fileName(), true},
+        {folder.path(), true},
+        {percent, false},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.helper.toStdString());
+        LoginItem::setHelperPathForTesting(c.helper);
+        const std::optional<LoginItem::Failure> failure = LoginItem::setEnabled(true);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->helperMissing, c.helperMissing);
+        EXPECT_TRUE(failure->description.contains(c.helper)) << failure->description.toStdString();
+        EXPECT_FALSE(QFile::exists(LoginItem::entryPath()));
+        EXPECT_FALSE(LoginItem::isRegistered());
+    }
+    // Registered, then the helper goes: the entry no longer counts, and is not written again.
+    ASSERT_TRUE(makeProgram(helper));
+    LoginItem::setHelperPathForTesting(helper);
+    ASSERT_EQ(LoginItem::setEnabled(true), std::nullopt);
+    EXPECT_TRUE(LoginItem::isRegistered());
+    ASSERT_TRUE(QFile::remove(helper));
+    EXPECT_FALSE(LoginItem::isRegistered());
+    EXPECT_TRUE(LoginItem::setEnabled(true));
+}
+
+TEST_F(LoginItemHelperPath, AFolderThatCannotBeMadeIsReported) {
+    const QString helper = folder.filePath(QStringLiteral("HourvaneDesktopHelperSA"));
+    ASSERT_TRUE(makeProgram(helper));
+    LoginItem::setHelperPathForTesting(helper);
     const QString autostart = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/autostart");
     QDir(autostart).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(autostart).absolutePath()));
     QFile blocker(autostart);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_TRUE(LoginItem::setEnabled(true));
+    const std::optional<LoginItem::Failure> failure = LoginItem::setEnabled(true);
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->helperMissing);
     EXPECT_FALSE(LoginItem::isRegistered());
     QFile::remove(autostart);
 }

@@ -287,11 +287,14 @@ void AppDelegate::setupStartStopTimerHotkey() {
     setupHotKey(GlobalShortcut::startStopTimer);
 }
 
-void AppDelegate::setLoginItemEnabled(bool enabled) {
-    if (const std::optional<QString> failure = LoginItem::setEnabled(enabled)) {
-        Logger::log(QStringLiteral("Login item not %1: ").arg(enabled ? u"registered" : u"removed") + *failure,
+std::optional<LoginItem::Failure> AppDelegate::setLoginItemEnabled(bool enabled) {
+    std::optional<LoginItem::Failure> failure = LoginItem::setEnabled(enabled);
+    if (failure) {
+        Logger::log(QStringLiteral("Login item not %1: ").arg(enabled ? u"registered" : u"removed") +
+                        failure->description,
                     Logger::Level::error);
     }
+    return failure;
 }
 
 void AppDelegate::applyActivationPolicy() {

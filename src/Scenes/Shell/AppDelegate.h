@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/GlobalKeybindPreferences.h"
 #include "ExtensionsAndHelpers/ShellHooks.h"
+#include "Platform/LoginItem.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Services/IdleTimeManager.h"
 
@@ -86,8 +87,9 @@ public:
     // Registers the recorded key for the shortcut, in place of its earlier registration, with the shortcut's
     // key-down action; nothing is held when the key cannot be grabbed.
     void registerHotKey(GlobalShortcut shortcut, const GlobalKeybindPreferences &keybind);
-    // Writes or removes the autostart entry of the login-item helper; a failure is logged, never shown.
-    static void setLoginItemEnabled(bool enabled);
+    // Writes or removes the autostart entry of the login-item helper; a failure is logged and returned, for the
+    // caller to show.
+    static std::optional<LoginItem::Failure> setLoginItemEnabled(bool enabled);
     // A taskbar entry and the main menu, or only the status item.
     void applyActivationPolicy();
 

@@ -2,9 +2,12 @@
 
 #include "Scenes/Shell/MainWindowController.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace hv::test {
 namespace {
@@ -18,6 +21,24 @@ struct RecordingIconRequests final : MainWindowControllerHooks {
     void updateAppIcon() override { ++updates; }
 };
 
+// A stand-in of the login-item helper that the autostart entry names, in a folder of the test's, for the life of
+// the object.
+class StandInHelper {
+public:
+    StandInHelper() {
+        QFile program(path());
+        if (program.open(QIODevice::WriteOnly) && program.write("#!/bin/sh\n") > 0) {
+            program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        LoginItem::setHelperPathForTesting(path());
+    }
+    ~StandInHelper() { LoginItem::setHelperPathForTesting(std::nullopt); }
+    QString path() const { return m_folder.filePath(QStringLiteral("HourvaneDesktopHelperSA")); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
 class PreferencesGeneral : public PreferencesTest {
 protected:
     void SetUp() override {
@@ -25,6 +46,7 @@ protected:
         launch();
     }
     bool storedBool(const char *key) const { return UserDefaults::shared().boolForKey(QString::fromLatin1(key)); }
+    StandInHelper helper;
 };
 
 // Every switch of the tab starts from its stored key (or the key's default) and writes the key when flipped.
@@ -131,6 +153,42 @@ TEST_F(PreferencesGeneral, StartingAtLoginWritesAValidAutostartEntryAndRemovesIt
     EXPECT_FALSE(QFile::exists(LoginItem::entryPath()));
 }
 
+// Where nothing would start at login, the switch goes back off, nothing is stored or written, and an alert says why.
+TEST_F(PreferencesGeneral, TheLoginSwitchStaysOffAndSaysWhyWhenNothingWouldStart) {
+    QTemporaryDir folder;
+    const QString percent = folder.filePath(QStringLiteral("100%/HourvaneDesktopHelperSA"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(percent).absolutePath()));
+    ASSERT_TRUE(QFile::copy(helper.path(), percent));
+    const struct {
+        QString helper;
+        const char *says;
+    } cases[] = {
+        {folder.filePath(QStringLiteral("HourvaneDesktopHelperSA")), "HourvaneDesktopHelperSA, the helper that starts "
+                                                                     "Hourvane at login, is missing"},
+        {percent, "Hourvane could not be set to start at login"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.helper.toStdString());
+        LoginItem::setHelperPathForTesting(c.helper);
+        alerts.alerts.clear();
+        open();
+        QAbstractButton *login = toggle("Start automatically when computer starts");
+        login->click();
+        EXPECT_FALSE(login->isChecked());
+        EXPECT_FALSE(storedBool("shouldAutoStartApp"));
+        EXPECT_FALSE(QFile::exists(LoginItem::entryPath()));
+        ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }));
+        EXPECT_EQ(alerts.alerts.first().title, QStringLiteral("Hourvane can't start automatically"));
+        EXPECT_TRUE(alerts.alerts.first().message.startsWith(QString::fromUtf8(c.says)))
+            << alerts.alerts.first().message.toStdString();
+        // Opened again, it still reads off.
+        open();
+        EXPECT_FALSE(toggle("Start automatically when computer starts")->isChecked());
+    }
+    settle(20);
+    EXPECT_EQ(alerts.alerts.size(), 1);
+}
+
 // The switch reads on only while the preference and our entry agree: the desktop starts the helper only from it.
 TEST_F(PreferencesGeneral, TheLoginSwitchNeedsThePreferenceAndTheEntry) {
     const struct {
@@ -207,7 +265,10 @@ TEST_F(PreferencesGeneral, TheApplicationStoreEditionHasNoProjectRows) {
     EXPECT_NE(general().row(QStringLiteral("Status bar timer format")), nullptr);
 }
 
-using LoginItemAtStartUp = AppDelegateTest;
+class LoginItemAtStartUp : public AppDelegateTest {
+protected:
+    StandInHelper helper;
+};
 
 TEST_F(LoginItemAtStartUp, TheEntryFollowsTheStoredPreference) {
     QFile::remove(LoginItem::entryPath());

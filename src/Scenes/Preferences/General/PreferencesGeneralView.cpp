@@ -1,6 +1,7 @@
 #include "Scenes/Preferences/General/PreferencesGeneralView.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
@@ -129,11 +130,26 @@ QWidget *PreferencesGeneralView::makeWindowSection() {
                  });
     // The entry is read by the desktop at the next login: the switch shows on only while both agree.
     addToggleRow(section, QStringLiteral("Start automatically when computer starts"),
-                 AppSharedData::shouldAutoStartApp() && LoginItem::isRegistered(), [](bool on) {
-                     AppSharedData::setShouldAutoStartApp(on);
-                     AppDelegate::setLoginItemEnabled(on);
-                 });
+                 AppSharedData::shouldAutoStartApp() && LoginItem::isRegistered(),
+                 [this](bool on) { startAtLoginChanged(on); });
     return section;
+}
+
+void PreferencesGeneralView::startAtLoginChanged(bool on) {
+    const std::optional<LoginItem::Failure> failure = AppDelegate::setLoginItemEnabled(on);
+    AppSharedData::setShouldAutoStartApp(on && !failure);
+    if (!on || !failure) {
+        return;
+    }
+    // Nothing would start at login: the switch goes back off and says why.
+    row(QStringLiteral("Start automatically when computer starts"))->toggle()->setChecked(false);
+    const QString message =
+        failure->helperMissing
+            ? localized(QStringLiteral("HourvaneDesktopHelperSA, the helper that starts Hourvane at login, is missing "
+                                       "from Hourvane's folder. Reinstall Hourvane to turn this on."))
+            : localized(QStringLiteral("Hourvane could not be set to start at login. The log file says why."));
+    AlertService::shared().show(localized(QStringLiteral("Hourvane can't start automatically")), message,
+                                AlertService::Action::ok());
 }
 
 void PreferencesGeneralView::dockChanged(bool on) {

@@ -46,6 +46,7 @@ private:
     GroupBoxRow *addToggleRow(GroupBoxSection *section, const QString &titleKey, bool isOn,
                               std::function<void(bool)> onChange, std::optional<QString> formatArgument = {});
     void dockChanged(bool on);
+    void startAtLoginChanged(bool on);
     void themeChosen(Theme theme);
 
     PreferencesGeneralShortcutSection *m_shortcuts = nullptr;
