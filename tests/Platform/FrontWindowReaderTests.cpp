@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace hv::test {
@@ -239,7 +240,8 @@ private:
     void set(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint8_t format, const QByteArray &data) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, format,
                             std::uint32_t(data.size() / (format / 8)), data.constData());
-        xcb_flush(m_connection);
+        // A round trip: the server has made the change before the reader is asked, not merely been sent it.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
     xcb_connection_t *const m_connection;
