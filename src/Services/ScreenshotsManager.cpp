@@ -158,6 +158,15 @@ QList<Screenshot> ScreenshotsManager::takeScreenshots() {
         return {};
     }
     ScreenCapture &capture = ScreenCapture::instance();
+    if (!capture.isAvailable()) {
+        // The session will not change its mind between passes: the log says it once, not at every interval.
+        if (!std::exchange(m_captureFailureLogged, true)) {
+            Logger::log(QStringLiteral("Fail: Couldn't take SS. Can't get ActiveDisplayList. Error: ") +
+                            capture.unavailableReason(),
+                        Logger::Level::error);
+        }
+        return {};
+    }
     const std::optional<QList<QImage>> screens = capture.captureScreens();
     if (!screens) {
         Logger::log(QStringLiteral("Fail: Couldn't take SS. Can't get ActiveDisplayList. Error: ") +
@@ -219,7 +228,9 @@ QImage ScreenshotsManager::thumbnail(const QImage &image) {
 }
 
 void ScreenshotsManager::checkScreenRecordingPermission() {
-    if (screenshotsEnabled() && !hasScreenRecordingPermission()) {
+    // Once for the session: a notice at every start of the timer would tell nothing new.
+    if (!m_warningShown && screenshotsEnabled() && !hasScreenRecordingPermission()) {
+        m_warningShown = true;
         showScreenRecordingWarning();
     }
 }
@@ -240,8 +251,8 @@ void ScreenshotsManager::showScreenRecordingWarning() {
     UserNotificationRequest request;
     request.identifier = QString::fromLatin1(requestIdentifier);
     request.title = localized("Can't take screenshots");
-    request.body = localized("To allow screenshots, go to System Preferences > Security & Privacy > Screen "
-                             "Recording, and check Hourvane Desktop.");
+    request.body = localized("This desktop session lets no program take pictures of the screen in the background, "
+                             "so no screenshots are taken while the timer runs.");
     request.categoryIdentifier = QString::fromLatin1(categoryIdentifier);
     request.playsSound = true;
     request.triggerDelay = 1.0;

@@ -55,7 +55,7 @@ public:
     // Arms the capture timer when it should run, and cancels it when it should not.
     void startTakingScreenshots();
     void stopTakingScreenshots();
-    // Warns with a notice when the workspace wants screenshots and the session lets none be taken.
+    // Warns with a notice, once, when the workspace wants screenshots and the session lets none be taken.
     void checkScreenRecordingPermission();
     // Captures, stores and writes every screen; the records made.
     QList<Screenshot> takeScreenshots();
@@ -83,6 +83,8 @@ private:
     std::optional<TaskHandle> m_screenshotTimer;
     Upload m_upload;
     mutable bool m_unavailableLogged = false;
+    bool m_captureFailureLogged = false;
+    bool m_warningShown = false;
 };
 
 // The provider's screenshots, made on first use; they follow the running-entry manager and the workspace's

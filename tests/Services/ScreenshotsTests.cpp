@@ -256,6 +256,23 @@ TEST_F(Screenshots, MissingPermissionIsToldWhenTheWorkspaceWantsScreenshots) {
     EXPECT_EQ(notice.title, QStringLiteral("Can't take screenshots"));
     EXPECT_EQ(notice.categoryIdentifier, QStringLiteral("SCREENSHOT"));
     EXPECT_EQ(notice.triggerDelay, 1.0);
+    EXPECT_FALSE(notice.body.contains(QStringLiteral("System Preferences"))) << notice.body.toStdString();
+
+    screenshots->checkScreenRecordingPermission();
+    EXPECT_EQ(notices.added.size(), 1) << "the notice is shown once, not at every start of the timer";
+}
+
+// The session refuses every pass alike: the failure is logged once, and no capture is tried.
+TEST_F(Screenshots, ASessionThatRefusesCaptureIsLoggedOnceAcrossPasses) {
+    holdEntry();
+    capture.available = false;
+    LogCapture log;
+    screenshots->startTakingScreenshots();
+    time.advance(65);
+    EXPECT_EQ(capture.captures, 0);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("Fail: Couldn't take SS")).size(), 1)
+        << log.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(screenshots->isArmed());
 }
 
 // A record that names a file outside the screenshots folder (a tampered store) never removes it.
