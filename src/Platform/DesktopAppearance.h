@@ -2,7 +2,12 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QString>
 
+#include <functional>
+#include <optional>
+
+class QDBusMessage;
 class QDBusVariant;
 
 namespace hv {
@@ -28,16 +33,34 @@ signals:
     void colorSchemeChanged();
 };
 
-// The setting as the freedesktop desktop portal publishes it: read once when made, waiting at most
-// readTimeoutMs, then kept up to date from the portal's SettingChanged signal. Signals from any sender other
-// than the owner of the portal's name are not listened to. Without a bus or a portal the scheme stays at no
-// preference.
+// What desktops without the portal publish about their style, in the order it is asked: the GNOME interface
+// settings' "color-scheme", then their GTK theme name, then the GTK_THEME variable; a theme named "…-dark" (or
+// "…:dark" in the variable) counts as dark.
+struct GtkAppearanceHints {
+    std::optional<QString> colorScheme;
+    std::optional<QString> gtkTheme;
+    QString gtkThemeVariable;
+};
+DesktopAppearance::ColorScheme colorSchemeOf(const GtkAppearanceHints &hints);
+// The hints of this session, through GIO's settings where their schema is installed, and the environment.
+GtkAppearanceHints readGtkAppearanceHints();
+// colorSchemeOf(readGtkAppearanceHints()).
+DesktopAppearance::ColorScheme desktopSettingsColorScheme();
+
+// The setting as the freedesktop desktop portal publishes it: read when made, waiting at most readTimeoutMs,
+// then kept up to date from the portal's SettingChanged signal. A portal that answers later still sets the
+// scheme when its answer comes (unless a change came first). Signals from any sender other than the owner of the
+// portal's name are not listened to. Without a bus or a portal, and until a late portal answers, the scheme is
+// what `fallback` reads.
 class PortalDesktopAppearance final : public DesktopAppearance {
     Q_OBJECT
 public:
     static constexpr int readTimeoutMs = 250;
 
-    explicit PortalDesktopAppearance(QDBusConnection connection, QObject *parent = nullptr);
+    using Fallback = std::function<ColorScheme()>;
+
+    explicit PortalDesktopAppearance(QDBusConnection connection, QObject *parent = nullptr,
+                                     Fallback fallback = desktopSettingsColorScheme);
 
     ColorScheme colorScheme() const override { return m_scheme; }
     // Whether the first reading came from a portal.
@@ -48,10 +71,12 @@ private slots:
 
 private:
     void setScheme(ColorScheme scheme);
+    void readLate(const QDBusMessage &read);
 
     QDBusConnection m_connection;
     ColorScheme m_scheme = ColorScheme::noPreference;
     bool m_hasPortal = false;
+    bool m_changeSeen = false;
 };
 
 // A scheme set by hand, for tests.

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -163,40 +164,110 @@ TEST_F(DesktopAppearanceTest, ChangesFromAnotherSenderAreIgnored) {
 }
 
 // The bus answers at once that nobody owns the portal's name, and a missing bus is known without asking: the
-// reasons logged tell either from a read that ran out of time.
-TEST_F(DesktopAppearanceTest, WithoutAPortalTheDesktopCountsAsLight) {
+// reasons logged tell either from a read that ran out of time, and the desktop's own settings decide.
+TEST_F(DesktopAppearanceTest, WithoutAPortalTheDesktopsOwnSettingsDecide) {
     ReasonLog log;
     hv::SystemLog::setInstance(&log);
     const auto uninstall = qScopeGuard([] { hv::SystemLog::setInstance(nullptr); });
-    const PortalDesktopAppearance appearance(connect("client"));
+    const auto dark = [] { return Scheme::preferDark; };
+    const PortalDesktopAppearance appearance(connect("client"), nullptr, dark);
     EXPECT_FALSE(appearance.hasPortal());
-    EXPECT_EQ(appearance.colorScheme(), Scheme::noPreference);
+    EXPECT_EQ(appearance.colorScheme(), Scheme::preferDark);
     EXPECT_TRUE(log.entries.join(u'\n').contains("org.freedesktop.DBus.Error.ServiceUnknown"))
         << log.entries.join(u'\n').toStdString();
 
-    const PortalDesktopAppearance withoutBus(QDBusConnection::connectToBus("unix:path=/nonexistent", "nowhere"));
+    const PortalDesktopAppearance withoutBus(QDBusConnection::connectToBus("unix:path=/nonexistent", "nowhere"),
+                                             nullptr, dark);
     connectionNames << "nowhere";
     EXPECT_FALSE(withoutBus.hasPortal());
-    EXPECT_FALSE(withoutBus.prefersDark());
+    EXPECT_TRUE(withoutBus.prefersDark());
     EXPECT_TRUE(log.entries.last().startsWith("No session bus")) << log.entries.last().toStdString();
 }
 
-TEST_F(DesktopAppearanceTest, APortalThatDoesNotAnswerIsGivenUpAfterTheTimeout) {
+// The portal is activated by the first call on a desktop's start, and answers after the read has given up: its
+// answer still sets the scheme when it comes, and its changes go on applying.
+TEST_F(DesktopAppearanceTest, APortalThatAnswersLateStillSetsTheScheme) {
     // Served by the main thread, which the first read blocks: the reply cannot come in time.
-    FakePortal stuck;
-    stuck.scheme = 1;
-    startPortal(&stuck);
+    FakePortal late;
+    late.scheme = 1;
+    QDBusConnection portalConnection = startPortal(&late);
     ReasonLog log;
     hv::SystemLog::setInstance(&log);
     const auto uninstall = qScopeGuard([] { hv::SystemLog::setInstance(nullptr); });
     QElapsedTimer timer;
     timer.start();
-    const PortalDesktopAppearance appearance(connect("client"));
+    PortalDesktopAppearance appearance(connect("client"), nullptr, [] { return Scheme::preferLight; });
     EXPECT_GE(timer.elapsed(), PortalDesktopAppearance::readTimeoutMs / 2);
     // Given up by the read's own limit, whatever the machine's load made of the time.
     EXPECT_TRUE(log.entries.join(u'\n').contains("org.freedesktop.DBus.Error.NoReply"))
         << log.entries.join(u'\n').toStdString();
-    EXPECT_EQ(appearance.colorScheme(), Scheme::noPreference);
+    EXPECT_EQ(appearance.colorScheme(), Scheme::preferLight) << "the desktop's settings stand in meanwhile";
+
+    QSignalSpy changes(&appearance, &hv::DesktopAppearance::colorSchemeChanged);
+    ASSERT_TRUE(hv::test::spinUntil([&] { return appearance.prefersDark(); }, 10000));
+    EXPECT_TRUE(appearance.hasPortal());
+    EXPECT_EQ(changes.count(), 1);
+    sendChange(portalConnection, "color-scheme", 2);
+    EXPECT_TRUE(hv::test::spinUntil([&] { return appearance.colorScheme() == Scheme::preferLight; }));
+}
+
+TEST(DesktopAppearance, TheDesktopsSettingsAreAskedInOrder) {
+    struct Case {
+        const char *name;
+        hv::GtkAppearanceHints hints;
+        Scheme expected;
+    };
+    const Case cases[] = {
+        {"dark scheme over a light theme", {"prefer-dark", "Adwaita", ""}, Scheme::preferDark},
+        {"light scheme over a dark theme", {"prefer-light", "Adwaita-dark", "Adwaita:dark"}, Scheme::preferLight},
+        {"no scheme, a dark theme name", {"default", "Arc-Dark", ""}, Scheme::preferDark},
+        {"no settings, the variable's variant", {std::nullopt, std::nullopt, "Adwaita:dark"}, Scheme::preferDark},
+        {"no settings, a dark theme in the variable", {std::nullopt, std::nullopt, "Breeze-dark"}, Scheme::preferDark},
+        {"a theme only called dark", {"default", "Darkness", "Darkroom"}, Scheme::noPreference},
+        {"nothing at all", {std::nullopt, std::nullopt, ""}, Scheme::noPreference},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(hv::colorSchemeOf(c.hints), c.expected) << c.name;
+    }
+}
+
+// The settings are GIO's: a schema of the test's own, in a settings file the test writes.
+TEST(DesktopAppearance, TheGnomeInterfaceSettingsAreReadThroughGio) {
+    const QString compiler = QStandardPaths::findExecutable("glib-compile-schemas");
+    if (compiler.isEmpty()) {
+        GTEST_SKIP() << "glib-compile-schemas is needed (libglib2.0-bin)";
+    }
+    QTemporaryDir folder;
+    QFile schema(folder.filePath("org.gnome.desktop.interface.gschema.xml"));
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly));
+    schema.write(R"(<schemalist>
+  <schema id="org.gnome.desktop.interface" path="/org/gnome/desktop/interface/">
+    <key name="color-scheme" type="s"><default>'default'</default></key>
+    <key name="gtk-theme" type="s"><default>'Adwaita'</default></key>
+  </schema>
+</schemalist>
+)");
+    schema.close();
+    ASSERT_EQ(QProcess::execute(compiler, {folder.path()}), 0);
+    // The keyfile backend keeps its file in the user's configuration folder, which the test main made.
+    const QString settingsFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/glib-2.0/settings";
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    QFile keyfile(settingsFolder + "/keyfile");
+    ASSERT_TRUE(keyfile.open(QIODevice::WriteOnly));
+    keyfile.write("[org/gnome/desktop/interface]\ngtk-theme='Adwaita-dark'\n");
+    keyfile.close();
+    // GIO chooses its schemas and its backend once per process; nothing else in these tests asks it.
+    qputenv("GSETTINGS_SCHEMA_DIR", folder.path().toUtf8());
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    const std::optional<QByteArray> theme =
+        qEnvironmentVariableIsSet("GTK_THEME") ? std::optional(qgetenv("GTK_THEME")) : std::nullopt;
+    qunsetenv("GTK_THEME");
+    const auto restore = qScopeGuard([&] { theme ? qputenv("GTK_THEME", *theme) : qunsetenv("GTK_THEME"); });
+    const hv::GtkAppearanceHints hints = hv::readGtkAppearanceHints();
+    EXPECT_EQ(hints.colorScheme, QString("default"));
+    EXPECT_EQ(hints.gtkTheme, QString("Adwaita-dark"));
+    EXPECT_EQ(hv::desktopSettingsColorScheme(), Scheme::preferDark);
 }
 
 TEST(DesktopAppearance, AnInstalledAppearanceStandsInForThePortal) {
