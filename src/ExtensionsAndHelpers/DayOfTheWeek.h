@@ -2,6 +2,8 @@
 
 #include "ExtensionsAndHelpers/RawValue.h"
 
+#include <QtGlobal>
+
 namespace hv {
 
 // A day of the week as the service, the store and the settings write it; Monday first, as the days are listed.
@@ -20,6 +22,11 @@ template <> struct RawValues<DayOfTheWeek> {
 // The calendar's number of the day: Sunday 1, Monday 2 ... Saturday 7.
 constexpr int weekdayNumber(DayOfTheWeek day) {
     return day == DayOfTheWeek::sunday ? 1 : int(day) + 2;
+}
+
+// The day as Qt's calendars name it.
+constexpr Qt::DayOfWeek qtDayOfWeek(DayOfTheWeek day) {
+    return Qt::DayOfWeek(int(day) + 1);
 }
 
 } // namespace hv

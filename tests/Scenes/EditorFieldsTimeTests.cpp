@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScopeGuard>
 
 using hv::Binding;
 using hv::Calendar;
@@ -308,6 +309,39 @@ TEST_F(DatePickerTest, ADateNearMidnightShowsAsTheDayOfTheZone) {
     picker->reload();
     EXPECT_EQ(picker->fieldPicker()->date(), QDate(2025, 5, 1));
     EXPECT_EQ(picker->calendarPicker()->selectedDate(), QDate(2025, 5, 1));
+}
+
+// The system's short date and first weekday (German here) give way to the account's, in the field and in a
+// calendar opened before or after they are given.
+TEST_F(DatePickerTest, TheAccountsDateFormatAndWeekStartAreShown) {
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(system); });
+    auto *picker = makePicker();
+    show();
+    picker->togglePopover();
+    ASSERT_TRUE(picker->calendarPicker());
+    EXPECT_EQ(picker->calendarPicker()->firstDayOfWeek(), Qt::Monday);
+
+    struct Case {
+        hv::DateFormat format;
+        hv::DayOfTheWeek weekStart;
+        QString text;
+        Qt::DayOfWeek firstDay;
+    };
+    for (const Case &c :
+         {Case{hv::DateFormat::mm_dd_yyyy_slash, hv::DayOfTheWeek::sunday, "03/10/2025", Qt::Sunday},
+          Case{hv::DateFormat::yyyy_dd_mm_period, hv::DayOfTheWeek::saturday, "2025.10.03", Qt::Saturday},
+          Case{hv::DateFormat::dd_mm_yyyy_space, hv::DayOfTheWeek::monday, "10 03 2025", Qt::Monday}}) {
+        picker->setAccountFormats(c.format, c.weekStart);
+        EXPECT_EQ(picker->fieldPicker()->text(), c.text);
+        EXPECT_EQ(picker->calendarPicker()->firstDayOfWeek(), c.firstDay) << c.text.toStdString();
+    }
+    picker->setAccountFormats(hv::DateFormat::mm_dd_yyyy_slash, hv::DayOfTheWeek::wednesday);
+    picker->togglePopover();
+    picker->togglePopover();
+    ASSERT_TRUE(picker->calendarPicker());
+    EXPECT_EQ(picker->calendarPicker()->firstDayOfWeek(), Qt::Wednesday) << "a calendar opened later";
 }
 
 TEST_F(DatePickerTest, ADisabledFieldDimsItsSymbolAndOpensNothing) {

@@ -327,6 +327,10 @@ void AutotrackerViewController::todayLabelClickAction() {
     if (m_calendarJustClosed) {
         return;
     }
+    if (m_provider) {
+        // The account's week, as the list's weeks and totals count it.
+        m_calendar->calendar()->setFirstDayOfWeek(qtDayOfWeek(m_provider->weekStart()));
+    }
     m_datePickerPopover->showRelativeTo(m_todayLabel, Qt::BottomEdge);
     const QDateTime now = Clock::now();
     m_calendar->setDate(m_currentlySelectedDay);

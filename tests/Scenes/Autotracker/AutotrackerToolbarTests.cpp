@@ -89,8 +89,19 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
     EXPECT_FALSE(view->datePickerPopover()->isShown());
     QCoreApplication::processEvents();
     now = now.addDays(3);
-    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
-    ASSERT_TRUE(view->datePickerPopover()->isShown());
+    // The account's week, whichever the system's is.
+    for (const DayOfTheWeek weekStart : {DayOfTheWeek::monday, DayOfTheWeek::sunday}) {
+        User user = provider->user();
+        user.settings.weekStart = weekStart;
+        provider->setUser(user);
+        QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
+        ASSERT_TRUE(view->datePickerPopover()->isShown());
+        EXPECT_EQ(calendar->firstDayOfWeek(), weekStart == DayOfTheWeek::monday ? Qt::Monday : Qt::Sunday);
+        if (weekStart == DayOfTheWeek::monday) {
+            QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+    }
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 10));
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 23));
     EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 9));

@@ -75,7 +75,8 @@ void styleCalendar(QCalendarWidget *calendar) {
 
 TimeEntryDatePicker::TimeEntryDatePicker(Binding<QDateTime> date, std::optional<QDateTime> lowerBound,
                                          QTimeZone timeZone, QWidget *parent)
-    : QWidget(parent), m_date(std::move(date)), m_lowerBound(std::move(lowerBound)), m_timeZone(std::move(timeZone)) {
+    : QWidget(parent), m_date(std::move(date)), m_lowerBound(std::move(lowerBound)), m_timeZone(std::move(timeZone)),
+      m_weekStart(QLocale().firstDayOfWeek()) {
     m_field = new QDateEdit(this);
     m_field->setFrame(false);
     m_field->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -113,6 +114,16 @@ void TimeEntryDatePicker::configure(std::optional<QDateTime> lowerBound, QTimeZo
     m_lowerBound = std::move(lowerBound);
     m_timeZone = std::move(timeZone);
     reload();
+}
+
+void TimeEntryDatePicker::setAccountFormats(DateFormat format, DayOfTheWeek weekStart) {
+    // The account's patterns use only day, month and year letters, which read the same to Qt.
+    m_field->setDisplayFormat(dateFormat(format));
+    m_weekStart = qtDayOfWeek(weekStart);
+    if (m_calendar) {
+        m_calendar->setFirstDayOfWeek(m_weekStart);
+    }
+    updateGeometry();
 }
 
 void TimeEntryDatePicker::reload() {
@@ -184,6 +195,7 @@ void TimeEntryDatePicker::togglePopover() {
     calendar->setGridVisible(false);
     calendar->setFont(controlTheme::systemFont(10));
     calendar->setFixedWidth(calendarWidth);
+    calendar->setFirstDayOfWeek(m_weekStart);
     styleCalendar(calendar);
     connect(calendar, &QCalendarWidget::selectionChanged, this,
             [this, calendar] { dateChanged(calendar->selectedDate()); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/DayOfTheWeek.h"
+#include "Models/DateFormat.h"
 #include "Scenes/Pickers/Binding.h"
 #include "Scenes/_Components/InfoPopover.h"
 
@@ -15,7 +17,8 @@ class QDateEdit;
 
 namespace hv {
 
-// The editor's date field: the day of the bound instant as a short date in a rounded field with a calendar
+// The editor's date field: the day of the bound instant in the account's date format (the system's short date
+// until it is given one) in a rounded field with a calendar
 // symbol, and a calendar popover that a click on the field opens or closes. Both pickers change only the day:
 // a pick writes the picked day at the bound instant's time of day, read in the field's zone, through the binding.
 // Neither offers a day before the lower bound.
@@ -34,6 +37,8 @@ public:
     void configure(std::optional<QDateTime> lowerBound, QTimeZone timeZone);
     // Shows the binding's value again, after it changed elsewhere.
     void reload();
+    // The account's way of writing a date and its first day of the week, which the calendar starts its rows on.
+    void setAccountFormats(DateFormat format, DayOfTheWeek weekStart);
 
     void togglePopover();
     bool isPopoverShown() const;
@@ -61,6 +66,7 @@ private:
     Binding<QDateTime> m_date;
     std::optional<QDateTime> m_lowerBound;
     QTimeZone m_timeZone;
+    Qt::DayOfWeek m_weekStart;
     QDateEdit *m_field = nullptr;
     QPointer<PopoverFrame> m_popover;
     QPointer<QCalendarWidget> m_calendar;

@@ -71,6 +71,7 @@ void TimeEntryFieldRows::reload() {
 
 void TimeEntryFieldRows::makeTimeRows() {
     m_datePicker = new TimeEntryDatePicker(m_item.start, m_provider->timeEntriesLockDate(), m_editor.displayTimeZone());
+    m_datePicker->setAccountFormats(m_provider->dateFormat(), m_provider->weekStart());
     m_dateRow = new GroupBoxRow(fieldRowLayout, GroupBoxRow::Title::key(QStringLiteral("Date")), std::nullopt, false,
                                 m_datePicker);
     m_timeFields = new TimeEntryTimeFields(m_item.start, m_item.duration, {m_editor.itemId});
