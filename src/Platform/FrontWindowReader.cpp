@@ -38,6 +38,13 @@ FrontWindowReader &FrontWindowReader::instance() {
     return *sessionReader;
 }
 
+bool FrontWindowReader::sessionMayShowOtherWindows() {
+    if (FrontWindowReader *reader = installed.load()) {
+        return reader->isAvailable();
+    }
+    return currentDisplaySession() == DisplaySession::x11;
+}
+
 void FrontWindowReader::setInstance(FrontWindowReader *reader) {
     installed.store(reader);
 }

@@ -53,6 +53,9 @@ public:
     // uninstall it (nullptr) before it dies.
     static FrontWindowReader &instance();
     static void setInstance(FrontWindowReader *reader);
+    // False when the process's reader is known to see no other windows, without opening the session's reader
+    // for it (which would start following the X server): only X11 sessions may show them.
+    static bool sessionMayShowOtherWindows();
 
 signals:
     // Another application than before came to the front; not sent for a second window of the same one.

@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
 #include "ExtensionsAndHelpers/HelperFunctions.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -67,6 +68,15 @@ FrontWindowReader &AutotrackerManager::frontWindow() {
         m_frontWindow = &FrontWindowReader::instance();
     }
     return *m_frontWindow;
+}
+
+QString autotrackerUnavailableText() {
+    return localized("This desktop session does not show Hourvane Desktop the windows of other applications, so "
+                     "the Auto Tracker cannot record your activity here.");
+}
+
+bool AutotrackerManager::canSeeOtherWindows() const {
+    return m_frontWindow ? m_frontWindow->isAvailable() : FrontWindowReader::sessionMayShowOtherWindows();
 }
 
 QDateTime AutotrackerManager::truncatedNow() {

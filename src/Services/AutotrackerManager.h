@@ -90,6 +90,11 @@ public:
     // autotrackerToggled, enables or disables recording and then stores the value.
     bool timelineAutotrackerEnabled() const { return m_timelineAutotrackerEnabled; }
     void setTimelineAutotrackerEnabled(bool enabled);
+    // False where the session shows the program no other application's window: nothing can be recorded there,
+    // whatever the switch holds.
+    bool canSeeOtherWindows() const;
+    // The switch is on and recording can happen.
+    bool isRecording() const { return m_timelineAutotrackerEnabled && canSeeOtherWindows(); }
     // Whether the input monitors should run; every assignment starts or stops them.
     bool isIdleModeEnabledForAutotracker() const { return m_isIdleModeEnabledForAutotracker; }
     void setIsIdleModeEnabledForAutotracker(bool enabled);
@@ -207,5 +212,8 @@ private:
     UserDefaultStorage<bool> m_groupViewHidden;
     UserDefaultStorage<bool> m_groupByDescription;
 };
+
+// What the tracker's window and its preferences say where canSeeOtherWindows() is false.
+QString autotrackerUnavailableText();
 
 } // namespace hv

@@ -1,7 +1,10 @@
 #include "PreferencesTestSupport.h"
 
+#include "Platform/FrontWindowReader.h"
 #include "Scenes/Preferences/Autotracker/PreferencesAutotrackerView.h"
 #include "Services/AutotrackerManager.h"
+
+#include <QLabel>
 
 #include <limits>
 
@@ -50,6 +53,27 @@ TEST_F(AutotrackerTab, FreshInstallationShowsTheTrackersDefaults) {
     EXPECT_FALSE(isOn(tab->groupByDescriptionRow()));
     EXPECT_EQ(tab->width(), 500);
     EXPECT_LE(tab->height(), 550);
+}
+
+TEST_F(AutotrackerTab, TheTabSaysSoWhereNothingCanBeRecorded) {
+    for (const bool available : {true, false}) {
+        SCOPED_TRACE(available ? "windows shown" : "no windows shown");
+        ManualFrontWindowReader reader;
+        reader.setAvailable(available);
+        FrontWindowReader::setInstance(&reader);
+        makeTab();
+        if (available) {
+            EXPECT_EQ(tab->unavailableNote(), nullptr);
+        } else {
+            ASSERT_NE(tab->unavailableNote(), nullptr);
+            EXPECT_EQ(tab->unavailableNote()->text(), autotrackerUnavailableText());
+            EXPECT_TRUE(tab->unavailableNote()->isVisible());
+            EXPECT_LE(tab->height(), 550);
+        }
+        delete tab;
+        tab = nullptr;
+        FrontWindowReader::setInstance(nullptr);
+    }
 }
 
 TEST_F(AutotrackerTab, DetectionTimeTexts) {

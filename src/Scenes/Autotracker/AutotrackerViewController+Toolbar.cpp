@@ -292,6 +292,10 @@ void AutotrackerViewController::updateInfoLabel(const QDateTime &date) {
     const QDate today = Clock::now().toTimeZone(zone).date();
     const QDate last = date.addSecs(availabilityWindowSeconds).toTimeZone(zone).date();
     const qint64 days = today.isValid() && last.isValid() ? today.daysTo(last) : 0;
+    if (!canRecord()) {
+        m_infoLabel->setText(autotrackerUnavailableText());
+        return;
+    }
     m_infoLabel->setText(localized("Only you can see the tracked activity.") + u'\n' +
                          stringWithFormat(localized("autotracker_available_days"), {QString::number(days)}));
 }
@@ -374,6 +378,9 @@ void AutotrackerViewController::showRecordingStarted() {
 }
 
 void AutotrackerViewController::updateRecordingButton() {
+    // A switch that could only lie: it neither reads on nor can be turned on.
+    m_recordingButton->setEnabled(canRecord());
+    m_recordingButton->setToolTip(canRecord() ? QString() : autotrackerUnavailableText());
     if (isRecording()) {
         showRecordingStarted();
     } else {
@@ -383,6 +390,7 @@ void AutotrackerViewController::updateRecordingButton() {
 
 void AutotrackerViewController::setupRecordingButton() {
     showRecordingStopped();
+    updateRecordingButton();
 }
 
 int AutotrackerViewController::recordingButtonWidth() const {

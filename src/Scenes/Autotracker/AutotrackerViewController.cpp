@@ -334,7 +334,11 @@ bool AutotrackerViewController::isRecording() {
     if (!m_isRecording) {
         m_isRecording = m_manager && m_manager->timelineAutotrackerEnabled();
     }
-    return *m_isRecording;
+    return *m_isRecording && canRecord();
+}
+
+bool AutotrackerViewController::canRecord() const {
+    return m_manager && m_manager->canSeeOtherWindows();
 }
 
 // The day and its items.

@@ -121,6 +121,8 @@ public:
     void setSearchText(const QString &text);
     // Read from the tracker on first use and kept; set, it starts or stops the tracker.
     bool isRecording();
+    // False where the session shows no other window: the recording switch is off and cannot be turned on.
+    bool canRecord() const;
     void setRecording(bool recording);
 
     // Sorting. The flag set puts the greatest values first; items without an end come last either way.

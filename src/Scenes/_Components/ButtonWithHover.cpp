@@ -143,6 +143,9 @@ void ButtonWithHoverAutotrackerRecording::leaveEvent(QEvent *event) {
 void ButtonWithHoverAutotrackerRecording::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.45);
+    }
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(m_border, 1));
     painter.setBrush(m_background);

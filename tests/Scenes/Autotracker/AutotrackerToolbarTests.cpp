@@ -145,6 +145,31 @@ TEST_F(AutotrackerToolbar, TheRecordingButtonStartsAndStopsTheTracker) {
     EXPECT_EQ(events().count("Stop Autotracker"), 1);
 }
 
+// Where the session shows no other window, a switch stored on neither reads on nor can be turned on, and the
+// window says why in place of its information line; the main screen's indicator stays off too.
+TEST_F(AutotrackerToolbar, ASessionThatShowsNoOtherWindowsCannotRecord) {
+    defaults->setBool(true, "timelineAutotrackerEnabled");
+    reader.setAvailable(false);
+    tracker->setTimelineAutotrackerEnabled(true);
+    open();
+    ButtonWithHoverAutotrackerRecording *button = view->recordingButton();
+    EXPECT_FALSE(view->isRecording());
+    EXPECT_FALSE(tracker->isRecording());
+    EXPECT_EQ(button->text(), "Start recording");
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(view->infoLabel()->text(), autotrackerUnavailableText());
+    EXPECT_EQ(button->toolTip(), autotrackerUnavailableText());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), "Start recording");
+    EXPECT_EQ(events().count("Start Autotracker") + events().count("Stop Autotracker"), 0);
+
+    reader.setAvailable(true);
+    view.reset();
+    open();
+    EXPECT_TRUE(view->recordingButton()->isEnabled());
+    EXPECT_EQ(view->recordingButton()->text(), "Recording...") << "the stored switch reads on again where it can";
+}
+
 // The typed text first, then names and descriptions containing it in any case, each once, at most six.
 TEST_F(AutotrackerToolbar, SuggestionsFollowTheTypedTextWithTheItemsOwnCase) {
     add("Xcode", "main.cpp", 9, 0, 300);

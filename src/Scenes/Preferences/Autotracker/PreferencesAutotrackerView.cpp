@@ -12,6 +12,7 @@
 #include "Scenes/_Components/VersionedTextField.h"
 #include "Services/AutotrackerManager.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -99,6 +100,18 @@ PreferencesAutotrackerView::PreferencesAutotrackerView(DataProvider &provider, Q
         "When enabled, recorded logs in Group view are grouped by both App name and Description.", groupByDescription,
         session, &AutotrackerManager::setGroupByDescription, QStringLiteral("GroupByDescription"));
 
+    if (tracker && !tracker->canSeeOtherWindows()) {
+        m_unavailableNote = new QLabel(autotrackerUnavailableText(), this);
+        m_unavailableNote->setTextFormat(Qt::PlainText);
+        m_unavailableNote->setWordWrap(true);
+        m_unavailableNote->setFont(controlTheme::systemFont(12));
+        controlTheme::follow(m_unavailableNote, [note = m_unavailableNote] {
+            QPalette palette = note->palette();
+            palette.setColor(QPalette::WindowText, controlTheme::secondaryLabel());
+            note->setPalette(palette);
+        });
+        column->addWidget(m_unavailableNote);
+    }
     auto *tracking = new GroupBoxSection(Qt::AlignHCenter, this);
     for (GroupBoxRow *row : {m_detectionTimeRow, m_hideAddedItemsRow, m_trackURLRow}) {
         tracking->addChild(row);

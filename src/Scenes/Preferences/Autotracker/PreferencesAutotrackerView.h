@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+class QLabel;
+
 namespace hv {
 
 class AutotrackerManager;
@@ -35,6 +37,8 @@ public:
     GroupBoxRow *hideAddedItemsRow() const { return m_hideAddedItemsRow; }
     GroupBoxRow *trackURLRow() const { return m_trackURLRow; }
     GroupBoxRow *groupByDescriptionRow() const { return m_groupByDescriptionRow; }
+    // What the tab says where the session shows no other window; none elsewhere.
+    QLabel *unavailableNote() const { return m_unavailableNote; }
 
 private:
     AutotrackerManager *manager() const;
@@ -48,6 +52,7 @@ private:
     GroupBoxRow *m_hideAddedItemsRow = nullptr;
     GroupBoxRow *m_trackURLRow = nullptr;
     GroupBoxRow *m_groupByDescriptionRow = nullptr;
+    QLabel *m_unavailableNote = nullptr;
 };
 
 } // namespace hv

@@ -180,7 +180,7 @@ void TimeTrackerHeaderView::showEvent(QShowEvent *event) {
 
 void TimeTrackerHeaderView::updateAutotrackerState() {
     AutotrackerManager *manager = m_provider ? m_provider->autotrackerManager() : nullptr;
-    m_isAutotrackerActive = manager && manager->timelineAutotrackerEnabled();
+    m_isAutotrackerActive = manager && manager->isRecording();
     if (TimeTrackerHeaderButton *button = tool(QStringLiteral("Auto Tracker"))) {
         button->setBadge(m_isAutotrackerActive);
     }
