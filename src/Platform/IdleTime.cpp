@@ -1,7 +1,7 @@
 #include "Platform/IdleTime.h"
 
 #include "Platform/DisplaySession.h"
-#include "Platform/MutterIdleTime.h"
+#include "Platform/SessionBusIdleTime.h"
 #include "Platform/X11IdleTime.h"
 
 #include <QDBusConnection>
@@ -26,9 +26,9 @@ std::unique_ptr<IdleTime> IdleTime::forCurrentSession() {
     case DisplaySession::wayland: {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected()) {
-            return std::make_unique<MutterIdleTime>(bus);
+            return std::make_unique<SessionBusIdleTime>(bus);
         }
-        return std::make_unique<NoIdleTime>(QStringLiteral("no session bus to reach the compositor's idle monitor"));
+        return std::make_unique<NoIdleTime>(QStringLiteral("no session bus to ask for it"));
     }
     case DisplaySession::none:
         break;

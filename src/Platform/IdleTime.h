@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,9 +23,16 @@ public:
     virtual bool isAvailable() const = 0;
     // Why it is not available, in a few words for the log.
     virtual QString unavailableReason() const { return {}; }
+    // Runs `changed` on the main thread, while `context` lives, when isAvailable() changes later; a source that
+    // knows its answer from the start never does.
+    virtual QMetaObject::Connection onAvailabilityChanged(QObject *context, std::function<void()> changed) {
+        Q_UNUSED(context);
+        Q_UNUSED(changed);
+        return {};
+    }
 
-    // The source for the session the process runs in: the X screen saver extension on X11, the compositor's
-    // idle monitor on D-Bus on Wayland, or none.
+    // The source for the session the process runs in: the X screen saver extension on X11, a service of the
+    // session bus on Wayland, or none.
     static std::unique_ptr<IdleTime> forCurrentSession();
 
     // The process's source, made by forCurrentSession() on first use. A test may install its own and must

@@ -3,6 +3,7 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/ReachabilityManager.h"
 #include "Platform/IdleTime.h"
@@ -146,9 +147,17 @@ void IdleTimeManager::checkIdleTime() {
         m_shouldShowWindow = false;
         return;
     }
-    const std::optional<double> idle = IdleTime::instance().idleTime();
+    IdleTime &source = IdleTime::instance();
+    const std::optional<double> idle = source.idleTime();
     if (!idle) {
         m_shouldShowWindow = false;
+        // Asked every second while an entry runs: the reason is worth one line, not one a second.
+        if (!source.isAvailable() && !std::exchange(m_unavailableLogged, true)) {
+            Logger::log(QStringLiteral("Idle time cannot be detected in this session (%1); idle detection does "
+                                       "nothing")
+                            .arg(source.unavailableReason()),
+                        Logger::Level::warning);
+        }
         return;
     }
     if (threshold() < *idle) {

@@ -97,6 +97,7 @@ private:
     std::optional<TaskHandle> m_timer;
     QDateTime m_lastActivity;
     bool m_shouldShowWindow = false;
+    bool m_unavailableLogged = false;
     QPointer<IdleTimePrompt> m_windowController;
 };
 

@@ -1,14 +1,16 @@
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DisplaySession.h"
 #include "Platform/IdleTime.h"
-#include "Platform/MutterIdleTime.h"
+#include "Platform/SessionBusIdleTime.h"
 #include "Platform/X11TestSupport.h"
 
 #include "TestPaths.h"
 #include "support/CoroutineTest.h"
+#include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -101,51 +103,63 @@ public slots:
     }
 };
 
-class MutterIdleTimeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) {
-            GTEST_SKIP() << "dbus-daemon is not installed";
+// The freedesktop screen saver as Plasma serves it (milliseconds in 32 bits), or as GNOME does: an error.
+class FakeScreenSaver : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    uint idleMs = 0;
+    bool refuses = false;
+    int calls = 0;
+public slots:
+    Q_SCRIPTABLE uint GetSessionIdleTime() {
+        ++calls;
+        if (refuses) {
+            sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), QStringLiteral("not here"));
         }
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
-                                QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(hv::test::spinUntil([&] { return m_daemon.canReadLine(); }, 10000));
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        return idleMs;
     }
-    void TearDown() override {
-        QDBusConnection::disconnectFromBus(QStringLiteral("idle-monitor"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("idle-client"));
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            m_daemon.waitForFinished();
-        }
-    }
-    QDBusConnection connect(const QString &name) { return QDBusConnection::connectToBus(m_address, name); }
-
-    QProcess m_daemon;
-    QString m_address;
 };
 
-TEST_F(MutterIdleTimeTest, AnswersFromTheCompositorWithoutWaiting) {
-    FakeIdleMonitor monitor;
-    monitor.idleMs = 4200;
-    QDBusConnection service = connect(QStringLiteral("idle-monitor"));
-    ASSERT_TRUE(service.isConnected());
-    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), &monitor,
-                                       QDBusConnection::ExportScriptableSlots));
-    ASSERT_TRUE(service.registerService(QStringLiteral("org.gnome.Mutter.IdleMonitor")));
+class SessionBusIdleTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.start()) {
+            GTEST_SKIP() << bus.error().toStdString();
+        }
+        service = bus.connect(QStringLiteral("idle-services"));
+    }
 
-    hv::MutterIdleTime idle(connect(QStringLiteral("idle-client")));
+    void serveMonitor() {
+        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), &monitor,
+                                           QDBusConnection::ExportScriptableSlots));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.gnome.Mutter.IdleMonitor")));
+    }
+    void serveScreenSaver() {
+        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver,
+                                           QDBusConnection::ExportScriptableSlots));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    }
+
+    hv::test::PrivateBus bus;
+    QDBusConnection service{QString()};
+    FakeIdleMonitor monitor;
+    FakeScreenSaver screenSaver;
+};
+
+TEST_F(SessionBusIdleTimeTest, AnswersFromTheCompositorWithoutWaiting) {
+    monitor.idleMs = 4200;
+    serveMonitor();
+    hv::SessionBusIdleTime idle(bus.connect(QStringLiteral("idle-client")));
     EXPECT_EQ(idle.idleTime(), std::nullopt); // asked, not yet answered
-    ASSERT_TRUE(hv::test::spinUntil([&] { return idle.idleTime().has_value(); }));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return idle.idleTime().has_value(); }, 10000));
     EXPECT_NEAR(*idle.idleTime(), 4.2, 0.5);
     EXPECT_TRUE(idle.isAvailable());
+    EXPECT_EQ(idle.currentService(), "org.gnome.Mutter.IdleMonitor") << "no screen saver service here";
 
     // Input since: the next answers show the drop.
     monitor.idleMs = 0;
-    ASSERT_TRUE(hv::test::spinUntil([&] { return *idle.idleTime() < 1.0; }));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return *idle.idleTime() < 1.0; }, 10000));
 
     // One call at a time, however often it is asked while the compositor has not answered.
     const int before = monitor.calls;
@@ -156,11 +170,45 @@ TEST_F(MutterIdleTimeTest, AnswersFromTheCompositorWithoutWaiting) {
     EXPECT_LE(monitor.calls - before, 1);
 }
 
-TEST_F(MutterIdleTimeTest, ASessionWithoutTheMonitorHasNoIdleTime) {
-    hv::MutterIdleTime idle(connect(QStringLiteral("idle-client")));
+// The screen saver's answer comes first where it gives one; where it refuses, the compositor's monitor is asked.
+TEST_F(SessionBusIdleTimeTest, TheScreenSaverIsAskedBeforeTheCompositor) {
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "the screen saver refuses" : "the screen saver answers");
+        screenSaver.idleMs = 7000;
+        screenSaver.refuses = refuses;
+        monitor.idleMs = 2000;
+        serveScreenSaver();
+        serveMonitor();
+        hv::SessionBusIdleTime idle(bus.connect(QStringLiteral("idle-client")));
+        ASSERT_TRUE(hv::test::spinUntil([&] { return idle.idleTime().has_value(); }, 10000));
+        EXPECT_NEAR(*idle.idleTime(), refuses ? 2.0 : 7.0, 0.5);
+        EXPECT_EQ(idle.currentService(), refuses ? "org.gnome.Mutter.IdleMonitor" : "org.freedesktop.ScreenSaver");
+        EXPECT_EQ(monitor.calls > 0, refuses);
+        bus.disconnect(QStringLiteral("idle-client"));
+        service.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        service.unregisterService(QStringLiteral("org.gnome.Mutter.IdleMonitor"));
+        service.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+        service.unregisterObject(QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"));
+        monitor.calls = 0;
+    }
+}
+
+TEST_F(SessionBusIdleTimeTest, ASessionWithoutEitherServiceHasNoIdleTimeAndSaysSoOnce) {
+    hv::SessionBusIdleTime idle(bus.connect(QStringLiteral("idle-client")));
+    QObject context;
+    int changes = 0;
+    idle.onAvailabilityChanged(&context, [&] { ++changes; });
     EXPECT_EQ(idle.idleTime(), std::nullopt);
-    ASSERT_TRUE(hv::test::spinUntil([&] { return !idle.isAvailable(); }));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !idle.isAvailable(); }, 10000));
     EXPECT_EQ(idle.idleTime(), std::nullopt);
+    EXPECT_FALSE(idle.unavailableReason().isEmpty());
+    hv::test::spinFor(100);
+    EXPECT_EQ(changes, 1);
+
+    const hv::SessionBusIdleTime withoutBus(QDBusConnection::connectToBus("unix:path=/nonexistent", "nowhere"));
+    EXPECT_FALSE(withoutBus.isAvailable());
+    EXPECT_EQ(withoutBus.unavailableReason(), "no session bus");
+    QDBusConnection::disconnectFromBus("nowhere");
 }
 
 #include "IdleTimeTests.moc"

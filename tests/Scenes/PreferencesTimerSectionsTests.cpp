@@ -1,9 +1,14 @@
 #include "PreferencesTestSupport.h"
 
+#include "Platform/SessionBusIdleTime.h"
 #include "Scenes/Preferences/Timer/PreferencesMinutesField.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerIdleTimeSection.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerPomodoroSection.h"
+#include "Scenes/_Components/StyledTextLabel.h"
 #include "Services/IdleTimeManager.h"
+#include "support/PrivateBus.h"
+
+#include <QScopeGuard>
 
 using namespace hv;
 using namespace hv::test;
@@ -48,6 +53,31 @@ TEST_F(MinutesSections, IdleSwitchStoresOnlyTheSwitchAndShowsTheThreshold) {
     click(idleSection->switchRow());
     EXPECT_EQ(defaults->value<bool>(key(IdleTimeManager::idleModeEnabledKey)), false);
     EXPECT_FALSE(isStored(IdleTimeManager::idleModeTimeKey));
+}
+
+// The line saying that idle time cannot be detected shows only where it cannot, also when a source on the
+// session bus learns it after the section is shown (none of the bus's services answers here).
+TEST_F(MinutesSections, TheIdleSectionSaysSoWhereIdleTimeCannotBeDetected) {
+    makeIdleSection();
+    EXPECT_FALSE(isShown(idleSection->unavailableNote()));
+    delete idleSection;
+    idle.setAvailable(false);
+    makeIdleSection();
+    EXPECT_TRUE(isShown(idleSection->unavailableNote()));
+    EXPECT_EQ(idleSection->unavailableNote()->text().plainText(),
+              "Idle time cannot be detected in this desktop session.");
+    delete idleSection;
+
+    PrivateBus bus;
+    ASSERT_TRUE(bus.start()) << bus.error().toStdString();
+    SessionBusIdleTime source(bus.connect("idle-client"));
+    IdleTime::setInstance(&source);
+    const auto restore = qScopeGuard([this] { IdleTime::setInstance(&idle); });
+    makeIdleSection();
+    EXPECT_FALSE(isShown(idleSection->unavailableNote())) << "not known yet";
+    EXPECT_TRUE(spinUntil([&] { return isShown(idleSection->unavailableNote()); }, 10000));
+    delete idleSection;
+    idleSection = nullptr;
 }
 
 // What a handed-over text makes of a length of 10 minutes, in each number format. Texts that read as 0, the

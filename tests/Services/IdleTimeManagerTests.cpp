@@ -1,6 +1,7 @@
 #include "Services/IdleTimeManager.h"
 #include "Services/RunningEntryFixture.h"
 
+#include "Networking/LogCapture.h"
 #include "Platform/IdleTime.h"
 #include "Platform/InputActivityMonitor.h"
 
@@ -144,13 +145,19 @@ TEST_F(IdleDetection, ThresholdsAreStrict) {
     }
 }
 
-TEST_F(IdleDetection, UnavailableIdleTimeIsNoIdleness) {
+// Asked every second, an idle time the session never tells is logged once, with its reason.
+TEST_F(IdleDetection, UnavailableIdleTimeIsNoIdlenessAndIsLoggedOnce) {
     idleManager->setEnabled(true);
     runEntry(3600);
+    LogCapture log;
+    idle.setIdleTime(4000);
     idle.setAvailable(false);
     time.advance(5);
     EXPECT_FALSE(idleManager->shouldShowWindow());
     EXPECT_TRUE(idleManager->isTimerRunning());
+    const QStringList lines = log.messages().filter("Idle time cannot be detected");
+    ASSERT_EQ(lines.size(), 1) << log.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains("set by the test")) << lines.first().toStdString();
 }
 
 TEST_F(IdleDetection, InputWithinHalfASecondCountsOnce) {

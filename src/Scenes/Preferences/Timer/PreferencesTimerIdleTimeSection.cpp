@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Platform/IdleTime.h"
 #include "Scenes/Preferences/Timer/PreferencesMinutesField.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
@@ -27,8 +28,22 @@ PreferencesTimerIdleTimeSection::PreferencesTimerIdleTimeSection(DataProvider &p
                                              }
                                          });
     addChild(m_switchRow);
+    m_unavailableNote = new StyledTextLabel(this);
+    m_unavailableNote->setFont(controlTheme::systemFont(11));
+    m_unavailableNote->setText(StyledText(localized("Idle time cannot be detected in this desktop session.")));
+    controlTheme::follow(m_unavailableNote,
+                         [note = m_unavailableNote] { note->setColor(controlTheme::secondaryLabel()); });
+    addChild(m_unavailableNote);
     addChild(makeThresholdRow(provider, interval));
     m_thresholdRow->setVisible(enabled);
+    // A source on the session bus learns whether it can answer only from the bus's reply.
+    IdleTime &source = IdleTime::instance();
+    source.onAvailabilityChanged(this, [this] { showAvailability(); });
+    showAvailability();
+}
+
+void PreferencesTimerIdleTimeSection::showAvailability() {
+    m_unavailableNote->setVisible(!IdleTime::instance().isAvailable());
 }
 
 QWidget *PreferencesTimerIdleTimeSection::makeThresholdRow(DataProvider &provider, double interval) {
