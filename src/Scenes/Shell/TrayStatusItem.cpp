@@ -2,8 +2,14 @@
 
 #include "Scenes/Shell/DockTile.h"
 
+#include "ExtensionsAndHelpers/Logger.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -11,6 +17,8 @@
 namespace hv {
 
 namespace {
+
+const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // The menu-bar icon, with a green dot at its lower right while a timer runs.
 QIcon statusIcon(bool running) {
@@ -41,13 +49,63 @@ TrayStatusItem::TrayStatusItem(QMenu *menu, QAction *startStopAction, QObject *p
     connect(menu, &QMenu::aboutToHide, this, [this] { m_menuShown = false; });
 }
 
+void TrayStatusItem::waitForStatusNotifierWatcher(const QDBusConnection &bus) {
+    m_watcherBus = bus;
+}
+
 void TrayStatusItem::show() {
-    if (!m_tray) {
-        m_tray = new QSystemTrayIcon(statusIcon(m_running), this);
-        m_tray->setToolTip(toolTip());
-        m_tray->setContextMenu(m_menu);
-        connect(m_tray, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
+    m_wanted = true;
+    if (m_tray) {
+        m_tray->show();
+        return;
     }
+    if (m_watcherBus) {
+        watchFor(*m_watcherBus);
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        watchFor(QDBusConnection::sessionBus());
+    } else {
+        makeIcon();
+    }
+}
+
+void TrayStatusItem::watchFor(const QDBusConnection &bus) {
+    if (m_watcher) {
+        return;
+    }
+    if (!bus.isConnected()) {
+        Logger::log(QStringLiteral("No session bus: the tray shows no icon"), Logger::Level::warning);
+        return;
+    }
+    m_watcher = new QDBusServiceWatcher(statusNotifierWatcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayStatusItem::makeIcon);
+    // The watcher may be there already; the question goes out without waiting for the answer.
+    QDBusMessage hasOwner =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    hasOwner << statusNotifierWatcher;
+    auto *answer = new QDBusPendingCallWatcher(bus.asyncCall(hasOwner), m_watcher);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusPendingReply<bool> reply = *call;
+        if (!reply.isError() && reply.value()) {
+            makeIcon();
+        }
+    });
+    Logger::log(QStringLiteral("The tray's icon waits for a StatusNotifier watcher on the session bus"),
+                Logger::Level::info);
+}
+
+void TrayStatusItem::makeIcon() {
+    if (m_tray || !m_wanted) {
+        return;
+    }
+    if (m_watcher) {
+        m_watcher->deleteLater();
+    }
+    m_tray = new QSystemTrayIcon(statusIcon(m_running), this);
+    m_tray->setToolTip(toolTip());
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
     m_tray->show();
 }
 
