@@ -6,12 +6,15 @@
 #include "Scenes/Preferences/PreferencesViewController.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Shell/AfterNextPaint.h"
+#include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainMenuItems.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowHints.h"
 #include "Services/AutotrackerManager.h"
 #include "Services/RunningTimeEntryManager.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -71,6 +74,15 @@ void MainWindowController::showAuth(std::optional<AuthCoordinator::Redirect> red
             co_await std::move(start);
         });
     setState(Auth{std::move(coordinator)});
+    if (auto *window = qobject_cast<QMainWindow *>(m_window.data())) {
+        // The sign-in screens have their own size, which the main screen's shorter window would cut off at the
+        // footer; the top edge stays where it is.
+        QRect frame = window->geometry();
+        const int menuBar =
+            window->menuBar() && !window->menuBar()->isHidden() ? window->menuBar()->sizeHint().height() : 0;
+        frame.setSize(AppCoordinatorView::framedSize + QSize(0, menuBar));
+        window->setGeometry(frame);
+    }
     if (m_sheet) {
         setSheet(std::nullopt);
     }

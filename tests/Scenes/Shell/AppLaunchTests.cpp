@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "Networking/LogCapture.h"
 #include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/TrayStatusItem.h"
 #include "Scenes/_Components/AppLink.h"
 #include "Scenes/_Components/SnackbarManager.h"
@@ -173,6 +174,27 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
     // The menus follow the session.
     EXPECT_EQ(delegate->menuController()->provider(), &session);
     EXPECT_TRUE(delegate->menuController()->outlet(MenuController::logoutMenuBtn)->isEnabled());
+}
+
+// The main screen's window is shorter than the sign-in screens: after a sign-out the sign-in screen gets its own
+// height back, its footer inside the window.
+TEST_F(SessionRestore, EachStateTakesItsOwnWindowSize) {
+    storeSession();
+    launch();
+    ASSERT_TRUE(controller().isMainState());
+    QWidget *window = delegate->window();
+    EXPECT_EQ(window->height(), 500);
+    const int top = window->y();
+    controller().logOut();
+    ASSERT_TRUE(spinUntil([this] { return !controller().isMainState() && controller().dataProvider() == nullptr; }));
+    QCoreApplication::processEvents();
+    auto *content = window->findChild<QWidget *>(QStringLiteral("AppCoordinatorContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->size(), AppCoordinatorView::framedSize);
+    const QRect inWindow(content->mapTo(window, QPoint(0, 0)), content->size());
+    EXPECT_TRUE(window->rect().contains(inWindow))
+        << "content " << inWindow.bottom() << " in a window of " << window->height();
+    EXPECT_EQ(window->y(), top) << "the top edge stays";
 }
 
 // The main screen comes from the store; the service's answers refresh it after.
