@@ -6,6 +6,7 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerLoadMoreCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerPeriodCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowParts.h"
 #include "TimeTracker/TimeTrackerTestEntries.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSignalSpy>
 
 namespace hv::test {
@@ -385,6 +387,42 @@ TEST_F(Rows, LoadMoreIgnoresPressesWhileLoading) {
     EXPECT_EQ(row->text(), "Load more");
     QTest::mouseClick(row, Qt::LeftButton);
     EXPECT_EQ(presses.size(), 1);
+}
+
+// At any scale and wherever a row falls, the list's separators are drawn as whole device pixel rows, each as
+// thick as the others: painted at offsets of whole points as the rows sit, with the painter's antialiasing.
+TEST(RowsSeparators, EverySeparatorIsAsThickAsTheOthersAtFractionalScales) {
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        QImage image(int(40 * scale), int(200 * scale), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int row = 0; row < 9; ++row) {
+            painter.save();
+            painter.translate(0, row * 21 + 1); // a row's place, in points
+            if (row % 2) {
+                paintSeparatorAbove(painter, 15, 40, Qt::black);
+            } else {
+                paintSeparatorBelow(painter, 3, 40, Qt::black);
+            }
+            painter.restore();
+        }
+        painter.end();
+        QList<int> thicknesses;
+        int run = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const int grey = qGray(image.pixel(2, y));
+            EXPECT_TRUE(grey == 0 || grey == 255) << "a partly covered pixel row at " << y << ", scale " << scale;
+            if (grey == 0) {
+                ++run;
+            } else if (run) {
+                thicknesses << run;
+                run = 0;
+            }
+        }
+        EXPECT_EQ(thicknesses, QList<int>(9, int(std::round(scale)))) << "scale " << scale;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowParts.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor border = timeTrackerColors::cellBorder().resolved(palette());
         for (const QWidget *child : m_childRows) {
-            painter.fillRect(QRectF(0, child->y(), width(), 1), border);
+            paintSeparatorBelow(painter, child->y(), width(), border);
         }
         painter.setPen(QPen(border, 1));
         painter.setBrush(Qt::NoBrush);

@@ -68,7 +68,7 @@ TimeTrackerPeriodCell::TimeTrackerPeriodCell(const QString &period, const QStrin
 void TimeTrackerPeriodCell::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), timeTrackerColors::background().resolved(palette()));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), timeTrackerColors::cellBorder().resolved(palette()));
+    paintSeparatorAbove(painter, height(), width(), timeTrackerColors::cellBorder().resolved(palette()));
 }
 
 } // namespace hv

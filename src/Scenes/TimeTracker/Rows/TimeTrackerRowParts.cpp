@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hv {
 
 namespace {
@@ -245,6 +248,38 @@ void paintRowBackground(QWidget *row, const QRectF &rect, CustomRoundedRectangle
     QPainter painter(row);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(CustomRoundedRectangle{4, corners}.path(rect), fill.resolved(row->palette()));
+}
+
+namespace {
+qreal separatorPixels(const QTransform &toDevice) {
+    return std::max<qreal>(1, std::round(toDevice.m22()));
+}
+
+// Whole device pixel rows, filled by pixel centres: antialiasing would blend the rows that a rounding error in
+// the conversion back to points leaves a hair short.
+void fillDeviceRows(QPainter &painter, const QTransform &toDevice, qreal first, qreal count, qreal width,
+                    const QColor &color) {
+    const QTransform back = toDevice.inverted();
+    const qreal top = back.map(QPointF(0, first)).y();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(0, top, width, back.map(QPointF(0, first + count)).y() - top), color);
+    painter.restore();
+}
+} // namespace
+
+void paintSeparatorBelow(QPainter &painter, qreal top, qreal width, const QColor &color) {
+    const QTransform toDevice = painter.deviceTransform();
+    fillDeviceRows(painter, toDevice, std::round(toDevice.map(QPointF(0, top)).y()), separatorPixels(toDevice), width,
+                   color);
+}
+
+void paintSeparatorAbove(QPainter &painter, qreal bottom, qreal width, const QColor &color) {
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal pixels = separatorPixels(toDevice);
+    // Rounded up only past a clear fraction, so that a bottom on a pixel edge stays on it.
+    fillDeviceRows(painter, toDevice, std::floor(toDevice.map(QPointF(0, bottom)).y() + 0.01) - pixels, pixels, width,
+                   color);
 }
 
 } // namespace hv

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QPainter;
 class QLabel;
 
 namespace hv {
@@ -151,6 +152,13 @@ private:
     CustomRoundedRectangle::CornerOptions m_corners;
     bool m_isHovering = false;
 };
+
+// Fills a separator of the list across `width` with the colour: as thick as one point rounded to whole device
+// pixels and starting on a device pixel, so that at a fractional scale (1.5) every separator has the same
+// thickness rather than one or two pixel rows depending on where it falls. `top` is the line's top edge, `bottom`
+// (the other) its bottom edge, in the painter's points.
+void paintSeparatorBelow(QPainter &painter, qreal top, qreal width, const QColor &color);
+void paintSeparatorAbove(QPainter &painter, qreal bottom, qreal width, const QColor &color);
 
 // Fills the rectangle of the widget with the colour, its named corners rounded with the rows' radius of 4.
 void paintRowBackground(QWidget *row, const QRectF &rect, CustomRoundedRectangle::CornerOptions corners,
