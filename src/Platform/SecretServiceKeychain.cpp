@@ -335,25 +335,47 @@ struct SecretServiceKeychain::Service {
         co_return ItemList(found);
     }
 
-    // Whether the default collection is locked; also true when the service cannot say, since only an
-    // unlocked collection answers a search with everything it holds.
-    QCoro::Task<bool> defaultCollectionLocked() {
+    // The default collection (a reference of the caller's), or nothing; `failed` when the service could not say.
+    QCoro::Task<SecretCollection *> defaultCollection(bool &failed) {
         const Awaited call;
         secret_collection_for_alias(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, ending, finished,
                                     call.userData());
         GAsyncResult *const result = co_await call;
         GError *error = nullptr;
         SecretCollection *const collection = secret_collection_for_alias_finish(result, &error);
-        if (error) {
-            describe(error);
-            co_return true;
-        }
+        failed = error != nullptr;
+        describe(error);
+        co_return collection;
+    }
+
+    // Whether the default collection is locked; also true when the service cannot say, since only an
+    // unlocked collection answers a search with everything it holds.
+    QCoro::Task<bool> defaultCollectionLocked() {
+        bool failed = false;
+        SecretCollection *const collection = co_await defaultCollection(failed);
         if (!collection) {
-            co_return false;
+            co_return failed;
         }
         const bool locked = secret_collection_get_locked(collection);
         g_object_unref(collection);
         co_return locked;
+    }
+
+    // Unlocks the default collection when it is locked, which may wait for the user at the unlock prompt; true
+    // when it was locked and is unlocked now.
+    QCoro::Task<bool> unlockDefaultCollection(GError **error) {
+        bool failed = false;
+        SecretCollection *const collection = co_await defaultCollection(failed);
+        if (!collection) {
+            co_return false;
+        }
+        if (!secret_collection_get_locked(collection)) {
+            g_object_unref(collection);
+            co_return false;
+        }
+        const bool unlocked = co_await unlock(g_list_append(nullptr, collection), error);
+        g_object_unref(collection);
+        co_return unlocked;
     }
 
     // Asks the service to unlock the items, which may wait for the user at the unlock prompt; true when all
@@ -524,13 +546,47 @@ QCoro::Task<Keychain::Read> SecretServiceKeychain::password(QString account) {
             fallBack(QStringLiteral("the Secret Service did not read an item (%1)").arg(describe(error)));
             co_return m_memory.find(account);
         }
+        std::optional<ItemList> foundUnlocked;
         if (!found->items) {
-            co_return Read{};
+            // A keyring whose file is still locked cannot match the items' schema: an empty answer from it says
+            // nothing about what it holds. Only an unlocked keyring's empty answer means that nothing is stored.
+            const bool locked = co_await m_service->defaultCollectionLocked();
+            if (ending.reached()) {
+                co_return Read{};
+            }
+            if (!locked) {
+                co_return Read{};
+            }
+            report(QStringLiteral("Reading \"%1\": waiting for the keyring to be unlocked").arg(account));
+            const bool unlocked = co_await m_service->unlockDefaultCollection(&error);
+            if (ending.reached()) {
+                describe(error);
+                co_return Read{};
+            }
+            if (!unlocked) {
+                report(QStringLiteral("Reading \"%1\": keyring locked (%2); the keyring stayed locked and what it "
+                                      "holds is kept")
+                           .arg(account, error ? describe(error) : QStringLiteral("the unlock was dismissed")));
+                co_return Read{std::nullopt, true};
+            }
+            foundUnlocked = co_await m_service->search(account.toUtf8(), false, &error);
+            if (ending.reached()) {
+                describe(error);
+                co_return Read{};
+            }
+            if (!foundUnlocked) {
+                fallBack(QStringLiteral("the Secret Service did not read an item (%1)").arg(describe(error)));
+                co_return m_memory.find(account);
+            }
+            if (!foundUnlocked->items) {
+                co_return Read{};
+            }
         }
-        SecretItem *const item = SECRET_ITEM(found->items->data);
+        const ItemList &items = foundUnlocked ? *foundUnlocked : *found;
+        SecretItem *const item = SECRET_ITEM(items.items->data);
         if (secret_item_get_locked(item)) {
             report(QStringLiteral("Reading \"%1\": waiting for the keyring to be unlocked").arg(account));
-            const bool unlocked = co_await m_service->unlock(found->locked(), &error);
+            const bool unlocked = co_await m_service->unlock(items.locked(), &error);
             if (ending.reached()) {
                 describe(error);
                 co_return Read{};

@@ -199,11 +199,8 @@ protected:
         QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_daemon.setProcessEnvironment(environment);
-        m_daemon.start(daemon, {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(hv::test::spinUntil([&] {
-            return m_client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
-        }));
+        m_daemonPath = daemon;
+        startDaemon();
         createDefaultCollection();
         hv::Keychain::setReport([this](const QString &text) { m_reports << text; });
     }
@@ -219,6 +216,24 @@ protected:
     }
 
     QString busAddress() const { return m_bus.address(); }
+
+    // Without --unlock, as a login that did not unlock the keyring leaves it: the daemon loads the keyring's
+    // file locked.
+    void startDaemon() {
+        m_daemon.start(m_daemonPath, {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        ASSERT_TRUE(m_daemon.waitForStarted());
+        ASSERT_TRUE(hv::test::spinUntil([&] {
+            return m_client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+        }));
+    }
+    void restartDaemon() {
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+        ASSERT_TRUE(hv::test::spinUntil([&] {
+            return !m_client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+        }));
+        startDaemon();
+    }
 
     QDBusMessage call(const QString &path, const QString &interface, const QString &method,
                       const QVariantList &arguments) {
@@ -304,6 +319,7 @@ protected:
     QDBusConnection m_client{QString()};
     QTemporaryDir m_home;
     QProcess m_daemon;
+    QString m_daemonPath;
     QDBusObjectPath m_collection;
     std::unique_ptr<hv::SecretServiceKeychain> m_keychain;
     std::unique_ptr<hv::test::KeyringPrompter> m_prompter;
@@ -387,6 +403,40 @@ TEST_F(GnomeKeyring, AReadAheadOfALockedKeyringLeavesTheUnlockToTheRead) {
     EXPECT_EQ(read.value, std::nullopt);
     unlockWithPassword();
     EXPECT_EQ(await(reader.password(account)).value, QStringLiteral("fixture-token"));
+}
+
+// A keyring the daemon loaded from its file while locked cannot match the items' schema, and answers a search with
+// nothing: the read unlocks it and searches again, and says so when it stays locked, read ahead or not.
+TEST_F(GnomeKeyring, AKeyringLoadedLockedIsUnlockedBeforeItsEmptyAnswerCounts) {
+    ASSERT_TRUE(await(keychain().setPassword(QStringLiteral("fixture-token"), account)));
+    m_keychain.reset();
+    restartDaemon();
+    ASSERT_TRUE(collectionLocked());
+
+    for (const bool readAhead : {false, true}) {
+        m_reports.clear();
+        hv::SecretServiceKeychain reader(schemaName, QStringLiteral("Tests"));
+        if (readAhead) {
+            reader.readAhead({account});
+        }
+        // No prompter answers yet, so the daemon's unlock prompt fails at once.
+        const hv::Keychain::Read read = await(reader.password(account));
+        EXPECT_TRUE(read.locked) << readAhead;
+        EXPECT_EQ(read.value, std::nullopt) << readAhead;
+        EXPECT_EQ(m_reports.filter(QStringLiteral("keyring locked")).size(), 1) << readAhead;
+        EXPECT_TRUE(reader.isPersistent()) << readAhead;
+    }
+
+    hv::test::KeyringPrompter &prompter = servePrompts();
+    hv::SecretServiceKeychain reader(schemaName, QStringLiteral("Tests"));
+    std::optional<hv::Keychain::Read> read;
+    auto reading = hv::test::resultInto(reader.password(account), read);
+    ASSERT_TRUE(hv::test::spinUntil([&] { return prompter.shown == 1; }, 10000));
+    prompter.answer("keyring-password");
+    ASSERT_TRUE(hv::test::spinUntil([&] { return read.has_value(); }, 10000));
+    EXPECT_FALSE(read->locked);
+    EXPECT_EQ(read->value, QStringLiteral("fixture-token"));
+    EXPECT_FALSE(collectionLocked());
 }
 
 TEST_F(GnomeKeyring, ARemovalThatALockedKeyringCannotConfirmFails) {

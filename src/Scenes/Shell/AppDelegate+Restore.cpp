@@ -51,9 +51,12 @@ QString describe(const std::exception_ptr &failure) {
     }
 }
 
-std::optional<StoredSession> readStoredSession(const std::optional<AuthInfo> &authInfo) {
+std::optional<StoredSession> readStoredSession(const AuthInfo::Loaded &loaded) {
+    const std::optional<AuthInfo> &authInfo = loaded.authInfo;
     if (!authInfo) {
-        logFallbackToSignIn(QStringLiteral("no credentials are stored"));
+        logFallbackToSignIn(loaded.keyringLocked
+                                ? QStringLiteral("keyring locked, so the stored credentials could not be read")
+                                : QStringLiteral("no credentials are stored"));
         return std::nullopt;
     }
     auto store = std::make_unique<CoreDataDBAdapter>(authInfo->userId);
@@ -113,7 +116,7 @@ QCoro::Task<> AppDelegate::restoreSession() {
     if (!self || !controller) {
         co_return;
     }
-    std::optional<StoredSession> stored = readStoredSession(loaded.authInfo);
+    std::optional<StoredSession> stored = readStoredSession(loaded);
     if (!stored) {
         // The credentials stay: a later start may find what was missing.
         QCoro::Task<> fetch = fetchRemoteConfig(controller->remoteConfigService());
