@@ -8,6 +8,7 @@
 #include "Storage/CoreDataDBAdapter.h"
 #include "Storage/StoreMigration.h"
 
+#include <QTimer>
 #include <QUuid>
 
 namespace hv {
@@ -60,7 +61,14 @@ DataProvider::DataProvider(AuthInfo authInfo, std::unique_ptr<NetworkManager> ne
     saveCredentials();
     m_defaults.setObject(m_workspace.id, QString::fromLatin1(workspaceIdKey));
     m_networkManager->setTokenProvider(tokenProviderOf(this));
+    // Queued: the operation that found the damage may be inside another, on the connection about to close.
+    m_dbAdapter->setDamageHandler([this] { QTimer::singleShot(0, this, [this] { rebuildDamagedStore(); }); });
     Logger::log(QStringLiteral("Init DataProvider"), Logger::Level::debug);
+}
+
+void DataProvider::rebuildDamagedStore() {
+    m_dbAdapter->rebuildDamagedStore();
+    launch([this] { return synchronize(); }, this);
 }
 
 DataProvider::~DataProvider() {

@@ -508,6 +508,9 @@ signals:
     void unsubmitedPendingApprovalsExistChanged();
 
 private:
+    // A store whose file turned out damaged is made anew, with what could be read of the offline changes, and
+    // filled again from the service.
+    void rebuildDamagedStore();
     bool isReachable() const;
     // Throws noInternetConnection when the service cannot be reached.
     void requireReachable() const;

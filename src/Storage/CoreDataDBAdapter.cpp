@@ -2,10 +2,12 @@
 
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Constants.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace hv {
@@ -17,21 +19,13 @@ bool isSafeFileNamePart(const QString &text) {
     return safe.match(text).hasMatch();
 }
 
-// The program goes on without its store: the user is told once for this opening, and every operation answers
-// with its failure value. The cause goes to the log for the support's sake.
-void reportLoadFailure(const HourvaneError &error,
-                       const std::source_location &location = std::source_location::current()) {
-    Logger::log(QStringLiteral("CoreData error: ") + error.message(), Logger::Level::error, location);
-    AlertService::shared().show(localized("Couldn't load database"),
-                                localized("Try reloading the app. If the problem persists please contact us at") +
-                                    QLatin1Char(' ') + Constants::supportEmail(),
-                                AlertService::Action::ok());
-}
-
 } // namespace
 
 CoreDataDBAdapter::CoreDataDBAdapter(const std::optional<QString> &userId)
     : m_persistentContainer(createContainer(userId)) {}
+
+CoreDataDBAdapter::CoreDataDBAdapter(std::unique_ptr<PersistentContainer> container)
+    : m_persistentContainer(std::move(container)) {}
 
 CoreDataDBAdapter::~CoreDataDBAdapter() = default;
 
@@ -55,7 +49,11 @@ std::unique_ptr<PersistentContainer> CoreDataDBAdapter::createContainer(const st
     try {
         container->loadPersistentStores();
     } catch (const HourvaneError &error) {
-        reportLoadFailure(error);
+        if (container->isDamaged()) {
+            container = rebuilt(std::move(container), error.message());
+        } else {
+            reportLoadFailure(error, location);
+        }
     }
     Logger::log(QStringLiteral("Persistent store should now be created."), Logger::Level::info);
     return container;
@@ -65,6 +63,22 @@ void CoreDataDBAdapter::recreateContainer(const std::optional<QString> &userId) 
     // The old connection closes before the new one opens: both may be the same file.
     m_persistentContainer.reset();
     m_persistentContainer = createContainer(userId);
+    m_damageReported = false;
+}
+
+// The program goes on without its store: the user is told once for this opening, with what they can do about it,
+// and every operation answers with its failure value. The cause goes to the log for the support's sake.
+void CoreDataDBAdapter::reportLoadFailure(const HourvaneError &error, const QString &path) {
+    Logger::log(QStringLiteral("CoreData error: ") + error.message(), Logger::Level::error);
+    QString message = stringWithFormat(localized("The data on this computer could not be opened (%@). Make sure the "
+                                                 "disk has free space and the folder %@ can be written, then quit "
+                                                 "and open the app again."),
+                                       {error.message(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())});
+    if (const QString supportEmail = Constants::supportEmail(); !supportEmail.isEmpty()) {
+        message += QLatin1Char(' ') +
+                   stringWithFormat(localized("If the problem persists, please contact us at %@."), {supportEmail});
+    }
+    AlertService::shared().show(localized("Couldn't load database"), message, AlertService::Action::ok());
 }
 
 bool CoreDataDBAdapter::execute(const BatchUpdateRequest &request) {
@@ -94,6 +108,10 @@ void CoreDataDBAdapter::logStoreError(const std::exception &error, const std::so
     const auto *storeError = dynamic_cast<const HourvaneError *>(&error);
     const QString description = storeError ? storeError->message() : QString::fromUtf8(error.what());
     Logger::log(QStringLiteral("CoreData error: ") + description, Logger::Level::error, location);
+    if (m_persistentContainer && m_persistentContainer->isDamaged() && !m_damageReported && m_damageHandler) {
+        m_damageReported = true;
+        m_damageHandler();
+    }
 }
 
 std::optional<QDateTime> CDTimeEntry::*CoreDataDBAdapter::timeEntrySortKey(TimeViewMode timeViewMode) {

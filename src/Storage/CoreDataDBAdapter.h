@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -59,6 +60,14 @@ public:
     static std::unique_ptr<PersistentContainer> createContainer(const std::optional<QString> &userId);
     // Replaces the container (a workspace switch); the old one is closed without further writes.
     void recreateContainer(const std::optional<QString> &userId);
+    // Called once per store when an operation finds its file damaged. It must not rebuild the store at once
+    // (the failing operation may be inside another): the owner calls rebuildDamagedStore() afterwards and then
+    // brings the new store up to date from the service.
+    void setDamageHandler(std::function<void()> handler) { m_damageHandler = std::move(handler); }
+    // A damaged file is set aside (kept beside the new one, named with the time), a new store is made and what
+    // could still be read of the changes made offline is written into it; the user is told once what was lost.
+    // Opening a damaged file does the same. Nothing happens when the store is not damaged.
+    void rebuildDamagedStore();
     PersistentContainer &persistentContainer() const { return *m_persistentContainer; }
     StoreContext &viewContext() const { return m_persistentContainer->viewContext(); }
 
@@ -298,6 +307,18 @@ public:
     bool deleteAllAutotrackerItems();
 
 private:
+    struct Salvage;
+    explicit CoreDataDBAdapter(std::unique_ptr<PersistentContainer> container);
+    static std::unique_ptr<PersistentContainer> rebuilt(std::unique_ptr<PersistentContainer> damaged,
+                                                        const QString &cause);
+    static void reportLoadFailure(const HourvaneError &error, const QString &path);
+    // Every offline-marked row of the (damaged) store that can be read; the kinds of which some could not be.
+    Salvage salvage();
+    void restore(const Salvage &salvage);
+    // Reads the rows the predicate selects and hands each to the transform; false when some could not be read.
+    template <typename Row, typename Transform>
+    bool readWhatCanBeRead(std::optional<Predicate> predicate, Transform &&transform);
+
     // Runs the block as one transaction; a failure is rolled back and logged with the caller's name.
     template <typename Block>
     bool write(Block &&block, const std::source_location &location = std::source_location::current()) {
@@ -344,10 +365,13 @@ private:
     bool deleteScreenshotsWithFiles(const FetchRequest<CDScreenshot> &request,
                                     const std::source_location &location = std::source_location::current());
 
-    static void logStoreError(const std::exception &error,
-                              const std::source_location &location = std::source_location::current());
+    // Logs the failure; a damaged file is reported to the damage handler, once per store.
+    void logStoreError(const std::exception &error,
+                       const std::source_location &location = std::source_location::current());
 
     std::unique_ptr<PersistentContainer> m_persistentContainer;
+    std::function<void()> m_damageHandler;
+    bool m_damageReported = false;
 };
 
 } // namespace hv

@@ -46,11 +46,27 @@ void prepareStoreFile(const QString &path) {
     }
 }
 
-void run(QSqlQuery &query, const QString &statement) {
+void run(QSqlQuery &query, const QString &statement, StoreContext &context) {
     if (!query.exec(statement)) {
+        context.setDamaged(StoreContext::isDamage(query.lastError()));
         throw HourvaneError::unknown(query.lastError().text());
     }
     query.finish();
+}
+
+// The structure of every page the file's tables and indexes use, without the slower comparison of indexes
+// and tables: what a damaged page or a cut-off file shows. Stops at the first fault.
+void checkIntegrity(QSqlQuery &query, StoreContext &context) {
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+        context.setDamaged(StoreContext::isDamage(query.lastError()));
+        throw HourvaneError::unknown(query.lastError().text());
+    }
+    const QString verdict = query.next() ? query.value(0).toString() : QString();
+    query.finish();
+    if (verdict != QStringLiteral("ok")) {
+        context.setDamaged(true);
+        throw HourvaneError::unknown(QStringLiteral("database disk image is malformed: ") + verdict);
+    }
 }
 
 } // namespace
@@ -60,12 +76,7 @@ PersistentContainer::PersistentContainer(QString name, QString storeFilePath)
       m_viewContext(m_connectionName) {}
 
 PersistentContainer::~PersistentContainer() {
-    m_viewContext.setLoaded(false);
-    m_viewContext.clear();
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    close();
 }
 
 void PersistentContainer::loadPersistentStores() {
@@ -77,15 +88,49 @@ void PersistentContainer::loadPersistentStores() {
     }
     try {
         QSqlQuery query(database);
-        run(query, QStringLiteral("PRAGMA foreign_keys = ON"));
-        run(query, QStringLiteral("PRAGMA journal_mode = WAL"));
-        run(query, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        run(query, QStringLiteral("PRAGMA foreign_keys = ON"), m_viewContext);
+        run(query, QStringLiteral("PRAGMA journal_mode = WAL"), m_viewContext);
+        run(query, QStringLiteral("PRAGMA synchronous = NORMAL"), m_viewContext);
+        checkIntegrity(query, m_viewContext);
         StoreSchema::migrate(database);
     } catch (...) {
         database.close();
         throw;
     }
     m_viewContext.setLoaded(true);
+}
+
+bool PersistentContainer::openForSalvage() {
+    m_viewContext.clear();
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    if (!database.isValid()) {
+        database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        database.setDatabaseName(m_storeFilePath);
+    }
+    if (!database.isOpen()) {
+        // Nothing is written to the damaged file where SQLite can read it so: it is kept as it is.
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!database.open()) {
+            database.setConnectOptions();
+            if (!database.open()) {
+                return false;
+            }
+        }
+    }
+    // A file cut short claims more pages than it holds, which SQLite refuses to read at all unless told to take
+    // the pages that are there. Only this connection, which writes nothing, reads it so.
+    QSqlQuery(database).exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    m_viewContext.setLoaded(true);
+    return true;
+}
+
+void PersistentContainer::close() {
+    m_viewContext.setLoaded(false);
+    m_viewContext.clear();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
 }
 
 QString PersistentContainer::defaultDirectoryURL() {

@@ -18,10 +18,16 @@ public:
     const QString &name() const { return m_name; }
     const QString &storeFilePath() const { return m_storeFilePath; }
 
-    // Opens the store. Throws HourvaneError when it cannot be opened (a file that is not a store, a store of a
-    // newer program, a folder that cannot be written); the container then has no loaded store.
+    // Opens the store. Throws HourvaneError when it cannot be opened (a file that is not a store or whose pages
+    // are damaged, a store of a newer program, a folder that cannot be written); the container then has no
+    // loaded store, and isDamaged() tells the damaged file from the other failures.
     void loadPersistentStores();
     bool isLoaded() const { return m_viewContext.isLoaded(); }
+    bool isDamaged() const { return m_viewContext.isDamaged(); }
+    // Opens a damaged file as it is, only to read what can still be read from it; false when even that fails.
+    bool openForSalvage();
+    // Closes the connection; the file can then be moved.
+    void close();
 
     // The main thread's context; every store operation runs on it.
     StoreContext &viewContext() { return m_viewContext; }

@@ -28,7 +28,7 @@ QSqlQuery StoreContext::prepare(const QString &statement) {
     // Rows are read once, in order: Qt need not keep a copy of each.
     query.setForwardOnly(true);
     if (!query.prepare(statement)) {
-        throw HourvaneError::unknown(query.lastError().text());
+        fail(query.lastError());
     }
     return query;
 }
@@ -41,11 +41,34 @@ QSqlQuery &StoreContext::exec(QSqlQuery &query, const QVariantList &bindings) {
         query.bindValue(int(i), bindings[i]);
     }
     if (!query.exec()) {
-        const QString error = query.lastError().text();
+        const QSqlError error = query.lastError();
         query.finish();
-        throw HourvaneError::unknown(error);
+        fail(error);
     }
     return query;
+}
+
+void StoreContext::finishReading(QSqlQuery &query) {
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.type() != QSqlError::NoError) {
+        fail(error);
+    }
+}
+
+bool StoreContext::isDamage(const QSqlError &error) {
+    // The primary codes: SQLITE_CORRUPT and SQLITE_NOTADB, whatever extended code the driver passes on.
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    return isNumber && (code == 11 || code == 26);
+}
+
+void StoreContext::fail(const QSqlError &error) {
+    ++m_failures;
+    if (isDamage(error)) {
+        m_damaged = true;
+    }
+    throw HourvaneError::unknown(error.text());
 }
 
 QSqlQuery &StoreContext::run(const QString &statement, const QVariantList &bindings) {

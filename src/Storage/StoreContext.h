@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -99,6 +100,13 @@ public:
     void setLoaded(bool loaded) { m_loaded = loaded; }
     // Forgets the prepared statements, before the connection closes.
     void clear();
+    // Whether the store answered that its file is damaged or is no store at all; set by the failing statement.
+    bool isDamaged() const { return m_damaged; }
+    void setDamaged(bool damaged) { m_damaged = damaged; }
+    // The number of statements that failed on this context, for callers that must tell a failure from no rows.
+    quint64 failureCount() const { return m_failures; }
+    // Whether the error is the store's word for a damaged file or one that is no store.
+    static bool isDamage(const QSqlError &error);
 
     // Runs the block at once, on the calling thread, which must be the main thread; gives its result.
     template <typename Block> decltype(auto) performAndWait(Block &&block) {
@@ -132,7 +140,8 @@ public:
         while (query.next()) {
             rows.append(readRow<Row>(query));
         }
-        query.finish();
+        // A damaged page ends the rows early without failing the statement: the read fails instead of being short.
+        finishReading(query);
         loadRelations(rows);
         return rows;
     }
@@ -142,7 +151,7 @@ public:
             run(QStringLiteral("SELECT COUNT(*) FROM (") + selectStatement<Row>(request, true) + QLatin1Char(')'),
                 bindings(request));
         const qint64 result = query.next() ? query.value(0).toLongLong() : 0;
-        query.finish();
+        finishReading(query);
         return result;
     }
 
@@ -325,6 +334,9 @@ private:
 
     QSqlQuery prepare(const QString &statement);
     QSqlQuery &exec(QSqlQuery &query, const QVariantList &bindings);
+    // Finishes a statement whose rows were read; throws when reading them failed.
+    void finishReading(QSqlQuery &query);
+    [[noreturn]] void fail(const QSqlError &error);
     void assertMainThread() const;
     void begin();
     void commit();
@@ -456,7 +468,7 @@ private:
                 pairs.append({query.value(0).toLongLong(), query.value(1).toLongLong()});
                 targetKeys.append(query.value(1).toLongLong());
             }
-            query.finish();
+            finishReading(query);
         }
         if (pairs.isEmpty()) {
             return;
@@ -474,6 +486,8 @@ private:
 
     QString m_connectionName;
     bool m_loaded = false;
+    bool m_damaged = false;
+    quint64 m_failures = 0;
     int m_depth = 0;
     QHash<QString, QSqlQuery> m_statements;
     QHash<quint64, QSqlQuery> m_keyedStatements;

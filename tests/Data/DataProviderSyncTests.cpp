@@ -1,7 +1,14 @@
 #include "Data/TimeEntryFixture.h"
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace hv::test {
 namespace {
@@ -152,6 +159,66 @@ TEST_F(Synchronization, ALockedWorkspaceSwitchesOffWhatItDoesNotAllow) {
     switchedOff.clear();
     await(provider->synchronize());
     EXPECT_EQ(switchedOff, QStringList{"menu"});
+}
+
+// Every alert of the test is answered here, never left waiting for a person.
+struct AnsweringPresenter final : AlertPresenter {
+    std::optional<int> runModal(const Alert &alert) override {
+        titles.append(alert.title);
+        return 0;
+    }
+    QStringList titles;
+};
+
+TEST_F(Synchronization, AStoreThatAReadFindsDamagedIsMadeAnewAndFilledFromTheService) {
+    AnsweringPresenter alerts;
+    AlertService::shared().setPresenter(&alerts);
+    setReachable(true);
+    addServiceEntry(entry(QStringLiteral("on-service"), utc("2024-03-01T08:00:00Z"), utc("2024-03-01T08:30:00Z")));
+    ASSERT_TRUE(store().add(entry(QStringLiteral("tmp:offline"), utc("2024-03-01T09:00:00Z"),
+                                  utc("2024-03-01T10:00:00Z"), QStringLiteral("Made offline")),
+                            OfflineStatus::create));
+    QList<TimeEntry> cached;
+    for (int i = 0; i < 300; ++i) {
+        cached.append(entry(QStringLiteral("cached-%1").arg(i), utc("2024-02-01T08:00:00Z").addSecs(3600 * i),
+                            utc("2024-02-01T08:30:00Z").addSecs(3600 * i),
+                            QStringLiteral("Kept from the service %1 ").arg(i).repeated(20)));
+    }
+    ASSERT_EQ(store().add(cached).size(), 300);
+
+    // Garbage over four pages of the cached entries, behind the open connection's back.
+    StoreContext &context = store().viewContext();
+    context.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}).finish();
+    QList<qint64> leaves;
+    QSqlQuery &pages = context.run(
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'CDTimeEntry' AND pagetype = 'leaf' ORDER BY path"), {});
+    while (pages.next()) {
+        leaves.append(pages.value(0).toLongLong());
+    }
+    pages.finish();
+    ASSERT_GE(leaves.size(), 8);
+    QFile file(store().persistentContainer().storeFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (int i = 3; i < 7; ++i) {
+        ASSERT_TRUE(file.seek((leaves[i] - 1) * 4096));
+        ASSERT_EQ(file.write(QByteArray(4096, char(0x5a))), 4096);
+    }
+    file.close();
+    context.run(QStringLiteral("PRAGMA shrink_memory"), {}).finish();
+
+    EXPECT_TRUE(provider->storedTimeEntries().isEmpty());
+    ASSERT_TRUE(hv::test::spinUntil([&] { return storedMarks().contains(QStringLiteral("on-service")); }, 20000));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !storedMarks().contains(QStringLiteral("tmp:offline")); }, 20000));
+    const QMap<QString, QString> marks = storedMarks();
+    EXPECT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks.value(QStringLiteral("on-service")), QString());
+    const auto pushed = std::find_if(
+        service.model().timeEntries.entries.cbegin(), service.model().timeEntries.entries.cend(),
+        [](const StoredTimeEntry &stored) { return stored.description == QStringLiteral("Made offline"); });
+    ASSERT_NE(pushed, service.model().timeEntries.entries.cend());
+    EXPECT_EQ(marks.value(pushed->id, QStringLiteral("<missing>")), QString());
+    EXPECT_EQ(alerts.titles, QStringList{localized("The data on this computer was damaged")});
+    AlertService::shared().setPresenter(nullptr);
 }
 
 } // namespace

@@ -246,11 +246,8 @@ TEST_F(StoreOfAnEarlierVersion, TheMigrationRunsOnceAndKeepsTheMarksItSets) {
 TEST(StoreMigrationFlag, AStoreThatCannotBeOpenedIsMigratedAtTheNextLaunch) {
     const QString path =
         QDir(PersistentContainer::defaultDirectoryURL()).filePath(QStringLiteral("Hourvane_unreadable.sqlite"));
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    // A folder where the file should be: a damaged file would be made anew, this cannot be.
+    ASSERT_TRUE(QDir().mkpath(path));
     CoreDataDBAdapter store(QStringLiteral("unreadable"));
     ASSERT_FALSE(store.persistentContainer().isLoaded());
     QTemporaryDir folder;

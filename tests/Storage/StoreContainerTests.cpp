@@ -1,5 +1,6 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/DateTestSupport.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Storage/StoreSchema.h"
 #include "StoreTestSupport.h"
@@ -89,15 +90,11 @@ TEST(StoreContainer, RecreatingForTheSameUserReopensTheSameRows) {
     EXPECT_TRUE(store.getTags(QStringList{"t1"})->isEmpty());
 }
 
-TEST(StoreContainer, AFileThatIsNoStoreFailsToLoadAndEveryOperationAnswersWithItsFailureValue) {
-    const QString path = storeFile(QStringLiteral("Hourvane_garbage"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+TEST(StoreContainer, AStoreThatCannotBeMadeFailsToLoadAndEveryOperationAnswersWithItsFailureValue) {
+    // A folder where the file should be: nothing a rebuild could mend.
+    ASSERT_TRUE(QDir().mkpath(storeFile(QStringLiteral("Hourvane_blocked"))));
 
-    CoreDataDBAdapter store(QStringLiteral("garbage"));
+    CoreDataDBAdapter store(QStringLiteral("blocked"));
     EXPECT_FALSE(store.persistentContainer().isLoaded());
     EXPECT_EQ(store.add(client("c1", "Acme")), std::nullopt);
     EXPECT_EQ(store.getTags(QStringList{"t1"}), std::nullopt);
@@ -108,10 +105,7 @@ TEST(StoreContainer, AFileThatIsNoStoreFailsToLoadAndEveryOperationAnswersWithIt
     EXPECT_FALSE(store.markTagsCreatedOffline());
     Logger::waitForPendingWork();
     EXPECT_FALSE(Logger::logLines().filter(QStringLiteral("CoreData error: ")).isEmpty());
-
-    QFile reread(path);
-    ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
-    EXPECT_EQ(reread.readAll(), QByteArray(4096, 'x'));
+    EXPECT_TRUE(QFileInfo(storeFile(QStringLiteral("Hourvane_blocked"))).isDir());
 }
 
 TEST(StoreContainer, AStoreOfANewerProgramIsNotOpened) {
@@ -257,32 +251,304 @@ public:
 
 } // namespace
 
-TEST(StoreContainer, AStoreThatFailsToLoadIsReportedOncePerOpening) {
+TEST(StoreContainer, AStoreThatFailsToLoadIsReportedOncePerOpeningWithAWayOut) {
+    const QString folder = QDir::toNativeSeparators(PersistentContainer::defaultDirectoryURL());
+    const QString advice = stringWithFormat(
+        localized("The data on this computer could not be opened (%@). Make sure the disk has free space and the "
+                  "folder %@ can be written, then quit and open the app again."),
+        {QStringLiteral("The store file cannot be made."), folder});
+    const struct {
+        const char *supportEmail;
+        QString message;
+    } cases[] = {
+        {"help@example.com",
+         advice + QLatin1Char(' ') +
+             stringWithFormat(localized("If the problem persists, please contact us at %@."), {"help@example.com"})},
+        {"", advice},
+    };
+    ASSERT_TRUE(QDir().mkpath(storeFile(QStringLiteral("Hourvane_unmakeable"))));
+    for (const auto &testCase : cases) {
+        spinFor(50);
+        presenter().alerts.clear();
+        ScopedEnvironment email("HOURVANE_SUPPORT_EMAIL", testCase.supportEmail);
+        CoreDataDBAdapter store(QStringLiteral("unmakeable"));
+        const QList<Alert> &alerts = presenter().alerts;
+        ASSERT_TRUE(hv::test::spinUntil([&] { return !alerts.isEmpty(); }));
+        spinFor(50);
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first().title, localized("Couldn't load database"));
+        EXPECT_EQ(alerts.first().message, testCase.message) << testCase.supportEmail;
+        EXPECT_EQ(alerts.first().buttonTitles, QStringList{localized("Ok")});
+
+        store.recreateContainer(QStringLiteral("unmakeable"));
+        ASSERT_TRUE(hv::test::spinUntil([&] { return alerts.size() >= 2; }));
+        spinFor(50);
+        EXPECT_EQ(alerts.size(), 2);
+        CoreDataDBAdapter healthy(QStringLiteral("healthy"));
+        spinFor(50);
+        EXPECT_EQ(alerts.size(), 2);
+    }
+}
+
+namespace {
+
+User storedUser() {
+    User user;
+    user.id = QStringLiteral("u1");
+    user.name = QStringLiteral("Ada");
+    user.email = QStringLiteral("ada@example.com");
+    user.defaultWorkspace = QStringLiteral("w1");
+    return user;
+}
+
+Workspace storedWorkspace() {
+    Workspace workspace;
+    workspace.id = QStringLiteral("w1");
+    workspace.name = QStringLiteral("Studio");
+    return workspace;
+}
+
+// A user's store with a few changes made offline, written first, among many entries already in step with the
+// service; the pages of those entries (by key order) and the file's size in pages, once it is closed.
+struct FilledStore {
+    QString path;
+    QList<int> offlineEntryPages;
+    QList<int> syncedEntryPages;
+    int pageSize = 0;
+    int pageCount = 0;
+};
+
+FilledStore fillStore(const QString &userId) {
+    FilledStore filled;
+    CoreDataDBAdapter store(userId);
+    filled.path = store.persistentContainer().storeFilePath();
+    EXPECT_TRUE(store.add(storedUser()));
+    EXPECT_TRUE(store.add(storedWorkspace()));
+    const Client offlineClient = client("tmp:c1", "Acme");
+    EXPECT_TRUE(store.add(offlineClient, OfflineStatus::create));
+    Project offlineProject = project("tmp:p1", "Launch", offlineClient);
+    EXPECT_TRUE(store.add(offlineProject, OfflineStatus::create));
+    TimeEntry created = entry("tmp:e1", at("2024-03-01T09:00:00Z"), at("2024-03-01T10:00:00Z"));
+    created.description = QStringLiteral("Drafted the plan");
+    created.projectId = offlineProject.id;
+    created.project = offlineProject;
+    EXPECT_TRUE(store.add(created, OfflineStatus::create));
+    EXPECT_TRUE(store.add(entry("e2", at("2024-03-01T11:00:00Z"), at("2024-03-01T12:00:00Z")), OfflineStatus::update));
+    EXPECT_TRUE(store.add(entry("e3", at("2024-03-01T13:00:00Z"), at("2024-03-01T14:00:00Z")), OfflineStatus::delete_));
+    QList<TimeEntry> synced;
+    for (int i = 0; i < 400; ++i) {
+        TimeEntry one =
+            entry(QStringLiteral("s%1").arg(i).toUtf8().constData(), at("2024-02-01T09:00:00Z").addSecs(3600 * i),
+                  at("2024-02-01T09:30:00Z").addSecs(3600 * i));
+        one.description = QStringLiteral("A synchronised entry %1 ").arg(i).repeated(20);
+        synced.append(one);
+    }
+    EXPECT_EQ(store.add(synced).size(), 400);
+
+    StoreContext &context = store.viewContext();
+    context.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}).finish();
+    // Keys grow in the order of writing, and the leaves in path order hold the keys in order.
+    QList<int> leaves;
+    QSqlQuery &query = context.run(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'CDTimeEntry' AND "
+                                                  "pagetype = 'leaf' ORDER BY path"),
+                                   {});
+    while (query.next()) {
+        leaves.append(query.value(0).toInt());
+    }
+    query.finish();
+    filled.offlineEntryPages = leaves.mid(0, 1);
+    filled.syncedEntryPages = leaves.mid(1);
+    QSqlQuery &size = context.run(QStringLiteral("SELECT page_size, page_count FROM pragma_page_size, "
+                                                 "pragma_page_count"),
+                                  {});
+    if (size.next()) {
+        filled.pageSize = size.value(0).toInt();
+        filled.pageCount = size.value(1).toInt();
+    }
+    size.finish();
+    return filled;
+}
+
+QByteArray contentsOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void scribble(const QString &path, qint64 offset, int length) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    QByteArray garbage(length, '\0');
+    for (int i = 0; i < length; ++i) {
+        garbage[i] = char((i * 7919 + 13) % 251);
+    }
+    ASSERT_EQ(file.write(garbage), length);
+}
+
+QStringList keptFiles(const QString &storeName) {
+    return QDir(PersistentContainer::defaultDirectoryURL())
+        .entryList({storeName + QStringLiteral(".damaged-*.sqlite")}, QDir::Files);
+}
+
+// What the new store holds of the old one's offline changes, and that the cache itself was not carried over.
+void expectOfflineChangesKept(CoreDataDBAdapter &store, bool entriesKept) {
+    EXPECT_TRUE(store.getUser(QStringLiteral("u1")));
+    EXPECT_TRUE(store.getWorkspace(QStringLiteral("w1")));
+    EXPECT_EQ(idsOf(store.getClients(OfflineStatus::create)), QStringList{"tmp:c1"});
+    EXPECT_EQ(idsOf(store.getProjects(OfflineStatus::create)), QStringList{"tmp:p1"});
+    const QString w1 = QStringLiteral("w1");
+    const QString u1 = QStringLiteral("u1");
+    EXPECT_EQ(idsOf(store.getTimeEntriesCreatedOrUpdatedOffline(w1, u1, TimeViewMode::timeSensitiveView)),
+              entriesKept ? (QStringList{"e2", "tmp:e1"}) : QStringList{});
+    EXPECT_EQ(idsOf(store.getTimeEntriesDeletedOffline(w1, u1, TimeViewMode::timeSensitiveView)),
+              entriesKept ? QStringList{"e3"} : QStringList{});
+    const auto all = store.getTimeEntries(w1, u1, 0, true, std::nullopt, TimeViewMode::timeSensitiveView);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), entriesKept ? 2 : 0) << "only the offline changes are carried over";
+    if (entriesKept) {
+        const auto created = std::find_if(all->cbegin(), all->cend(),
+                                          [](const TimeEntry &one) { return one.id == QStringLiteral("tmp:e1"); });
+        ASSERT_NE(created, all->cend());
+        EXPECT_EQ(created->description, QStringLiteral("Drafted the plan"));
+        EXPECT_EQ(created->projectId, QStringLiteral("tmp:p1"));
+    }
+}
+
+} // namespace
+
+TEST(StoreRebuild, ADamagedFileIsKeptAsideAndTheNewStoreHoldsTheOfflineChangesThatCouldBeRead) {
+    enum class Damage { cutOff, scribbledOverCachedEntries, scribbledOverOfflineEntries };
+    const QString intro = localized("The app found the data on this computer damaged and made it anew. Your time "
+                                    "entries are loaded again from the server.");
+    const QString allKept = localized("Changes made offline were kept and will be synced.");
+    const QString entriesLost = stringWithFormat(
+        localized("Changes made offline that could be read were kept and will be synced. Some records of these "
+                  "could not be read, and any change made offline to them is lost: %@. Please check them and enter "
+                  "what is missing again."),
+        {localized("time entries")});
+    const struct {
+        Damage damage;
+        const char *userId;
+        bool entriesKept;
+        QString outcome;
+    } cases[] = {
+        {Damage::cutOff, "rebuild-cut", true, allKept},
+        {Damage::scribbledOverCachedEntries, "rebuild-cache", true, allKept},
+        {Damage::scribbledOverOfflineEntries, "rebuild-offline", false, entriesLost},
+    };
+    for (const auto &testCase : cases) {
+        const QString userId = QString::fromLatin1(testCase.userId);
+        SCOPED_TRACE(testCase.userId);
+        const FilledStore filled = fillStore(userId);
+        ASSERT_GE(filled.syncedEntryPages.size(), 8);
+        ASSERT_EQ(filled.offlineEntryPages.size(), 1);
+        const auto scribbleOver = [&](const QList<int> &pages) {
+            for (const int page : pages) {
+                scribble(filled.path, qint64(page - 1) * filled.pageSize, filled.pageSize);
+            }
+        };
+        switch (testCase.damage) {
+        case Damage::cutOff: {
+            // The last quarter of the file, where only the entries written last and their indexes lie.
+            const int keptPages = filled.pageCount * 3 / 4;
+            ASSERT_LT(filled.offlineEntryPages.first(), keptPages);
+            ASSERT_TRUE(QFile::resize(filled.path, qint64(keptPages) * filled.pageSize));
+            break;
+        }
+        case Damage::scribbledOverCachedEntries:
+            // 16 KB of garbage over four pages of the entries already in step with the service.
+            scribbleOver(filled.syncedEntryPages.mid(3, 4));
+            break;
+        case Damage::scribbledOverOfflineEntries:
+            scribbleOver(filled.offlineEntryPages + filled.syncedEntryPages.mid(3, 3));
+            break;
+        }
+        const QByteArray damaged = contentsOf(filled.path);
+        spinFor(50);
+        presenter().alerts.clear();
+
+        CoreDataDBAdapter store(userId);
+        ASSERT_TRUE(store.persistentContainer().isLoaded());
+        const QList<Alert> &alerts = presenter().alerts;
+        ASSERT_TRUE(hv::test::spinUntil([&] { return !alerts.isEmpty(); }));
+        spinFor(50);
+        ASSERT_EQ(alerts.size(), 1);
+        const QStringList kept = keptFiles(CoreDataDBAdapter::storeName(userId));
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(contentsOf(QDir(PersistentContainer::defaultDirectoryURL()).filePath(kept.first())), damaged);
+        EXPECT_EQ(alerts.first().title, localized("The data on this computer was damaged"));
+        EXPECT_EQ(alerts.first().message,
+                  intro + QLatin1Char(' ') + testCase.outcome + QLatin1Char(' ') +
+                      stringWithFormat(localized("The damaged file was kept as %@."), {kept.first()}));
+        expectOfflineChangesKept(store, testCase.entriesKept);
+
+        // The next start opens the new store as it is.
+        store.recreateContainer(userId);
+        spinFor(50);
+        EXPECT_EQ(alerts.size(), 1);
+        EXPECT_EQ(keptFiles(CoreDataDBAdapter::storeName(userId)).size(), 1);
+        expectOfflineChangesKept(store, testCase.entriesKept);
+    }
+}
+
+TEST(StoreRebuild, DamageFoundByAReadIsHandedToTheOwnerOnceAndTheStoreIsRebuiltWhenAsked) {
+    const QString userId = QStringLiteral("rebuild-read");
+    const FilledStore filled = fillStore(userId);
+    ASSERT_GE(filled.syncedEntryPages.size(), 8);
+    CoreDataDBAdapter store(userId);
+    ASSERT_TRUE(store.persistentContainer().isLoaded());
+    int reported = 0;
+    store.setDamageHandler([&] { ++reported; });
+    // Damage that comes after the opening, from outside; the pages the opening read must be read again.
+    for (int i = 0; i < 4; ++i) {
+        scribble(filled.path, qint64(filled.syncedEntryPages[3 + i] - 1) * filled.pageSize, filled.pageSize);
+    }
+    store.viewContext().run(QStringLiteral("PRAGMA shrink_memory"), {}).finish();
     spinFor(50);
     presenter().alerts.clear();
-    ScopedEnvironment email("HOURVANE_SUPPORT_EMAIL", "help@example.com");
-    const QString path = storeFile(QStringLiteral("Hourvane_unreadable"));
+
+    const QString w1 = QStringLiteral("w1");
+    const QString u1 = QStringLiteral("u1");
+    EXPECT_EQ(store.getTimeEntries(w1, u1, 0, true, std::nullopt, TimeViewMode::timeSensitiveView), std::nullopt);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(store.get(FetchRequest<CDTimeEntry>(), [](const CDTimeEntry &row) { return row.id; }), std::nullopt);
+    EXPECT_EQ(reported, 1);
+    spinFor(50);
+    EXPECT_TRUE(presenter().alerts.isEmpty());
+    EXPECT_TRUE(keptFiles(CoreDataDBAdapter::storeName(userId)).isEmpty());
+
+    store.rebuildDamagedStore();
+    ASSERT_TRUE(store.persistentContainer().isLoaded());
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !presenter().alerts.isEmpty(); }));
+    EXPECT_EQ(presenter().alerts.first().title, localized("The data on this computer was damaged"));
+    EXPECT_EQ(keptFiles(CoreDataDBAdapter::storeName(userId)).size(), 1);
+    expectOfflineChangesKept(store, true);
+    // The new store reads as any other; its owner still hears of damage.
+    EXPECT_TRUE(store.getTimeEntries(w1, u1, 0, true, std::nullopt, TimeViewMode::timeSensitiveView));
+    EXPECT_EQ(reported, 1);
+}
+
+TEST(StoreRebuild, AFileThatIsNoStoreIsKeptAsideAndEveryKindOfOfflineChangeIsNamedAsLost) {
+    const QString path = storeFile(QStringLiteral("Hourvane_rebuild-garbage"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("SQLite format 2\0 and then nothing a store would hold", 52);
+    file.write(QByteArray(4096, 'x'));
     file.close();
+    spinFor(50);
+    presenter().alerts.clear();
 
-    CoreDataDBAdapter store(QStringLiteral("unreadable"));
-    const QList<Alert> &alerts = presenter().alerts;
-    ASSERT_TRUE(hv::test::spinUntil([&] { return !alerts.isEmpty(); }));
-    spinFor(50);
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first().title, localized("Couldn't load database"));
-    EXPECT_EQ(alerts.first().message, localized("Try reloading the app. If the problem persists please contact us at") +
-                                          QStringLiteral(" help@example.com"));
-    EXPECT_EQ(alerts.first().buttonTitles, QStringList{localized("Ok")});
-
-    store.recreateContainer(QStringLiteral("unreadable"));
-    ASSERT_TRUE(hv::test::spinUntil([&] { return alerts.size() >= 2; }));
-    spinFor(50);
-    EXPECT_EQ(alerts.size(), 2);
-    CoreDataDBAdapter healthy(QStringLiteral("healthy"));
-    spinFor(50);
-    EXPECT_EQ(alerts.size(), 2);
+    CoreDataDBAdapter store(QStringLiteral("rebuild-garbage"));
+    ASSERT_TRUE(store.persistentContainer().isLoaded());
+    EXPECT_TRUE(store.add(client("c1", "Acme")));
+    const QStringList kept = keptFiles(QStringLiteral("Hourvane_rebuild-garbage"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(contentsOf(QDir(PersistentContainer::defaultDirectoryURL()).filePath(kept.first())),
+              QByteArray(4096, 'x'));
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !presenter().alerts.isEmpty(); }));
+    const QString lost = QStringList{localized("time entries"), localized("projects"), localized("clients"),
+                                     localized("tasks"),        localized("tags"),     localized("screenshots")}
+                             .join(QStringLiteral(", "));
+    EXPECT_TRUE(presenter().alerts.first().message.contains(QStringLiteral(": ") + lost + QStringLiteral(".")))
+        << presenter().alerts.first().message.toStdString();
 }
