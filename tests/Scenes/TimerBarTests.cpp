@@ -277,6 +277,14 @@ TEST_F(TimerBar, CompactLayoutIsLowerAndTighter) {
     bar->compactDidChange();
     QCoreApplication::processEvents();
     EXPECT_EQ(metrics(), std::tuple(48, 8, 10, 10, 12, 12, 28));
+    EXPECT_EQ(bar->height(), 48) << "the compact strip is the card alone, without the shadow's room";
+    isCompact = false;
+    bar->compactDidChange();
+    EXPECT_EQ(bar->height(),
+              84 + TimeTrackerRunningView::shadowMargins.top() + TimeTrackerRunningView::shadowMargins.bottom());
+    isCompact = true;
+    bar->compactDidChange();
+    QCoreApplication::processEvents();
     // Project button beside the description, not under it.
     EXPECT_NEAR(bar->projectButton()->geometry().center().y(), bar->descriptionField()->geometry().center().y(), 1);
 }

@@ -1,6 +1,6 @@
 // The main window as a window manager shows it, on Qt's X11 platform: the splash, the signed-out window, the
-// menus open and compact mode, each written as a picture of the whole screen into the folder given. Prints what
-// the window manager was told of each state as "name=value" words.
+// menus open and compact mode (three times over), each written as a picture of the whole screen into the folder given.
+// Prints what the window manager was told of each state as "name=value" words.
 #include "Networking/ReachabilityManager.h"
 #include "Platform/X11Connection.h"
 #include "ProbeEventLoop.h"
@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -124,20 +125,20 @@ bool asksForNoResizeHandle(const QWidget &window) {
     return asked;
 }
 
-// The height of the window's frame as the X server has it: the window manager's frame window around the client, or
-// the client itself where it is not reparented. Nothing of Qt's own idea of the geometry.
-int serverFrameHeight(const QWidget &window) {
+// The window's frame as the X server has it: the window manager's frame window around the client, or the client
+// itself where it is not reparented, in root coordinates. Nothing of Qt's own idea of the geometry.
+QRect serverFrame(const QWidget &window) {
     const auto x11 = hv::qtX11Connection();
     const auto *display = std::get_if<hv::X11Connection>(&x11);
     if (!display) {
-        return -1;
+        return {};
     }
     xcb_connection_t *connection = display->connection;
     xcb_window_t frame = xcb_window_t(window.winId());
     for (;;) {
         xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
         if (!tree) {
-            return -1;
+            return {};
         }
         const bool topmost = tree->parent == tree->root;
         const xcb_window_t parent = tree->parent;
@@ -149,9 +150,18 @@ int serverFrameHeight(const QWidget &window) {
     }
     xcb_get_geometry_reply_t *geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
-    const int height = geometry ? int(geometry->height) + 2 * int(geometry->border_width) : -1;
+    const QRect found = geometry
+                            ? QRect(geometry->x, geometry->y, int(geometry->width) + 2 * int(geometry->border_width),
+                                    int(geometry->height) + 2 * int(geometry->border_width))
+                            : QRect();
     std::free(geometry);
-    return height;
+    return found;
+}
+
+// Runs the step on the next turn of the event loop, as the main screen defers its resizes.
+void later(const std::function<void()> &step) {
+    QTimer::singleShot(0, step);
+    spin(1);
 }
 
 } // namespace
@@ -186,28 +196,48 @@ int main(int argc, char **argv) {
     timer->hide();
     window.menuBar()->setActiveAction(nullptr);
 
-    // Compact mode, as the main screen enters it: a strip of 48 points, frame included, that floats over the other
-    // windows without title-bar buttons; and left again for the height the window had.
-    const int regular = serverFrameHeight(window);
-    controller.setAlwaysOnTop(true);
-    controller.setWindowButtonsVisible(false);
-    spin(50);
-    hv::setFrameHeight(&window, 48, 0);
-    const bool compact = settles([&] { return serverFrameHeight(window) == 48; });
-    saved = save(window, folder, QStringLiteral("window-compact")) && saved;
-    const bool above = settles([&] { return isAbove(window); });
-    controller.setAlwaysOnTop(false);
-    const bool aboveAfter = !settles([&] { return !isAbove(window); });
-    controller.setWindowButtonsVisible(true);
-    spin(50);
-    hv::setFrameHeight(&window, regular, hv::MainWindow::minimumHeight);
-    const bool left = settles([&] { return serverFrameHeight(window) >= hv::MainWindow::minimumHeight; });
+    // Compact mode three times over, as the main screen enters and leaves it: a strip of 48 points, frame included,
+    // that floats over the other windows without title-bar buttons, where the frame's top-left corner was; and back
+    // to the frame the window had, as high and in the same place, each time.
+    const QRect regular = serverFrame(window);
+    bool compact = true;
+    bool left = true;
+    bool above = true;
+    bool aboveAfter = true;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        const hv::RegularFrame kept = hv::regularFrame(&window);
+        controller.setAlwaysOnTop(true);
+        controller.setWindowButtonsVisible(false);
+        later([&] { hv::setStripFrame(&window, 48, kept.position); });
+        // Without the manager's border, the strip is the content's width.
+        const bool isStrip = settles([&] {
+            const QRect frame = serverFrame(window);
+            return frame.topLeft() == regular.topLeft() && frame.height() == 48;
+        });
+        if (!isStrip) {
+            std::fprintf(stderr, "cycle %d: strip %d,%d %dx%d\n", cycle, serverFrame(window).x(),
+                         serverFrame(window).y(), serverFrame(window).width(), serverFrame(window).height());
+        }
+        compact = compact && isStrip;
+        saved = save(window, folder, QStringLiteral("window-compact-%1").arg(cycle)) && saved;
+        above = above && settles([&] { return isAbove(window); });
+        controller.setAlwaysOnTop(false);
+        aboveAfter = aboveAfter && !settles([&] { return !isAbove(window); });
+        controller.setWindowButtonsVisible(true);
+        later([&] { hv::restoreRegularFrame(&window, kept, hv::MainWindow::minimumHeight); });
+        const bool back = settles([&] { return serverFrame(window) == regular; });
+        if (!back) {
+            std::fprintf(stderr, "cycle %d: back at %d,%d %dx%d, was %d,%d %dx%d\n", cycle, serverFrame(window).x(),
+                         serverFrame(window).y(), serverFrame(window).width(), serverFrame(window).height(),
+                         regular.x(), regular.y(), regular.width(), regular.height());
+        }
+        left = left && back;
+        // What the program knows of its window follows the server's word a little later.
+        settles([&] { return window.frameGeometry().size() == regular.size(); });
+    }
     const bool noHandleAfter = asksForNoResizeHandle(window);
     std::printf("saved=%d above=%d aboveAfter=%d compact=%d left=%d noHandle=%d\n", saved ? 1 : 0, above ? 1 : 0,
                 aboveAfter ? 1 : 0, compact ? 1 : 0, left ? 1 : 0, noHandle && noHandleAfter ? 1 : 0);
-    if (!compact || !left) {
-        std::fprintf(stderr, "frame height %d (regular %d)\n", serverFrameHeight(window), regular);
-    }
     std::fflush(stdout);
     delete window.takeCentralWidget();
     return 0;

@@ -11,6 +11,7 @@
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewColors.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Scenes/_Components/SnackbarViewModifier.h"
@@ -87,17 +88,21 @@ TimeTrackerView::~TimeTrackerView() {
 }
 
 void TimeTrackerView::buildHeaderBlock(QWidget *block) {
+    // The block is inset by 12 points; the timer bar's card too, its shadow drawn in the inset.
+    constexpr int inset = 12;
+    const QMargins shadow = TimeTrackerRunningView::shadowMargins;
     auto *layout = new QVBoxLayout(block);
-    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setContentsMargins(inset - shadow.left(), 0, inset - shadow.right(), 0);
     layout->setSpacing(0);
     const TimeTrackerViewParts &parts = TimeTrackerViewParts::installed();
     if (parts.makeListHeader) {
         m_listHeader = parts.makeListHeader(m_provider, *m_store, block);
-        m_listHeader->setContentsMargins(4, 0, 4, 0);
+        m_listHeader->setContentsMargins(shadow.left() + 4, 0, shadow.right() + 4, 0);
         layout->addWidget(m_listHeader);
     }
     if (parts.makeBanner) {
         m_banner = parts.makeBanner(m_provider, block);
+        m_banner->setContentsMargins(shadow.left(), 0, shadow.right(), 0);
         layout->addWidget(m_banner);
     }
     if (parts.makeTimerBar) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scenes/Shell/MainWindow.h"
 #include "Scenes/TimeTracker/TimeTrackerViewItems.h"
 
 #include <QPointer>
@@ -98,6 +99,8 @@ private:
     bool m_popoverOnTimerBar = false;
     QPointer<QWidget> m_splitSheet;
     WindowControl m_windowControl;
+    // The regular window's frame when compact mode began; the store keeps its height.
+    std::optional<RegularFrame> m_regularFrame;
     int m_headerHeight = 0;
 };
 

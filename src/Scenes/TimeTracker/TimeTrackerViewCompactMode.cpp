@@ -39,6 +39,11 @@ TimeTrackerView::WindowControl TimeTrackerView::defaultWindowControl() const {
 
 void TimeTrackerView::applyCompactMode(bool compact) {
     QWidget *window = m_windowControl.window ? m_windowControl.window() : nullptr;
+    // Read before the title bar goes: the window manager takes it away in its own time.
+    if (compact) {
+        m_regularFrame = window ? std::optional(regularFrame(window)) : std::nullopt;
+        m_store->setRegularHeight(m_regularFrame ? std::optional(m_regularFrame->content.height()) : std::nullopt);
+    }
     if (window && m_windowControl.setAlwaysOnTop) {
         m_windowControl.setAlwaysOnTop(compact || AppSharedData::showAppOnTopOfAllWindowses());
     }
@@ -52,24 +57,26 @@ void TimeTrackerView::applyCompactMode(bool compact) {
     }
     const QPointer<QWidget> target(window);
     if (compact) {
-        m_store->setRegularHeight(window ? std::optional(window->frameGeometry().height()) : std::nullopt);
         setMinimumHeight(0);
         setFixedHeight(compactHeight());
-        QTimer::singleShot(0, this, [target] {
+        QTimer::singleShot(0, this, [target, regular = m_regularFrame] {
             if (target) {
-                setFrameHeight(target, compactWindowHeight, 0);
+                setStripFrame(target, compactWindowHeight,
+                              regular ? regular->position : target->frameGeometry().topLeft());
             }
         });
         return;
     }
     setMaximumHeight(QWIDGETSIZE_MAX);
     setMinimumHeight(regularMinimumHeight);
-    QTimer::singleShot(0, this, [target, height = m_store->regularHeight()] {
+    QTimer::singleShot(0, this, [target, height = m_store->regularHeight(), regular = m_regularFrame] {
         if (!target) {
             return;
         }
         if (height) {
-            setFrameHeight(target, *height, regularMinimumHeight);
+            const QRect content(regular ? regular->content.topLeft() : target->geometry().topLeft(),
+                                QSize(target->width(), *height));
+            restoreRegularFrame(target, {.content = content, .position = {}}, regularMinimumHeight);
         } else {
             target->setMinimumHeight(regularMinimumHeight);
         }

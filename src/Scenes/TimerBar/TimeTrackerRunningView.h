@@ -6,8 +6,8 @@
 #include "Scenes/TimerBar/TimeTrackerRunningStateButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningViewStore.h"
 
-#include <QPointer>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -53,7 +53,8 @@ public:
     static constexpr int regularVerticalMargin = 12;
     static constexpr int sideMargin = 12;
     static constexpr qreal cornerRadius = 8;
-    // The room around the card for its shadow (10 points of blur, moved 4 points down).
+    // The room around the regular card for its shadow (10 points of blur, moved 4 points down); the sides take it
+    // from the screen's margins, so that the card keeps the width the screen gives the bar.
     static constexpr QMargins shadowMargins{10, 6, 10, 14};
     static constexpr qreal elapsedTimeFontSize = 18;
     static constexpr qreal elapsedTimeStep = 7;

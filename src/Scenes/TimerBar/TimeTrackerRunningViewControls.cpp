@@ -221,8 +221,11 @@ void TimeTrackerRunningView::applyCompact() {
     const bool compact = m_isCompact.get();
     const int height = compact ? compactHeight : regularHeight;
     const int vertical = compact ? compactVerticalMargin : regularVerticalMargin;
+    // The compact strip is the card alone: its window is as high as the card, with no room for a shadow.
+    const QMargins margins = compact ? QMargins() : shadowMargins;
+    layout()->setContentsMargins(margins);
     m_card->setFixedHeight(height);
-    setFixedHeight(height + shadowMargins.top() + shadowMargins.bottom());
+    setFixedHeight(height + margins.top() + margins.bottom());
     m_cardLayout->setContentsMargins(sideMargin, vertical, sideMargin, vertical);
     m_cardLayout->setSpacing(compact ? compactSpacing : regularSpacing);
     m_entryFields->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

@@ -15,7 +15,8 @@ namespace hv::test {
 namespace {
 
 // The pictures of the main window under a window manager, and that compact mode floats it over the others as a strip
-// 48 points high, frame included, as the X server has it, and gives the window back when it is left; the window
+// 48 points high, frame included, where the frame stood, as the X server has it, and gives the window back as high
+// and where it was when it is left, three times over; the window
 // asks the window manager for no resize handle along its bottom edge, before compact mode and after it.
 TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     DesktopSession session;
@@ -32,7 +33,8 @@ TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(),
               "saved=1 above=1 aboveAfter=0 compact=1 left=1 noHandle=1")
         << probe.readAllStandardError().toStdString();
-    for (const char *name : {"window-splash", "window-signed-out", "window-menus-open", "window-compact"}) {
+    for (const char *name :
+         {"window-splash", "window-signed-out", "window-menus-open", "window-compact-1", "window-compact-3"}) {
         EXPECT_FALSE(QImage(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")).isNull()) << name;
     }
 }

@@ -3,10 +3,12 @@
 #include "../ControlsTestSupport.h"
 #include "../ScreenshotSupport.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Shell/MainWindow.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
+#include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Scenes/_Components/SnackbarView.h"
@@ -165,14 +167,32 @@ TEST_P(MainScreenShots, TheSnackbarAfterADelete) {
     picture(QStringLiteral("snackbar"));
 }
 
+// Three times into compact mode and out: the strip holds the timer bar's whole card, and the window comes back
+// as high and where it was each time.
 TEST_P(MainScreenShots, CompactMode) {
     seedWeeks();
     show();
+    // As the main window's controller does, the strip goes without the window's frame.
     view->setWindowControl(
-        {.window = [this] { return window.get(); }, .setAlwaysOnTop = {}, .setWindowButtonsVisible = {}});
-    view->store().setCompact(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().height() == 48; }));
-    picture(QStringLiteral("compact"));
+        {.window = [this] { return window.get(); },
+         .setAlwaysOnTop = {},
+         .setWindowButtonsVisible =
+             [this](bool visible) { setWindowFlags(window.get(), Qt::FramelessWindowHint, !visible); }});
+    const QRect regular = window->frameGeometry();
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        view->store().setCompact(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().height() == 48; })) << cycle;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().topLeft(), regular.topLeft()) << cycle;
+        auto *bar = qobject_cast<TimeTrackerRunningView *>(view->timerBar());
+        ASSERT_NE(bar, nullptr);
+        const QRect card(bar->card()->mapTo(window.get(), QPoint()), bar->card()->size());
+        EXPECT_EQ(card.height(), TimeTrackerRunningView::compactHeight) << cycle;
+        EXPECT_TRUE(window->rect().contains(card)) << "the card fits the strip whole, cycle " << cycle;
+        picture(QStringLiteral("compact-%1").arg(cycle));
+        view->store().setCompact(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == regular; })) << cycle;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, MainScreenShots, ::testing::Bool(),

@@ -215,7 +215,7 @@ TEST_F(MainScreenView, CompactModeShrinksTheWindowKeepingItsTopAndGivesTheHeight
     state().setCompact(true);
     EXPECT_TRUE(onTop);
     EXPECT_EQ(buttons, false);
-    EXPECT_EQ(state().regularHeight(), frameHeight);
+    EXPECT_EQ(state().regularHeight(), window.height()) << "the content's, whatever the frame adds";
     EXPECT_FALSE(view->listView()->isVisibleTo(view.get()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() == 48; }));
     EXPECT_EQ(window.geometry().top(), top);
