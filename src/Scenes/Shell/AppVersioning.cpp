@@ -8,6 +8,7 @@
 #include "ExtensionsAndHelpers/Logger.h"
 
 #include <QCoroNetworkReply>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,7 +106,9 @@ QCoro::Task<std::optional<QByteArray>> NetworkAppStoreLookup::lookup(QString bun
 
 AppVersioning::AppVersioning(std::function<QString()> minimumVersion, GlobalSettings::AppType appType,
                              UserDefaults &defaults)
-    : m_minimumVersion(std::move(minimumVersion)), m_appType(appType), m_defaults(defaults), m_version(appVersion()) {}
+    : m_minimumVersion(std::move(minimumVersion)), m_appType(appType), m_defaults(defaults),
+      m_checkForUpdates([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(downloadPageAddress))); }),
+      m_version(appVersion()) {}
 
 void AppVersioning::checkForAppUpdate(QObject *context) {
     if (m_appType != GlobalSettings::AppType::AppStore) {

@@ -43,6 +43,9 @@ public:
     enum class UpdateType { critical, desirable, notNeeded };
 
     static constexpr const char *updateNeglectedDateKey = "updateNeglectedDateKey";
+    // Where the user gets a newer version: the desktop's package manager updates an installed package, so the
+    // update hands the user to the product's download page in the browser.
+    static constexpr const char *downloadPageAddress = "https://www.hourvane.com/download/";
     static constexpr const char *appUpdateCounterKey = "appUpdateCounter";
 
     // minimumVersion gives the remote configuration's lowest version allowed to keep running.
@@ -50,7 +53,8 @@ public:
                            GlobalSettings::AppType appType = GlobalSettings::appType,
                            UserDefaults &defaults = UserDefaults::shared());
 
-    // The store lookup (none: nothing is looked up) and the software-update hand-off of the application.
+    // The store lookup (none: nothing is looked up) and the software-update hand-off of the application (by
+    // default, the download page in the browser).
     void setLookup(std::shared_ptr<AppStoreLookup> lookup) { m_lookup = std::move(lookup); }
     void setUpdater(std::function<void()> checkForUpdates) { m_checkForUpdates = std::move(checkForUpdates); }
     void setVersion(QString version) { m_version = std::move(version); }

@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "Scenes/Shell/AppVersioning.h"
 
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,17 @@ public:
         ++lookups;
         co_return body;
     }
+};
+
+// Takes the addresses handed to the browser.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 QByteArray storeAnswer(const QString &version) {
@@ -125,6 +137,22 @@ TEST_F(VersionCheck, TheNeglectedDaysAreWholeDaysAlsoAcrossAYear) {
     EXPECT_EQ(versioning.updateNeglectedDays(), 17);
 }
 
+// Below the minimum the update is critical, and the prompt's "Update", like the banner's "Update now", opens the
+// product's download page.
+TEST_F(VersionCheck, TheUpdateOpensTheDownloadPage) {
+    Browser browser;
+    versioning.setVersion("1.9.0");
+    minimum = "1.10.0";
+    versioning.handle(AppVersioning::UpdateType::critical);
+    settle();
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    ASSERT_EQ(browser.opened.size(), 1) << "answered with its one button, Update";
+    EXPECT_EQ(browser.opened.first(), QUrl(QString::fromLatin1(AppVersioning::downloadPageAddress)));
+    AppVersioning standalone([] { return QString(); }, GlobalSettings::AppType::Standalone, defaults);
+    standalone.updateApp();
+    EXPECT_EQ(browser.opened.size(), 2);
+}
+
 TEST_F(VersionCheck, TheStandaloneEditionChecksNothing) {
     AppVersioning standalone([] { return QStringLiteral("99.0.0"); }, GlobalSettings::AppType::Standalone, defaults);
     standalone.setLookup(lookup);
@@ -138,3 +166,5 @@ TEST_F(VersionCheck, TheStandaloneEditionChecksNothing) {
 
 } // namespace
 } // namespace hv::test
+
+#include "VersionCheckTests.moc"
