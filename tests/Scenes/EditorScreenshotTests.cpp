@@ -3,14 +3,21 @@
 
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
+#include "Scenes/Editor/TimeEntryViewHeader.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowParts.h"
 #include "Scenes/_Components/ControlTheme.h"
 
-#include <QTest>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <map>
 
 using hv::TimeEntry;
 using hv::TimeEntryView;
@@ -69,6 +76,22 @@ protected:
 
 using EditorScreenshots = hv::test::ThemedScreenshotTest<EditorScreenshotBase>;
 
+// The colour of most of a tinted mark's opaque pixels.
+QRgb tintOf(const QLabel *mark) {
+    const QImage image = mark->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255) {
+                ++counts[image.pixel(x, y) | 0xFF000000u];
+            }
+        }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto &a, const auto &b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
 TEST_P(EditorScreenshots, StoredEntry) {
     editing(sample("e1"));
     savePicture("editor-stored-entry");
@@ -106,6 +129,30 @@ TEST_P(EditorScreenshots, ReadOnlyEntry) {
     approved.isLocked = true;
     editing(approved);
     savePicture("editor-read-only");
+}
+
+// The editor's header under a list row of the same approved entry with a change not yet sent: the two draw their
+// approval and unsynchronised marks in one pair of colours.
+TEST_P(EditorScreenshots, TheHeaderBesideARow) {
+    TimeEntry approved = sample("e1");
+    approved.approvalRequestId = QStringLiteral("ar1");
+    store().add(approved, hv::OfflineStatus::update);
+    auto *row = new hv::TimeTrackerItemCell({.entry = approved, .duration = "2:30:00", .isSynchronised = false});
+    layout->addWidget(row);
+    TimeEntryView *editor = editing(approved);
+    savePicture("editor-header-beside-row");
+
+    hv::TimeEntryViewHeader *header = editor->header();
+    ASSERT_TRUE(header->approvalMark()->isVisibleTo(window.get()));
+    ASSERT_TRUE(header->unsynchronizedMark()->isVisibleTo(window.get()));
+    const bool dark = GetParam();
+    const auto colour = [dark](const hv::DynamicColor &named) { return named.resolved(dark).rgb(); };
+    EXPECT_EQ(tintOf(header->approvalMark()), colour(hv::timeTrackerColors::entryApproved()));
+    EXPECT_EQ(tintOf(row->controls()->approvalMark()), colour(hv::timeTrackerColors::entryApproved()));
+    EXPECT_EQ(tintOf(header->unsynchronizedMark()), colour(hv::timeTrackerColors::entryUnsynchronized()));
+    const QList<QLabel *> rowMarks = row->controls()->markLabels();
+    ASSERT_FALSE(rowMarks.isEmpty());
+    EXPECT_EQ(tintOf(rowMarks.last()), colour(hv::timeTrackerColors::entryUnsynchronized()));
 }
 
 TEST_P(EditorScreenshots, ValidationAlert) {

@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Editor/TimeEntryViewState.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/View+Extensions.h"
 #include "Scenes/_Components/ViewConstruction.h"
@@ -21,6 +22,11 @@ constexpr int markSide = 24;
 constexpr qreal markSize = 14;
 constexpr qreal title2Size = 17;
 constexpr qreal calloutSize = 12;
+
+// The marks share their named colours with the list's rows.
+QColor themed(const DynamicColor &color) {
+    return hv::themed(color.light(), color.dark());
+}
 
 // A mark keeps its tint in a disabled header, only fainter: a grey approval mark would say nothing.
 class Mark final : public QLabel {
@@ -115,11 +121,10 @@ void TimeEntryViewHeader::refresh() {
 void TimeEntryViewHeader::applyTheme() {
     const qreal ratio = devicePixelRatioF();
     m_approval->setPixmap(controlTheme::symbol(QStringLiteral("checkmark.circle.fill"),
-                                               themed(QColor(0x3F, 0xA4, 0x5B), QColor(0x5C, 0xC9, 0x7A)), markSize,
-                                               ratio));
+                                               themed(timeTrackerColors::entryApproved()), markSize, ratio));
     m_unsynchronized->setPixmap(controlTheme::symbol(QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"),
-                                                     themed(QColor(0xE8, 0x8A, 0x12), QColor(0xF5, 0xA6, 0x23)),
-                                                     markSize, ratio));
+                                                     themed(timeTrackerColors::entryUnsynchronized()), markSize,
+                                                     ratio));
     m_lock->setPixmap(
         controlTheme::symbol(QStringLiteral("lock.fill"), controlTheme::secondaryLabel(), markSize, ratio));
     setTextColor(m_title, controlTheme::label());
