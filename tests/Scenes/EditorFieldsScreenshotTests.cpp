@@ -12,8 +12,10 @@
 #include "Scenes/_Components/HourvaneLoaderView.h"
 #include "Scenes/_Components/InfoPopover.h"
 
+#include <QCalendarWidget>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QToolButton>
 
 using hv::Binding;
 using hv::CustomFieldPresentation;
@@ -102,6 +104,26 @@ TEST_P(FieldRowsScreenshotTest, TheDatePickerOpenWithinTheLockDate) {
     rows->datePicker()->togglePopover();
     ASSERT_TRUE(rows->datePicker()->isPopoverShown());
     savePicture("EditorFields-date-picker-open", {rows->datePicker()->popover()});
+    // At most 142 points wide, its month, year and arrows whole within it.
+    QCalendarWidget *calendar = rows->datePicker()->calendarPicker();
+    EXPECT_LE(calendar->width(), 142);
+    QWidget *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    ASSERT_NE(bar, nullptr);
+    // The shown month, and the longest name of all.
+    for (const int month : {0, 9}) {
+        if (month > 0) {
+            calendar->setCurrentPage(calendar->yearShown(), month);
+            QCoreApplication::processEvents();
+        }
+        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+            if (button->isVisible()) {
+                EXPECT_TRUE(calendar->rect().contains(QRect(button->mapTo(calendar, QPoint()), button->size())))
+                    << button->objectName().toStdString();
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                    << button->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_P(FieldRowsScreenshotTest, ATypedDurationEndingTheNextDay) {

@@ -61,12 +61,17 @@ void styleCalendar(QCalendarWidget *calendar) {
         if (auto *button = calendar->findChild<QToolButton *>(QString::fromLatin1(name))) {
             button->setIcon(QIcon(image));
             button->setAutoRaise(true);
+            button->setFixedWidth(18);
         }
     }
+    // The month and the year read whole in the popover's narrow width: no menu arrow beside the month, which opens
+    // its menu all the same.
     for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
         if (auto *button = calendar->findChild<QToolButton *>(QString::fromLatin1(name))) {
-            button->setFont(controlTheme::systemFont(11, QFont::DemiBold));
+            button->setFont(controlTheme::systemFont(10, QFont::DemiBold));
             button->setAutoRaise(true);
+            button->setStyleSheet(QStringLiteral("QToolButton { padding: 0 1px; } "
+                                                 "QToolButton::menu-indicator { image: none; width: 0; }"));
         }
     }
 }

@@ -25,8 +25,8 @@ namespace hv {
 class TimeEntryDatePicker : public QWidget {
     Q_OBJECT
 public:
-    // The narrowest the calendar's month and year header reads whole in.
-    static constexpr int calendarWidth = 190;
+    // The widest the calendar may be, beside the field it hangs under.
+    static constexpr int calendarWidth = 142;
     static constexpr int horizontalInset = 7;
 
     TimeEntryDatePicker(Binding<QDateTime> date, std::optional<QDateTime> lowerBound, QTimeZone timeZone,
