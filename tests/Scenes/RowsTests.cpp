@@ -174,6 +174,11 @@ TEST_F(Rows, TheHoverSlotSwapsTheApprovalMarkForTheContinueButton) {
         EXPECT_FALSE(controls->approvalMark()->isVisible());
         ASSERT_TRUE(controls->continueButton()->isVisible());
         EXPECT_EQ(controls->continueButton()->isEnabled(), canContinue);
+        // The image stands out of the line above and below, centred on it, and makes no row taller.
+        EXPECT_LT(controls->height(), TimeTrackerCellContinueButton::imageSide);
+        EXPECT_EQ(controls->continueButton()->height(), TimeTrackerCellContinueButton::imageSide);
+        EXPECT_EQ(controls->continueButton()->parentWidget(), row);
+        EXPECT_NEAR(controls->continueButton()->geometry().center().y(), controls->geometry().center().y(), 1);
         QTest::mouseClick(controls->continueButton(), Qt::LeftButton);
         EXPECT_EQ(actions.size(), canContinue ? 1 : 0);
 

@@ -10,11 +10,13 @@ class QMenu;
 namespace hv {
 
 // The round play button at a row's trailing side: it continues the row's entry. Its image turns to the hover
-// artwork while the pointer is over it.
+// artwork while the pointer is over it. The row gives it a slot of frameHeight only: the image, and the area a
+// click hits, stand out of that slot above and below.
 class TimeTrackerCellContinueButton : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int imageSide = 22;
+    static constexpr int frameHeight = 16;
 
     explicit TimeTrackerCellContinueButton(std::function<void()> action, QWidget *parent = nullptr);
 

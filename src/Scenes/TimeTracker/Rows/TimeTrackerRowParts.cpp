@@ -146,11 +146,16 @@ TimeTrackerRowControls::TimeTrackerRowControls(const TimeEntry &entry, const QSt
     m_approval->setVisible(m_hasApprovalRequest);
     line->addWidget(m_approval);
     const bool canContinue = m_actions.testFlag(TimeTrackerRowAction::continueEntry);
-    m_continue =
-        new TimeTrackerCellContinueButton(canContinue ? emitter(TimeTrackerRowAction::continueEntry) : nullptr, this);
+    m_continueSlot = new QWidget(this);
+    m_continueSlot->setFixedSize(TimeTrackerCellContinueButton::imageSide, TimeTrackerCellContinueButton::frameHeight);
+    m_continueSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_continueSlot->hide();
+    m_continueSlot->installEventFilter(this);
+    line->addWidget(m_continueSlot);
+    m_continue = new TimeTrackerCellContinueButton(canContinue ? emitter(TimeTrackerRowAction::continueEntry) : nullptr,
+                                                   parent ? parent : this);
     m_continue->setEnabled(canContinue);
     m_continue->hide();
-    line->addWidget(m_continue);
 
     auto *trailing = new QHBoxLayout();
     trailing->setSpacing(4);
@@ -165,10 +170,18 @@ TimeTrackerRowControls::TimeTrackerRowControls(const TimeEntry &entry, const QSt
         allowed(TimeTrackerRowAction::split), allowed(TimeTrackerRowAction::remove), this);
     trailing->addWidget(m_more);
     line->addLayout(trailing);
-    // The hover slot's button is the tallest item: every row keeps its height, hovered or not.
-    setMinimumHeight(TimeTrackerCellContinueButton::imageSide);
+    // Every row keeps its height, hovered or not.
+    setMinimumHeight(TimeTrackerCellContinueButton::frameHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     paintMarks();
+}
+
+TimeTrackerRowControls::~TimeTrackerRowControls() {
+    delete m_continue;
+}
+
+TimeTrackerCellContinueButton *TimeTrackerRowControls::continueButton() const {
+    return m_continue;
 }
 
 std::function<void()> TimeTrackerRowControls::emitter(TimeTrackerRowAction action) {
@@ -176,8 +189,34 @@ std::function<void()> TimeTrackerRowControls::emitter(TimeTrackerRowAction actio
 }
 
 void TimeTrackerRowControls::setHovering(bool hovering) {
-    m_continue->setVisible(hovering);
+    m_continueSlot->setVisible(hovering);
     m_approval->setVisible(!hovering && m_hasApprovalRequest);
+    placeContinueButton();
+    m_continue->setVisible(hovering);
+    m_continue->raise();
+}
+
+bool TimeTrackerRowControls::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_continueSlot && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        placeContinueButton();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimeTrackerRowControls::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    placeContinueButton();
+}
+
+void TimeTrackerRowControls::placeContinueButton() {
+    if (!m_continue) {
+        return;
+    }
+    QWidget *host = m_continue->parentWidget();
+    const QPoint centre = m_continueSlot->mapTo(host, m_continueSlot->rect().center());
+    QRect frame(QPoint(), m_continue->size());
+    frame.moveCenter(centre);
+    m_continue->move(frame.topLeft());
 }
 
 void TimeTrackerRowControls::setDuration(const QString &duration) {

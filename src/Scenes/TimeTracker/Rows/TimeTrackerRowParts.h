@@ -9,6 +9,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -95,6 +96,7 @@ public:
     TimeTrackerRowControls(const TimeEntry &entry, const QString &duration, bool isSynchronised,
                            const TimeTrackerRowOptions &options, bool showSplit, TimeTrackerRowActions actions,
                            QWidget *parent = nullptr);
+    ~TimeTrackerRowControls() override;
 
     void setHovering(bool hovering);
     void setDuration(const QString &duration);
@@ -102,7 +104,7 @@ public:
     // For the tests and the screenshots.
     QList<QLabel *> markLabels() const { return m_marks; }
     QLabel *approvalMark() const { return m_approval; }
-    TimeTrackerCellContinueButton *continueButton() const { return m_continue; }
+    TimeTrackerCellContinueButton *continueButton() const;
     TimeTrackerCellMoreButton *moreButton() const { return m_more; }
     TimeTrackerRowText *durationText() const { return m_duration; }
 
@@ -111,17 +113,24 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     std::function<void()> emitter(TimeTrackerRowAction action);
     void paintMarks();
+    // Centres the continue button on its slot.
+    void placeContinueButton();
 
     QList<TimeTrackerRowMark> m_markList;
     bool m_hasApprovalRequest;
     TimeTrackerRowActions m_actions;
     QList<QLabel *> m_marks;
     QLabel *m_approval = nullptr;
-    TimeTrackerCellContinueButton *m_continue = nullptr;
+    // The button is a child of the row, over the slot it has in this line, so that its image may stand out of
+    // the line; it goes with this widget.
+    QWidget *m_continueSlot = nullptr;
+    QPointer<TimeTrackerCellContinueButton> m_continue;
     TimeTrackerCellMoreButton *m_more = nullptr;
     TimeTrackerRowText *m_duration = nullptr;
 };
