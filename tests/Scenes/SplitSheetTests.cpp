@@ -9,6 +9,7 @@
 #include "Scenes/_Components/TextFieldWithStepper.h"
 #include "Scenes/_Components/VersionedTextField.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 
@@ -181,16 +182,33 @@ TEST_F(SplitSheet, TheFieldShowsThePointItChoseOnceTypingEnds) {
     EXPECT_TRUE(calls.isEmpty());
 }
 
+// The pixels of the button's own face and label, without the spinner over it, that are nearly white: the label.
+int labelPixels(QWidget *button) {
+    QImage face(button->size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
+    button->render(&face, QPoint(), QRegion(), QWidget::RenderFlags());
+    int count = 0;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor pixel = QColor::fromRgba(face.pixel(x, y));
+            count += pixel.alpha() > 0 && pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 TEST_F(SplitSheet, ASuccessfulSaveReportsThePartsAndThenAsksToClose) {
     const TimeEntry finished = entry(QStringLiteral("e1"), local("2026-03-10 10:00:00"), local("2026-03-10 11:00:00"));
     addServiceEntry(finished);
     const auto view = sheet(finished);
     view->show();
 
+    EXPECT_GT(labelPixels(view->saveButton()), 0);
     view->saveButton()->click();
     EXPECT_TRUE(view->model().isLoading());
     EXPECT_FALSE(view->saveButton()->isEnabled());
     EXPECT_FALSE(view->cancelButton()->isEnabled());
+    EXPECT_EQ(labelPixels(view->saveButton()), 0) << "the spinner stands alone on the button's face";
     ASSERT_TRUE(spinUntil([&] { return !view->model().isLoading(); }));
 
     ASSERT_EQ(calls.size(), 2);
@@ -213,6 +231,7 @@ TEST_F(SplitSheet, AFailedSaveShowsTheErrorAndKeepsTheSheetAndItsPoint) {
 
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(view->saveButton()->isEnabled());
+    EXPECT_GT(labelPixels(view->saveButton()), 0);
     EXPECT_EQ(view->model().timeText(), QStringLiteral("10:31"));
 }
 

@@ -19,6 +19,13 @@ FormButton::FormButton(const QString &title, Style style, QWidget *parent)
     controlTheme::follow(this, [this] { update(); });
 }
 
+void FormButton::setLabelHidden(bool hidden) {
+    if (hidden != m_labelHidden) {
+        m_labelHidden = hidden;
+        update();
+    }
+}
+
 QSize FormButton::sizeHint() const {
     return {fontMetrics().horizontalAdvance(text()) + 2 * horizontalPadding, height};
 }
@@ -47,6 +54,9 @@ void FormButton::paintEvent(QPaintEvent *) {
     }
     painter.setBrush(fill);
     painter.drawRoundedRect(face, radius, radius);
+    if (m_labelHidden) {
+        return;
+    }
     painter.setPen(text);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, QPushButton::text());

@@ -16,12 +16,16 @@ public:
 
     Style style() const { return m_style; }
     QSize sizeHint() const override;
+    // A button whose label gives way to a spinner drawn over it keeps its face and its width.
+    bool isLabelHidden() const { return m_labelHidden; }
+    void setLabelHidden(bool hidden);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Style m_style;
+    bool m_labelHidden = false;
 };
 
 } // namespace hv

@@ -175,10 +175,12 @@ void TimeEntrySplitView::showSplitPoint() {
 
 void TimeEntrySplitView::showLoading() {
     const bool loading = m_model.isLoading();
-    // The whole form rests while the request runs; the Save button keeps its width under the spinner.
+    // The whole form rests while the request runs; the Save button keeps its face and width, its
+    // label giving way to the spinner.
     for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         child->setEnabled(!loading);
     }
+    m_save->setLabelHidden(loading);
     if (loading) {
         m_saveSpinner->setGeometry(m_save->rect());
         m_saveSpinner->startAnimating();
