@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/HourvaneBaseSearchField.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
 #include "Scenes/_Components/HourvaneBaseTextView.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
@@ -9,6 +10,7 @@
 #include "Scenes/_Components/HourvaneSuggestionTextView.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 
 using hv::HourvaneDropdown;
@@ -117,6 +119,43 @@ TEST_F(TextInputTest, SearchFieldReportsAtOnceAndLeavesTheCancelToItsDelegate) {
     field->setSuggestions({});
     EXPECT_FALSE(field->dropdown()->isShown());
     EXPECT_EQ(field->dropdown()->itemCount(), 0);
+}
+
+// The pixels of the column at the field's caret position that are of the colour.
+int caretColumnPixels(hv::HourvaneBaseSearchField *field, const QColor &color) {
+    const QImage image = field->grab().toImage();
+    const int x = field->caretRect().x();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        count += QColor(image.pixel(x, y)) == color ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(TextInputTest, TheSearchFieldsCaretIsGrayWhileItHasTheFocus) {
+    for (const bool dark : {false, true}) {
+        hv::test::setDarkTheme(dark);
+        auto *field = new hv::HourvaneBaseSearchField(window.get());
+        layout->addWidget(field);
+        field->setText("Slack");
+        show();
+        const QColor caret = hv::colors::gray999999();
+        EXPECT_EQ(hv::HourvaneBaseSearchField::caretColor(), caret);
+        field->clearFocus();
+        ASSERT_TRUE(spinUntil([&] { return !field->hasFocus(); }));
+        EXPECT_EQ(caretColumnPixels(field, caret), 0) << "no caret without the focus";
+        field->setFocus();
+        ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+        field->end(false);
+        // As tall as most of the line, whatever the phase of its blink when first looked at.
+        ASSERT_TRUE(
+            spinUntil([&] { return caretColumnPixels(field, caret) >= field->fontMetrics().height() / 2; }, 5000))
+            << "dark " << dark;
+        field->clearFocus();
+        ASSERT_TRUE(spinUntil([&] { return caretColumnPixels(field, caret) == 0; }));
+        delete field;
+    }
+    hv::test::setDarkTheme(false);
 }
 
 TEST_F(TextInputTest, SearchFieldPassesThePlainTextOfStyledSuggestions) {

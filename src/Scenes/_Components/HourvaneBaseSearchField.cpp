@@ -3,9 +3,18 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/KeyRelease.h"
 
+#include "ExtensionsAndHelpers/Extensions/Color.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleHints>
+#include <QTimer>
+#include <algorithm>
 
 namespace hv {
 
@@ -21,9 +30,37 @@ const InputReports<HourvaneTextFieldDelegate, QLineEdit> reports{
     .endedEditing = &HourvaneTextFieldDelegate::textFieldDidEndEditing,
 };
 
+// The application's style for everything but the caret, which it leaves to the field.
+class CaretlessStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        return metric == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle *caretlessStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new CaretlessStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
+QColor HourvaneBaseSearchField::caretColor() {
+    return colors::gray999999();
+}
+
 HourvaneBaseSearchField::HourvaneBaseSearchField(QWidget *parent) : QLineEdit(parent) {
+    setStyle(caretlessStyle());
+    m_caretBlink = new QTimer(this);
+    connect(m_caretBlink, &QTimer::timeout, this, [this] {
+        m_caretShown = !m_caretShown;
+        update();
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { restartCaret(); });
     setFrame(false);
     setFont(controlTheme::systemFont(13));
     setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -53,6 +90,17 @@ void HourvaneBaseSearchField::applyTheme() {
         QIcon(controlTheme::symbol(QStringLiteral("xmark.circle.fill"), controlTheme::tertiaryLabel(), 13, ratio)));
 }
 
+void HourvaneBaseSearchField::restartCaret() {
+    m_caretShown = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0) {
+        m_caretBlink->start(flash / 2);
+    } else {
+        m_caretBlink->stop();
+    }
+    update();
+}
+
 void HourvaneBaseSearchField::cancelClicked() {
     clear();
     if (auto *delegate = hourvaneDelegate()) {
@@ -70,15 +118,29 @@ void HourvaneBaseSearchField::paintEvent(QPaintEvent *event) {
         controlTheme::paintFieldBezel(painter, rect(), height() / 2.0, hasFocus(), isEnabled());
     }
     QLineEdit::paintEvent(event);
+    if (!hasFocus() || !m_caretShown || isReadOnly() || hasSelectedText()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(caretRect(), caretColor());
+}
+
+// The line edit's rectangle around the caret is centred on it.
+QRect HourvaneBaseSearchField::caretRect() const {
+    const QRect around = cursorRect();
+    const int width = std::max(1, QApplication::style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    return {around.center().x(), around.top(), width, around.height() - 1};
 }
 
 void HourvaneBaseSearchField::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
+    restartCaret();
     reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseSearchField::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
+    restartCaret();
     reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }
 

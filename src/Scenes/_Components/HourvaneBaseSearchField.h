@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 class QAction;
+class QTimer;
 
 namespace hv {
 
@@ -23,6 +24,9 @@ public:
 
     // The cross inside the field, shown while the field holds text.
     QAction *cancelButton() const { return m_cancelButton; }
+    // The caret's colour while the field has the focus, and where it stands.
+    static QColor caretColor();
+    QRect caretRect() const;
 
     QSize sizeHint() const override;
 
@@ -38,10 +42,15 @@ protected:
 private:
     FirstResponderState m_firstResponder;
     void applyTheme();
+    // Shows the caret at once and blinks it on from there, as after every move of it.
+    void restartCaret();
 
     WeakDelegate<HourvaneTextFieldDelegate> m_hourvaneDelegate;
     QAction *m_searchIcon = nullptr;
     QAction *m_cancelButton = nullptr;
+    // The line edit would draw the caret in the text's colour: the field draws its own, and blinks it.
+    QTimer *m_caretBlink = nullptr;
+    bool m_caretShown = false;
 };
 
 } // namespace hv
