@@ -165,9 +165,9 @@ QWidget *IdleTimeView::makeSection() {
     auto *taskHolder = new QWidget();
     m_taskSlot = new QVBoxLayout(taskHolder);
     m_taskSlot->setContentsMargins(0, 0, 0, 0);
-    m_taskRow = new GroupBoxRow(pickerRowLayout, GroupBoxRow::Title{[provider] {
-                                    return provider ? capitalizedWords(provider->taskLabel()) : QString();
-                                }},
+    // The task word stands as the workspace writes it, unlike the project word above.
+    m_taskRow = new GroupBoxRow(pickerRowLayout,
+                                GroupBoxRow::Title{[provider] { return provider ? provider->taskLabel() : QString(); }},
                                 std::nullopt, false, taskHolder);
     section->addChild(m_taskRow);
 

@@ -122,6 +122,19 @@ TEST_F(IdlePromptTest, RequiredFieldsHoldBackEveryAnswerButKeep) {
     EXPECT_TRUE(view.areRequiredFieldsFilled(std::nullopt));
 }
 
+TEST_F(IdlePromptTest, TheProjectWordIsCapitalisedAndTheTaskWordStandsAsItComes) {
+    changeSettings([](Workspace::Settings &settings) {
+        settings.projectLabel = QStringLiteral("client job");
+        settings.taskLabel = QStringLiteral("work item");
+    });
+    runEntry();
+    IdleTimeView *view = openPrompt();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->projectRow()->titleText(), QStringLiteral("Client Job"));
+    ASSERT_TRUE(view->taskRow()->isVisible());
+    EXPECT_EQ(view->taskRow()->titleText(), QStringLiteral("work item"));
+}
+
 TEST_F(IdlePromptTest, ChoosingAProjectClearsTheTaskAndPillsRemoveEveryTagOfTheirId) {
     runEntry();
     IdleTimeView *view = openPrompt();
