@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,15 +58,29 @@ protected:
         painter.drawPixmap(QPointF((width() - symbolSize) / 2.0, 6), icon);
         painter.setPen(isChecked() ? controlTheme::controlAccent() : controlTheme::label());
         painter.drawText(QRect(0, 6 + symbolSize + 2, width(), fontMetrics().height()), Qt::AlignHCenter, text());
-        if (hasFocus()) {
+        if (hasFocus() && m_keyboardFocus) {
             painter.setPen(QPen(controlTheme::controlAccent(), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
         }
     }
 
+    // The ring marks a tab the keyboard moved to; the focus a window hands its first control on showing, or a
+    // click, draws none.
+    void focusInEvent(QFocusEvent *event) override {
+        const Qt::FocusReason reason = event->reason();
+        m_keyboardFocus =
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override {
+        m_keyboardFocus = false;
+        QAbstractButton::focusOutEvent(event);
+    }
+
 private:
     QString m_symbol;
+    bool m_keyboardFocus = false;
 };
 
 // The toolbar's ground, with a hairline under it.
@@ -122,6 +137,12 @@ PreferencesViewController::PreferencesViewController(DataProvider &provider, Glo
         first->setChecked(true);
     }
     connect(m_buttons, &QButtonGroup::idClicked, m_pages, &QStackedLayout::setCurrentIndex);
+    // The focus among the tabs goes with the click, so that no other tab keeps it.
+    connect(m_buttons, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *button) {
+        if (m_buttons->buttons().contains(qobject_cast<QAbstractButton *>(focusWidget()))) {
+            button->setFocus(Qt::MouseFocusReason);
+        }
+    });
     connect(m_pages, &QStackedLayout::currentChanged, this, [this](int index) {
         if (QAbstractButton *button = m_buttons->button(index)) {
             button->setChecked(true);
@@ -186,14 +207,21 @@ QWidget *PreferencesViewController::view(Preferences tab) const {
     return nullptr;
 }
 
+// The pages' heights for a width would be the tallest page's: the window takes the selected page's height.
+bool PreferencesViewController::hasHeightForWidth() const {
+    return false;
+}
+
 QSize PreferencesViewController::sizeHint() const {
     const QWidget *current = m_pages->currentWidget();
-    const int height = current ? current->sizeHint()
-                                     .expandedTo(current->minimumSize())
-                                     .boundedTo(current->maximumSize())
-                                     .boundedTo(QSize(windowWidth, maximumTabHeight))
-                                     .height()
-                               : 0;
+    if (!current) {
+        return {windowWidth, toolbarHeight};
+    }
+    // A page of wrapped texts is measured at the window's width.
+    const int content =
+        current->hasHeightForWidth() ? current->heightForWidth(windowWidth) : current->sizeHint().height();
+    const int height =
+        std::min({std::max(content, current->minimumHeight()), current->maximumHeight(), maximumTabHeight});
     return {windowWidth, toolbarHeight + height};
 }
 

@@ -1,6 +1,10 @@
 #include "PreferencesTestSupport.h"
 
 #include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QImage>
+#include <QTest>
 
 namespace hv::test {
 namespace {
@@ -50,6 +54,43 @@ TEST_F(PreferencesWindow, IsTitledFixedInWidthAndTakesTheSelectedTabsHeight) {
     preferences->viewController()->selectTab(Preferences::timer);
     EXPECT_TRUE(spinUntil([&] { return window->height() < generalHeight; }, 5000));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+// A tab that is not selected draws nothing in the accent colour: neither its own look nor a focus ring, whether the
+// window gave it the focus on showing or the keyboard moved it there before another tab was clicked.
+TEST_F(PreferencesWindow, OnlyTheSelectedTabIsMarked) {
+    open();
+    QWidget *window = preferencesWindow();
+    window->activateWindow();
+    ASSERT_TRUE(spinUntil([&] { return window->isActiveWindow(); }, 5000));
+    QAbstractButton *buttons[2] = {};
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->accessibleName() == QStringLiteral("General")) {
+            buttons[0] = button;
+        } else if (button->accessibleName() == QStringLiteral("Timer")) {
+            buttons[1] = button;
+        }
+    }
+    ASSERT_TRUE(buttons[0] && buttons[1]);
+    const auto accentPixels = [](QWidget *button) {
+        const QImage image = button->grab().toImage();
+        const QColor accent = controlTheme::controlAccent();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += QColor(image.pixel(x, y)) == accent ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        preferences->viewController()->selectTab(Preferences::general);
+        buttons[0]->setFocus(reason);
+        ASSERT_GT(accentPixels(buttons[0]), 0) << "the selected tab is drawn in the accent colour";
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        ASSERT_EQ(preferences->viewController()->selectedTab(), Preferences::timer);
+        EXPECT_EQ(accentPixels(buttons[0]), 0) << reason;
+    }
 }
 
 // Only the General tab's recorder hears the key presses that no control of the window took.

@@ -182,9 +182,12 @@ PreferencesAccountView::~PreferencesAccountView() {
     delete m_sheet;
 }
 
+// Measured at the tab's own width, where the texts wrap.
 QSize PreferencesAccountView::sizeHint() const {
-    return {PreferencesViewController::windowWidth,
-            std::min(PreferencesViewController::maximumTabHeight, m_content->sizeHint().height())};
+    const int width = PreferencesViewController::windowWidth;
+    const int height =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    return {width, std::min(PreferencesViewController::maximumTabHeight, height)};
 }
 
 QWidget *PreferencesAccountView::makeProfileSection() {

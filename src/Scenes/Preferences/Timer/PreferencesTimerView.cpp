@@ -119,8 +119,11 @@ bool PreferencesTimerView::isLocked() const {
     return !m_content->isEnabled();
 }
 
+// Measured at the tab's own width: the wrapped texts' own hint is one long line, much wider than the tab.
 QSize PreferencesTimerView::sizeHint() const {
-    return {tabWidth, std::min(maximumTabHeight, m_content->sizeHint().height())};
+    const int height =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(tabWidth) : m_content->sizeHint().height();
+    return {tabWidth, std::min(maximumTabHeight, height)};
 }
 
 bool PreferencesTimerView::eventFilter(QObject *watched, QEvent *event) {
