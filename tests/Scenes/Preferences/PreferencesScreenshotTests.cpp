@@ -1,6 +1,15 @@
 #include "PreferencesTestSupport.h"
 #include "Scenes/ScreenshotSupport.h"
 
+#include "Scenes/Preferences/Timer/PreferencesTimerView.h"
+
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+
+#include <map>
+
 namespace hv::test {
 namespace {
 
@@ -60,6 +69,68 @@ TEST_P(PreferencesScreenshots, ShortcutRowsIdleListeningAndRecorded) {
     shortcuts().recorderButton(Shortcut::showHideApp)->click();
     pressKey(preferencesWindow(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier, 43);
     save(QStringLiteral("preferences-shortcuts-recorded"));
+}
+
+// Each tab as the window shows it, at that tab's own height: the Timer tab whole, without a scroll bar, the Auto
+// Tracker tab well below the tallest; and no tab but the selected one marked by a focus ring.
+TEST_P(PreferencesScreenshots, EveryTabAtItsOwnHeight) {
+    open();
+    QWidget *window = preferencesWindow();
+    PreferencesViewController *tabs = preferences->viewController();
+    const QList<std::pair<Preferences, QString>> names{{Preferences::general, "general"},
+                                                       {Preferences::timer, "timer"},
+                                                       {Preferences::autotracker, "autotracker"},
+                                                       {Preferences::account, "account"}};
+    std::map<Preferences, int> heights;
+    for (const auto &[tab, name] : names) {
+        tabs->selectTab(tab);
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return window->height() == tabs->sizeHint().height();
+            },
+            5000))
+            << name.toStdString();
+        heights[tab] = window->height();
+        EXPECT_LE(tabs->view(tab)->height(), PreferencesViewController::maximumTabHeight) << name.toStdString();
+        save(QStringLiteral("preferences-tab-") + name);
+    }
+    auto *timer = static_cast<PreferencesTimerView *>(tabs->view(Preferences::timer));
+    EXPECT_EQ(timer->scrollArea()->verticalScrollBar()->maximum(), 0) << "the fresh Timer tab fits whole";
+    EXPECT_LT(heights[Preferences::autotracker], 400);
+    EXPECT_LT(heights[Preferences::autotracker], heights[Preferences::account]);
+    EXPECT_NE(heights[Preferences::account], heights[Preferences::general]);
+}
+
+// The theme's radio buttons read the same way in both themes: the chosen one an accent disc with a white dot, the
+// others an empty ring on the field colour.
+TEST_P(PreferencesScreenshots, RadioButtons) {
+    open();
+    general()
+        .themeChoice(GetParam() ? PreferencesGeneralView::Theme::dark : PreferencesGeneralView::Theme::light)
+        ->click();
+    save(QStringLiteral("preferences-radio-buttons"));
+    const auto centre = [](QAbstractButton *button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QImage image = button->grab().toImage();
+        const QPoint middle = QRectF(indicator).center().toPoint();
+        return std::pair{QColor(image.pixel(middle)), QColor(image.pixel(middle + QPoint(4, 0)))};
+    };
+    for (const auto theme : {PreferencesGeneralView::Theme::system, PreferencesGeneralView::Theme::light,
+                             PreferencesGeneralView::Theme::dark}) {
+        QAbstractButton *button = general().themeChoice(theme);
+        const auto [middle, ring] = centre(button);
+        if (button->isChecked()) {
+            EXPECT_EQ(middle, QColor(Qt::white));
+            EXPECT_EQ(ring, controlTheme::controlAccent());
+        } else {
+            // One colour inside the ring, the field's over the ground (the dark field is translucent), no dot.
+            EXPECT_EQ(middle, ring);
+            EXPECT_NE(middle, controlTheme::controlAccent());
+        }
+    }
 }
 
 TEST_P(PreferencesScreenshots, ApplicationStoreEditionWithThreeTabs) {

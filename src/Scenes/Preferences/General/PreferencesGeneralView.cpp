@@ -15,6 +15,7 @@
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
+#include "Scenes/_Components/ThemedRadioButton.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -63,7 +64,7 @@ QWidget *choices(QButtonGroup *group, const QList<std::pair<QString, int>> &item
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(choiceSpacing);
     for (const auto &[text, id] : items) {
-        auto *choice = new QRadioButton(text, line);
+        auto *choice = new ThemedRadioButton(text, line);
         choice->setChecked(checked == id);
         group->addButton(choice, id);
         layout->addWidget(choice);

@@ -12,6 +12,7 @@
 #include "Scenes/_Components/InfoPopover.h"
 #include "Scenes/_Components/OnFirstAppearModifier.h"
 #include "Scenes/_Components/PopoverInfoButton.h"
+#include "Scenes/_Components/ThemedRadioButton.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ QWidget *optionRow(QWidget *parent) {
 }
 
 QRadioButton *radio(const QString &text, QWidget *parent) {
-    auto *button = new QRadioButton(text, parent);
+    auto *button = new ThemedRadioButton(text, parent);
     button->setFont(controlTheme::systemFont(13));
     return button;
 }
