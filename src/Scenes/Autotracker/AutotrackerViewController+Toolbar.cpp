@@ -157,7 +157,7 @@ QWidget *AutotrackerViewController::buildTopBar() {
 QWidget *AutotrackerViewController::buildTimeline() {
     auto *content = new QWidget();
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 12, 20, 8);
+    column->setContentsMargins(timelineMargin, 12, timelineMargin, 8);
     column->setSpacing(4);
     m_timelineBox = new HoverableBox(content);
     column->addWidget(m_timelineBox);

@@ -8,6 +8,7 @@
 #include "Scenes/Autotracker/AutotrackerGroupItem.h"
 #include "Scenes/Autotracker/AutotrackerTableCells.h"
 #include "Scenes/Autotracker/CalendarPopoverViewController.h"
+#include "Scenes/Autotracker/HoverableBox.h"
 #include "Scenes/Autotracker/TableHeaderCells.h"
 #include "Scenes/Autotracker/TimelineItemView.h"
 #include "Scenes/Editor/TimeEntryView.h"
@@ -86,6 +87,9 @@ public:
     // The hour of an exact two-digit text, or none.
     static std::optional<Hours> hoursFromRaw(const QString &text);
     // The furthest back a day can be shown, and the span the information label counts its days over.
+    // The day timeline's room on either side, and the width that shows the whole day with it.
+    static constexpr int timelineMargin = 20;
+    static constexpr int wholeDayWidth = HoverableBox::dayWidth + 2 * timelineMargin;
     static constexpr qint64 browsingWindowSeconds = 3'888'000;
     static constexpr qint64 availabilityWindowSeconds = 3'974'400;
     // Group key to (itemId to position in allItems).

@@ -14,7 +14,8 @@ AutotrackerWindowController::AutotrackerWindowController(DataProvider &provider)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     m_window->setMinimumSize(820, 480);
-    m_window->resize(1080, 680);
+    // Wide enough for the whole day's timeline, which keeps its scale and would scroll in a narrower window.
+    m_window->resize(AutotrackerViewController::wholeDayWidth, 680);
     windowDidLoad(m_window.get());
     m_content->setup(provider);
 }

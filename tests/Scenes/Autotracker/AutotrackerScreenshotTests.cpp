@@ -58,7 +58,7 @@ TEST_P(AutotrackerWindowLooks, DaysOfItems) {
         User user = provider->user();
         user.settings.timeFormat = look.hour12 ? TimeFormat::hour12 : TimeFormat::hour24;
         provider->setUser(user);
-        open();
+        open({AutotrackerViewController::wholeDayWidth, 620});
         for (int row : look.rows) {
             view->itemsTableView()->setRowSelected(row, true);
         }
@@ -68,13 +68,13 @@ TEST_P(AutotrackerWindowLooks, DaysOfItems) {
 }
 
 TEST_P(AutotrackerWindowLooks, AnEmptyDay) {
-    open();
+    open({AutotrackerViewController::wholeDayWidth, 620});
     save("autotracker-empty");
 }
 
 TEST_P(AutotrackerWindowLooks, TheHoverPopover) {
     addMorning();
-    open();
+    open({AutotrackerViewController::wholeDayWidth, 620});
     AutotrackerHoverPopoverViewController popover(view.get());
     popover.autotrackerItemName = "Xcode";
     popover.autotrackerItemDuration = duration(2700);
@@ -99,6 +99,9 @@ TEST_F(AutotrackerWindow, TheMakerSetsUpOneWindowForTheSession) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
     EXPECT_EQ(controller->window()->windowTitle(), "Auto Tracker");
     EXPECT_TRUE(events().contains("Open Autotracker"));
+    // The whole day shows, to the last hour, with no scroll bar under it.
+    QWidget *lastHour = window->contentViewController()->hourLabels().last();
+    EXPECT_LE(lastHour->mapTo(controller->window(), QPoint(lastHour->width(), 0)).x(), controller->window()->width());
 }
 
 } // namespace
