@@ -208,8 +208,11 @@ TEST_F(DropdownListTest, ListTakesKeysOnlyWithoutTypedInput) {
         EXPECT_EQ(list->selectedCell(), -1) << "presses do nothing";
         QTest::keyRelease(list->tableView(), Qt::Key_Down);
         hv::test::releaseAutoRepeat(list->tableView(), Qt::Key_Down);
-        QTest::keyRelease(list->tableView(), Qt::Key_Return);
+        // A release whose press went elsewhere does nothing.
         QTest::keyRelease(list->tableView(), Qt::Key_Escape);
+        EXPECT_EQ(recorder.calls.count("cancel"), 0);
+        QTest::keyClick(list->tableView(), Qt::Key_Return);
+        QTest::keyClick(list->tableView(), Qt::Key_Escape);
         if (inputEnabled) {
             EXPECT_EQ(list->selectedCell(), -1);
             EXPECT_TRUE(recorder.selections.isEmpty());

@@ -51,8 +51,10 @@ TEST_F(TextInputTest, BaseTextFieldReportsKeysOnReleaseAndDeleteOnlyWhenNothingC
     QTest::keyPress(field, Qt::Key_Return);
     EXPECT_TRUE(recorder.calls.isEmpty()) << "a press is no report";
     QTest::keyRelease(field, Qt::Key_Return);
-    for (const Qt::Key key : {Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab, Qt::Key_Left}) {
-        QTest::keyRelease(field, key);
+    // A release whose press went elsewhere (a dialog that closed on it) is no report either.
+    QTest::keyRelease(field, Qt::Key_Return);
+    for (const Qt::Key key : {Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Tab}) {
+        QTest::keyClick(field, key);
     }
     hv::test::releaseAutoRepeat(field, Qt::Key_Down);
     EXPECT_EQ(recorder.calls, (QStringList{"enter", "enter", "escape", "down", "up"}));

@@ -1,6 +1,9 @@
 #include "TimerBarTestSupport.h"
 
+#include <QDialog>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace hv;
 using namespace hv::test;
@@ -138,4 +141,40 @@ TEST_F(TimerBarDescription, DisabledFieldTakesNoInput) {
     EXPECT_EQ(field->toolTip(), QStringLiteral("Kept"));
     store().setDisabled(false);
     EXPECT_TRUE(field->isEnabled());
+}
+
+// The keys as the window system delivers them: each to the window that has the keyboard at that moment. Return's
+// press confirms a dialog over the main window; its release then lands in the description field, which took no
+// press of it and starts no timer. A whole Return in the field still does.
+TEST_F(TimerBarDescription, AReleaseWhosePressWentElsewhereStartsNothing) {
+    HourvaneBaseTextField *field = bar->descriptionField()->field();
+    field->setFocus();
+    QDialog dialog(window.get());
+    auto *path = new QLineEdit(&dialog);
+    auto *save = new QPushButton(QStringLiteral("Save"), &dialog);
+    save->setDefault(true);
+    QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto *rows = new QVBoxLayout(&dialog);
+    rows->addWidget(path);
+    rows->addWidget(save);
+    dialog.open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+    path->setFocus();
+    QTest::keyClicks(path, QStringLiteral("/tmp/hourvane.log"));
+
+    QTest::keyPress(QGuiApplication::focusWindow(), Qt::Key_Return);
+    ASSERT_FALSE(dialog.isVisible()) << "the dialog closes on the press";
+    // The window manager gives the keyboard back to the window beneath.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Return);
+    spinFor(100);
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_TRUE(createdEntries().isEmpty());
+
+    QTest::keyPress(QGuiApplication::focusWindow(), Qt::Key_Return);
+    QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Return);
+    EXPECT_TRUE(settle([&] { return manager->isRunning(); }, 0.05)) << "a Return of the field's own starts the timer";
 }

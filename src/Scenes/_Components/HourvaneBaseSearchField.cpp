@@ -133,20 +133,27 @@ QRect HourvaneBaseSearchField::caretRect() const {
 }
 
 void HourvaneBaseSearchField::focusInEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
     QLineEdit::focusInEvent(event);
     restartCaret();
     reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseSearchField::focusOutEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
     QLineEdit::focusOutEvent(event);
     restartCaret();
     reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }
 
+void HourvaneBaseSearchField::keyPressEvent(QKeyEvent *event) {
+    m_pressedKeys.pressed(event);
+    QLineEdit::keyPressEvent(event);
+}
+
 void HourvaneBaseSearchField::keyReleaseEvent(QKeyEvent *event) {
     QLineEdit::keyReleaseEvent(event);
-    reportKeyRelease(event, reportedKey(event), hourvaneDelegate(), this, reports);
+    reportKeyRelease(event, m_pressedKeys.released(event), hourvaneDelegate(), this, reports);
 }
 
 } // namespace hv

@@ -37,10 +37,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     FirstResponderState m_firstResponder;
+    PressedKeys m_pressedKeys;
     void applyTheme();
     // Shows the caret at once and blinks it on from there, as after every move of it.
     void restartCaret();

@@ -84,13 +84,20 @@ void HourvaneBaseTextField::paintEvent(QPaintEvent *event) {
 }
 
 void HourvaneBaseTextField::focusInEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
     QLineEdit::focusInEvent(event);
     reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextField::focusOutEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
     QLineEdit::focusOutEvent(event);
     reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
+}
+
+void HourvaneBaseTextField::keyPressEvent(QKeyEvent *event) {
+    m_pressedKeys.pressed(event);
+    QLineEdit::keyPressEvent(event);
 }
 
 void HourvaneBaseTextField::keyReleaseEvent(QKeyEvent *event) {
@@ -100,9 +107,9 @@ void HourvaneBaseTextField::keyReleaseEvent(QKeyEvent *event) {
     }
     // Backspace is news only when it removed nothing.
     const bool changed = std::exchange(m_textDidChange, false);
-    const ReportedKey key = reportedKey(event);
-    reportKeyRelease(event, key == ReportedKey::deleteBackward && changed ? ReportedKey::none : key,
-                     hourvaneDelegate(), this, reports);
+    const ReportedKey key = m_pressedKeys.released(event);
+    reportKeyRelease(event, key == ReportedKey::deleteBackward && changed ? ReportedKey::none : key, hourvaneDelegate(),
+                     this, reports);
 }
 
 } // namespace hv

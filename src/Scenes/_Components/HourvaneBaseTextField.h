@@ -36,10 +36,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     FirstResponderState m_firstResponder;
+    PressedKeys m_pressedKeys;
     WeakDelegate<HourvaneTextFieldDelegate> m_hourvaneDelegate;
     bool m_textDidChange = false;
     qreal m_bezelRadius = 6;

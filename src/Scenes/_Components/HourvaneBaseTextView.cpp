@@ -60,18 +60,25 @@ void HourvaneBaseTextView::paintEvent(QPaintEvent *event) {
 }
 
 void HourvaneBaseTextView::focusInEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
     QPlainTextEdit::focusInEvent(event);
     reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextView::focusOutEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
     QPlainTextEdit::focusOutEvent(event);
     reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }
 
+void HourvaneBaseTextView::keyPressEvent(QKeyEvent *event) {
+    m_pressedKeys.pressed(event);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
 void HourvaneBaseTextView::keyReleaseEvent(QKeyEvent *event) {
     QPlainTextEdit::keyReleaseEvent(event);
-    reportKeyRelease(event, reportedKey(event), hourvaneDelegate(), this, reports);
+    reportKeyRelease(event, m_pressedKeys.released(event), hourvaneDelegate(), this, reports);
 }
 
 } // namespace hv

@@ -42,10 +42,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     FirstResponderState m_firstResponder;
+    PressedKeys m_pressedKeys;
     WeakDelegate<HourvaneTextViewDelegate> m_hourvaneDelegate;
     std::optional<StyledText> m_placeholder;
     QMarginsF m_placeholderInsets{3, 0, 2, 0};

@@ -104,14 +104,26 @@ HourvaneDropdownListView::HourvaneDropdownListView(QWidget *parent) : QListView(
 
 void HourvaneDropdownListView::keyPressEvent(QKeyEvent *event) {
     // The list acts on releases; the view's own moves of its current row would only fight the highlight.
+    m_pressedKeys.pressed(event);
     event->accept();
 }
 
 void HourvaneDropdownListView::keyReleaseEvent(QKeyEvent *event) {
-    if (onKeyUp) {
-        onKeyUp(event);
+    const ReportedKey key = m_pressedKeys.released(event);
+    if (onKeyUp && key != ReportedKey::none) {
+        onKeyUp(key);
     }
     event->accept();
+}
+
+void HourvaneDropdownListView::focusInEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
+    QListView::focusInEvent(event);
+}
+
+void HourvaneDropdownListView::focusOutEvent(QFocusEvent *event) {
+    m_pressedKeys.clear();
+    QListView::focusOutEvent(event);
 }
 
 void HourvaneDropdownListView::mouseMoveEvent(QMouseEvent *event) {
@@ -157,7 +169,7 @@ ViewController::ViewController(Config config, QWidget *parent) : QWidget(parent)
     m_tableView->setItemDelegate(new CellDelegate(this));
     // With typed input the keyboard stays in the owner's input and the dropdown forwards the keys.
     m_tableView->setFocusPolicy(m_config.inputEnabled ? Qt::NoFocus : Qt::StrongFocus);
-    m_tableView->onKeyUp = [this](QKeyEvent *event) { keyUp(event); };
+    m_tableView->onKeyUp = [this](ReportedKey key) { keyUp(key); };
     m_tableView->onMouseEntered = [this](int row, bool entered) { mouseEntered(row, entered); };
     connect(m_tableView, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { confirmItemSelection(index.row()); });
@@ -397,11 +409,11 @@ void ViewController::boundsChanged() {
         endThrottle, false, [this] { m_reloadTask.reset(); }, this);
 }
 
-void ViewController::keyUp(QKeyEvent *event) {
+void ViewController::keyUp(ReportedKey key) {
     if (m_config.inputEnabled) {
         return;
     }
-    switch (reportedKey(event)) {
+    switch (key) {
     case ReportedKey::enter:
         confirmSelectedRow();
         break;

@@ -2,6 +2,7 @@
 
 #include "Scenes/_Components/HourvaneDropdownDelegates.h"
 #include "Scenes/_Components/HourvaneDropdownTypes.h"
+#include "Scenes/_Components/KeyRelease.h"
 #include "Scenes/_Components/WeakDelegate.h"
 
 #include "ExtensionsAndHelpers/TaskTimer.h"
@@ -25,7 +26,8 @@ class HourvaneDropdownListView : public QListView {
 public:
     explicit HourvaneDropdownListView(QWidget *parent = nullptr);
 
-    std::function<void(QKeyEvent *)> onKeyUp;
+    // A key released after its press reached the list.
+    std::function<void(ReportedKey)> onKeyUp;
     // The row the pointer entered (true) or left (false).
     std::function<void(int row, bool entered)> onMouseEntered;
 
@@ -34,12 +36,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     void hover(int row);
 
+    PressedKeys m_pressedKeys;
     int m_hoveredRow = -1;
 };
 
@@ -102,7 +107,7 @@ private:
     void confirmItemSelection(int row);
     void buttonAction();
     void boundsChanged();
-    void keyUp(QKeyEvent *event);
+    void keyUp(ReportedKey key);
     void layOut();
     int buttonHeight() const;
     bool isEnabledRow(int row) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QSet>
 
 #include <type_traits>
 #include <utility>
@@ -31,6 +32,30 @@ inline ReportedKey reportedKey(const QKeyEvent *event) {
         return ReportedKey::none;
     }
 }
+
+// The keys whose press reached this input and that are still down. A release acts only after its own press: a
+// dialog that closes on Return's press hands the keyboard back to the window beneath, and the release that
+// follows there must not act again on what the press already did.
+class PressedKeys {
+public:
+    void pressed(const QKeyEvent *event) {
+        if (!event->isAutoRepeat()) {
+            m_keys.insert(event->key());
+        }
+    }
+    // What the release reports: none when its press went elsewhere.
+    ReportedKey released(const QKeyEvent *event) {
+        if (event->isAutoRepeat() || !m_keys.remove(event->key())) {
+            return ReportedKey::none;
+        }
+        return reportedKey(event);
+    }
+    // The keyboard left: a press made before comes back with no release of its own.
+    void clear() { m_keys.clear(); }
+
+private:
+    QSet<int> m_keys;
+};
 
 // Whether an input is its window's first responder. The keyboard leaving with the window's activation, or for a
 // menu opened over it, leaves the input the first responder of its window: the keyboard coming back then
