@@ -11,6 +11,7 @@
 #include "Services/RemindersManager.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -119,6 +120,41 @@ void TimeTrackerStore::reloadEntries() {
                        headerStore().presentationTimeInterval()),
             more);
     refreshWorkspaceInBackground();
+    refreshHeaderTotalsInBackground();
+}
+
+// The totals come from the service, which counts what the list's change made; a reload while a refresh runs
+// asks for one more after it, since the answer under way may have been counted before the change.
+void TimeTrackerStore::refreshHeaderTotalsInBackground() {
+    if (m_totalsRefreshRunning) {
+        m_totalsRefreshWanted = true;
+        return;
+    }
+    m_totalsRefreshRunning = true;
+    launch(
+        [self = QPointer<TimeTrackerStore>(this)]() -> QCoro::Task<> {
+            // Whatever ends the refresh, the next reload may start one again.
+            const auto ended = qScopeGuard([self] {
+                if (self) {
+                    self->m_totalsRefreshRunning = false;
+                }
+            });
+            if (!self) {
+                co_return;
+            }
+            do {
+                self->m_totalsRefreshWanted = false;
+                // Page 1 starts the totals afresh; the later pages shown add theirs.
+                for (int page = 1; self && page <= self->m_page; ++page) {
+                    QCoro::Task<> refreshing = self->refreshHeaderTotalsQuietly(page);
+                    co_await std::move(refreshing);
+                }
+                if (!self) {
+                    co_return;
+                }
+            } while (self->m_totalsRefreshWanted);
+        },
+        this);
 }
 
 void TimeTrackerStore::reloadFromFirstPage() {

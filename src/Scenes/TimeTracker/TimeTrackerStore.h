@@ -135,6 +135,7 @@ private:
     QCoro::Task<> refreshHeaderTotalsQuietly(int page);
     QCoro::Task<std::optional<User>> updateProfileTimeZone();
     void refreshWorkspaceInBackground();
+    void refreshHeaderTotalsInBackground();
     void showContinueFailure(const HourvaneError &error);
     void keepExpansionAfterDeletion(const QList<TimeEntry> &deleted, const Group &group);
     std::optional<Group> groupHolding(const QString &entryId) const;
@@ -151,6 +152,8 @@ private:
     int m_page = 1;
     bool m_shouldLoadMore = false;
     bool m_pageLoadRunning = false;
+    bool m_totalsRefreshRunning = false;
+    bool m_totalsRefreshWanted = false;
     QList<Period> m_periods;
     std::optional<Day> m_unsynchronized;
     QSet<QString> m_expandedGroups;

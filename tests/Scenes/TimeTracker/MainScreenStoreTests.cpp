@@ -1,5 +1,6 @@
 #include "MainScreenTestSupport.h"
 
+#include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
@@ -88,6 +89,10 @@ TEST_F(MainScreenState, TheResynchroniseTriggerGoesBackToTheFirstPageWithEveryGr
 TEST_F(MainScreenState, LoadingMoreMergesTheNextPageAndRaisesThePageOnlyWhenItArrived) {
     storeEntries(75, true);
     screen->reloadEntries();
+    // The reload's refresh of the totals asks for page 1 first.
+    ASSERT_TRUE(spinUntil([&] { return !service.requestsTo(pagePath()).isEmpty(); }));
+    spinFor(50);
+    service.clearRequests();
     service.on("GET", pagePath(), Answer::error(500, 500, QStringLiteral("Unavailable")));
     screen->loadMoreAction();
     // A second activation while the page loads is refused: the same page is never asked for twice.
@@ -308,6 +313,34 @@ TEST_F(MainScreenDeletion, UndoReloadsTheList) {
     ASSERT_TRUE(spinUntil([&] { return !snackbars.isEmpty(); }));
     snackbars.first().button->action();
     ASSERT_TRUE(spinUntil([&] { return listedCount() == 3; }));
+}
+
+// The day's total follows every change the list shows, whichever way the change came: a manual entry saved in the
+// editor, the undo of a deletion, an entry the tracker window made (its refresh notice reloads the list).
+TEST_F(MainScreenDeletion, TheDayTotalFollowsEveryChangeTheListShows) {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const auto dayTotal = [&] { return screen->headerStore().dayDurationMap().value(today, -1); };
+    ASSERT_TRUE(spinUntil([&] { return dayTotal() == 1800; }));
+    const QDateTime morning = QDateTime(QDate::currentDate(), QTime(7, 0)).toUTC();
+
+    const TimeEntry manual = entry(QStringLiteral("m1"), morning, morning.addSecs(5400), QStringLiteral("Manual"));
+    addServiceEntry(manual);
+    localStore().add(manual);
+    screen->onEditorSave(manual, TimeTrackerViewItems::PopoverEntryItem(manual, false, true));
+    EXPECT_TRUE(spinUntil([&] { return dayTotal() == 7200; })) << "after the manual entry: " << dayTotal();
+
+    screen->deleteEntries({group[0]});
+    settle();
+    EXPECT_TRUE(spinUntil([&] { return dayTotal() == 6600; })) << "after the deletion: " << dayTotal();
+    ASSERT_TRUE(spinUntil([&] { return !snackbars.isEmpty(); }));
+    snackbars.first().button->action();
+    EXPECT_TRUE(spinUntil([&] { return dayTotal() == 7200; })) << "after its undo: " << dayTotal();
+
+    const TimeEntry tracked = entry(QStringLiteral("t1"), morning.addSecs(-3600), morning, QStringLiteral("Tracked"));
+    addServiceEntry(tracked);
+    localStore().add(tracked);
+    screen->reloadEntries();
+    EXPECT_TRUE(spinUntil([&] { return dayTotal() == 10800; })) << "after the tracked entry: " << dayTotal();
 }
 
 TEST_F(MainScreenDeletion, TheEditorDiscardsTheRunningEntryAndDeletesOthersWithoutAsking) {
