@@ -141,10 +141,11 @@ TEST_F(MinutesSections, TypedTextsTable) {
                       typed.format == NumberFormat::periodComma || typed.format == NumberFormat::spaceComma ? "10,00"
                                                                                                             : "10.00");
             handOver(minutes, QString::fromLatin1(typed.text));
-            EXPECT_EQ(storedMinutes(field.storedKey), typed.stored);
-            EXPECT_EQ(minutes->minutes(), typed.stored.value_or(10));
+            EXPECT_FALSE(isStored(field.storedKey)) << "nothing is taken while the editing goes on";
             EXPECT_EQ(minutes->text(), typed.text) << "the typed text stays while the editing goes on";
             emit minutes->field()->editingFinished();
+            EXPECT_EQ(storedMinutes(field.storedKey), typed.stored);
+            EXPECT_EQ(minutes->minutes(), typed.stored.value_or(10));
             EXPECT_EQ(minutes->text(), typed.shownAfterwards);
         }
     }
@@ -250,9 +251,39 @@ TEST_F(MinutesSections, RunningPomodoroFollowsANewSessionLengthFromTheNextTick) 
     manager->setRunning(TimeEntryTest::entry(QStringLiteral("e-running"), Clock::now(), std::nullopt));
     time.advance(30);
     handOver(pomodoroSection->sessionField(), QStringLiteral("1"));
+    emit pomodoroSection->sessionField()->field()->editingFinished();
     EXPECT_FALSE(manager->pomodoro());
     time.advance(31);
     EXPECT_EQ(manager->pomodoro(), RunningTimeEntryManager::PomodoroState::focusFinished);
     ASSERT_EQ(notices.added.size(), 1);
     EXPECT_EQ(notices.added.first().categoryIdentifier, QStringLiteral("POMODORO_EXPIRED"));
+}
+
+// Typing "10" key by key passes through "1": a running Pomodoro must not end on the way. The length counts once
+// the editing ends, by Return or by the window closing while the field still has the keyboard.
+TEST_F(MinutesSections, ATypedLengthCountsOnlyWhenTheEditingEnds) {
+    makePomodoroSection();
+    click(pomodoroSection->timerRow());
+    click(pomodoroSection->breakRow());
+    manager->setRunning(TimeEntryTest::entry(QStringLiteral("e-running"), Clock::now(), std::nullopt));
+    time.advance(30);
+    VersionedTextField *session = pomodoroSection->sessionField()->field();
+    session->setFocus();
+    session->selectAll();
+    QTest::keyClick(session, Qt::Key_1);
+    time.advance(31);
+    EXPECT_FALSE(manager->pomodoro()) << "\"1\" on the way to \"10\" ended the focus phase";
+    QTest::keyClick(session, Qt::Key_0);
+    EXPECT_EQ(manager->pomodoroTimerTime(), 25);
+    QTest::keyClick(session, Qt::Key_Return);
+    EXPECT_EQ(manager->pomodoroTimerTime(), 10);
+
+    VersionedTextField *breakLength = pomodoroSection->breakField()->field();
+    breakLength->setFocus();
+    breakLength->selectAll();
+    QTest::keyClicks(breakLength, QStringLiteral("12"));
+    EXPECT_EQ(manager->pomodoroBreakTime(), 5);
+    window->close();
+    EXPECT_EQ(manager->pomodoroBreakTime(), 12);
+    EXPECT_EQ(storedMinutes(RunningTimeEntryManager::pomodoroBreakTimeKey), 12);
 }

@@ -12,8 +12,19 @@ PreferencesMinutesField::PreferencesMinutesField(double minutes, NumberFormat nu
           {.hasBounds = true, .fieldWidth = 70, .textAlignment = Qt::AlignLeft}, [this] { step(1); },
           [this] { step(-1); }, parent),
       m_minutes(minutes), m_numberFormat(numberFormat) {
-    connect(this, &TextFieldWithStepper::textChanged, this, &PreferencesMinutesField::read);
-    connect(field(), &QLineEdit::editingFinished, this, &PreferencesMinutesField::showMinutes);
+    // A length on its way ("1" of "10") must not reach a running Pomodoro: the typed text counts only once the
+    // editing ends, by Return, the keyboard leaving, or the window closing.
+    connect(field(), &QLineEdit::editingFinished, this, &PreferencesMinutesField::endEditing);
+}
+
+void PreferencesMinutesField::endEditing() {
+    read(text());
+    showMinutes();
+}
+
+void PreferencesMinutesField::hideEvent(QHideEvent *event) {
+    read(text());
+    TextFieldWithStepper::hideEvent(event);
 }
 
 void PreferencesMinutesField::read(const QString &text) {
@@ -28,6 +39,8 @@ void PreferencesMinutesField::read(const QString &text) {
 }
 
 void PreferencesMinutesField::step(double by) {
+    // From the length typed last, not yet taken.
+    read(text());
     if (by > 0 || m_minutes > 1) {
         setMinutes(m_minutes + by);
     }
