@@ -10,6 +10,7 @@
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/HourvaneLoaderView.h"
+#include "Scenes/_Components/MenuWheel.h"
 #include "Scenes/_Components/OnFirstAppearModifier.h"
 #include "Scenes/_Components/PlaceholderTextEditor.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
@@ -36,6 +37,7 @@ QComboBox *menuPicker() {
     auto *picker = new QComboBox();
     picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     picker->setFont(controlTheme::systemFont(13));
+    MenuWheel::takeOnlyWithFocus(picker);
     controlTheme::follow(picker);
     return picker;
 }

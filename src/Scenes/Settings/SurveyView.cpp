@@ -9,6 +9,7 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
+#include "Scenes/_Components/MenuWheel.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
 
 #include <QComboBox>
@@ -121,6 +122,7 @@ SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void
             menu->addItem(answer.label, answer.localizationKey);
         }
         menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        MenuWheel::takeOnlyWithFocus(menu);
         controlTheme::follow(menu);
         connect(menu, &QComboBox::activated, this, [this, number, menu](int index) {
             const QVariant key = menu->itemData(index);

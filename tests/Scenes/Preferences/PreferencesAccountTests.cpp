@@ -3,7 +3,10 @@
 #include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/Shell/AccountWebPages.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QUrlQuery>
+#include <QWheelEvent>
 
 namespace hv::test {
 namespace {
@@ -272,6 +275,42 @@ TEST_F(AccountTab, TheSwitchStoresItsChoiceAndSwitchedOnMovesToTheSystemZone) {
     EXPECT_EQ(tab->selectedTimeZoneItem().id, "Asia/Tokyo");
 }
 
+// A wheel turned over a closed menu on its way down the tab chooses nothing and sends nothing, nor gives the menu
+// the keyboard; with the keyboard in the menu the wheel chooses, as the arrow keys do.
+TEST_F(AccountTab, MenusTakeTheWheelOnlyWithTheKeyboard) {
+    AppSharedData::setIsAutomaticTimeZoneEnabled(false);
+    makeTab();
+    const auto turnWheel = [](QComboBox *menu) {
+        const QPointF at = QRectF(menu->rect()).center();
+        QWheelEvent wheel(at, menu->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(menu, &wheel);
+    };
+    const struct {
+        const char *name;
+        QComboBox *menu;
+        const char *path;
+    } menus[] = {{"date format", tab->dateFormatPicker(), settingsPath},
+                 {"time zone", tab->timeZonePicker(), timeZonePath}};
+    for (const auto &[name, menu, path] : menus) {
+        SCOPED_TRACE(name);
+        tab->setFocus();
+        const int chosen = menu->currentIndex();
+        const qsizetype sent = to(path).size();
+        turnWheel(menu);
+        settle();
+        EXPECT_EQ(menu->currentIndex(), chosen);
+        EXPECT_EQ(to(path).size(), sent);
+        EXPECT_FALSE(menu->hasFocus());
+
+        menu->setFocus();
+        turnWheel(menu);
+        settle();
+        EXPECT_NE(menu->currentIndex(), chosen);
+        EXPECT_EQ(to(path).size(), sent + 1);
+    }
+}
+
 TEST_F(AccountTab, ARefusalForPendingApprovalsOpensTheSheetAndTheChoiceIsSentAgainAfterTheWithdrawal) {
     AppSharedData::setIsAutomaticTimeZoneEnabled(false);
     pending("a1", "Acme Studio", "2026-03-02T00:00:00Z", "2026-03-08T00:00:00Z");
@@ -391,7 +430,8 @@ TEST(AccountTimeZoneItems, EveryKnownZoneIsListedInThePlatformsOrderWithItsAbbre
     EXPECT_EQ(items.first().id, QString::fromLatin1(QTimeZone::availableTimeZoneIds().first()));
     const auto berlin = PreferencesAccountView::TimeZoneItem::withIdentifier(QStringLiteral("Europe/Berlin"));
     ASSERT_TRUE(berlin);
-    EXPECT_TRUE(berlin->name == "(CET) Europe/Berlin" || berlin->name == "(CEST) Europe/Berlin") << berlin->name.toStdString();
+    EXPECT_TRUE(berlin->name == "(CET) Europe/Berlin" || berlin->name == "(CEST) Europe/Berlin")
+        << berlin->name.toStdString();
     EXPECT_TRUE(items.contains(*berlin));
     EXPECT_FALSE(PreferencesAccountView::TimeZoneItem::withIdentifier(QStringLiteral("Mars/Olympus")));
 }

@@ -23,6 +23,7 @@
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/LoaderModifier.h"
+#include "Scenes/_Components/MenuWheel.h"
 #include "Scenes/_Components/OnFirstAppearModifier.h"
 #include "Scenes/_Components/StyledTextLabel.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
@@ -232,6 +233,7 @@ QWidget *PreferencesAccountView::makeSettingsSection() {
     }
     m_dateFormatPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_dateFormatPicker->setAccessibleName(localized("Select Format"));
+    MenuWheel::takeOnlyWithFocus(m_dateFormatPicker);
     controlTheme::follow(m_dateFormatPicker);
     connect(m_dateFormatPicker, &QComboBox::activated, this, [this](int index) {
         const DateFormat chosen = allCases<DateFormat>().at(size_t(index));
@@ -272,6 +274,7 @@ QWidget *PreferencesAccountView::makeSettingsSection() {
     }
     m_timeZonePicker->setFixedWidth(timeZonePickerWidth);
     m_timeZonePicker->setMaxVisibleItems(20);
+    MenuWheel::takeOnlyWithFocus(m_timeZonePicker);
     controlTheme::follow(m_timeZonePicker);
     connect(m_timeZonePicker, &QComboBox::activated, this,
             [this](int index) { setSelectedTimeZoneItem(m_timeZoneItems.at(index)); });
