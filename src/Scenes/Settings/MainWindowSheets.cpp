@@ -40,6 +40,20 @@ void SheetDismissalLock::install(QWidget *dialog) {
     dialog->installEventFilter(new SheetDismissalLock(dialog));
 }
 
+void SheetDismissalLock::release(QWidget *dialog) {
+    const QList<SheetDismissalLock *> locks = dialog->findChildren<SheetDismissalLock *>(Qt::FindDirectChildrenOnly);
+    if (locks.isEmpty()) {
+        return;
+    }
+    qDeleteAll(locks);
+    // A window's flags change only while it is hidden.
+    const bool shown = dialog->isVisible();
+    dialog->setWindowFlag(Qt::WindowCloseButtonHint, true);
+    if (shown) {
+        dialog->show();
+    }
+}
+
 bool SheetDismissalLock::eventFilter(QObject *, QEvent *event) {
     if (event->type() == QEvent::Close) {
         event->ignore();

@@ -17,8 +17,10 @@ QWidget *makeMainWindowSheet(const MainWindowController::Sheet &sheet, QWidget *
 class SheetDismissalLock : public QObject {
     Q_OBJECT
 public:
-    // Locks the dialog for its lifetime.
+    // Locks the dialog until it is released.
     static void install(QWidget *dialog);
+    // Lets the user close the dialog again, by Escape and the window's close button.
+    static void release(QWidget *dialog);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

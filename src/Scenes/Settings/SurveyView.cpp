@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
@@ -221,6 +222,11 @@ QCoro::Task<> SurveyView::send() {
     }
     if (self) {
         self->setLoading(false);
+        // The answers could not be sent (offline, or the service refused): the user may leave the survey for
+        // now, and the service asks again at the next start.
+        if (QWidget *sheet = self->window(); sheet != self.data()) {
+            SheetDismissalLock::release(sheet);
+        }
     }
 }
 

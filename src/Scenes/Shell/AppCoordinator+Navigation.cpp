@@ -221,6 +221,17 @@ void MainWindowController::openAutotracker() {
     openWindow(m_autotrackerWindowController, m_windowMakers.autotracker);
 }
 
+void MainWindowController::dismissSheet() {
+    if (!m_sheet) {
+        return;
+    }
+    const std::function<void()> onDismiss = std::visit([](const auto &sheet) { return sheet.onDismiss; }, *m_sheet);
+    if (onDismiss) {
+        onDismiss();
+    }
+    setSheet(std::nullopt);
+}
+
 QCoro::Task<> MainWindowController::showSurveyIfNeeded() {
     QPointer<MainWindowController> self(this);
     const QPointer<DataProvider> provider(dataProvider());

@@ -105,8 +105,9 @@ public:
     void openAutotracker();
     QCoro::Task<> showSurveyIfNeeded();
     void showFeedback();
-    // The user closed the sheet.
-    void dismissSheet() { setSheet(std::nullopt); }
+    // The user closed the sheet: it ends as its own dismissal ends it, which also restores what its opening
+    // changed (the menus the survey holds back).
+    void dismissSheet();
     // The window says whether it can present sheets (it has their maker); a sheet it cannot present is never
     // set, and what would wait for it (the session's menus) stays as it is.
     void setSheetsPresentable(bool presentable) { m_sheetsPresentable = presentable; }

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QPointer>
 
 namespace hv::test {
 namespace {
@@ -228,6 +229,36 @@ TEST_F(SurveyInWindow, NeitherEscapeNorTheCloseButtonEndTheSurveyOnlyItsAnswersD
     // Answered, the service asks no more.
     await(controller->showSurveyIfNeeded());
     EXPECT_FALSE(controller->sheet());
+}
+
+// Offline the answers cannot be sent: after the failure the user may close the survey (Escape, or the window's
+// close button, which comes back), the menus return to the session, and the survey is asked again the next time.
+TEST_F(SurveyInWindow, AfterAFailedSubmissionTheSurveyClosesAndIsAskedAgainNextTime) {
+    model.surveys.insert(QStringLiteral("w1"), surveyJson(true));
+    await(controller->showSurveyIfNeeded());
+    QPointer<QDialog> dialog = view->sheetDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    auto *survey = dialog->findChild<SurveyView *>();
+    ASSERT_NE(survey, nullptr);
+    survey->select(1, QStringLiteral("goal.me"));
+    survey->select(2, QStringLiteral("size.1"));
+    survey->select(3, QStringLiteral("bill.hourly"));
+    setReachable(false);
+    survey->submit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !survey->isLoading(); }, 10000));
+    settle(50);
+    ASSERT_TRUE(dialog->isVisible()) << "the failure keeps the answers on screen";
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->sheet(); }, 10000));
+    EXPECT_TRUE(menu.sessionItemsOn());
+    EXPECT_TRUE(requestsTo(surveyPath).isEmpty());
+
+    setReachable(true);
+    await(controller->showSurveyIfNeeded());
+    EXPECT_TRUE(controller->sheet()) << "not answered, the survey is asked again";
+    EXPECT_TRUE(menu.sessionItemsOff());
 }
 
 } // namespace
