@@ -59,6 +59,10 @@ IdleTimeManager &idleTimeManager(DataProvider &provider) {
                          &IdleTimeManager::updateMonitoring);
         QObject::connect(&running, &RunningTimeEntryManager::stopIdleMonitoring, manager,
                          &IdleTimeManager::stopMonitoring);
+        for (auto changed :
+             {&RunningTimeEntryManager::updateIdleMonitoring, &RunningTimeEntryManager::stopIdleMonitoring}) {
+            QObject::connect(&running, changed, manager, &IdleTimeManager::closePromptOfEndedEntry);
+        }
     }
     return *manager;
 }
@@ -219,10 +223,23 @@ void IdleTimeManager::showIdleWindow(const TimeEntry &timeEntry, const QDateTime
     if (m_windowController || !m_provider || !IdleTimePrompt::factory()) {
         return;
     }
+    m_promptEntryId = timeEntry.id;
     m_windowController = IdleTimePrompt::factory()(*m_provider, timeEntry, idleStartDate, idleDuration);
     if (m_windowController) {
         m_windowController->showInFront();
     }
+}
+
+void IdleTimeManager::closePromptOfEndedEntry() {
+    if (!m_windowController) {
+        return;
+    }
+    const std::optional<TimeEntry> entry = runningEntry();
+    if ((entry && entry->id == m_promptEntryId) || m_windowController->isAnswering()) {
+        return;
+    }
+    // Letting the prompt go closes its window.
+    clearWindowController();
 }
 
 void IdleTimeManager::clearWindowController() {

@@ -27,6 +27,8 @@ public:
     using QObject::QObject;
     // Shows the window in front of every other application's, and gives it the focus.
     virtual void showInFront() = 0;
+    // One of the prompt's answers is under way; it closes the prompt itself when it ends.
+    virtual bool isAnswering() const { return false; }
 
     using Factory = std::function<IdleTimePrompt *(DataProvider &provider, const TimeEntry &timeEntry,
                                                    const QDateTime &idleStartDate, double idleDuration)>;
@@ -77,6 +79,9 @@ public:
     // The open prompt; the prompt clears it when it closes.
     IdleTimePrompt *windowController() const { return m_windowController; }
     void clearWindowController();
+    // The running entry changed: a prompt about an entry that no longer runs (stopped or discarded here or on
+    // another device) has nothing left to answer and closes.
+    void closePromptOfEndedEntry();
 
     bool areEventMonitorsInstalled() const { return bool(m_eventMonitor); }
     bool isTimerRunning() const { return m_timer.has_value(); }
@@ -99,6 +104,7 @@ private:
     bool m_shouldShowWindow = false;
     bool m_unavailableLogged = false;
     QPointer<IdleTimePrompt> m_windowController;
+    QString m_promptEntryId;
 };
 
 // The provider's idle detection, made on first use; it follows the running-entry manager from then on.

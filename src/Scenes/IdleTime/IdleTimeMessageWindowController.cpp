@@ -81,4 +81,8 @@ void IdleTimeMessageWindowController::showInFront() {
     m_window->showInFront();
 }
 
+bool IdleTimeMessageWindowController::isAnswering() const {
+    return m_view && m_view->isLoading();
+}
+
 } // namespace hv

@@ -51,6 +51,7 @@ public:
     ~IdleTimeMessageWindowController() override;
 
     void showInFront() override;
+    bool isAnswering() const override;
 
     IdleTimeWindow *window() const { return m_window.get(); }
     IdleTimeView *view() const { return m_view; }

@@ -370,6 +370,38 @@ void IdleTimeView::report(const std::exception_ptr &failure) {
     }
 }
 
+bool IdleTimeView::isGone(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HourvaneError &error) {
+        return error.isServerError(HourvaneError::Server::notFound);
+    } catch (...) {
+        return false;
+    }
+}
+
+// The service no longer knows the entry: it was stopped and deleted elsewhere before the change feed told us.
+// Nothing is left to answer; the session lets go of the entry and learns the rest from the service.
+QCoro::Task<> IdleTimeView::forgetGoneEntry(Context context, QString entryId) {
+    RunningTimeEntryManager &running = runningTimeEntryManager(*context.provider);
+    if (running.entry() && running.entry()->id == entryId) {
+        running.clearRunning();
+    }
+    try {
+        QCoro::Task<> synchronizing = context.provider->synchronize();
+        co_await std::move(synchronizing);
+    } catch (...) {
+        // The next synchronisation brings the rest.
+    }
+    if (!context.provider) {
+        co_return;
+    }
+    if (context.onDismiss) {
+        context.onDismiss();
+    }
+    setLoading(context, false);
+}
+
 void IdleTimeView::discardIdleTime(bool shouldStop) {
     if (isActionDisabled()) {
         return;
@@ -415,6 +447,11 @@ QCoro::Task<bool> IdleTimeView::endStopped(Context context, TimeEntry stopped) {
         failure = std::current_exception();
     }
     if (!context.provider) {
+        co_return false;
+    }
+    if (failure && isGone(failure)) {
+        QCoro::Task<> forgetting = forgetGoneEntry(context, stopped.id);
+        co_await std::move(forgetting);
         co_return false;
     }
     if (failure) {
@@ -492,6 +529,11 @@ QCoro::Task<> IdleTimeView::keep(Context context, TimeEntry corrected, std::sour
         } catch (const HourvaneError &) {
             Logger::log(QStringLiteral("Error: Updating entry failed"), Logger::Level::error, location);
         } catch (...) {
+        }
+        if (isGone(failure)) {
+            QCoro::Task<> forgetting = forgetGoneEntry(context, corrected.id);
+            co_await std::move(forgetting);
+            co_return;
         }
         report(failure);
         setLoading(context, false);

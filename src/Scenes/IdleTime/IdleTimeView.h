@@ -115,6 +115,8 @@ private:
     Context context();
     static void setLoading(const Context &context, bool isLoading);
     static void report(const std::exception_ptr &failure);
+    static bool isGone(const std::exception_ptr &failure);
+    static QCoro::Task<> forgetGoneEntry(Context context, QString entryId);
 
     static QCoro::Task<bool> endStopped(Context context, TimeEntry stopped);
     static QCoro::Task<> discard(Context context, TimeEntry stopped, bool shouldStop);

@@ -407,6 +407,39 @@ TEST_F(IdlePromptTest, AFailedUpdateLeavesThePromptTheEntryAndTheRunningStateAsT
     }
 }
 
+// The prompt asks about its entry's idle span. Stopped on another device (the session learns it at its next
+// synchronisation), the entry no longer runs and the prompt closes by itself; discarded there before the session
+// heard of it, an answer finds it gone from the service and closes the prompt, without "Time entry not found".
+TEST_F(IdlePromptTest, ThePromptClosesWhenItsEntryIsGone) {
+    runEntry();
+    ASSERT_NE(openPrompt(), nullptr);
+    for (StoredTimeEntry &stored : service.model().timeEntries.entries) {
+        stored.end = Clock::now();
+    }
+    await(provider->synchronize());
+    EXPECT_TRUE(spinUntil([&] { return !isPromptOpen() && !prompt; })) << "stopped elsewhere";
+    EXPECT_FALSE(manager->isRunning());
+
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep" : "discard");
+        service.model().timeEntries.entries.clear();
+        runEntry();
+        IdleTimeView *view = openPrompt();
+        ASSERT_NE(view, nullptr);
+        service.model().timeEntries.entries.clear();
+        alerts.alerts.clear();
+        view->setDescription(QStringLiteral("Corrected"));
+        if (keep) {
+            view->keepIdleTime();
+        } else {
+            view->discardIdleTime(true);
+        }
+        EXPECT_TRUE(spinUntil([&] { return !isPromptOpen() && !prompt; })) << "discarded elsewhere";
+        EXPECT_TRUE(alerts.alerts.isEmpty());
+        EXPECT_FALSE(manager->isRunning());
+    }
+}
+
 TEST_F(IdlePromptTest, AFailedKeepIsLogged) {
     const auto failureLines = [] {
         Logger::waitForPendingWork();
