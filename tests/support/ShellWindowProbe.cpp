@@ -1,6 +1,8 @@
 // The main window as a window manager shows it, on Qt's X11 platform: the splash, the signed-out window, the
 // menus open and compact mode (three times over), each written as a picture of the whole screen into the folder given.
-// Prints what the window manager was told of each state as "name=value" words.
+// Prints what the window manager was told of each state as "name=value" words. With "popover", it opens each kind of
+// popover over the window, then another window that takes the keyboard, as the preferences window does, and prints
+// which popovers are still shown.
 #include "Networking/ReachabilityManager.h"
 #include "Platform/X11Connection.h"
 #include "ProbeEventLoop.h"
@@ -8,13 +10,17 @@
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/MenuController.h"
+#include "Scenes/_Components/InfoPopover.h"
 #include "Services/RemoteConfigService.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -164,12 +170,51 @@ void later(const std::function<void()> &step) {
     spin(1);
 }
 
+// Whether the popover of the kind stays open while another window of the program shows and takes the keyboard,
+// and whether a press outside it then closes it.
+std::pair<bool, bool> popoverBesideAnotherWindow(hv::PopoverFrame::Closing closing) {
+    QWidget window;
+    auto *anchor = new QPushButton(QStringLiteral("Settings"), &window);
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(anchor);
+    column->addStretch(1);
+    window.resize(300, 300);
+    window.show();
+    settles([&] { return isViewable(window) && window.isActiveWindow(); });
+    hv::PopoverFrame frame(new QPushButton(QStringLiteral("Preferences")), closing);
+    frame.showRelativeTo(anchor, Qt::RightEdge);
+    settles([&] { return isViewable(frame); });
+    QWidget other;
+    other.resize(200, 150);
+    other.move(window.geometry().right() + 40, 0);
+    other.show();
+    other.activateWindow();
+    settles([&] { return other.isActiveWindow(); });
+    spin(300);
+    const bool stayed = frame.isVisible();
+    window.activateWindow();
+    settles([&] { return window.isActiveWindow(); });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), window.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    spin(100);
+    return {stayed, !frame.isVisible()};
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
         return 2;
+    }
+    if (qstrcmp(argv[1], "popover") == 0) {
+        const auto [popupStayed, popupClosed] = popoverBesideAnotherWindow(hv::PopoverFrame::Closing::withOtherWindows);
+        const auto [panelStayed, panelClosed] = popoverBesideAnotherWindow(hv::PopoverFrame::Closing::onPressOutside);
+        std::printf("popupStayed=%d panelStayed=%d panelClosedByPress=%d\n", popupStayed ? 1 : 0, panelStayed ? 1 : 0,
+                    panelClosed ? 1 : 0);
+        (void)popupClosed;
+        return 0;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     hv::MenuController menus;

@@ -4,11 +4,14 @@
 #include "Scenes/_Components/PopoverPlacement.h"
 #include "Scenes/_Components/TranslucentWindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -73,8 +76,17 @@ PopoverOutline popoverOutline(const QRect &rect, Qt::Edge edge, std::optional<in
 
 } // namespace
 
-PopoverFrame::PopoverFrame(QWidget *content) : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_content(content) {
+PopoverFrame::PopoverFrame(QWidget *content, Closing closing)
+    : QWidget(nullptr, (closing == Closing::withOtherWindows ? Qt::Popup : Qt::Tool) | Qt::FramelessWindowHint),
+      m_content(content), m_closing(closing) {
     setAttribute(Qt::WA_TranslucentBackground);
+    if (closing == Closing::onPressOutside) {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) {
+                hide();
+            }
+        });
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content);
@@ -82,6 +94,7 @@ PopoverFrame::PopoverFrame(QWidget *content) : QWidget(nullptr, Qt::Popup | Qt::
 }
 
 void PopoverFrame::showRelativeTo(QWidget *anchor, Qt::Edge edge) {
+    attachTo(anchor);
     m_anchor = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     setEdge(edge);
     place();
@@ -143,9 +156,49 @@ void PopoverFrame::fitOutline() {
     fitToOutline(this, outline.shape.united(outline.arrow));
 }
 
+void PopoverFrame::attachTo(QWidget *anchor) {
+    m_anchorWidget = anchor;
+    if (m_closing == Closing::onPressOutside && anchor->window()->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(anchor->window()->windowHandle());
+    }
+}
+
+void PopoverFrame::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_closing == Closing::onPressOutside) {
+        qApp->installEventFilter(this);
+        activateWindow();
+    }
+}
+
 void PopoverFrame::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     emit closed();
+}
+
+void PopoverFrame::keyPressEvent(QKeyEvent *event) {
+    if (m_closing == Closing::onPressOutside && event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// A press in a list opened from the panel (its pickers' popups and tool tip windows) belongs to that list.
+bool PopoverFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) {
+        return false;
+    }
+    auto *pressed = static_cast<QWidget *>(watched);
+    const Qt::WindowType type = pressed->window()->windowType();
+    if (pressed->window() == this || type == Qt::Popup || type == Qt::ToolTip) {
+        return false;
+    }
+    hide();
+    // The anchor's press would open the panel again.
+    return m_anchorWidget && (pressed == m_anchorWidget || m_anchorWidget->isAncestorOf(pressed));
 }
 
 InfoPopoverViewController::InfoPopoverViewController(const QString &text, QObject *parent)

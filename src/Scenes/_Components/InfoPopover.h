@@ -2,6 +2,7 @@
 
 #include "Scenes/_Components/BaseNSViews.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -17,7 +18,13 @@ class PopoverFrame : public QWidget {
 public:
     static constexpr int arrowDepth = 7;
 
-    explicit PopoverFrame(QWidget *content);
+    // How the popover ends. A popup ends as soon as another window shows or takes the keyboard. A panel whose rows
+    // open the program's other windows and sheets stays open beside them; it ends on a press outside it (its
+    // anchor's too, which the press then does not reach), on Escape, and when the program loses the keyboard
+    // to another program.
+    enum class Closing { withOtherWindows, onPressOutside };
+
+    explicit PopoverFrame(QWidget *content, Closing closing = Closing::withOtherWindows);
 
     // Shows the popover beside the anchor, on the anchor's given edge, or on the opposite one where the screen has
     // no room on the given one; moved along the edge as far as the screen needs, its arrow pointing at the anchor.
@@ -31,14 +38,21 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fitOutline();
     void setEdge(Qt::Edge edge);
     void place();
+    // The panel stands above its anchor's window, as a popup does.
+    void attachTo(QWidget *anchor);
 
     QWidget *m_content;
+    const Closing m_closing;
+    QPointer<QWidget> m_anchorWidget;
     Qt::Edge m_edge = Qt::BottomEdge;
     // The anchor's frame on the screen, as it was when the popover was shown.
     QRect m_anchor;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 
 namespace hv::test {
 
@@ -409,6 +410,50 @@ TEST_F(SettingsSheet, TheHeadersSettingsOpensANewSheetForTheSessionAtEveryOpenin
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
     EXPECT_FALSE(first) << "the closed sheet went with its popover";
+}
+
+// The rows that open the preferences and the feedback form leave the sheet open beside the window they show,
+// also when that window takes the keyboard; a press outside the sheet closes it, its Settings button's too,
+// which then does not open it again.
+TEST_F(SettingsSheet, TheHeadersSheetStaysOpenBesideTheWindowsItsRowsOpen) {
+    bool compact = false;
+    bool loading = false;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *header = new TimeTrackerHeaderView(*session, Binding<bool>::to(compact), Binding<bool>::to(loading),
+                                             TimeTrackerHeaderView::Shell::of(controller.get()));
+    column->addWidget(header);
+    column->addStretch(1);
+    window.resize(360, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    header->tool(QStringLiteral("Settings"))->click();
+    ASSERT_NE(header->settingsPopover(), nullptr);
+    PopoverFrame *frame = header->settingsPopover();
+    auto *opened = frame->findChild<SettingsView *>();
+    ASSERT_NE(opened, nullptr);
+    for (const char *row : {"Account settings", "Preferences", "Share feedback"}) {
+        SCOPED_TRACE(row);
+        opened->row(QString::fromLatin1(row))->click();
+        // What the row opens shows and takes the keyboard, as the preferences window does.
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        settle(50);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(header->openSettings());
+        controller->dismissSheet();
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mousePress(header->tool(QStringLiteral("Settings")), Qt::LeftButton);
+    QTest::mouseRelease(header->tool(QStringLiteral("Settings")), Qt::LeftButton);
+    settle(50);
+    EXPECT_FALSE(frame->isVisible()) << "the Settings button's press closes the sheet";
+    EXPECT_FALSE(header->openSettings());
 }
 
 } // namespace

@@ -39,5 +39,20 @@ TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     }
 }
 
+// Under a window manager a popup closes as soon as another window of the program takes the keyboard; the panel
+// kind that the settings sheet uses stays open beside the preferences window, and a press outside it closes it.
+TEST(WindowScreenshots, APanelPopoverStaysOpenBesideAnotherWindow) {
+    DesktopSession session;
+    if (!session.start()) {
+        GTEST_SKIP() << "Xvfb or openbox is not installed or did not start";
+    }
+    QProcess probe;
+    probe.setProcessEnvironment(session.probeEnvironment());
+    probe.start(QStringLiteral(HV_SHELL_WINDOW_PROBE), {QStringLiteral("popover")});
+    ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "popupStayed=0 panelStayed=1 panelClosedByPress=1")
+        << probe.readAllStandardError().toStdString();
+}
+
 } // namespace
 } // namespace hv::test

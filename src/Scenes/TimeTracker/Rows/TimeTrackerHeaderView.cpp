@@ -163,7 +163,8 @@ void TimeTrackerHeaderView::toggleSettings() {
     if (m_settingsPopover) {
         m_settingsPopover->deleteLater();
     }
-    m_settingsPopover = new PopoverFrame(m_shell.makeSettingsView(*m_provider));
+    // The sheet's rows open the preferences and the feedback form beside it; only its own "Log out" closes it.
+    m_settingsPopover = new PopoverFrame(m_shell.makeSettingsView(*m_provider), PopoverFrame::Closing::onPressOutside);
     connect(m_settingsPopover, &PopoverFrame::closed, this, [this] { m_openSettings = false; });
     if (TimeTrackerHeaderButton *anchor = tool(QStringLiteral("Settings"))) {
         m_settingsPopover->showRelativeTo(anchor, Qt::RightEdge);
