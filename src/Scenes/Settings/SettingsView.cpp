@@ -57,9 +57,11 @@ void setTextColor(QWidget *widget, const QColor &color) {
 }
 
 // What follows the choice of a workspace, after the session has moved: the new workspace's data, the sheet's
-// list, and the survey the new workspace may ask for. A failed synchronisation is not the switch's failure.
+// list, and the survey the new workspace may ask for. A failed synchronisation is not the switch's failure. The hold
+// marks the session as switching until all of it has ended.
 QCoro::Task<> completeSwitch(QPointer<SettingsView> sheet, QPointer<DataProvider> provider,
-                             QPointer<MainWindowController> shell, Organization::Workspace workspace) {
+                             QPointer<MainWindowController> shell, Organization::Workspace workspace,
+                             [[maybe_unused]] std::shared_ptr<WorkspaceSwitch::Progress::Hold> hold) {
     const bool switched = co_await WorkspaceSwitch::run(provider, std::move(workspace), shell);
     if (!switched || !provider) {
         co_return;
@@ -92,6 +94,8 @@ SettingsView::SettingsView(DataProvider &provider, MainWindowController *shell, 
     outer->addWidget(m_content);
     auto *layout = column(m_content, {});
 
+    connect(&WorkspaceSwitch::Progress::of(provider), &WorkspaceSwitch::Progress::changed, this,
+            &SettingsView::refresh);
     layout->addWidget(makeHeader());
     layout->addWidget(divider(m_content));
     layout->addWidget(makeWorkspaceSection());
@@ -209,7 +213,11 @@ QStringList SettingsView::shownRows() const {
 }
 
 bool SettingsView::isDropdownDisabled() const {
-    return !m_provider || !m_provider->reachability().isReachable() || m_items.isEmpty();
+    return !m_provider || !m_provider->reachability().isReachable() || m_items.isEmpty() || isSwitching();
+}
+
+bool SettingsView::isSwitching() const {
+    return m_provider && WorkspaceSwitch::Progress::of(*m_provider).isSwitching();
 }
 
 QList<HourvaneDropdown::Item> SettingsView::makeItems(const QList<Organization> &organizations) {
@@ -251,6 +259,7 @@ void SettingsView::refresh() {
     m_rows.value(QStringLiteral("Manage projects"))
         ->setText(stringWithFormat(localized("Manage projects"), {m_provider->projectLabelPlural()}));
     m_rows.value(QStringLiteral("Screenshots"))->setVisible(workspace.settings.screenshotsEnabled);
+    m_caption->setText(isSwitching() ? localized("Switching workspace…") : localized("Workspace"));
     m_dropdown->setEnabled(!isDropdownDisabled());
     m_dropdown->setInputs(workspace, m_items);
 }
@@ -383,6 +392,16 @@ QCoro::Task<> SettingsView::switchWorkspace(Organization::Workspace workspace) {
     if (!provider) {
         co_return;
     }
+    // A workspace whose server may not have the session's tokens is refused before anything is done or asked.
+    if (!WorkspaceSwitch::admitsHost(workspace, shell)) {
+        co_return;
+    }
+    // One switch at a time: a second choice while one runs is dropped. The hold ends with the switch, or with
+    // the question below when it is answered no.
+    std::shared_ptr<WorkspaceSwitch::Progress::Hold> hold = WorkspaceSwitch::Progress::begin(*provider);
+    if (!hold) {
+        co_return;
+    }
     // Whatever the old workspace still holds goes to the service before the session leaves it.
     try {
         co_await provider->synchronize();
@@ -392,8 +411,8 @@ QCoro::Task<> SettingsView::switchWorkspace(Organization::Workspace workspace) {
     if (!provider) {
         co_return;
     }
-    const auto proceed = [self, provider, shell, workspace] {
-        launch([=] { return completeSwitch(self, provider, shell, workspace); }, provider);
+    const auto proceed = [self, provider, shell, workspace, hold] {
+        launch([=] { return completeSwitch(self, provider, shell, workspace, hold); }, provider);
     };
     if (shell) {
         shell->confirmLogOut(proceed);

@@ -44,8 +44,10 @@ public:
 
     bool dropdownIsOpen() const { return m_dropdownIsOpen; }
     const QList<HourvaneDropdown::Item> &items() const { return m_items; }
-    // Offline, or with nothing to choose from.
+    // Offline, with nothing to choose from, or while the session switches workspace.
     bool isDropdownDisabled() const;
+    // A workspace switch of the session runs; the caption says so.
+    bool isSwitching() const;
 
     // The list of the picker: each named organisation's header, then its workspaces; a workspace that is not
     // active is shown locked and cannot be chosen.
@@ -66,6 +68,7 @@ public:
     SettingsAvatarView *avatar() const { return m_avatar; }
     QLabel *nameLabel() const { return m_name; }
     QLabel *emailLabel() const { return m_email; }
+    QLabel *captionLabel() const { return m_caption; }
     SettingsViewDropdownView *dropdown() const { return m_dropdown; }
     QWidget *content() const { return m_content; }
     // The row of the text's key ("Reports", "Manage projects", "Log out", ...); hidden rows included.

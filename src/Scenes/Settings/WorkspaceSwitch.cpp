@@ -29,14 +29,46 @@ void checkAlive(const QPointer<DataProvider> &provider) {
 
 } // namespace
 
+Progress &Progress::of(DataProvider &provider) {
+    auto *progress = provider.findChild<Progress *>(QString(), Qt::FindDirectChildrenOnly);
+    return progress ? *progress : *new Progress(&provider);
+}
+
+Progress::Hold::Hold(Progress &progress) : m_progress(&progress) {
+    ++progress.m_switches;
+    emit progress.changed();
+}
+
+Progress::Hold::~Hold() {
+    if (m_progress) {
+        --m_progress->m_switches;
+        emit m_progress->changed();
+    }
+}
+
+std::shared_ptr<Progress::Hold> Progress::begin(DataProvider &provider) {
+    Progress &progress = of(provider);
+    if (progress.isSwitching()) {
+        return nullptr;
+    }
+    return std::make_shared<Hold>(progress);
+}
+
+bool admitsHost(const Organization::Workspace &workspace, QPointer<MainWindowController> shell) {
+    // The address comes from the service's answer; the session's tokens go only where a sign-in may send them.
+    if (SignInHosts::shared().admits(workspace.url)) {
+        return true;
+    }
+    showFailure(HourvaneError(HourvaneError::Kind::somethingWentWrong), shell);
+    return false;
+}
+
 QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace workspace,
                       QPointer<MainWindowController> shell) {
     if (!provider) {
         co_return false;
     }
-    // The address comes from the service's answer; the session's tokens go only where a sign-in may send them.
-    if (!SignInHosts::shared().admits(workspace.url)) {
-        showFailure(HourvaneError(HourvaneError::Kind::somethingWentWrong), shell);
+    if (!admitsHost(workspace, shell)) {
         co_return false;
     }
     try {

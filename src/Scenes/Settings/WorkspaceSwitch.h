@@ -3,9 +3,12 @@
 #include "Models/Organization.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+
+#include <memory>
 
 namespace hv {
 
@@ -21,6 +24,40 @@ class MainWindowController;
 // Lifetimes: the work belongs to the session, not to the sheet that started it; it stops quietly at the first
 // resumption after the provider is gone. Main thread only.
 namespace WorkspaceSwitch {
+
+// Whether a session is switching workspace: one switch of a session at a time, from its first step (the
+// synchronisation of what the old workspace still holds) to its last; the sheets show it while it runs.
+class Progress final : public QObject {
+    Q_OBJECT
+public:
+    // The session's, made on first use.
+    static Progress &of(DataProvider &provider);
+    bool isSwitching() const { return m_switches > 0; }
+
+    // Held for as long as the switch runs; none when the session is switching already.
+    class Hold {
+    public:
+        explicit Hold(Progress &progress);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        QPointer<Progress> m_progress;
+    };
+    static std::shared_ptr<Hold> begin(DataProvider &provider);
+
+signals:
+    void changed();
+
+private:
+    using QObject::QObject;
+    int m_switches = 0;
+};
+
+// Whether the session's tokens may go to the workspace's server; says so when they may not. Asked first, before
+// anything of the switch is done or asked.
+bool admitsHost(const Organization::Workspace &workspace, QPointer<MainWindowController> shell);
 
 // The switch itself, up to the new session's store and the notice that the consent banner may go; true when
 // the session now stands in the workspace. The caller synchronises and refreshes what shows the session.

@@ -1,5 +1,5 @@
-#include <QFileInfo>
 #include "Scenes/Settings/SettingsTestSupport.h"
+#include <QFileInfo>
 
 #include "Networking/NetworkSettings.h"
 #include "Scenes/Auth/AuthCoordinator.h"
@@ -264,6 +264,38 @@ TEST_F(WorkspaceSwitching, AnAddressNoSignInWouldUseGetsNoRequestAndNoToken) {
     EXPECT_TRUE(requestsTo(exchangePath).isEmpty());
     EXPECT_TRUE(requestsTo(loginPath).isEmpty());
     EXPECT_EQ(state(), before);
+}
+
+// A workspace whose server may not have the session's tokens is refused first: no synchronisation of the old
+// workspace and no question about the changes it could not send come before the refusal.
+TEST_F(WorkspaceSwitching, TheHostIsCheckedBeforeTheSynchronisationAndTheQuestion) {
+    service.on("POST", QStringLiteral("/write/v1/workspaces/w1/timeEntries/full"), Answer::error(500, 500, "down"),
+               false);
+    session->dbAdapter().add(localEntry(QStringLiteral("local:1"), -3600, -1800), OfflineStatus::create);
+    Organization::Workspace elsewhere = heldWorkspace(QStringLiteral("w2"));
+    elsewhere.url = QStringLiteral("https://collector.example.net");
+    sheet->selectWorkspace(elsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
+    settle(300);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("Workspace couldn't be set"));
+    EXPECT_TRUE(requestsTo(QStringLiteral("/api/v1/users/memberships")).isEmpty()) << "no synchronisation first";
+    EXPECT_FALSE(sheet->isSwitching());
+}
+
+// Two quick choices make one switch; the sheet says it is switching until the switch has ended.
+TEST_F(WorkspaceSwitching, OneSwitchAtATimeAndTheSheetShowsIt) {
+    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
+    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isSwitching(); }, 5000));
+    EXPECT_EQ(sheet->captionLabel()->text(), QStringLiteral("Switching workspace…"));
+    EXPECT_FALSE(sheet->dropdown()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isSwitching(); }, 15000));
+    settle(300);
+    EXPECT_EQ(state().workspaceId, QStringLiteral("w2"));
+    EXPECT_EQ(requestsTo(exchangePath).size(), 1);
+    EXPECT_EQ(sheet->captionLabel()->text(), QStringLiteral("Workspace"));
+    EXPECT_TRUE(sheet->dropdown()->isEnabled());
 }
 
 TEST_F(WorkspaceSwitching, UnsentChangesAreSentFirstAndWhatStaysUnsentIsAskedAbout) {
