@@ -1,9 +1,11 @@
 #include "Platform/GlobalHotKeys.h"
 
+#include "Platform/GlobalShortcutPortal.h"
 #include "Platform/SystemLog.h"
 #include "Platform/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <xcb/xcb.h>
 
@@ -116,7 +118,34 @@ std::unique_ptr<GlobalHotKey> GlobalHotKey::make(std::uint32_t keyCode, std::uin
     return key;
 }
 
+std::unique_ptr<GlobalHotKey> GlobalHotKey::throughPortal(GlobalShortcutPortal &portal, const QString &id,
+                                                          const QString &description, const QString &keys,
+                                                          std::uint32_t keyCode, std::uint16_t modifiers) {
+    std::unique_ptr<GlobalHotKey> key(new GlobalHotKey(keyCode, modifiers));
+    const QMetaObject::Connection pressed = QObject::connect(&portal, &GlobalShortcutPortal::activated, &portal,
+                                                             [raw = key.get(), id](const QString &which) {
+                                                                 if (which == id && raw->m_keyDown) {
+                                                                     raw->m_keyDown();
+                                                                 }
+                                                             });
+    portal.bind(id, description, GlobalShortcutPortal::preferredTrigger(keys));
+    key->m_release = [portal = QPointer<GlobalShortcutPortal>(&portal), id, pressed] {
+        QObject::disconnect(pressed);
+        if (portal) {
+            portal->unbind(id);
+        }
+    };
+    return key;
+}
+
+bool GlobalHotKey::grabsAreAvailable() {
+    return std::holds_alternative<X11Connection>(qtX11Connection());
+}
+
 GlobalHotKey::~GlobalHotKey() {
+    if (m_release) {
+        m_release();
+    }
     if (!m_grabbed) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,11 @@ namespace hv {
 // A system-wide key combination of the X server: the key and its modifiers are grabbed on the root window
 // through Qt's own xcb connection, once for every combination of the lock modifiers (Caps Lock, Num Lock) so
 // that the shortcut works whichever of them is on. Releasing the handle ungrabs the key. The key-down handler
-// runs on the main thread. Wayland gives clients no such grab: there, and wherever the X server refuses the
-// grab (another client holds the combination), no handle is made.
+// runs on the main thread. Wayland gives clients no such grab: there a handle may come from the desktop portal
+// instead (throughPortal()); wherever the X server refuses the grab (another client holds the combination), no
+// handle is made.
+class GlobalShortcutPortal;
+
 class GlobalHotKey {
 public:
     // X modifier bits (a key event's state).
@@ -28,6 +32,14 @@ public:
 
     // Grabs the key; none when the grab is not possible here. keyCode is the X key code, modifiers the X mask.
     static std::unique_ptr<GlobalHotKey> make(std::uint32_t keyCode, std::uint16_t modifiers);
+    // A shortcut bound in the portal's session under the id, with its description for the desktop's dialog and the
+    // recorded keys ("Ctrl+Alt+T") as the preferred ones; the key-down handler runs when the portal reports it
+    // pressed, and releasing the handle unbinds it. The portal must be offered.
+    static std::unique_ptr<GlobalHotKey> throughPortal(GlobalShortcutPortal &portal, const QString &id,
+                                                       const QString &description, const QString &keys,
+                                                       std::uint32_t keyCode, std::uint16_t modifiers);
+    // Whether this session's X server can take key grabs.
+    static bool grabsAreAvailable();
     // A handle that grabs nothing and sees no key presses but those handed to keyPressed(); for tests.
     GlobalHotKey(std::uint32_t keyCode, std::uint16_t modifiers);
     ~GlobalHotKey();
@@ -52,6 +64,7 @@ private:
     std::uint16_t m_modifiers;
     Handler m_keyDown;
     bool m_grabbed = false;
+    std::function<void()> m_release;
 };
 
 } // namespace hv

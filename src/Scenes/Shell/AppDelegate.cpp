@@ -14,6 +14,7 @@
 #include "Networking/ReachabilityManager.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/GlobalHotKeys.h"
+#include "Platform/GlobalShortcutPortal.h"
 #include "Platform/LoginItem.h"
 #include "Platform/UsageAnalyticsCollector.h"
 #include "Scenes/Shell/AfterNextPaint.h"
@@ -83,6 +84,7 @@ AppDelegate::AppDelegate(Configuration configuration, QObject *parent)
     }
     if (!m_configuration.makeHotKey) {
         m_configuration.makeHotKey = &GlobalHotKey::make;
+        m_sessionShortcuts = true;
     }
     sharedDelegate = this;
     AppDelegateHooks::install(this);
@@ -258,10 +260,40 @@ void AppDelegate::registerHotKey(GlobalShortcut shortcut, const GlobalKeybindPre
     std::unique_ptr<GlobalHotKey> &held = hotKey(shortcut);
     // The earlier grab goes first, so that the same combination can be grabbed again.
     held.reset();
-    held = m_configuration.makeHotKey(keybind.keyCode, keybind.x11ModifierMask());
+    if (m_sessionShortcuts && !GlobalHotKey::grabsAreAvailable()) {
+        GlobalShortcutPortal &portal = shortcutPortal();
+        if (portal.state() != GlobalShortcutPortal::State::notOffered) {
+            const bool startStop = shortcut == GlobalShortcut::startStopTimer;
+            held = GlobalHotKey::throughPortal(
+                portal, startStop ? QStringLiteral("start-stop-timer") : QStringLiteral("show-hide-app"),
+                localized(startStop ? "Start/Stop Hourvane timer" : "Hide/Show Hourvane app"), keybind.description(),
+                keybind.keyCode, keybind.x11ModifierMask());
+        }
+    } else {
+        held = m_configuration.makeHotKey(keybind.keyCode, keybind.x11ModifierMask());
+    }
     if (held) {
         held->setKeyDownHandler(keyDownAction(shortcut));
     }
+}
+
+GlobalShortcutPortal &AppDelegate::shortcutPortal() {
+    if (m_configuration.shortcutPortal) {
+        return *m_configuration.shortcutPortal;
+    }
+    if (!m_ownPortal) {
+        m_ownPortal = std::make_unique<GlobalShortcutPortal>(QDBusConnection::sessionBus());
+        connect(m_ownPortal.get(), &GlobalShortcutPortal::stateChanged, this,
+                &AppDelegate::globalShortcutsAvailabilityChanged);
+    }
+    return *m_ownPortal;
+}
+
+bool AppDelegate::canServeGlobalShortcuts() {
+    if (!m_sessionShortcuts || GlobalHotKey::grabsAreAvailable()) {
+        return true;
+    }
+    return shortcutPortal().state() != GlobalShortcutPortal::State::notOffered;
 }
 
 // Switched on without a recorded key, a registration already held keeps going.

@@ -20,6 +20,7 @@ namespace hv {
 
 class DockTile;
 class GlobalHotKey;
+class GlobalShortcutPortal;
 class MainWindow;
 class MainWindowController;
 class MenuController;
@@ -47,8 +48,12 @@ public:
         AuxiliaryWindowMakers windowMakers;
         // The reachability monitor of the process; none gives the shared one. Must outlive the delegate.
         ReachabilityManager *reachability = nullptr;
-        // Registers a global shortcut; none gives the X server's key grab.
+        // Registers a global shortcut; none gives the X server's key grab, and where the session has none, the
+        // desktop portal's shortcuts.
         HotKeyMaker makeHotKey;
+        // The desktop portal's shortcuts used where X11 grabs no key (only with no makeHotKey); none gives one
+        // of the session bus, made when first needed. Must outlive the delegate.
+        GlobalShortcutPortal *shortcutPortal = nullptr;
         // The idle-time screens' prompt; none opens no prompt.
         IdleTimePrompt::Factory idlePrompt;
         // Ends the application; none quits its event loop.
@@ -110,9 +115,15 @@ public:
     void registerStartStopTimerHotKey() override { setupStartStopTimerHotkey(); }
     void setActivationPolicy(ActivationPolicy policy) override;
 
+    // False where neither the X server nor the desktop portal can serve a global shortcut (so far as known: the
+    // portal's answer comes a moment after it is first asked).
+    bool canServeGlobalShortcuts();
+
 signals:
     // The restore has ended; bootFinished() is true from now on.
     void bootFinishedChanged();
+    // canServeGlobalShortcuts() may answer otherwise.
+    void globalShortcutsAvailabilityChanged();
 
 private:
     void loadMainInterface();
@@ -120,6 +131,7 @@ private:
     std::unique_ptr<GlobalHotKey> &hotKey(GlobalShortcut shortcut);
     std::function<void()> keyDownAction(GlobalShortcut shortcut);
     void setupHotKey(GlobalShortcut shortcut);
+    GlobalShortcutPortal &shortcutPortal();
     void observeSystem();
     // The restore's path when the stored session cannot be checked.
     void authenticationFailed(const std::exception_ptr &failure, std::shared_ptr<DataProvider> provider);
@@ -133,6 +145,9 @@ private:
     std::unique_ptr<GlobalHotKey> m_startStopTimerHotkey;
     bool m_bootValid = false;
     bool m_bootFinished = false;
+    // The shortcuts are the session's own: the X server's grab, else the portal.
+    bool m_sessionShortcuts = false;
+    std::unique_ptr<GlobalShortcutPortal> m_ownPortal;
 };
 
 } // namespace hv

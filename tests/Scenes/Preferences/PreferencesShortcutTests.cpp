@@ -1,7 +1,16 @@
 #include "PreferencesTestSupport.h"
 
+#include "Networking/LogCapture.h"
+#include "Platform/GlobalShortcutPortal.h"
 #include "Platform/X11TestSupport.h"
 #include "TestPaths.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QTimer>
 
 namespace hv::test {
 namespace {
@@ -271,6 +280,169 @@ TEST_F(PreferencesShortcuts, ARecordingFinishedWithTheSwitchOffRegistersOnlyOnce
 
 namespace hv::test {
 namespace {
+
+// The desktop portal's global shortcuts as a desktop serves them: a session per CreateSession, the shortcuts of
+// the last BindShortcuts, each request answered through its Request object on the next turn of the loop.
+class ShortcutPortalStandIn : public QDBusVirtualObject {
+public:
+    explicit ShortcutPortalStandIn(QDBusConnection bus) : connection(std::move(bus)) {}
+
+    void activate(const QString &id) {
+        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
+                                                         "org.freedesktop.portal.GlobalShortcuts", "Activated");
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(0) << QVariantMap();
+        connection.send(signal);
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override {
+        const QList<QVariant> arguments = message.arguments();
+        if (message.interface() == "org.freedesktop.DBus.Properties" && message.member() == "Get") {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(1u))));
+            return true;
+        }
+        if (message.member() == "CreateSession" && arguments.size() == 1) {
+            const QVariantMap options = qdbus_cast<QVariantMap>(arguments[0]);
+            ++sessions;
+            session = "/org/freedesktop/portal/desktop/session/" + sender(message) + u'/' +
+                      options.value("session_handle_token").toString();
+            answer(message, options, {{"session_handle", session}});
+            return true;
+        }
+        if (message.member() == "BindShortcuts" && arguments.size() == 4) {
+            bound = qdbus_cast<QList<GlobalShortcutPortal::Shortcut>>(arguments[1]);
+            answer(message, qdbus_cast<QVariantMap>(arguments[3]), {});
+            return true;
+        }
+        return false;
+    }
+
+    QDBusConnection connection;
+    QString session;
+    QList<GlobalShortcutPortal::Shortcut> bound;
+    int sessions = 0;
+
+private:
+    static QString sender(const QDBusMessage &message) { return message.service().mid(1).replace(u'.', u'_'); }
+    void answer(const QDBusMessage &call, const QVariantMap &options, const QVariantMap &results) {
+        const QString path =
+            "/org/freedesktop/portal/desktop/request/" + sender(call) + u'/' + options.value("handle_token").toString();
+        connection.send(call.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        QTimer::singleShot(0, this, [this, path, results] {
+            QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+            response << 0u << results;
+            connection.send(response);
+        });
+    }
+};
+
+// The application as it runs off X11 (the tests' platform grabs no keys): its shortcuts go to the desktop portal
+// of a private bus, or nowhere.
+class PortalShortcuts : public PreferencesTest {
+protected:
+    void SetUp() override {
+        PreferencesTest::SetUp();
+        ASSERT_FALSE(GlobalHotKey::grabsAreAvailable());
+        ASSERT_TRUE(bus.start()) << bus.error().toStdString();
+    }
+    void TearDown() override {
+        preferences.reset();
+        delegate.reset();
+        portal.reset();
+        standIn.reset();
+        PreferencesTest::TearDown();
+    }
+    void launchWith(bool offered) {
+        if (offered) {
+            standIn = std::make_unique<ShortcutPortalStandIn>(bus.connect("portal"));
+            ASSERT_TRUE(standIn->connection.registerVirtualObject("/org/freedesktop/portal/desktop", standIn.get()));
+            ASSERT_TRUE(standIn->connection.registerService("org.freedesktop.portal.Desktop"));
+        }
+        portal = std::make_unique<GlobalShortcutPortal>(bus.connect("client"));
+        AppDelegate::Configuration made = configuration();
+        made.makeHotKey = {};
+        made.shortcutPortal = portal.get();
+        delegate = std::make_unique<AppDelegate>(std::move(made));
+        launch();
+        ASSERT_TRUE(spinUntil([&] { return portal->state() != GlobalShortcutPortal::State::unknown; }, 10000));
+    }
+    QPushButton *button() const { return shortcuts().recorderButton(Shortcut::startStopTimer); }
+    void switchOn() {
+        if (!shortcuts().toggle(Shortcut::startStopTimer)->isChecked()) {
+            shortcuts().toggle(Shortcut::startStopTimer)->click();
+        }
+    }
+
+    PrivateBus bus;
+    std::unique_ptr<ShortcutPortalStandIn> standIn;
+    std::unique_ptr<GlobalShortcutPortal> portal;
+};
+
+// The recorded keys are offered to the desktop as the preferred ones, under a description the user can
+// recognise in the desktop's dialog; the desktop's report of a press starts the timer, and a cleared shortcut
+// leaves a session without it.
+TEST_F(PortalShortcuts, ARecordedShortcutIsBoundThroughThePortalAndActs) {
+    LogCapture log;
+    launchWith(true);
+    EXPECT_EQ(portal->state(), GlobalShortcutPortal::State::offered);
+    open();
+    EXPECT_FALSE(shortcuts().unavailableNote()->isVisible());
+    switchOn();
+    button()->click();
+    pressKey(preferencesWindow(), Qt::Key_T, ctrlAlt, tKey);
+    EXPECT_EQ(button()->text(), QStringLiteral("Ctrl+Alt+T"));
+    ASSERT_TRUE(spinUntil([&] { return !standIn->bound.isEmpty(); }, 10000))
+        << log.messages().join(u'\n').toStdString();
+    ASSERT_EQ(standIn->bound.size(), 1);
+    EXPECT_EQ(standIn->bound[0].id, "start-stop-timer");
+    EXPECT_EQ(standIn->bound[0].properties.value("preferred_trigger").toString(), "CTRL+ALT+t");
+    EXPECT_EQ(standIn->bound[0].properties.value("description").toString(), "Start/Stop Hourvane timer");
+    ASSERT_NE(delegate->startStopTimerHotkey(), nullptr);
+
+    int starts = 0;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(&context, NotificationName::startTimerClicked,
+                                                    [&](const Notification &) { ++starts; });
+    standIn->activate("start-stop-timer");
+    EXPECT_TRUE(spinUntil([&] { return starts == 1; }, 10000));
+    standIn->activate("show-hide-app");
+    spinFor(100);
+    EXPECT_EQ(starts, 1) << "a shortcut the application does not hold";
+
+    button()->click(); // listening: the shortcut is released
+    EXPECT_EQ(delegate->startStopTimerHotkey(), nullptr);
+    standIn->activate("start-stop-timer");
+    spinFor(200);
+    EXPECT_EQ(starts, 1) << "the closed session's shortcut";
+}
+
+// Neither X11 nor a portal: the section says so and no press is recorded.
+TEST_F(PortalShortcuts, WithoutAPortalTheSectionSaysSoAndRecordsNothing) {
+    launchWith(false);
+    EXPECT_EQ(portal->state(), GlobalShortcutPortal::State::notOffered);
+    EXPECT_FALSE(delegate->canServeGlobalShortcuts());
+    open();
+    ASSERT_TRUE(spinUntil([&] { return shortcuts().unavailableNote()->isVisible(); }, 10000));
+    switchOn();
+    EXPECT_FALSE(button()->isEnabled());
+    button()->click();
+    pressKey(preferencesWindow(), Qt::Key_T, ctrlAlt, tKey);
+    EXPECT_FALSE(shortcuts().isListening(Shortcut::startStopTimer));
+    EXPECT_FALSE(UserDefaults::shared().startStopTimerGlobalShortcutKeybind());
+    EXPECT_EQ(button()->text(), QStringLiteral("Set shortcut"));
+}
+
+TEST(PortalShortcutTrigger, RecordedKeysInThePortalsForm) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"Ctrl+Alt+T", "CTRL+ALT+t"},
+        {"Ctrl+Alt+Super+Shift+Left", "CTRL+ALT+LOGO+SHIFT+Left"},
+        {"H", "h"},
+        {"Ctrl++", "CTRL+plus"},
+    };
+    for (const auto &[description, trigger] : cases) {
+        EXPECT_EQ(GlobalShortcutPortal::preferredTrigger(description), trigger) << description;
+    }
+}
 
 TEST(PreferencesShortcutGrab, ARecordedShortcutIsGrabbedActsFromAnotherClientAndIsFreedWhenOff) {
     Xvfb server;

@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/InfoPopover.h"
 #include "Scenes/_Components/PopoverInfoButton.h"
@@ -13,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include <utility>
@@ -94,8 +96,23 @@ PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *pa
                                                                        : QStringLiteral("Hide/Show Hourvane app");
         addChild(new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(title), std::nullopt, false,
                                  makeControls(row)));
-        showRow(row);
     }
+    m_unavailableNote = new QLabel(localized("Global shortcuts cannot be used in this desktop session: it neither "
+                                             "lets programs take keys nor offers shortcuts through its portal."),
+                                   this);
+    m_unavailableNote->setTextFormat(Qt::PlainText);
+    m_unavailableNote->setWordWrap(true);
+    m_unavailableNote->setFont(controlTheme::systemFont(11));
+    controlTheme::follow(m_unavailableNote, [note = m_unavailableNote] {
+        QPalette palette = note->palette();
+        palette.setColor(QPalette::WindowText, controlTheme::secondaryLabel());
+        note->setPalette(palette);
+    });
+    addChild(m_unavailableNote);
+    if (AppDelegate *delegate = AppDelegate::shared()) {
+        connect(delegate, &AppDelegate::globalShortcutsAvailabilityChanged, this, [this] { showAvailability(); });
+    }
+    showAvailability();
     NotificationCenter::defaultCenter().addObserver(this, NotificationName::preferencesWindowKeydownEvent,
                                                     [this](const Notification &n) { keyDown(n); });
 }
@@ -121,9 +138,20 @@ QWidget *PreferencesGeneralShortcutSection::makeControls(Row &row) {
     return controls;
 }
 
+void PreferencesGeneralShortcutSection::showAvailability() {
+    AppDelegate *delegate = AppDelegate::shared();
+    m_served = !delegate || delegate->canServeGlobalShortcuts();
+    m_unavailableNote->setVisible(!m_served);
+    for (Row &row : m_rows) {
+        // Nothing is recorded where nothing could serve it.
+        row.listening = row.listening && m_served;
+        showRow(row);
+    }
+}
+
 void PreferencesGeneralShortcutSection::showRow(Row &row) {
     row.button->setText(row.text.value_or(localized("Set shortcut")));
-    row.button->setEnabled(row.enabled);
+    row.button->setEnabled(row.enabled && m_served);
     // A listening row shows its button pressed in.
     row.button->setChecked(row.listening);
 }
@@ -157,7 +185,7 @@ void PreferencesGeneralShortcutSection::keyDown(const Notification &notification
         return;
     }
     for (Row &row : m_rows) {
-        if (row.listening) {
+        if (row.listening && m_served) {
             if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
                 cancelRecording(row);
             } else if (!isModifierKey(event->key())) {

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 
 namespace hv {
@@ -24,7 +25,8 @@ struct Notification;
 // registered. Escape ends the recording and gives the row back the shortcut it had. Pressing the button of a
 // listening row ends it without a shortcut, which is how one is cleared.
 // The switch stores its preference, whose setter has the application register or release the shortcut; a row
-// whose switch is off registers nothing, so a recording made while off acts once the switch is turned on.
+// whose switch is off registers nothing, so a recording made while off acts once the switch is turned on. Where
+// the session can serve no global shortcut, a line says so and the buttons record nothing.
 class PreferencesGeneralShortcutSection final : public GroupBoxSection {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ public:
     QPushButton *recorderButton(Shortcut shortcut) const { return row(shortcut).button; }
     QAbstractButton *toggle(Shortcut shortcut) const { return row(shortcut).toggle; }
     bool isListening(Shortcut shortcut) const { return row(shortcut).listening; }
+    // Shown, with the recorder buttons disabled, where the session can serve no global shortcut.
+    QLabel *unavailableNote() const { return m_unavailableNote; }
 
 private:
     struct Row {
@@ -58,8 +62,11 @@ private:
     void record(Row &row, const QKeyEvent &event);
     void cancelRecording(Row &row);
     void showRow(Row &row);
+    void showAvailability();
 
     std::array<Row, 2> m_rows{Row(Shortcut::startStopTimer), Row(Shortcut::showHideApp)};
+    QLabel *m_unavailableNote = nullptr;
+    bool m_served = true;
 };
 
 } // namespace hv
