@@ -116,11 +116,13 @@ QString TrayStatusItem::toolTip() const {
 }
 
 // Called every second while a timer runs. The tray reads the whole item again after each change it hears of, and
-// an exported menu sends every changed item over the bus, so the menu's item follows the title only while the menu
-// is shown, and the tool tip only when its text changes.
+// an exported menu sends every changed item over the bus, so the menu's item follows each tick of the title only
+// while the menu is shown, and the tool tip only when its text changes.
 void TrayStatusItem::setTitle(const StatusItemTitle &title) {
     m_title = title.text.trimmed();
-    if (m_menuShown) {
+    // The item comes and goes with the timer at once, not as the menu opens: a menu measures its items before it
+    // says it opens, and one more item then would leave its last ones behind a scroll arrow.
+    if (m_menuShown || m_titleAction->isVisible() == m_title.isEmpty()) {
         applyTitle();
     }
     if (m_tray && m_tray->toolTip() != toolTip()) {

@@ -78,8 +78,10 @@ TEST(TrayStatusItemTitle, TheMenusFirstItemShowsTheLatestTitleWheneverTheMenuIsO
     idle.show();
     EXPECT_NE(item.trayIcon()->icon().pixmap(32, 32).toImage(), idle.trayIcon()->icon().pixmap(32, 32).toImage())
         << "the running icon";
+    EXPECT_TRUE(title->isVisible()) << "there before the menu first opens, which measures its items first";
     menu.popup(QPoint(10, 10));
     EXPECT_EQ(shown(), QStringLiteral("00:00:02")) << "the title set while the menu was closed";
+    EXPECT_GE(menu.height(), menu.sizeHint().height()) << "the first opening is whole";
     item.setTitle({.text = QStringLiteral(" 00:00:03")});
     EXPECT_EQ(shown(), QStringLiteral("00:00:03")) << "a tick while the menu is open";
     menu.hide();
