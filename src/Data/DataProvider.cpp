@@ -46,6 +46,17 @@ NetworkManager::TokenProvider tokenProviderOf(DataProvider *provider) {
     };
 }
 
+// Whether the service answers the profile read at all; an error it sends is an answer too.
+QCoro::Task<bool> serviceAnswers(NetworkManager *client, QString userId) {
+    try {
+        QCoro::Task<User> read = client->getUser(userId);
+        co_await std::move(read);
+    } catch (const HourvaneError &error) {
+        co_return error.cause() != HourvaneError::Cause::transport;
+    }
+    co_return true;
+}
+
 } // namespace
 
 DataProvider::DataProvider(AuthInfo authInfo, std::unique_ptr<NetworkManager> networkManager,
@@ -63,6 +74,8 @@ DataProvider::DataProvider(AuthInfo authInfo, std::unique_ptr<NetworkManager> ne
     m_networkManager->setTokenProvider(tokenProviderOf(this));
     // Queued: the operation that found the damage may be inside another, on the connection about to close.
     m_dbAdapter->setDamageHandler([this] { QTimer::singleShot(0, this, [this] { rebuildDamagedStore(); }); });
+    // The profile read is the cheapest of the session's requests; any answer of the service will do.
+    m_reachability->setServiceCheck(this, [this] { return serviceAnswers(m_networkManager.get(), m_user.id); });
     Logger::log(QStringLiteral("Init DataProvider"), Logger::Level::debug);
 }
 

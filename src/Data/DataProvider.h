@@ -112,8 +112,7 @@ public:
         // Makes the session's automatic tracker on the first use of autotrackerManager().
         std::function<std::shared_ptr<AutotrackerManager>(DataProvider &)> makeAutotrackerManager;
         // Shows a short message for the given seconds; without it no undo is offered.
-        std::function<void(const QString &message, double seconds, std::optional<SnackbarButton> button)>
-            showSnackbar;
+        std::function<void(const QString &message, double seconds, std::optional<SnackbarButton> button)> showSnackbar;
         // What a locked workspace switches off after each synchronisation, each in its manager.
         std::function<void()> disableIdleDetection;
         std::function<void()> disableReminders;
@@ -527,6 +526,11 @@ private:
     QList<Project::Task> storedTasks(const QString &projectId, int page, const std::optional<QString> &name);
     void cleanStoreForFirstPage();
     QList<TimeEntry> withoutWaitingChanges(QList<TimeEntry> page);
+    // What a time-entry write that reaches no service marks unreachable before it keeps the change offline;
+    // none while the offline changes are replayed: a record that fails there keeps its mark and the others go on.
+    ReachabilityManager *reachabilityForWrites() const { return m_replaying ? nullptr : m_reachability; }
+    // The service's new entry in place of the given one, stored.
+    TimeEntry storeCreatedTimeEntry(const TimeEntry &entry, const TimeEntry &created);
     TimeEntryType followingEntryType(const TimeEntry &source) const;
     // Hands the first running entry to the running-entry manager; false when none runs.
     bool makeRunningIfAny(const QList<TimeEntry> &entries);
@@ -559,6 +563,7 @@ private:
     QHash<QString, QStringList> m_favoriteProjectsForWorkspace;
     SynchronizationConfig m_synchronizationConfig;
     bool m_isSpecificRegion = false;
+    bool m_replaying = false;
     UserDefaultStorage<bool> m_wasRegionalEverAllowed;
     bool m_unsubmitedPendingApprovalsExist = false;
     QString m_analyticsSessionId;

@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Networking/ReachabilityManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
 namespace hv {
@@ -28,6 +29,12 @@ QCoro::Task<> DataProvider::synchronize() {
 QCoro::Task<> DataProvider::_synchronize() {
     const SessionGuard guard(this);
     post(NotificationName::syncInProgress);
+    // A service that stopped answering is asked again first: the user's Sync is the surest sign to try.
+    if (m_reachability->isServiceUnreachable()) {
+        QCoro::Task<bool> check = m_reachability->checkService();
+        co_await std::move(check);
+        guard.check();
+    }
     // Without the network nothing can be pushed, and the reload answers from the store; a session restored
     // offline must not end up at the sign-in for that.
     const bool reachable = isReachable();

@@ -1,7 +1,10 @@
 #include "Data/DataProvider.h"
 
+#include "Data/OfflineFallback.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
@@ -19,125 +22,167 @@ OfflineStatus pendingChangeOf(const TimeEntry &entry) {
 
 } // namespace
 
+HourvaneError storeWriteFailure() {
+    const QString reason = CoreDataDBAdapter::lastFailure();
+    // SQLite says "database or disk is full"; the user needs to hear only the second half.
+    const QString shown = reason.isEmpty() || reason.contains(QStringLiteral("disk is full"), Qt::CaseInsensitive)
+                              ? localized("the disk is full")
+                              : reason;
+    return HourvaneError::unknown(
+               stringWithFormat(localized("The change could not be saved on this computer: %@"), {shown}))
+        .withCause(HourvaneError::Cause::storeWrite);
+}
+
 QCoro::Task<TimeEntry> DataProvider::createTimeEntry(TimeEntry entry) {
-    if (!isReachable()) {
-        m_dbAdapter->addWithRelations(entry, OfflineStatus::create);
-        co_return entry;
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const std::optional<TimeEntry> created = co_await answerUnlessUnreachable(
+            m_networkManager->createTimeEntry(workspaceId, entry), reachabilityForWrites());
+        guard.check();
+        if (created) {
+            co_return storeCreatedTimeEntry(entry, *created);
+        }
     }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const TimeEntry created = co_await m_networkManager->createTimeEntry(workspaceId, entry);
-    guard.check();
+    co_return keptByStore(m_dbAdapter->addWithRelations(entry, OfflineStatus::create));
+}
+
+TimeEntry DataProvider::storeCreatedTimeEntry(const TimeEntry &entry, const TimeEntry &created) {
     if (entry.hasLocalId()) {
         removeLocalTimeEntry(entry);
     }
     m_dbAdapter->addWithRelations(created);
     refreshDefaultProject();
-    co_return created;
+    return created;
 }
 
 QCoro::Task<QList<TimeEntry>> DataProvider::createTimeEntries(QList<TimeEntry> entries) {
     if (entries.isEmpty()) {
         co_return entries;
     }
-    if (!isReachable()) {
-        m_dbAdapter->add(entries, OfflineStatus::create);
-        co_return entries;
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        std::optional<QList<TimeEntry>> created;
+        std::optional<TimeEntriesCreationError> failure;
+        try {
+            created = co_await answerUnlessUnreachable(m_networkManager->createTimeEntries(entries, workspaceId),
+                                                       reachabilityForWrites());
+        } catch (const TimeEntriesCreationError &error) {
+            failure = error;
+        }
+        guard.check();
+        if (failure) {
+            // The service holds what it created before the failure; keeping it here shows the user what exists.
+            m_dbAdapter->addWithRelations(failure->created());
+            throw *failure;
+        }
+        if (created) {
+            m_dbAdapter->addWithRelations(*created);
+            refreshDefaultProject();
+            co_return *created;
+        }
     }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    QList<TimeEntry> created;
-    std::optional<TimeEntriesCreationError> failure;
-    try {
-        created = co_await m_networkManager->createTimeEntries(entries, workspaceId);
-    } catch (const TimeEntriesCreationError &error) {
-        failure = error;
+    // All or nothing, as online: a part of the entries kept would look like the whole.
+    const QList<TimeEntry> kept = m_dbAdapter->add(entries, OfflineStatus::create);
+    if (kept.size() != entries.size()) {
+        const HourvaneError failure = storeWriteFailure();
+        for (const TimeEntry &written : kept) {
+            removeLocalTimeEntry(written);
+        }
+        throw failure;
     }
-    guard.check();
-    if (failure) {
-        // The service holds what it created before the failure; keeping it here shows the user what exists.
-        m_dbAdapter->addWithRelations(failure->created());
-        throw *failure;
-    }
-    m_dbAdapter->addWithRelations(created);
-    refreshDefaultProject();
-    co_return created;
+    co_return entries;
 }
 
 QCoro::Task<TimeEntry> DataProvider::updateTimeEntry(TimeEntry entry) {
-    if (!isReachable()) {
-        m_dbAdapter->addWithRelations(entry, pendingChangeOf(entry));
-        co_return entry;
-    }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const TimeEntry updated = co_await m_networkManager->updateTimeEntry(workspaceId, entry);
-    guard.check();
-    if (entry.hasLocalId()) {
-        try {
-            QCoro::Task<EntityCustomAttribute> removal = deleteLocalIdAttribute(updated);
-            co_await std::move(removal);
-        } catch (const HourvaneError &) {
-            // The attribute only helps to recognise an entry; the update itself has gone through.
-        }
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const std::optional<TimeEntry> updated = co_await answerUnlessUnreachable(
+            m_networkManager->updateTimeEntry(workspaceId, entry), reachabilityForWrites());
         guard.check();
+        if (updated) {
+            if (entry.hasLocalId()) {
+                try {
+                    QCoro::Task<EntityCustomAttribute> removal = deleteLocalIdAttribute(*updated);
+                    co_await std::move(removal);
+                } catch (const HourvaneError &) {
+                    // The attribute only helps to recognise an entry; the update itself has gone through.
+                }
+                guard.check();
+            }
+            m_dbAdapter->addWithRelations(*updated);
+            refreshDefaultProject();
+            co_return *updated;
+        }
     }
-    m_dbAdapter->addWithRelations(updated);
-    refreshDefaultProject();
-    co_return updated;
+    co_return keptByStore(m_dbAdapter->addWithRelations(entry, pendingChangeOf(entry)));
 }
 
 QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::optional<TimeEntry> running) {
-    if (!isReachable()) {
-        if (running) {
-            running->setEndToNow();
-            m_dbAdapter->add(*running, pendingChangeOf(*running));
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const std::optional<TimeEntry> started = co_await answerUnlessUnreachable(
+            m_networkManager->continueTimeEntry(workspaceId, entry), reachabilityForWrites());
+        guard.check();
+        if (started) {
+            const TimeEntry continued = started->completingRelations(entry);
+            m_dbAdapter->addWithRelations(continued);
+            if (running) {
+                // The service has stopped it already.
+                running->setEndToNow();
+                m_dbAdapter->add(*running);
+            }
+            refreshDefaultProject();
+            co_return continued;
         }
-        const TimeEntry continued = makeContinuationEntry(entry);
-        m_dbAdapter->add(continued, OfflineStatus::create);
-        co_return continued;
     }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const TimeEntry started = co_await m_networkManager->continueTimeEntry(workspaceId, entry);
-    guard.check();
-    const TimeEntry continued = started.completingRelations(entry);
-    m_dbAdapter->addWithRelations(continued);
+    // The new entry first: should the stop of the running one not be kept, the new one goes again and the
+    // running entry runs on as before.
     if (running) {
-        // The service has stopped it already.
         running->setEndToNow();
-        m_dbAdapter->add(*running);
     }
-    refreshDefaultProject();
+    const TimeEntry continued = keptByStore(m_dbAdapter->add(makeContinuationEntry(entry), OfflineStatus::create));
+    if (running) {
+        if (!m_dbAdapter->add(*running, pendingChangeOf(*running))) {
+            const HourvaneError failure = storeWriteFailure();
+            removeLocalTimeEntry(continued);
+            throw failure;
+        }
+    }
     co_return continued;
 }
 
 QCoro::Task<TimeEntry> DataProvider::duplicateTimeEntry(TimeEntry entry) {
-    if (!isReachable()) {
-        TimeEntry copy = entry;
-        copy.id = generateOfflineId();
-        if (!isBreakEnabled() && entry.type == TimeEntryType::breakEntry) {
-            copy.type = TimeEntryType::regularEntry;
-        }
-        copy.start = entry.startDate(isAggregatedTimeView());
-        copy.end = entry.endDate(isAggregatedTimeView());
-        copy.timeZone = TimeZone::current();
-        copy.offlineStatus = OfflineStatus::create;
-        m_dbAdapter->add(copy, OfflineStatus::create);
-        co_return copy;
-    }
     TimeEntry local = entry;
     local.timeZone = TimeZone::current();
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const QString userId = m_user.id;
-    const TimeViewMode mode = timeViewMode();
-    const TimeEntry duplicated = co_await m_networkManager->duplicateTimeEntry(workspaceId, userId, local, mode);
-    guard.check();
-    const TimeEntry copy = duplicated.completingRelations(local);
-    m_dbAdapter->addWithRelations(copy);
-    refreshDefaultProject();
-    co_return copy;
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const QString userId = m_user.id;
+        const TimeViewMode mode = timeViewMode();
+        const std::optional<TimeEntry> duplicated = co_await answerUnlessUnreachable(
+            m_networkManager->duplicateTimeEntry(workspaceId, userId, local, mode), reachabilityForWrites());
+        guard.check();
+        if (duplicated) {
+            const TimeEntry copy = duplicated->completingRelations(local);
+            m_dbAdapter->addWithRelations(copy);
+            refreshDefaultProject();
+            co_return copy;
+        }
+    }
+    TimeEntry copy = entry;
+    copy.id = generateOfflineId();
+    if (!isBreakEnabled() && entry.type == TimeEntryType::breakEntry) {
+        copy.type = TimeEntryType::regularEntry;
+    }
+    copy.start = entry.startDate(isAggregatedTimeView());
+    copy.end = entry.endDate(isAggregatedTimeView());
+    copy.timeZone = TimeZone::current();
+    copy.offlineStatus = OfflineStatus::create;
+    co_return keptByStore(m_dbAdapter->add(copy, OfflineStatus::create));
 }
 
 bool DataProvider::removeLocalTimeEntry(const TimeEntry &entry) {

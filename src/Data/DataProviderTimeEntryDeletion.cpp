@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/OfflineFallback.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
@@ -22,27 +23,48 @@ qint64 storedRowCount(CoreDataDBAdapter &store, const QStringList &ids) {
     return store.count(request);
 }
 
+// Marks the entries deleted, all or none: should the store not take every mark, the marked ones go back to what
+// they were and the deletion fails.
+void markDeleted(CoreDataDBAdapter &store, const QList<TimeEntry> &entries) {
+    const QList<TimeEntry> marked = store.add(entries, OfflineStatus::delete_);
+    if (marked.size() == entries.size()) {
+        return;
+    }
+    const HourvaneError failure = storeWriteFailure();
+    for (const TimeEntry &entry : entries) {
+        if (std::any_of(marked.cbegin(), marked.cend(), [&](const TimeEntry &m) { return m.id == entry.id; })) {
+            store.add(entry);
+        }
+    }
+    throw failure;
+}
+
 } // namespace
 
 QCoro::Task<TimeEntry> DataProvider::deleteTimeEntry(TimeEntry entry, std::function<void()> onRestore) {
     // The service has never seen it: nothing to ask, even with the network.
     if (entry.hasLocalId()) {
-        removeLocalTimeEntry(entry);
+        if (!removeLocalTimeEntry(entry)) {
+            throw storeWriteFailure();
+        }
         offerUndo(RestoreEntry{entry}, std::move(onRestore));
         co_return entry;
     }
-    if (!isReachable()) {
-        m_dbAdapter->add(entry, OfflineStatus::delete_);
-        offerUndo(RestoreEntry{entry}, std::move(onRestore));
-        co_return entry;
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const std::optional<TimeEntry> deleted = co_await answerUnlessUnreachable(
+            m_networkManager->deleteTimeEntry(workspaceId, entry.id), reachabilityForWrites());
+        guard.check();
+        if (deleted) {
+            removeLocalTimeEntry(entry);
+            offerUndo(RestoreEntry{entry}, std::move(onRestore));
+            co_return *deleted;
+        }
     }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const TimeEntry deleted = co_await m_networkManager->deleteTimeEntry(workspaceId, entry.id);
-    guard.check();
-    removeLocalTimeEntry(entry);
+    markDeleted(*m_dbAdapter, {entry});
     offerUndo(RestoreEntry{entry}, std::move(onRestore));
-    co_return deleted;
+    co_return entry;
 }
 
 QCoro::Task<QList<TimeEntry>> DataProvider::deleteTimeEntries(QList<TimeEntry> entries,
@@ -50,31 +72,36 @@ QCoro::Task<QList<TimeEntry>> DataProvider::deleteTimeEntries(QList<TimeEntry> e
     QList<TimeEntry> sent;
     for (const TimeEntry &entry : std::as_const(entries)) {
         if (entry.hasLocalId()) {
-            removeLocalTimeEntry(entry);
+            if (!removeLocalTimeEntry(entry)) {
+                throw storeWriteFailure();
+            }
         } else {
             sent.append(entry);
         }
     }
-    if (!isReachable()) {
-        m_dbAdapter->add(sent, OfflineStatus::delete_);
-        offerUndo(RestoreEntries{entries}, std::move(onRestore));
-        co_return entries;
+    if (isReachable()) {
+        // An empty id list would ask the service to delete nothing.
+        if (sent.isEmpty()) {
+            offerUndo(RestoreEntries{entries}, std::move(onRestore));
+            co_return entries;
+        }
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const QString userId = m_user.id;
+        const std::optional<QList<TimeEntry>> deleted = co_await answerUnlessUnreachable(
+            m_networkManager->deleteTimeEntries(workspaceId, userId, idsOf(sent)), reachabilityForWrites());
+        guard.check();
+        if (deleted) {
+            for (const TimeEntry &entry : std::as_const(sent)) {
+                removeLocalTimeEntry(entry);
+            }
+            offerUndo(RestoreEntries{entries}, std::move(onRestore));
+            co_return *deleted;
+        }
     }
-    // An empty id list would ask the service to delete nothing.
-    if (sent.isEmpty()) {
-        offerUndo(RestoreEntries{entries}, std::move(onRestore));
-        co_return entries;
-    }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const QString userId = m_user.id;
-    const QList<TimeEntry> deleted = co_await m_networkManager->deleteTimeEntries(workspaceId, userId, idsOf(sent));
-    guard.check();
-    for (const TimeEntry &entry : std::as_const(sent)) {
-        removeLocalTimeEntry(entry);
-    }
+    markDeleted(*m_dbAdapter, sent);
     offerUndo(RestoreEntries{entries}, std::move(onRestore));
-    co_return deleted;
+    co_return entries;
 }
 
 QCoro::Task<QList<TimeEntry>> DataProvider::restore(QList<TimeEntry> entries) {
@@ -88,8 +115,10 @@ QCoro::Task<QList<TimeEntry>> DataProvider::restore(QList<TimeEntry> entries) {
         if (!server.isEmpty() && storedRowCount(*m_dbAdapter, idsOf(server)) < server.size()) {
             throw HourvaneError(HourvaneError::Kind::noInternetConnection);
         }
-        m_dbAdapter->addWithRelations(local, OfflineStatus::create);
-        m_dbAdapter->setOfflineStatus(idsOf(server), OfflineStatus::update);
+        if (m_dbAdapter->addWithRelations(local, OfflineStatus::create).size() != local.size() ||
+            !m_dbAdapter->setOfflineStatus(idsOf(server), OfflineStatus::update)) {
+            throw storeWriteFailure();
+        }
         co_return entries;
     }
     const SessionGuard guard(this);

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/OfflineFallback.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
@@ -64,27 +65,31 @@ QCoro::Task<> DataProvider::refreshHeaderDurations(int page) {
     updateHeaderTotals(page, durations.durationMap, durations.periodStatusMap);
 }
 
+// The stop and the start ask it before they write: a service that does not answer here makes them work offline.
 QCoro::Task<TimeEntry> DataProvider::fetchRunningTimeEntry() {
-    if (!isReachable()) {
-        std::optional<TimeEntry> held = m_services.runningEntry ? m_services.runningEntry() : std::nullopt;
-        if (!held) {
-            throw HourvaneError(HourvaneError::Kind::noRunningTimer);
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const QString userId = m_user.id;
+        const TimeViewMode mode = timeViewMode();
+        const std::optional<EntriesWithDuration> loaded = co_await answerUnlessUnreachable(
+            m_networkManager->getTimeEntries(workspaceId, userId, 0, mode), reachabilityForWrites());
+        guard.check();
+        if (loaded) {
+            for (const TimeEntry &entry : loaded->timeEntriesList) {
+                if (entry.isRunning()) {
+                    m_dbAdapter->addWithRelations(entry);
+                    co_return entry;
+                }
+            }
+            throw HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON);
         }
-        co_return std::move(*held);
     }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const QString userId = m_user.id;
-    const TimeViewMode mode = timeViewMode();
-    const EntriesWithDuration loaded = co_await m_networkManager->getTimeEntries(workspaceId, userId, 0, mode);
-    guard.check();
-    for (const TimeEntry &entry : loaded.timeEntriesList) {
-        if (entry.isRunning()) {
-            m_dbAdapter->addWithRelations(entry);
-            co_return entry;
-        }
+    std::optional<TimeEntry> held = m_services.runningEntry ? m_services.runningEntry() : std::nullopt;
+    if (!held) {
+        throw HourvaneError(HourvaneError::Kind::noRunningTimer);
     }
-    throw HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON);
+    co_return std::move(*held);
 }
 
 } // namespace hv

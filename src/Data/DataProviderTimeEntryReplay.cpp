@@ -2,11 +2,20 @@
 
 #include "Data/OfflineReplay.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 namespace hv {
 
 // Creations and changes on one side, deletions on the other: both halves are under way together and both run
 // to their end.
 QCoro::Task<> DataProvider::syncTimeEntries() {
+    m_replaying = true;
+    const auto replayed = qScopeGuard([self = QPointer<DataProvider>(this)] {
+        if (self) {
+            self->m_replaying = false;
+        }
+    });
     QCoro::Task<bool> createdAndUpdated = syncCreatedAndUpdatedTimeEntries();
     QCoro::Task<bool> deleted = syncDeletedTimeEntries();
     const bool createdAndUpdatedSucceeded = co_await std::move(createdAndUpdated);

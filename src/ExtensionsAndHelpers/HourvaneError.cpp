@@ -25,6 +25,12 @@ HourvaneError HourvaneError::decoding(const QString &detail) {
     return error;
 }
 
+HourvaneError HourvaneError::withCause(Cause cause) const {
+    HourvaneError error = *this;
+    error.m_cause = cause;
+    return error;
+}
+
 HourvaneError HourvaneError::fromServerBody(const QJsonObject &body) {
     const JsonReader reader(body);
     // The most specific code wins; a later key is read only when the earlier ones gave nothing.

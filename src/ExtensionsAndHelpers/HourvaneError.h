@@ -89,6 +89,10 @@ public:
         vuroSessionIdRevoked = 40110,
     };
 
+    // Where a failure arose, beside its kind: the offline paths need to tell a service that could not be reached
+    // and a local store that refused a write from every other failure, whatever the message says.
+    enum class Cause { other, transport, storeWrite };
+
     HourvaneError(Kind kind); // NOLINT(google-explicit-constructor): plain cases read best as values
     static HourvaneError server(Server code, const QString &message);
     static HourvaneError unknown(const QString &message);
@@ -100,6 +104,8 @@ public:
     static HourvaneError fromServerBody(const QJsonObject &body);
 
     Kind kind() const { return m_kind; }
+    Cause cause() const { return m_cause; }
+    HourvaneError withCause(Cause cause) const;
     std::optional<Server> serverCode() const;
     QString message() const;
     // A diagnostic for logs (the decoding path, for example); never shown to the user.
@@ -128,6 +134,7 @@ private:
     std::optional<Server> m_server;
     QString m_text; // the message of server and unknown, the field name of noTimeEntryCustomFieldEntered
     QString m_detail;
+    Cause m_cause = Cause::other;
     mutable QByteArray m_what;
 };
 

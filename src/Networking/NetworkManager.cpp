@@ -151,6 +151,19 @@ bool isNoConnection(const TransferFailure &transfer) {
     }
 }
 
+// The failures that say the service could not be reached at all: no connection, no answer, no trusted
+// channel. A refused redirect or a garbled answer came from somewhere and is a fault of its own.
+bool isUnreachableService(const TransferFailure &transfer) {
+    switch (transfer.code) {
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolFailure:
+        return false;
+    default:
+        return isTransferError(transfer.code);
+    }
+}
+
 bool isLoopback(const QString &host) {
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
         return true;
@@ -429,10 +442,11 @@ HourvaneError NetworkManager::failure(const Endpoint &endpoint, std::exception_p
         if (transfer.code == QNetworkReply::OperationCanceledError) {
             return HourvaneError(HourvaneError::Kind::cancelled);
         }
-        if (isNoConnection(transfer)) {
-            return HourvaneError::server(HourvaneError::Server::requestTimeOut, transfer.description);
-        }
-        return HourvaneError::unknown(transfer.description);
+        const HourvaneError failure =
+            isNoConnection(transfer)
+                ? HourvaneError::server(HourvaneError::Server::requestTimeOut, transfer.description)
+                : HourvaneError::unknown(transfer.description);
+        return isUnreachableService(transfer) ? failure.withCause(HourvaneError::Cause::transport) : failure;
     } catch (const detail::ResponseDecodingFailure &decoding) {
         Logger::log(prefix + decoding.description, Logger::Level::error, where);
         return HourvaneError(HourvaneError::Kind::cantCreateObjectFromJSON);

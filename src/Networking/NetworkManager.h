@@ -157,7 +157,9 @@ public:
     // 400 or more fails with unknown, so a write that did not happen never counts as done. A transfer that
     // times out, loses its connection or finds the machine without a usable network fails with requestTimeOut;
     // a cancelled one with cancelled; any other (a refused redirect, a name that does not resolve on a working
-    // network) with unknown. Each failure is logged once, as the endpoint's path, " / " and its description.
+    // network) with unknown. Every failure of the connection itself (refused, no route, no name, a time-out, a
+    // TLS failure) has the cause transport, whatever its kind. Each failure is logged once, as the endpoint's
+    // path, " / " and its description.
     template <typename T = void>
     QCoro::Task<T> request(Endpoint endpoint, std::source_location where = std::source_location::current());
 

@@ -16,6 +16,20 @@
 
 namespace hv {
 
+namespace {
+
+bool isStoreWriteFailure(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HourvaneError &error) {
+        return error.cause() == HourvaneError::Cause::storeWrite;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 // Marks one start, stop, continue or discard as under way for as long as its coroutine lives, and refuses a second.
 class RunningTimeEntryManager::Exclusive {
 public:
@@ -180,14 +194,22 @@ QCoro::Task<RunningTimeEntryManager::Started> RunningTimeEntryManager::create(Ti
     provider->track(entry.type == TimeEntryType::breakEntry ? DataAnalyticsEvent::startBreak()
                                                             : DataAnalyticsEvent::startTracker());
     std::optional<TimeEntry> created;
+    std::optional<HourvaneError> notKept;
     try {
         QCoro::Task<TimeEntry> creating = provider->createTimeEntry(entry);
         created = co_await std::move(creating);
-    } catch (const HourvaneError &) {
-        // Answered below by the service's running entry, when there is one.
+    } catch (const HourvaneError &error) {
+        // Answered below by the service's running entry, when there is one; a start that this computer could not
+        // keep is the user's to hear of.
+        if (error.cause() == HourvaneError::Cause::storeWrite) {
+            notKept = error;
+        }
     }
     if (!self || !provider) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    if (notKept) {
+        throw *notKept;
     }
     if (created) {
         if (!created->hasLocalId()) {
@@ -267,8 +289,11 @@ QCoro::Task<TimeEntry> RunningTimeEntryManager::stop() {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
     if (failure) {
-        keepForSynchronization(held);
-        clearRunning();
+        // A stop this computer could not keep is no stop: the entry runs on and the user hears why.
+        if (!isStoreWriteFailure(failure)) {
+            keepForSynchronization(held);
+            clearRunning();
+        }
         std::rethrow_exception(failure);
     }
     clearRunning();

@@ -104,9 +104,23 @@ bool CoreDataDBAdapter::execute(const QList<BatchUpdateRequest> &requests) {
     return success;
 }
 
+namespace {
+
+QString &latestFailure() {
+    static QString failure;
+    return failure;
+}
+
+} // namespace
+
+QString CoreDataDBAdapter::lastFailure() {
+    return latestFailure();
+}
+
 void CoreDataDBAdapter::logStoreError(const std::exception &error, const std::source_location &location) {
     const auto *storeError = dynamic_cast<const HourvaneError *>(&error);
     const QString description = storeError ? storeError->message() : QString::fromUtf8(error.what());
+    latestFailure() = description;
     Logger::log(QStringLiteral("CoreData error: ") + description, Logger::Level::error, location);
     if (m_persistentContainer && m_persistentContainer->isDamaged() && !m_damageReported && m_damageHandler) {
         m_damageReported = true;

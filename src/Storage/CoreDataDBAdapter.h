@@ -103,6 +103,9 @@ public:
             return 0;
         }
     }
+    // The reason of the latest store failure of the process, as the store gave it; empty before the first.
+    static QString lastFailure();
+
     bool execute(const BatchUpdateRequest &request);
     // Runs every request in order, each on its own, also after one has failed; true when all succeeded.
     bool execute(const QList<BatchUpdateRequest> &requests);

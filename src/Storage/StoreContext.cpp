@@ -68,7 +68,8 @@ void StoreContext::fail(const QSqlError &error) {
     if (isDamage(error)) {
         m_damaged = true;
     }
-    throw HourvaneError::unknown(error.text());
+    // The database's own words (SQLite's "database or disk is full"), without the driver's step that failed.
+    throw HourvaneError::unknown(error.databaseText().isEmpty() ? error.text() : error.databaseText());
 }
 
 QSqlQuery &StoreContext::run(const QString &statement, const QVariantList &bindings) {

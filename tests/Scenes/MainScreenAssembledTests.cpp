@@ -3,6 +3,8 @@
 
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
@@ -408,6 +410,29 @@ TEST_P(MainScreenAssembledShots, WeeksAGroupATimerAndTheEditor) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }));
     spinFor(200);
     picture(QStringLiteral("editor"), {view->editorPopover()});
+}
+
+// The service stopped while the network is up: the timer's entry is kept under "NOT SYNCHRONIZED", the banner
+// says the client is offline, and no alert speaks of the refused connection.
+TEST_P(MainScreenAssembledShots, AnEntryKeptWhileTheServiceIsDown) {
+    storeEntries(3, true);
+    show();
+    service.stopListening();
+    const TimeEntry kept =
+        await(manager().start(entry(QStringLiteral("kept"), QDateTime::currentDateTimeUtc().addSecs(-1500),
+                                    std::nullopt, QStringLiteral("Written while the service was down"))));
+    await(manager().stop());
+    NotificationCenter::defaultCenter().post(NotificationName::refreshUI);
+    idle();
+    auto *banner = window->findChild<TimeTrackerBannerView *>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(spinUntil(
+        [&] { return banner->importantNotification() == TimeTrackerBannerView::ImportantNotification::noInternet; }));
+    spinFor(50);
+    EXPECT_EQ(idsOf(shared->unsynchronizedTimeEntries()), QStringList{kept.id});
+    EXPECT_TRUE(alerts.alerts.isEmpty()) << alerts.titles().join(u'/').toStdString();
+    picture(QStringLiteral("service-down"));
+    service.listenAgain();
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, MainScreenAssembledShots, ::testing::Bool(),

@@ -222,3 +222,48 @@ TEST_F(RunningEntry, OperationsRecordTheirEvents) {
               (QStringList{"Start The Tracker", "Stop The Tracker", "Start The Break", "Discard Time Entry"}));
     provider->setUsageEventSink(nullptr);
 }
+
+// The service stopped with the network up: the timer starts, stops and continues as offline, with no error.
+TEST_F(RunningEntry, WithTheServiceStoppedTheTimerWorksOffline) {
+    const TimeEntry earlier =
+        entry(QStringLiteral("e-earlier"), Clock::now().addSecs(-7200), Clock::now().addSecs(-3600));
+    store().add(earlier);
+    service.stopListening();
+
+    const TimeEntry started = await(manager->start(timerEntry()));
+    EXPECT_TRUE(started.hasLocalId());
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    time.advance(60);
+    const TimeEntry continued = await(manager->continue_(earlier));
+    EXPECT_EQ(manager->entry()->id, continued.id);
+    time.advance(60);
+    const TimeEntry stopped = await(manager->stop());
+    EXPECT_FALSE(manager->isRunning());
+
+    EXPECT_EQ(storedMarks().value(started.id), QStringLiteral("CREATE"));
+    EXPECT_EQ(storedMarks().value(continued.id), QStringLiteral("CREATE"));
+    EXPECT_EQ(storedEntry(started.id)->end, continued.start);
+    EXPECT_EQ(storedEntry(stopped.id)->end, Clock::now());
+    service.listenAgain();
+}
+
+// A change this computer cannot keep is no change: the timer stays as it was and the user reads why.
+TEST_F(RunningEntry, OfflineWithAStoreThatRefusesWritesTheTimerStaysAsItWas) {
+    const QString reason = QStringLiteral("The change could not be saved on this computer: the disk is full");
+    const TimeEntry held = entry(QStringLiteral("e-held"), Clock::now().addSecs(-600), std::nullopt);
+    store().add(held);
+    setReachable(false);
+    failStoreWritesTo("CDTimeEntry");
+
+    EXPECT_EQ(failure(manager->start(timerEntry())).message(), reason);
+    EXPECT_FALSE(manager->isRunning());
+
+    manager->setRunning(held);
+    EXPECT_EQ(failure(manager->stop()).message(), reason);
+    EXPECT_TRUE(manager->isTicking());
+    EXPECT_EQ(manager->entry()->id, held.id);
+    EXPECT_EQ(failure(manager->continue_(held)).message(), reason);
+    EXPECT_EQ(manager->entry()->id, held.id);
+    EXPECT_FALSE(storedEntry(held.id)->end.has_value());
+    EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{held.id, QString()}}));
+}

@@ -58,13 +58,13 @@ void DataProviderTest::setFeatures(const QStringList &features) {
                                                        QJsonArray::fromStringList(features));
 }
 
-void DataProviderTest::failStoreWritesTo(const char *table) {
+void DataProviderTest::failStoreWritesTo(const char *table, const char *reason) {
     for (const char *event : {"INSERT", "UPDATE"}) {
         provider->dbAdapter()
             .viewContext()
             .run(QStringLiteral("CREATE TEMP TRIGGER fail_%1_%2 BEFORE %2 ON \"%1\" BEGIN SELECT RAISE(ABORT, "
-                                "'disk is full'); END")
-                     .arg(QString::fromLatin1(table), QString::fromLatin1(event)),
+                                "'%3'); END")
+                     .arg(QString::fromLatin1(table), QString::fromLatin1(event), QString::fromLatin1(reason)),
                  {})
             .finish();
     }

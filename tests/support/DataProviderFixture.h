@@ -70,8 +70,8 @@ protected:
 
     QList<RecordedRequest> requestsTo(const QString &path) const { return service.requestsTo(path); }
 
-    // Makes every write to the store's table fail, as a full disk would.
-    void failStoreWritesTo(const char *table);
+    // Makes every write to the store's table fail, as a full disk would, or with the store's reason given.
+    void failStoreWritesTo(const char *table, const char *reason = "disk is full");
 
     // An entry of the signed-in user in w1 on the service, started and ended the given seconds from now.
     StoredTimeEntry &addServiceEntry(const QString &id, qint64 startOffset, std::optional<qint64> endOffset,

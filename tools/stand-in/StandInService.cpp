@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -143,6 +144,26 @@ StandInService::StandInService(quint16 port, quint16 feedPort)
     refreshedTokensExpireAt = QDateTime::currentDateTimeUtc().addSecs(3600);
 }
 
+void StandInService::stopListening() {
+    m_stopped = true;
+    for (HttpServer *server : {m_http.get(), m_otherHttp.get()}) {
+        for (QTcpServer *listener : server->servers()) {
+            listener->close();
+        }
+    }
+}
+
+void StandInService::listenAgain() {
+    m_stopped = false;
+    for (const auto &[server, port] : {std::pair{m_http.get(), m_port}, std::pair{m_otherHttp.get(), m_otherPort}}) {
+        for (QTcpServer *listener : server->servers()) {
+            if (!listener->isListening() && !listener->listen(QHostAddress::LocalHost, port)) {
+                qFatal("The stand-in service cannot listen on its port again");
+            }
+        }
+    }
+}
+
 StandInService::~StandInService() {
     for (const auto &connection : std::as_const(m_feedConnections)) {
         if (connection->socket) {
@@ -247,6 +268,11 @@ QList<RecordedRequest> StandInService::requestsTo(const QString &path) const {
 
 void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socket, QHttpServerResponder &&responder,
                             const QString &frontend) {
+    // A connection the client kept open from before the stop ends as a stopped process's would.
+    if (m_stopped) {
+        socket->abort();
+        return;
+    }
     RecordedRequest recorded;
     recorded.frontend = frontend;
     recorded.method = methodName(request.method());

@@ -152,6 +152,10 @@ public:
     enum class ConnectionFault { none, beforeApplying, afterApplying };
     std::function<ConnectionFault(const RecordedRequest &)> connectionFault;
 
+    // The service stopped and started again on its ports, its data kept: while stopped, connections are refused.
+    void stopListening();
+    void listenAgain();
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -224,6 +228,7 @@ private:
     quint16 m_otherPort = 0;
     std::unique_ptr<QWebSocketServer> m_feed;
     quint16 m_port = 0;
+    bool m_stopped = false;
     QMap<QPair<QByteArray, QString>, Route> m_routes;
     QList<std::tuple<QByteArray, QStringList, PatternRoute>> m_patternRoutes;
     std::unique_ptr<StandInModel> m_model;

@@ -130,12 +130,16 @@ void AppCoordinatorView::followReachability() {
     }
 }
 
+// The offline changes go as soon as the service can take them, not only once the change feed is back: a feed that
+// cannot reconnect must not hold them back.
 void AppCoordinatorView::reachabilityChanged(DataProvider &provider) {
     WebSocketManager &feed = provider.webSocketManager();
-    if (feed.hasSocket() && feed.isConnected()) {
-        launch([weak = QPointer<DataProvider>(&provider)] { return synchronizeThenUpdateTimeZone(weak); }, &provider);
-    } else {
+    const bool connected = feed.hasSocket() && feed.isConnected();
+    if (!connected) {
         feed.registerConnection();
+    }
+    if (connected || provider.reachability().isReachable()) {
+        launch([weak = QPointer<DataProvider>(&provider)] { return synchronizeThenUpdateTimeZone(weak); }, &provider);
     }
 }
 

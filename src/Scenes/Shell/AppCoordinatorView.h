@@ -49,8 +49,9 @@ public:
     QDialog *sheetDialog() const { return m_sheetDialog; }
     LoaderModifier &loader() const { return *m_loader; }
 
-    // What a change of reachability does while the main screen shows: a connected change feed synchronises and
-    // then brings the user's time zone up to date; a missing one is connected.
+    // What a change of reachability does while the main screen shows: a missing change feed is connected; with a
+    // connected feed, or whenever the service is reachable again, the session synchronises and then brings the
+    // user's time zone up to date.
     static void reachabilityChanged(DataProvider &provider);
 
 protected:

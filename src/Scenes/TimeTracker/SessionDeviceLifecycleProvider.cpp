@@ -1,6 +1,7 @@
 #include "Scenes/TimeTracker/SessionDeviceLifecycleProvider.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Launch.h"
 #include "Networking/ReachabilityManager.h"
 #include "Networking/WebSocketManager.h"
 #include "Services/AutotrackerManager.h"
@@ -15,6 +16,11 @@ SessionDeviceLifecycleProvider::SessionDeviceLifecycleProvider(std::shared_ptr<D
 
 void SessionDeviceLifecycleProvider::reconnectChangeFeed() {
     m_provider->webSocketManager().reconnect();
+    // After a sleep the way to the service may be open again; the paced check need not be waited for.
+    ReachabilityManager &reachability = m_provider->reachability();
+    if (reachability.isServiceUnreachable()) {
+        launch([&reachability] { return reachability.checkService(); }, m_provider.get());
+    }
 }
 
 void SessionDeviceLifecycleProvider::resumeAutotrackerAfterWake() {

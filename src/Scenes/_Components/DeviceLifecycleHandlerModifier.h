@@ -22,7 +22,8 @@ class DeviceLifecycleProvider {
 public:
     virtual ~DeviceLifecycleProvider() = default;
 
-    // Drops the change feed's connection and registers a new one.
+    // Drops the change feed's connection and registers a new one; a service that counted as unreachable is
+    // asked again at once.
     virtual void reconnectChangeFeed() = 0;
     virtual void resumeAutotrackerAfterWake() = 0;
     virtual void pauseAutotrackerBeforeSleep() = 0;

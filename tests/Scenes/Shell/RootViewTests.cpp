@@ -1,17 +1,22 @@
 #include "ShellTestSupport.h"
 
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Constants.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Networking/NetworkTestSupport.h"
 #include "Networking/WebSocketManager.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/SplashView.h"
 #include "Scenes/_Components/LoaderModifier.h"
+#include "Services/RunningTimeEntryManager.h"
+#include "support/TestKeys.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace hv::test {
@@ -126,6 +131,58 @@ TEST_F(RootView, ARegainedNetworkConnectsAMissingChangeFeed) {
     ASSERT_FALSE(session.webSocketManager().hasSocket());
     monitor->change(ConnectionKind::wifi);
     EXPECT_TRUE(spinUntil([this] { return !service.feedConnections().isEmpty(); }));
+    reachability.stopMonitoring();
+}
+
+// The service stopped and started again on its port, with a change feed that cannot connect: what was done
+// meanwhile reaches the service once it answers the paced check, without a press of Sync.
+TEST_F(RootView, ChangesKeptWhileTheServiceWasDownReachItWhenItAnswersAgain) {
+    const TimeEntry edited = [&] {
+        TimeEntry made;
+        made.id = QStringLiteral("e1");
+        made.userId = QString::fromLatin1(StandInService::userId);
+        made.workspaceId = QStringLiteral("w1");
+        made.start = QDateTime::currentDateTimeUtc().addSecs(-7200);
+        made.end = made.start.addSecs(1800);
+        made.timeZone = QTimeZone("UTC");
+        made.description = QStringLiteral("Before");
+        return made;
+    }();
+    static const TestKeyPair keys = generateTestKeyPair();
+    service.setSigningPublicKey(keys.publicKeyDer);
+    Constants::setRequestSigningKey(keys.privateKeyBase64);
+    const auto signing = qScopeGuard([] { Constants::resetRequestSigningKey(); });
+    addServiceEntry(edited.id, -7200, -5400);
+    provider->dbAdapter().add(edited);
+    NetworkSettings settings = settingsFor(service);
+    settings.websocketURL = QStringLiteral("ws://127.0.0.1:1");
+    provider->networkManager()->update(settings);
+    reachability.startMonitoring();
+    DataProvider &session = showFixtureSession();
+    RunningTimeEntryManager &timer = runningTimeEntryManager(session);
+
+    service.stopListening();
+    const TimeEntry started = await(timer.start(session.makeTimerEntry(QStringLiteral("While down"), std::nullopt)));
+    await(timer.stop());
+    TimeEntry changed = edited;
+    changed.description = QStringLiteral("Edited while down");
+    await(session.updateTimeEntry(changed));
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    EXPECT_EQ(session.unsynchronizedTimeEntries().size(), 2);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+
+    service.listenAgain();
+    const auto onService = [&](const QString &description) {
+        const auto entries =
+            service.model().timeEntries.entriesOf(QStringLiteral("w1"), QString::fromLatin1(StandInService::userId));
+        return std::count_if(entries.cbegin(), entries.cend(),
+                             [&](const StoredTimeEntry &e) { return e.description == description && e.end; });
+    };
+    EXPECT_TRUE(spinUntil([&] { return session.unsynchronizedTimeEntries().isEmpty(); }, 90000));
+    EXPECT_EQ(onService(QStringLiteral("While down")), 1);
+    EXPECT_EQ(onService(QStringLiteral("Edited while down")), 1);
+    EXPECT_TRUE(started.hasLocalId());
+    EXPECT_TRUE(service.feedConnections().isEmpty());
     reachability.stopMonitoring();
 }
 

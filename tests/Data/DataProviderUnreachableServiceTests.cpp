@@ -1,0 +1,173 @@
+#include "Data/TimeEntryFixture.h"
+
+#include "ExtensionsAndHelpers/TaskTimer.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace hv::test {
+namespace {
+
+const QString localId = QStringLiteral("10:00:00_ab1C2");
+
+// A service whose network is up but which cannot be reached, or which the store cannot follow.
+class UnreachableService : public TimeEntryTest {
+protected:
+    void TearDown() override {
+        setSleepScale(1.0);
+        TimeEntryTest::TearDown();
+    }
+
+    // The entry e1, on the service and in the store, synchronised.
+    TimeEntry storeSynchronisedEntry() {
+        const TimeEntry stored = entry(QStringLiteral("e1"), utc("2026-03-02T09:00:00Z"), utc("2026-03-02T10:00:00Z"));
+        addServiceEntry(stored);
+        store().add(stored);
+        return stored;
+    }
+
+    QStringList sortedMarks() {
+        QStringList marks = storedMarks().values();
+        marks.sort();
+        return marks;
+    }
+
+    // Every kind of time-entry write, made on e1, with the marks the store holds once it was kept offline.
+    struct Write {
+        const char *name;
+        std::function<void(DataProvider &, const TimeEntry &)> make;
+        QStringList marks;
+    };
+    static QList<Write> writes() {
+        const auto running = [] { return entry(QStringLiteral("e-run"), utc("2026-03-02T11:00:00Z"), std::nullopt); };
+        return {
+            {"create",
+             [](DataProvider &p, const TimeEntry &e1) { await(p.createTimeEntry(entry(localId, e1.start, e1.end))); },
+             {"", "CREATE"}},
+            {"stop or edit",
+             [](DataProvider &p, TimeEntry e1) {
+                 e1.description = QStringLiteral("Edited");
+                 await(p.updateTimeEntry(e1));
+             },
+             {"UPDATE"}},
+            {"continue",
+             [running](DataProvider &p, const TimeEntry &e1) { await(p.continueTimeEntry(e1, running())); },
+             {"", "CREATE", "UPDATE"}},
+            {"duplicate",
+             [](DataProvider &p, const TimeEntry &e1) { await(p.duplicateTimeEntry(e1)); },
+             {"", "CREATE"}},
+            {"split",
+             [](DataProvider &p, const TimeEntry &e1) { await(p.splitTimeEntry(e1, e1.start.addSecs(1800))); },
+             {"CREATE", "UPDATE"}},
+            {"delete", [](DataProvider &p, const TimeEntry &e1) { await(p.deleteTimeEntry(e1)); }, {"DELETE"}},
+            {"bulk delete", [](DataProvider &p, const TimeEntry &e1) { await(p.deleteTimeEntries({e1})); }, {"DELETE"}},
+            {"bulk create",
+             [](DataProvider &p, const TimeEntry &e1) {
+                 await(p.createTimeEntries({entry(QStringLiteral("11:00:00_batc1"), e1.start, e1.end),
+                                            entry(QStringLiteral("11:00:00_batc2"), e1.start, e1.end)}));
+             },
+             {"", "CREATE", "CREATE"}},
+        };
+    }
+};
+
+TEST_F(UnreachableService, AWriteThatReachesNoServiceIsKeptOfflineAndTheServiceCountsAsUnreachable) {
+    int serial = 0;
+    for (const Write &write : writes()) {
+        SCOPED_TRACE(write.name);
+        provider = makeProvider(QStringLiteral("-refused") + QString::number(++serial));
+        const TimeEntry e1 = storeSynchronisedEntry();
+        // The service is back for the row before: the check clears what that row found.
+        service.listenAgain();
+        ASSERT_TRUE(await(reachability.checkService()));
+        service.stopListening();
+
+        write.make(*provider, e1);
+
+        EXPECT_TRUE(reachability.isServiceUnreachable());
+        EXPECT_FALSE(provider->reachability().isReachable());
+        EXPECT_EQ(sortedMarks(), write.marks);
+    }
+    // Reads while the service counts as unreachable answer from the store, without a request, even once it is back.
+    service.listenAgain();
+    service.clearRequests();
+    EXPECT_FALSE(await(provider->loadTimeEntries(1)).isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(UnreachableService, AnAnswerOfTheServiceIsNoLossOfTheService) {
+    const TimeEntry e1 = storeSynchronisedEntry();
+    for (const int status : {400, 503}) {
+        SCOPED_TRACE(status);
+        service.on("PUT", QStringLiteral("/write/v1/workspaces/w1/timeEntries/e1/full"),
+                   Answer::error(status, 501, QStringLiteral("Refused")));
+        EXPECT_EQ(failure(provider->updateTimeEntry(e1)).message(), QStringLiteral("Refused"));
+        EXPECT_FALSE(reachability.isServiceUnreachable());
+        EXPECT_EQ(sortedMarks(), QStringList{""});
+    }
+}
+
+// The service takes the connection and never answers: the write is kept once the time-out ends it, and sent once
+// when the service answers again.
+TEST_F(UnreachableService, AWriteThatTimesOutIsKeptOnceAndSentOnceWhenTheServiceAnswersAgain) {
+    setSleepScale(0.03); // the request's time-out becomes 1.8 s
+    const QString path = QStringLiteral("/write/v1/workspaces/w1/timeEntries/full");
+    service.on("POST", path, Answer::empty(201).delayed(600000));
+    const TimeEntry offline = entry(localId, utc("2026-03-02T09:00:00Z"), utc("2026-03-02T10:00:00Z"));
+
+    EXPECT_EQ(await(provider->createTimeEntry(offline)).id, localId);
+
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{localId, QStringLiteral("CREATE")}}));
+    EXPECT_EQ(requestsTo(path).size(), 1);
+
+    service.remove("POST", path);
+    await(provider->synchronize());
+    EXPECT_FALSE(reachability.isServiceUnreachable());
+    EXPECT_EQ(
+        service.model().timeEntries.entriesOf(QStringLiteral("w1"), QString::fromLatin1(StandInService::userId)).size(),
+        1);
+    EXPECT_EQ(requestsTo(path).size(), 2);
+    const QStringList marks = sortedMarks();
+    EXPECT_TRUE(std::all_of(marks.cbegin(), marks.cend(), [](const QString &mark) { return mark.isEmpty(); }))
+        << marks.join(u',').toStdString();
+}
+
+// A full disk, or any other reason the store gives: the change is not done, and the user reads why.
+TEST_F(UnreachableService, AnOfflineWriteTheStoreRefusesFailsWithTheReasonAndKeepsNothing) {
+    struct Reason {
+        const char *stored;
+        QString shown;
+    };
+    const QList<Reason> reasons{
+        {"database or disk is full",
+         QStringLiteral("The change could not be saved on this computer: the disk is full")},
+        {"attempt to write a readonly database",
+         QStringLiteral("The change could not be saved on this computer: attempt to write a readonly database")},
+    };
+    int serial = 0;
+    for (const Reason &reason : reasons) {
+        for (const Write &write : writes()) {
+            SCOPED_TRACE(std::string(write.name) + ", " + reason.stored);
+            provider = makeProvider(QStringLiteral("-full") + QString::number(++serial));
+            const TimeEntry e1 = storeSynchronisedEntry();
+            setReachable(false);
+            failStoreWritesTo("CDTimeEntry", reason.stored);
+
+            std::optional<HourvaneError> failed;
+            try {
+                write.make(*provider, e1);
+            } catch (const HourvaneError &error) {
+                failed = error;
+            }
+
+            ASSERT_TRUE(failed);
+            EXPECT_EQ(failed->message(), reason.shown);
+            EXPECT_EQ(failed->cause(), HourvaneError::Cause::storeWrite);
+            EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{QStringLiteral("e1"), QString()}}));
+        }
+    }
+}
+
+} // namespace
+} // namespace hv::test
