@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
+#include <QShortcut>
 
 namespace hv {
 
@@ -90,7 +92,7 @@ void MenuController::buildMainMenu(QMenuBar *bar) {
                                                              QString::fromUtf8(BuildInfo::buildNumber)));
     });
     application->addSeparator();
-    makeOutlet(preferencesMenuBtn, application, SLOT(presentPreferences()))->setShortcut(QKeySequence::Preferences);
+    makeOutlet(preferencesMenuBtn, application, SLOT(presentPreferences()))->setShortcut(preferencesShortcut());
     application->addSeparator();
     // The desktop has no services menu, and hides or shows no other programs: the items stay out of sight.
     makeOutlet(servicesMenuBtn, application)->setVisible(false);
@@ -141,6 +143,24 @@ void MenuController::buildMainMenu(QMenuBar *bar) {
     makeOutlet(resetHourvaneMenuBtn, help, SLOT(resetData()));
     makeOutlet(clearCacheMenuBtn, help, SLOT(clearCache()));
     // The desktop's packages update the program; there is no check of its own.
+
+    // F10 opens the first menu, as it does in the desktop's other programs.
+    m_menuBar = bar;
+    auto *openMenus = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    connect(openMenus, &QShortcut::activated, bar, [bar] {
+        for (QAction *menu : bar->actions()) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                bar->setActiveAction(menu);
+                return;
+            }
+        }
+    });
+}
+
+QKeySequence MenuController::preferencesShortcut() {
+    // Most Linux desktops name no key for preferences; Ctrl+, is the one their programs settled on.
+    const QKeySequence desktops(QKeySequence::Preferences);
+    return desktops.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Comma) : desktops;
 }
 
 void MenuController::localizeMainMenu() {
@@ -148,6 +168,38 @@ void MenuController::localizeMainMenu() {
         if (QAction *item = m_outlets[outlet]) {
             item->setText(localized(titleKeys[outlet]));
         }
+    }
+    if (m_menuBar) {
+        placeMnemonics(m_menuBar->actions());
+    }
+}
+
+void MenuController::placeMnemonics(const QList<QAction *> &menus) {
+    // The menus that users reach by a letter of habit (Help by H) choose first; the application's menu, named by
+    // the program, takes what is left.
+    QList<QAction *> order = menus;
+    if (!order.isEmpty()) {
+        order.append(order.takeFirst());
+    }
+    QSet<QChar> taken;
+    for (QAction *menu : order) {
+        QString title = menu->text();
+        title.remove(u'&');
+        // The first free letter that starts a word, or else any free letter.
+        qsizetype chosen = -1;
+        for (const bool wordStartsOnly : {true, false}) {
+            for (qsizetype at = 0; at < title.size() && chosen < 0; ++at) {
+                const bool wordStart = at == 0 || title[at - 1].isSpace();
+                if (title[at].isLetter() && (wordStart || !wordStartsOnly) && !taken.contains(title[at].toLower())) {
+                    chosen = at;
+                }
+            }
+        }
+        if (chosen >= 0) {
+            taken.insert(title[chosen].toLower());
+            title.insert(chosen, u'&');
+        }
+        menu->setText(title);
     }
 }
 

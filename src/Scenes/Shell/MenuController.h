@@ -70,7 +70,12 @@ public:
 
     // Builds the status item's menu and puts the status item into the desktop's tray.
     void setupStatusItemMenu();
+    // Sets the localised titles, and gives each of the bar's menus a letter of its own for Alt.
     void localizeMainMenu();
+    // The desktop's key for preferences, or Ctrl+, where it names none.
+    static QKeySequence preferencesShortcut();
+    // Marks in each menu's title the first letter that no menu before it took, starting a word where one is free.
+    static void placeMnemonics(const QList<QAction *> &menus);
 
     // The menu states of a session and of no session.
     void enableTimerItems(bool newEntry, bool start, bool stop);
@@ -128,6 +133,7 @@ private:
     void postTimerCommand(const QString &name);
 
     std::array<QPointer<QAction>, outletCount> m_outlets{};
+    QPointer<QMenuBar> m_menuBar;
     QPointer<MainWindowController> m_windowController;
     QPointer<DataProvider> m_provider;
     QPointer<QMenu> m_statusMenu;

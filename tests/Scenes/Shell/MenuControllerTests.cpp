@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace hv::test {
 namespace {
@@ -188,6 +190,62 @@ TEST_F(MenuItems, TheStatusMenuHoldsItsItemsInOrderAndTheTitlesAreLocalised) {
     menus.outlet(MenuController::clearCacheMenuBtn)->setText(QString());
     menus.localizeMainMenu();
     EXPECT_EQ(menus.outlet(MenuController::clearCacheMenuBtn)->text(), QStringLiteral("Clear cache"));
+}
+
+// Each menu of the bar has a letter of its own, one that starts a word where it can, Help keeping its H; the
+// titles keep them when set again.
+TEST_F(MenuItems, TheMenuTitlesCarryALetterEachForAlt) {
+    const auto titles = [this] {
+        QStringList found;
+        for (const QAction *menu : window.menuBar()->actions()) {
+            found.append(menu->text());
+        }
+        return found;
+    };
+    const QStringList expected{"Hourvane &Desktop", "&Timer", "&Account", "&Window", "&Help"};
+    EXPECT_EQ(titles(), expected);
+    menus.localizeMainMenu();
+    EXPECT_EQ(titles(), expected);
+
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{"App", "Tasks", "Tools", "Time"}, {"&App", "&Tasks", "T&ools", "T&ime"}},
+        {{"Hide All", "Help", "Hold"}, {"Hide &All", "&Help", "H&old"}},
+        {{"Ab", "A", "B", "…"}, {"Ab", "&A", "&B", "…"}},
+    };
+    for (const auto &[given, marked] : cases) {
+        QList<QAction *> bar;
+        QObject owner;
+        for (const QString &title : given) {
+            bar.append(new QAction(title, &owner));
+        }
+        MenuController::placeMnemonics(bar);
+        QStringList placed;
+        for (const QAction *menu : bar) {
+            placed.append(menu->text());
+        }
+        EXPECT_EQ(placed, marked) << given.join(u',').toStdString();
+    }
+}
+
+// F10 opens the first menu; Preferences has the desktop's key, or Ctrl+, without one, shown beside its title.
+TEST_F(MenuItems, F10OpensTheMenusAndPreferencesHasItsKey) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F10);
+    QAction *first = window.menuBar()->actions().constFirst();
+    EXPECT_EQ(window.menuBar()->activeAction(), first);
+    EXPECT_TRUE(spinUntil([&] { return first->menu()->isVisible(); }));
+    first->menu()->close();
+
+    const QKeySequence desktops(QKeySequence::Preferences);
+    const QKeySequence expected = desktops.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Comma) : desktops;
+    QAction *preferences = menus.outlet(MenuController::preferencesMenuBtn);
+    EXPECT_EQ(preferences->shortcut(), expected);
+    EXPECT_TRUE(window.menuBar()->actions().constFirst()->menu()->actions().contains(preferences));
+    QSignalSpy triggered(preferences, &QAction::triggered);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, expected[0].key(), expected[0].keyboardModifiers());
+    EXPECT_EQ(triggered.size(), 1);
 }
 
 using MenuCommands = MenuTest;
