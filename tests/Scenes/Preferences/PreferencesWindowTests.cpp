@@ -51,7 +51,7 @@ TEST_F(PreferencesWindow, IsTitledFixedInWidthAndTakesTheSelectedTabsHeight) {
     EXPECT_EQ(window->width(), PreferencesViewController::windowWidth);
     const int generalHeight = window->height();
     EXPECT_LE(general().height(), PreferencesViewController::maximumTabHeight);
-    preferences->viewController()->selectTab(Preferences::timer);
+    preferences->viewController()->selectTab(Preferences::autotracker);
     EXPECT_TRUE(spinUntil([&] { return window->height() < generalHeight; }, 5000));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 }
