@@ -12,7 +12,7 @@
 #include "Scenes/Shell/SplashView.h"
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Services/RunningTimeEntryManager.h"
-#include "support/TestKeys.h"
+#include "stand-in/TestKeys.h"
 
 #include <QDialog>
 #include <QLabel>
