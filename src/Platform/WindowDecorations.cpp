@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace hv {
@@ -39,27 +40,38 @@ bool isMapped(xcb_connection_t *connection, xcb_window_t window) {
     return mapped;
 }
 
-} // namespace
+// The X11 side of a window that has one: none off X11 or before the window is made.
+struct X11Window {
+    xcb_connection_t *connection;
+    xcb_window_t id;
+    xcb_window_t root;
+};
 
-void removeResizeHandle(QWindow *window) {
+std::optional<X11Window> x11Window(QWindow *window) {
     const auto x11 = qtX11Connection();
     const auto *display = std::get_if<X11Connection>(&x11);
     if (!window || !display || window->winId() == 0) {
+        return std::nullopt;
+    }
+    return X11Window{display->connection, xcb_window_t(window->winId()), display->root};
+}
+
+} // namespace
+
+void removeResizeHandle(QWindow *window) {
+    const std::optional<X11Window> x11 = x11Window(window);
+    if (!x11) {
         return;
     }
-    xcb_connection_t *connection = display->connection;
-    const char *name = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t *atomReply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    if (!atomReply) {
+    xcb_connection_t *connection = x11->connection;
+    const xcb_atom_t atom = internedAtom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE) {
         return;
     }
-    const xcb_atom_t atom = atomReply->atom;
-    std::free(atomReply);
 
     // flags, functions, decorations, input mode, status
     std::array<std::uint32_t, 5> hints{decorationsField, 0, decorationsButHandle, 0, 0};
-    const auto id = xcb_window_t(window->winId());
+    const xcb_window_t id = x11->id;
     xcb_get_property_reply_t *stored =
         xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, atom, atom, 0, 5), nullptr);
     if (stored && stored->format == 32 && xcb_get_property_value_length(stored) >= int(sizeof(hints))) {
@@ -77,13 +89,12 @@ void removeResizeHandle(QWindow *window) {
 }
 
 void setSkipTaskbarAndPager(QWindow *window, bool skip) {
-    const auto x11 = qtX11Connection();
-    const auto *display = std::get_if<X11Connection>(&x11);
-    if (!window || !display || window->winId() == 0) {
+    const std::optional<X11Window> x11 = x11Window(window);
+    if (!x11) {
         return;
     }
-    xcb_connection_t *connection = display->connection;
-    const auto id = xcb_window_t(window->winId());
+    xcb_connection_t *connection = x11->connection;
+    const xcb_window_t id = x11->id;
     const xcb_atom_t state = internedAtom(connection, "_NET_WM_STATE");
     const std::array<xcb_atom_t, 2> ours{internedAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                          internedAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
@@ -104,7 +115,7 @@ void setSkipTaskbarAndPager(QWindow *window, bool skip) {
         message.data.data32[1] = ours[0];
         message.data.data32[2] = ours[1];
         message.data.data32[3] = 1;
-        xcb_send_event(connection, 0, display->root,
+        xcb_send_event(connection, 0, x11->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&message));
     } else {
@@ -127,13 +138,12 @@ void setSkipTaskbarAndPager(QWindow *window, bool skip) {
 }
 
 void setTransientFor(QWindow *window, QWindow *parent) {
-    const auto x11 = qtX11Connection();
-    const auto *display = std::get_if<X11Connection>(&x11);
-    if (!window || !display || window->winId() == 0) {
+    const std::optional<X11Window> x11 = x11Window(window);
+    if (!x11) {
         return;
     }
-    xcb_connection_t *connection = display->connection;
-    const auto id = xcb_window_t(window->winId());
+    xcb_connection_t *connection = x11->connection;
+    const xcb_window_t id = x11->id;
     if (parent && parent->winId() != 0) {
         const auto parentId = xcb_window_t(parent->winId());
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,

@@ -380,6 +380,17 @@ bool IdleTimeView::isGone(const std::exception_ptr &failure) {
     }
 }
 
+// After an answer the service holds what matters; the synchronisation only brings the rest, and a failed one is
+// left to the next. False when the session ended meanwhile.
+QCoro::Task<bool> IdleTimeView::synchronizeQuietly(Context context) {
+    try {
+        QCoro::Task<> synchronizing = context.provider->synchronize();
+        co_await std::move(synchronizing);
+    } catch (...) {
+    }
+    co_return !context.provider.isNull();
+}
+
 // The service no longer knows the entry: it was stopped and deleted elsewhere before the change feed told us.
 // Nothing is left to answer; the session lets go of the entry and learns the rest from the service.
 QCoro::Task<> IdleTimeView::forgetGoneEntry(Context context, QString entryId) {
@@ -387,18 +398,25 @@ QCoro::Task<> IdleTimeView::forgetGoneEntry(Context context, QString entryId) {
     if (running.entry() && running.entry()->id == entryId) {
         running.clearRunning();
     }
-    try {
-        QCoro::Task<> synchronizing = context.provider->synchronize();
-        co_await std::move(synchronizing);
-    } catch (...) {
-        // The next synchronisation brings the rest.
-    }
-    if (!context.provider) {
+    QCoro::Task<bool> synchronizing = synchronizeQuietly(context);
+    const bool sessionLives = co_await std::move(synchronizing);
+    if (!sessionLives) {
         co_return;
     }
     if (context.onDismiss) {
         context.onDismiss();
     }
+    setLoading(context, false);
+}
+
+// An entry the service no longer knows closes the prompt quietly; any other refusal is said and the prompt stays.
+QCoro::Task<> IdleTimeView::answerFailed(Context context, std::exception_ptr failure, QString entryId) {
+    if (isGone(failure)) {
+        QCoro::Task<> forgetting = forgetGoneEntry(context, entryId);
+        co_await std::move(forgetting);
+        co_return;
+    }
+    report(failure);
     setLoading(context, false);
 }
 
@@ -449,14 +467,9 @@ QCoro::Task<bool> IdleTimeView::endStopped(Context context, TimeEntry stopped) {
     if (!context.provider) {
         co_return false;
     }
-    if (failure && isGone(failure)) {
-        QCoro::Task<> forgetting = forgetGoneEntry(context, stopped.id);
-        co_await std::move(forgetting);
-        co_return false;
-    }
     if (failure) {
-        report(failure);
-        setLoading(context, false);
+        QCoro::Task<> failing = answerFailed(context, failure, stopped.id);
+        co_await std::move(failing);
         co_return false;
     }
     co_return true;
@@ -470,13 +483,9 @@ QCoro::Task<> IdleTimeView::discard(Context context, TimeEntry stopped, bool sho
     RunningTimeEntryManager &running = runningTimeEntryManager(*context.provider);
     running.resetPomodoro();
     running.clearRunning();
-    try {
-        QCoro::Task<> synchronizing = context.provider->synchronize();
-        co_await std::move(synchronizing);
-    } catch (...) {
-        // The next synchronisation brings the rest; the entry has ended on the service.
-    }
-    if (!context.provider) {
+    QCoro::Task<bool> synchronizing = synchronizeQuietly(context);
+    const bool sessionLives = co_await std::move(synchronizing);
+    if (!sessionLives) {
         co_return;
     }
     if (context.onDismiss) {
@@ -530,13 +539,8 @@ QCoro::Task<> IdleTimeView::keep(Context context, TimeEntry corrected, std::sour
             Logger::log(QStringLiteral("Error: Updating entry failed"), Logger::Level::error, location);
         } catch (...) {
         }
-        if (isGone(failure)) {
-            QCoro::Task<> forgetting = forgetGoneEntry(context, corrected.id);
-            co_await std::move(forgetting);
-            co_return;
-        }
-        report(failure);
-        setLoading(context, false);
+        QCoro::Task<> failing = answerFailed(context, failure, corrected.id);
+        co_await std::move(failing);
         co_return;
     }
     // The held entry takes what the service accepted, so a later stop does not send the old details back.
@@ -544,13 +548,9 @@ QCoro::Task<> IdleTimeView::keep(Context context, TimeEntry corrected, std::sour
     if (running.entry() && running.entry()->id == corrected.id) {
         running.setRunning(updated->completingRelations(corrected));
     }
-    try {
-        QCoro::Task<> synchronizing = context.provider->synchronize();
-        co_await std::move(synchronizing);
-    } catch (...) {
-        // The correction is on the service; the next synchronisation brings the rest.
-    }
-    if (!context.provider) {
+    QCoro::Task<bool> synchronizing = synchronizeQuietly(context);
+    const bool sessionLives = co_await std::move(synchronizing);
+    if (!sessionLives) {
         co_return;
     }
     idleTimeManager(*context.provider).startMonitoring();
@@ -584,13 +584,9 @@ QCoro::Task<> IdleTimeView::add(Context context, TimeEntry stopped) {
         co_return;
     }
     if (context.provider->reachability().isReachable()) {
-        try {
-            QCoro::Task<> synchronizing = context.provider->synchronize();
-            co_await std::move(synchronizing);
-        } catch (...) {
-            // Both entries are on the service; the next synchronisation brings the rest.
-        }
-        if (!context.provider) {
+        QCoro::Task<bool> synchronizing = synchronizeQuietly(context);
+        const bool sessionLives = co_await std::move(synchronizing);
+        if (!sessionLives) {
             co_return;
         }
         // Starting the idle entry made the finished entry the held one; a synchronisation that failed, or that

@@ -116,7 +116,9 @@ private:
     static void setLoading(const Context &context, bool isLoading);
     static void report(const std::exception_ptr &failure);
     static bool isGone(const std::exception_ptr &failure);
+    static QCoro::Task<bool> synchronizeQuietly(Context context);
     static QCoro::Task<> forgetGoneEntry(Context context, QString entryId);
+    static QCoro::Task<> answerFailed(Context context, std::exception_ptr failure, QString entryId);
 
     static QCoro::Task<bool> endStopped(Context context, TimeEntry stopped);
     static QCoro::Task<> discard(Context context, TimeEntry stopped, bool shouldStop);
