@@ -60,6 +60,18 @@ TEST_F(PreferencesShortcuts, AFreshInstallHasBothRowsOffAndUnset) {
     }
 }
 
+// The title stands clear of the button's border, the short one and a long recorded one alike.
+TEST_F(PreferencesShortcuts, TheRecorderButtonsTitleKeepsClearOfItsBorder) {
+    open();
+    record(Shortcut::startStopTimer, Qt::Key_T, tKey);
+    for (const Shortcut shortcut : {Shortcut::startStopTimer, Shortcut::showHideApp}) {
+        QPushButton *shown = button(shortcut);
+        ASSERT_TRUE(spinUntil([&] { return shown->width() == shown->sizeHint().width(); }, 5000));
+        const int title = shown->fontMetrics().horizontalAdvance(shown->text());
+        EXPECT_GE(shown->width() - title, 2 * 8) << shown->text().toStdString();
+    }
+}
+
 TEST_F(PreferencesShortcuts, ARecordedShortcutIsStoredShownRegisteredAndActs) {
     open();
     record(Shortcut::startStopTimer, Qt::Key_T, tKey);

@@ -81,6 +81,19 @@ bool isModifierKey(int key) {
     }
 }
 
+// The base style leaves a bordered button's title a few pixels from its border; the title keeps clear of it, at
+// any length a recorded shortcut gives it.
+class BorderedButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    static constexpr int titleInset = 12;
+
+    QSize sizeHint() const override {
+        return QPushButton::sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(text()) + 2 * titleInset, 0));
+    }
+};
+
 } // namespace
 
 PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *parent)
@@ -122,7 +135,7 @@ QWidget *PreferencesGeneralShortcutSection::makeControls(Row &row) {
     auto *line = new QHBoxLayout(controls);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(32);
-    row.button = new QPushButton(controls);
+    row.button = new BorderedButton(controls);
     // A click leaves the keyboard where it was, so that the next key press is the shortcut, not the button's.
     row.button->setFocusPolicy(Qt::TabFocus);
     row.button->setAutoDefault(false);
