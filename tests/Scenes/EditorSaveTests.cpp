@@ -131,6 +131,34 @@ TEST_F(EditorSave, TheRunningEntrysManagerGetsTheSavedVersionOfItsOwnEntryOnly) 
     EXPECT_EQ(heldEntry->description, "Renamed");
 }
 
+// A running entry made offline is saved through a creation; the manager holds the saved version afterwards,
+// with the service up under the id the service gave it, with the service stopped under its own.
+TEST_F(EditorSave, TheRunningEntryMadeOfflineReachesTheManagerAsSaved) {
+    // The service up first: once a request finds it stopped, the provider works offline for the rest.
+    for (const bool serviceUp : {true, false}) {
+        SCOPED_TRACE(serviceUp ? "service up" : "service stopped");
+        TimeEntry running = stopped(serviceUp ? "11:00:00_run2" : "11:00:00_run1", "Running");
+        running.end.reset();
+        store().add(running, OfflineStatus::create);
+        heldEntry = running;
+        if (!serviceUp) {
+            service.stopListening();
+        }
+        const auto state = editing(running);
+        describe(*state, "Renamed");
+        saveAndWait(*state);
+        if (!serviceUp) {
+            service.listenAgain();
+        }
+        ASSERT_TRUE(heldEntry);
+        EXPECT_EQ(heldEntry->description, "Renamed");
+        EXPECT_EQ(heldEntry->hasLocalId(), !serviceUp);
+        EXPECT_EQ(heldEntry->id == running.id, !serviceUp);
+        EXPECT_FALSE(heldEntry->end);
+        EXPECT_TRUE(alerts.alerts.isEmpty());
+    }
+}
+
 TEST_F(EditorSave, AnEntryMadeOfflineIsCreatedWithItsEditedValues) {
     const TimeEntry offline = stopped("11:00:00_made1", "Made offline");
     store().add(offline, OfflineStatus::create);

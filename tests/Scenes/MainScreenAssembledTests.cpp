@@ -299,6 +299,56 @@ TEST_F(MainScreenAssembled, TheBarsStopReloadsTheList) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bar().store().isDisabled(); }, 10000));
 }
 
+// With the service stopped, a stop refused for a missing project opens the running entry, made offline, in the
+// editor; what is saved there becomes the running entry, so the bar shows it and the next stop ends the entry.
+TEST_F(MainScreenAssembled, OfflineTheFieldsSavedForARefusedStopLetTheNextStopEndTheEntry) {
+    Project website;
+    website.id = QStringLiteral("p-web");
+    website.name = QStringLiteral("Website");
+    website.workspaceId = QStringLiteral("w1");
+    website = localStore().add(website).value_or(website);
+    show();
+    Workspace workspace = shared->workspace();
+    workspace.settings.forceProjects = true;
+    shared->setWorkspace(workspace);
+    service.stopListening();
+    TimeEntry made = shared->makeTimerEntry(QStringLiteral("Offline work"), std::nullopt);
+    made.start = made.start.addSecs(-600);
+    const TimeEntry started = await(manager().start(made));
+    ASSERT_TRUE(started.hasLocalId());
+    view->store().timerBarStore().refreshState();
+
+    bar().startStopButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }, 10000));
+    auto *editor = view->editorPopover()->findChild<TimeEntryView *>();
+    ASSERT_NE(editor, nullptr);
+    TimeEntryViewState::Item item = editor->state()->item();
+    item.project = website;
+    editor->state()->setItem(item);
+    editor->footer()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover(); }, 10000));
+    ASSERT_TRUE(manager().entry());
+    EXPECT_EQ(manager().entry()->projectId, website.id);
+    // The bar draws the manager's entry at its next tick.
+    EXPECT_TRUE(spinUntil([&] {
+        const auto &shown = bar().store().state().item();
+        return shown && shown->project && shown->project->id == website.id;
+    }));
+    idle();
+
+    bar().startStopButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager().entry(); }, 10000));
+    idle();
+    EXPECT_FALSE(view->editorPopover()) << "the fields are not asked for again";
+    const QList<TimeEntry> kept = shared->unsynchronizedTimeEntries();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().id, started.id);
+    EXPECT_TRUE(kept.first().end);
+    EXPECT_EQ(kept.first().projectId, website.id);
+    EXPECT_TRUE(alerts.alerts.isEmpty()) << alerts.titles().join(u'/').toStdString();
+    service.listenAgain();
+}
+
 TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) {
     // The service says so too, so the screen's own refresh of the workspace, however late it comes, keeps it.
     QJsonObject settings =

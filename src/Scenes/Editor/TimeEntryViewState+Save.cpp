@@ -108,7 +108,7 @@ void TimeEntryViewState::startSave() {
             } else if constexpr (std::is_same_v<M, Mode::Edit>) {
                 // The service has never seen an entry made offline: it is created with the edited values.
                 if (mode.entry.hasLocalId()) {
-                    createEntry(updated(mode.entry, m_item), mode.callback);
+                    createEntry(updated(mode.entry, m_item), mode.callback, mode.entry.id);
                 } else {
                     updateEntry(mode.entry, mode.callback);
                 }
@@ -136,14 +136,14 @@ void TimeEntryViewState::confirmDelete() {
                                 AlertService::Action::cancel());
 }
 
-void TimeEntryViewState::createEntry(const TimeEntry &entry, EntryCallback callback) {
+void TimeEntryViewState::createEntry(const TimeEntry &entry, EntryCallback callback, std::optional<QString> edited) {
     if (!m_provider) {
         return;
     }
     // Recorded before the attempt, so a failed save counts too.
     m_provider->track(DataAnalyticsEvent::addTimeEntryManual());
-    launch([self = QPointer(this), provider = m_provider, entry,
-            callback = std::move(callback)] { return runCreate(self, provider, entry, callback); },
+    launch([self = QPointer(this), provider = m_provider, entry, edited = std::move(edited),
+            callback = std::move(callback)] { return runCreate(self, provider, entry, edited, callback); },
            m_provider);
 }
 
@@ -167,7 +167,7 @@ void TimeEntryViewState::createEntries(const QList<TimeEntry> &entries, EntriesC
 }
 
 QCoro::Task<> TimeEntryViewState::runCreate(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
-                                            TimeEntry entry, EntryCallback callback) {
+                                            TimeEntry entry, std::optional<QString> edited, EntryCallback callback) {
     self->setLoading(true);
     std::optional<TimeEntry> created;
     try {
@@ -177,7 +177,7 @@ QCoro::Task<> TimeEntryViewState::runCreate(QPointer<TimeEntryViewState> self, Q
         AlertService::shared().show(error);
     } catch (const std::exception &) {
     }
-    QCoro::Task<> finish = finishSave(self, provider, created, false, std::move(callback));
+    QCoro::Task<> finish = finishSave(self, provider, created, std::move(edited), std::move(callback));
     co_await std::move(finish);
 }
 
@@ -194,14 +194,16 @@ QCoro::Task<> TimeEntryViewState::runUpdate(QPointer<TimeEntryViewState> self, Q
         AlertService::shared().show(error);
     } catch (const std::exception &) {
     }
-    QCoro::Task<> finish = finishSave(self, provider, saved, true, std::move(callback));
+    QCoro::Task<> finish = finishSave(self, provider, saved, entry.id, std::move(callback));
     co_await std::move(finish);
 }
 
-// After a save: the running entry read again (and, for a changed entry that is the running one, handed to the
-// running-entry manager), the form showing what was saved, the caller told; the loader ends however it went.
+// After a save: the running entry read again (and, for an edited entry that is the running one, the saved
+// version handed to the running-entry manager), the form showing what was saved, the caller told; the loader
+// ends however it went. A running entry made offline is saved through a creation, under the service's id once
+// it answers: the manager takes that version too, or its next stop would work on the old copy.
 QCoro::Task<> TimeEntryViewState::finishSave(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
-                                             std::optional<TimeEntry> saved, bool handToRunningEntry,
+                                             std::optional<TimeEntry> saved, std::optional<QString> edited,
                                              EntryCallback callback) {
     if (saved && provider) {
         QCoro::Task<> refresh = refreshRunningEntry(provider);
@@ -210,7 +212,7 @@ QCoro::Task<> TimeEntryViewState::finishSave(QPointer<TimeEntryViewState> self, 
     if (saved && provider) {
         const DataProvider::Services &services = provider->services();
         const std::optional<TimeEntry> running = services.runningEntry ? services.runningEntry() : std::nullopt;
-        if (handToRunningEntry && running && running->id == saved->id && services.setRunningEntry) {
+        if (edited && running && running->id == *edited && services.setRunningEntry) {
             services.setRunningEntry(*saved);
         }
         if (self) {

@@ -88,7 +88,8 @@ public:
 
     // The save operations; each starts its task and returns at once. The task outlives the editor: the
     // callback runs when the save succeeds, even after the editor has closed.
-    void createEntry(const TimeEntry &entry, EntryCallback callback);
+    // `edited` names the entry made offline whose edited values are created with it.
+    void createEntry(const TimeEntry &entry, EntryCallback callback, std::optional<QString> edited = std::nullopt);
     void updateEntry(const TimeEntry &entry, EntryCallback callback);
     void createEntries(const QList<TimeEntry> &entries, EntriesCallback callback);
 
@@ -109,13 +110,14 @@ private:
     QString failedEntriesText() const;
 
     static QCoro::Task<> runCreate(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider, TimeEntry entry,
-                                   EntryCallback callback);
+                                   std::optional<QString> edited, EntryCallback callback);
     static QCoro::Task<> runUpdate(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider, TimeEntry entry,
                                    EntryCallback callback);
     static QCoro::Task<> runCreateEntries(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
                                           QList<TimeEntry> entries, EntriesCallback callback);
     static QCoro::Task<> finishSave(QPointer<TimeEntryViewState> self, QPointer<DataProvider> provider,
-                                    std::optional<TimeEntry> saved, bool handToRunningEntry, EntryCallback callback);
+                                    std::optional<TimeEntry> saved, std::optional<QString> edited,
+                                    EntryCallback callback);
 
     QPointer<DataProvider> m_provider;
     Mode m_mode;
