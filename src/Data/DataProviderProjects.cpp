@@ -1,6 +1,7 @@
 #include "Data/DataProvider.h"
 #include "Data/DefaultProjectChoice.h"
 
+#include "Data/OfflineFallback.h"
 #include "Data/Required.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
@@ -137,37 +138,54 @@ QList<Project> DataProvider::accessibleOnly(std::optional<QList<Project>> stored
     return accessible;
 }
 
+// The pickers' reads: a service that does not answer counts as unreachable, and the store answers, so that a
+// field the workspace requires can still be filled in while the service is down.
 QCoro::Task<QList<Project>> DataProvider::projects(int page) {
-    if (!isReachable()) {
-        co_return accessibleOnly(m_dbAdapter->getProjects(m_workspace.id, page, std::nullopt));
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const std::optional<QList<Project>> served = co_await answerUnlessUnreachable(
+            m_networkManager->getProjects(m_workspace.id, page), reachabilityForWrites());
+        guard.check();
+        if (served) {
+            co_return *served;
+        }
     }
-    co_return co_await m_networkManager->getProjects(m_workspace.id, page);
+    co_return accessibleOnly(m_dbAdapter->getProjects(m_workspace.id, page, std::nullopt));
 }
 
 QCoro::Task<QList<Project>> DataProvider::projects(int page, QString search) {
-    if (!isReachable()) {
-        co_return accessibleOnly(m_dbAdapter->getProjects(m_workspace.id, page, search));
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        // The service reads a leading "@" as the user's special picker filter; the store knows no such filter.
+        const QString sent = m_user.settings.projectPickerSpecialFilter ? u'@' + search : search;
+        const std::optional<QList<Project>> served = co_await answerUnlessUnreachable(
+            m_networkManager->searchProjects(m_workspace.id, page, sent), reachabilityForWrites());
+        guard.check();
+        if (served) {
+            co_return *served;
+        }
     }
-    // The service reads a leading "@" as the user's special picker filter; the store knows no such filter.
-    const QString sent = m_user.settings.projectPickerSpecialFilter ? u'@' + search : search;
-    co_return co_await m_networkManager->searchProjects(m_workspace.id, page, sent);
+    co_return accessibleOnly(m_dbAdapter->getProjects(m_workspace.id, page, search));
 }
 
 QCoro::Task<QList<Project>> DataProvider::favoriteProjects(int page) {
     const QString workspaceId = m_workspace.id;
-    if (!isReachable()) {
-        const QStringList ids = m_favoriteProjectsForWorkspace.value(workspaceId);
-        co_return ids.isEmpty() ? QList<Project>() : m_dbAdapter->getProjects(ids).value_or(QList<Project>());
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const std::optional<QList<Project>> favorites = co_await answerUnlessUnreachable(
+            m_networkManager->getFavoriteProjects(workspaceId, page), reachabilityForWrites());
+        guard.check();
+        if (favorites) {
+            QStringList ids;
+            for (const Project &favorite : *favorites) {
+                ids.append(favorite.id);
+            }
+            m_favoriteProjectsForWorkspace.insert(workspaceId, ids);
+            co_return *favorites;
+        }
     }
-    const SessionGuard guard(this);
-    QList<Project> favorites = co_await m_networkManager->getFavoriteProjects(workspaceId, page);
-    guard.check();
-    QStringList ids;
-    for (const Project &favorite : favorites) {
-        ids.append(favorite.id);
-    }
-    m_favoriteProjectsForWorkspace.insert(workspaceId, ids);
-    co_return favorites;
+    const QStringList ids = m_favoriteProjectsForWorkspace.value(workspaceId);
+    co_return ids.isEmpty() ? QList<Project>() : m_dbAdapter->getProjects(ids).value_or(QList<Project>());
 }
 
 bool DataProvider::isFavorite(const Project &project) const {

@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/OfflineFallback.h"
 #include "Data/Required.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
@@ -13,10 +14,17 @@ QCoro::Task<QList<Tag>> DataProvider::tags(int page) {
 
 QCoro::Task<QList<Tag>> DataProvider::tags(int page, std::optional<QString> name) {
     const QString workspaceId = m_workspace.id;
-    if (!isReachable()) {
-        co_return m_dbAdapter->getTags(workspaceId, page, name).value_or(QList<Tag>());
+    // As the projects' picker: a service that does not answer leaves the store to answer.
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const std::optional<QList<Tag>> served = co_await answerUnlessUnreachable(
+            m_networkManager->getTags(workspaceId, page, name), reachabilityForWrites());
+        guard.check();
+        if (served) {
+            co_return *served;
+        }
     }
-    co_return co_await m_networkManager->getTags(workspaceId, page, std::move(name));
+    co_return m_dbAdapter->getTags(workspaceId, page, name).value_or(QList<Tag>());
 }
 
 QCoro::Task<Tag> DataProvider::createTag(Tag tag) {

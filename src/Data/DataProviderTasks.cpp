@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/OfflineFallback.h"
 #include "Data/Required.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
@@ -19,19 +20,30 @@ QList<Project::Task> DataProvider::storedTasks(const QString &projectId, int pag
 }
 
 QCoro::Task<QList<Project::Task>> DataProvider::projectPickerTasks(QString projectId, int page) {
-    if (!isReachable()) {
-        co_return storedTasks(projectId, page, std::nullopt);
+    // As the projects' picker: a service that does not answer leaves the store to answer.
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const std::optional<QList<Project::Task>> served = co_await answerUnlessUnreachable(
+            m_networkManager->getPickerTasks(m_workspace.id, projectId, page), reachabilityForWrites());
+        guard.check();
+        if (served) {
+            co_return *served;
+        }
     }
-    const QString workspaceId = m_workspace.id;
-    co_return co_await m_networkManager->getPickerTasks(workspaceId, std::move(projectId), page);
+    co_return storedTasks(projectId, page, std::nullopt);
 }
 
 QCoro::Task<QList<Project::Task>> DataProvider::tasks(QString projectId, int page, QString name) {
-    if (!isReachable()) {
-        co_return storedTasks(projectId, page, name);
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const std::optional<QList<Project::Task>> served = co_await answerUnlessUnreachable(
+            m_networkManager->getTasks(m_workspace.id, projectId, page, name), reachabilityForWrites());
+        guard.check();
+        if (served) {
+            co_return *served;
+        }
     }
-    const QString workspaceId = m_workspace.id;
-    co_return co_await m_networkManager->getTasks(workspaceId, std::move(projectId), page, std::move(name));
+    co_return storedTasks(projectId, page, name);
 }
 
 QCoro::Task<Project::Task> DataProvider::fetchTask(QString id) {

@@ -95,6 +95,55 @@ TEST_F(UnreachableService, AWriteThatReachesNoServiceIsKeptOfflineAndTheServiceC
     EXPECT_TRUE(service.requests().isEmpty());
 }
 
+// A picker's read that reaches no service answers from the store and counts the service as unreachable, so that
+// a field the workspace requires can be filled in while the service is down, before any write has found it so.
+TEST_F(UnreachableService, APickersReadThatReachesNoServiceAnswersFromTheStore) {
+    Project project;
+    project.id = QStringLiteral("p1");
+    project.name = QStringLiteral("Website");
+    project.workspaceId = QStringLiteral("w1");
+    project.isPublic = true;
+    ASSERT_TRUE(store().add(project));
+    ASSERT_TRUE(store().add(Tag{QStringLiteral("t1"), QStringLiteral("Review"), QStringLiteral("w1"), false}));
+    Project::Task task;
+    task.id = QStringLiteral("k1");
+    task.name = QStringLiteral("Design");
+    task.projectId = QStringLiteral("p1");
+    task.workspaceId = QStringLiteral("w1");
+    ASSERT_TRUE(store().add(task));
+    const auto ids = [](const auto &records) {
+        QStringList found;
+        for (const auto &record : records) {
+            found.append(record.id);
+        }
+        return found;
+    };
+    const struct Read {
+        const char *name;
+        std::function<QStringList(DataProvider &)> read;
+        QStringList expected;
+    } reads[] = {
+        {"projects", [&](DataProvider &p) { return ids(await(p.projects(1))); }, {"p1"}},
+        {"project search", [&](DataProvider &p) { return ids(await(p.projects(1, QStringLiteral("Web")))); }, {"p1"}},
+        {"tags", [&](DataProvider &p) { return ids(await(p.tags(1, std::nullopt))); }, {"t1"}},
+        {"picker tasks",
+         [&](DataProvider &p) { return ids(await(p.projectPickerTasks(QStringLiteral("p1"), 1))); },
+         {"k1"}},
+        {"task search",
+         [&](DataProvider &p) { return ids(await(p.tasks(QStringLiteral("p1"), 1, QStringLiteral("Des")))); },
+         {"k1"}},
+    };
+    for (const Read &read : reads) {
+        SCOPED_TRACE(read.name);
+        service.listenAgain();
+        ASSERT_TRUE(await(reachability.checkService()));
+        service.stopListening();
+        EXPECT_EQ(read.read(*provider), read.expected);
+        EXPECT_TRUE(reachability.isServiceUnreachable());
+    }
+    service.listenAgain();
+}
+
 TEST_F(UnreachableService, AnAnswerOfTheServiceIsNoLossOfTheService) {
     const TimeEntry e1 = storeSynchronisedEntry();
     for (const int status : {400, 503}) {
