@@ -23,12 +23,15 @@
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
+#include "Scenes/_Components/HourvaneComboBox.h"
+#include "Scenes/_Components/HourvaneDropdown.h"
 #include "Scenes/_Components/SnackbarManager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -180,6 +183,40 @@ TEST_F(MainScreenAssembled, AnExpandedGroupIsOneWidgetDrawnAsTheSlicesOfItsRows)
     clickAt(second, list().visualRect(model().index(second)).center() - QPoint(100, 0));
     ASSERT_TRUE(view->store().popoverEntryItem());
     EXPECT_EQ(view->store().popoverEntryItem()->id(), QStringLiteral("same1"));
+}
+
+TEST_F(MainScreenAssembled, TheEditorOpensWithTheKeyboardAndEscapeClosesItOrItsOpenList) {
+    const QList<TimeEntry> stored = storeEntries(2, true);
+    show();
+    const int row = rowOf(stored[0].id);
+    clickAt(row, list().visualRect(model().index(row)).center() - QPoint(120, 0));
+    const QPointer<QWidget> popover = view->editorPopover();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == popover && popover->isAncestorOf(QApplication::focusWidget()); },
+        10000))
+        << "the editor has the keyboard";
+
+    HourvaneComboBox *picker = nullptr;
+    for (HourvaneComboBox *comboBox : popover->findChildren<HourvaneComboBox *>()) {
+        if (comboBox->config().inputEnabled && comboBox->isVisible() && comboBox->isEnabled()) {
+            picker = comboBox;
+            break;
+        }
+    }
+    ASSERT_NE(picker, nullptr);
+    picker->focus();
+    picker->dropdown()->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->dropdown()->isShown(); }, 10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->dropdown()->isShown(); }, 10000));
+    spinFor(50);
+    ASSERT_TRUE(popover && popover->isVisible()) << "Escape closed the list alone";
+    EXPECT_TRUE(view->store().popoverEntryItem());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
+    EXPECT_FALSE(view->store().popoverEntryItem());
 }
 
 TEST_F(MainScreenAssembled, AClickOnARowOpensTheEditorAndSavingReloadsTheList) {

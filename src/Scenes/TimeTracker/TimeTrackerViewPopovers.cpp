@@ -4,11 +4,17 @@
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/_Components/HourvaneComboBox.h"
+#include "Scenes/_Components/HourvaneDropdown.h"
+#include "Scenes/_Components/HourvaneSearchField.h"
+#include "Scenes/_Components/HourvaneSuggestionTextView.h"
 #include "Scenes/_Components/PopoverPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -19,8 +25,27 @@ namespace hv {
 
 namespace {
 
+// Whether a list is open under the field that has the keyboard: Escape then closes that list alone.
+bool listOpenAt(QWidget *focused) {
+    for (QWidget *widget = focused; widget; widget = widget->parentWidget()) {
+        HourvaneDropdown *dropdown = nullptr;
+        if (auto *comboBox = qobject_cast<HourvaneComboBox *>(widget)) {
+            dropdown = comboBox->dropdown();
+        } else if (auto *textView = qobject_cast<HourvaneSuggestionTextView *>(widget)) {
+            dropdown = textView->dropdown();
+        } else if (auto *searchField = qobject_cast<HourvaneSearchField *>(widget)) {
+            dropdown = searchField->dropdown();
+        }
+        if (dropdown && dropdown->isShown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The frameless window an editor popover shows in. Clicking outside does not close it: the editor ends it
-// through its own callbacks, or the screen clears the item. A close by the window system tells the screen.
+// through its own callbacks, or the screen clears the item. A close by the window system or by Escape tells the
+// screen. It takes the keyboard as it shows, so that an editor opened by Ctrl+N is typed into at once.
 class EditorPopover : public QFrame {
 public:
     EditorPopover(QWidget *editor, std::function<void()> closedByWindowSystem, QWidget *parent)
@@ -39,6 +64,20 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent *event) override {
+        QFrame::showEvent(event);
+        activateWindow();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override {
+        if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) &&
+            !listOpenAt(QApplication::focusWidget())) {
+            close();
+            return;
+        }
+        QFrame::keyPressEvent(event);
+    }
+
     void closeEvent(QCloseEvent *event) override {
         if (auto closed = std::exchange(m_closedByWindowSystem, {})) {
             closed();
