@@ -22,6 +22,7 @@
 #include "Scenes/_Components/ThemeHandlerModifier.h"
 
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -163,6 +164,7 @@ QWidget *SettingsView::makeHeader() {
     account->setFlat(true);
     account->setCursor(Qt::PointingHandCursor);
     account->setFont(controlTheme::systemFont(13));
+    account->installEventFilter(this);
 
     connect(account, &QPushButton::clicked, this, [this] {
         if (m_shell) {
@@ -283,6 +285,21 @@ void SettingsView::setDropdownOpen(bool open) {
     for (QAbstractButton *row : std::as_const(m_rows)) {
         row->setEnabled(!open);
     }
+}
+
+// The link the keyboard moved to is underlined, as a link under the pointer of a web page is; the focus the sheet
+// hands it on opening, or a click, marks nothing.
+bool SettingsView::eventFilter(QObject *watched, QEvent *event) {
+    QAbstractButton *link = m_rows.value(QStringLiteral("Account settings"));
+    if (watched == link && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QFont font = link->font();
+        font.setUnderline(
+            event->type() == QEvent::FocusIn &&
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason));
+        link->setFont(font);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsView::showEvent(QShowEvent *event) {

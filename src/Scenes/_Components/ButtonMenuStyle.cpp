@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,6 +46,19 @@ bool ButtonMenuStyle::eventFilter(QObject *, QEvent *event) {
         m_hovering = false;
         m_button->update();
         break;
+    case QEvent::FocusIn: {
+        // A row the keyboard moved to is marked as the pointer marks it, as in a menu; the focus a window hands
+        // its first control on showing, or a click, marks nothing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        m_keyboardFocus =
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        m_button->update();
+        break;
+    }
+    case QEvent::FocusOut:
+        m_keyboardFocus = false;
+        m_button->update();
+        break;
     case QEvent::Paint:
         paint();
         return true;
@@ -57,13 +71,14 @@ bool ButtonMenuStyle::eventFilter(QObject *, QEvent *event) {
 void ButtonMenuStyle::paint() {
     QPainter painter(m_button);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovering) {
+    const bool marked = m_hovering || (m_keyboardFocus && m_button->hasFocus());
+    if (marked) {
         QPainterPath row;
         row.addRoundedRect(QRectF(m_button->rect()), 5, 5);
         painter.fillPath(row, controlTheme::controlAccent());
     }
     painter.setFont(m_button->font());
-    painter.setPen(m_hovering ? QColor(Qt::white) : viewColors::label(m_button->palette()));
+    painter.setPen(marked ? QColor(Qt::white) : viewColors::label(m_button->palette()));
     painter.drawText(m_button->rect().marginsRemoved(insets), Qt::AlignLeft | Qt::AlignVCenter, m_button->text());
 }
 

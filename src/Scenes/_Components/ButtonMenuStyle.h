@@ -8,8 +8,8 @@ class QWidget;
 namespace hv {
 
 // Draws a button as a row of a menu-like list: the label at the leading edge, 12 points in, across the whole
-// width offered; while the pointer is over the row, an accent-coloured rounded background with white text.
-// Pressing does not change the look.
+// width offered; while the pointer is over the row, or the keyboard moved to it, an accent-coloured rounded
+// background with white text. Pressing does not change the look.
 class ButtonMenuStyle : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +29,7 @@ private:
 
     QAbstractButton *m_button;
     bool m_hovering = false;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace hv

@@ -5,13 +5,16 @@
 #include "Scenes/Settings/WorkspaceSwitch.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -220,6 +223,40 @@ TEST_F(SettingsSheet, EachRowDoesItsActionAndTheSheetStaysOpen) {
     }
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+TEST_F(SettingsSheet, TheKeyboardMarksTheRowOrLinkItMovesToAndTheOpeningsFocusOrAClickMarksNone) {
+    makeSheet()->show();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QAbstractButton *link = sheet->row(QStringLiteral("Account settings"));
+    QAbstractButton *reports = sheet->row(QStringLiteral("Reports"));
+    // A row wears the accent behind its text only while marked.
+    const auto marked = [](QAbstractButton *row) {
+        const QImage image = row->grab().toImage();
+        return QColor(image.pixel(QPoint(6, image.height() / 2) * image.devicePixelRatio())) ==
+               controlTheme::controlAccent();
+    };
+    link->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(link->font().underline()) << "the focus the sheet hands its first control";
+
+    for (int i = 0; i < 8 && QApplication::focusWidget() != reports; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), reports);
+    EXPECT_TRUE(marked(reports));
+    EXPECT_FALSE(link->font().underline());
+
+    for (int i = 0; i < 8 && QApplication::focusWidget() != link; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_FALSE(marked(reports));
+
+    reports->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(marked(reports)) << "a click's focus";
+    EXPECT_FALSE(link->font().underline());
 }
 
 TEST_F(SettingsSheet, APageThatCannotBeHadOrOpenedShowsAndLogsNothing) {
