@@ -10,8 +10,6 @@
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Storage/CoreDataDBAdapter.h"
 
-#include <QScopeGuard>
-
 #include <exception>
 
 namespace hv {
@@ -333,21 +331,33 @@ QCoro::Task<TimeEntry> RunningTimeEntryManager::discard(std::function<void()> on
     const Exclusive exclusive(*this);
     provider.track(DataAnalyticsEvent::discardTimeEntry());
     const QPointer<RunningTimeEntryManager> self(this);
-    // Whatever happens from here, the running state ends with the call.
-    const auto clearing = qScopeGuard([self] {
-        if (self) {
-            self->clearRunning();
-        }
-    });
     if (!m_entry) {
+        clearRunning();
         throw HourvaneError(HourvaneError::Kind::noRunningTimer);
     }
-    QCoro::Task<TimeEntry> deleting = provider.deleteTimeEntry(*m_entry, std::move(onRestore));
-    const TimeEntry deleted = co_await std::move(deleting);
-    if (self && m_provider) {
+    std::optional<TimeEntry> deleted;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<TimeEntry> deleting = provider.deleteTimeEntry(*m_entry, std::move(onRestore));
+        deleted = co_await std::move(deleting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
+    // Whatever else happens, the running state ends with the call; a discard this computer could not keep is no
+    // discard, though: the entry is still stored as running, so it runs on and the user hears why.
+    if (!failure || !isStoreWriteFailure(failure)) {
+        clearRunning();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (m_provider) {
         m_provider->refreshDefaultProject();
     }
-    co_return deleted;
+    co_return *deleted;
 }
 
 } // namespace hv

@@ -264,6 +264,9 @@ TEST_F(RunningEntry, OfflineWithAStoreThatRefusesWritesTheTimerStaysAsItWas) {
     EXPECT_EQ(manager->entry()->id, held.id);
     EXPECT_EQ(failure(manager->continue_(held)).message(), reason);
     EXPECT_EQ(manager->entry()->id, held.id);
+    EXPECT_EQ(failure(manager->discard()).message(), reason);
+    EXPECT_TRUE(manager->isTicking());
+    EXPECT_EQ(manager->entry()->id, held.id);
     EXPECT_FALSE(storedEntry(held.id)->end.has_value());
     EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{held.id, QString()}}));
 }
