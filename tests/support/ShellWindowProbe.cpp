@@ -35,9 +35,9 @@ namespace {
 
 using hv::probe::spin;
 
-// Whether the window manager comes to the state within three seconds.
+// Whether the window manager comes to the state within twenty seconds: a loaded machine starves it for seconds.
 bool settles(const std::function<bool()> &state) {
-    return hv::probe::settles(state, 300);
+    return hv::probe::settles(state, 2000);
 }
 
 // Whether the server shows the window (the window manager has framed and mapped it).

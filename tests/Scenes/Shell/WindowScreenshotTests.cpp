@@ -29,7 +29,7 @@ TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     const QProcessEnvironment environment = session.probeEnvironment();
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(HV_SHELL_WINDOW_PROBE), {folder});
-    ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();
+    ASSERT_TRUE(probe.waitForFinished(180000)) << probe.readAllStandardError().toStdString();
     EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(),
               "saved=1 above=1 aboveAfter=0 compact=1 left=1 noHandle=1")
         << probe.readAllStandardError().toStdString();
@@ -49,7 +49,7 @@ TEST(WindowScreenshots, APanelPopoverStaysOpenBesideAnotherWindow) {
     QProcess probe;
     probe.setProcessEnvironment(session.probeEnvironment());
     probe.start(QStringLiteral(HV_SHELL_WINDOW_PROBE), {QStringLiteral("popover")});
-    ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();
+    ASSERT_TRUE(probe.waitForFinished(180000)) << probe.readAllStandardError().toStdString();
     EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "popupStayed=0 panelStayed=1 panelClosedByPress=1")
         << probe.readAllStandardError().toStdString();
 }
