@@ -2,12 +2,14 @@
 
 #include "Scenes/Shell/MainWindowController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace hv::test {
 namespace {
@@ -81,6 +83,36 @@ TEST_F(PreferencesGeneral, EachSwitchStartsFromItsKeyAndWritesIt) {
             EXPECT_EQ(storedBool(row.key), row.absent);
         }
     }
+}
+
+TEST_F(PreferencesGeneral, TheSwitchTheKeyboardMovesToWearsARingAndTheOpeningsFocusOrAClickNone) {
+    open();
+    QAbstractButton *dock = toggle("Show in dock");
+    QAbstractButton *icon = toggle("Change dock icon while timer is running");
+    QWidget *window = dock->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (QWidget *focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    const QImage plainDock = dock->grab().toImage();
+    const QImage plain = icon->grab().toImage();
+    dock->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(dock->grab().toImage(), plainDock) << "the focus the window hands its first control";
+
+    dock->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(dock, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), icon);
+    EXPECT_NE(icon->grab().toImage(), plain) << "ringed";
+    const bool before = icon->isChecked();
+    QTest::keyClick(icon, Qt::Key_Space);
+    EXPECT_NE(icon->isChecked(), before);
+    QTest::keyClick(icon, Qt::Key_Space);
+
+    dock->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(icon->grab().toImage(), plain) << "the ring goes with the keyboard";
+    icon->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(icon->grab().toImage(), plain) << "a click's focus";
 }
 
 TEST_F(PreferencesGeneral, TheTaskbarSwitchSetsThePolicyBringsTheApplicationBackAndRulesTheIconSwitch) {
