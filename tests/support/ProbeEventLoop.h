@@ -18,8 +18,9 @@ inline void spin(int ms) {
     hv::test::spinFor(ms);
 }
 
-// Whether the state comes within the given number of tens of milliseconds (five seconds unless told).
-inline bool settles(const std::function<bool()> &state, int tries = 500) {
+// Whether the state comes within the given number of tens of milliseconds (twenty seconds unless told: beside a
+// full parallel test run and a build, the window manager and the X server answer seconds late).
+inline bool settles(const std::function<bool()> &state, int tries = 2000) {
     return hv::test::spinUntil(state, tries * 10);
 }
 

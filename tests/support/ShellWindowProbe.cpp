@@ -33,12 +33,8 @@
 
 namespace {
 
+using hv::probe::settles;
 using hv::probe::spin;
-
-// Whether the window manager comes to the state within twenty seconds: a loaded machine starves it for seconds.
-bool settles(const std::function<bool()> &state) {
-    return hv::probe::settles(state, 2000);
-}
 
 // Whether the server shows the window (the window manager has framed and mapped it).
 bool isViewable(const QWidget &window) {
