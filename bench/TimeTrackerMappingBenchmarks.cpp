@@ -31,7 +31,8 @@ QList<TimeEntry> history() {
         entry.workspaceId = QStringLiteral("65a0f0c2e9b8d7a6f5e4d3c1");
         entry.start = lastDay.addDays(-(i / entriesPerDay)).addSecs((entriesPerDay - i % entriesPerDay) * 3000);
         entry.end = entry.start.addSecs(2400);
-        entry.timeZone = TimeZone::named(i % 4 == 0 ? QStringLiteral("America/New_York") : QStringLiteral("Europe/Berlin"));
+        entry.timeZone =
+            TimeZone::named(i % 4 == 0 ? QStringLiteral("America/New_York") : QStringLiteral("Europe/Berlin"));
         entry.description = QStringLiteral("Review of change %1").arg(i % 37);
         entry.billable = i % 2 == 0;
         Project project;

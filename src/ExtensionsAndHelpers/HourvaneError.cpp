@@ -1,8 +1,8 @@
 #include "ExtensionsAndHelpers/HourvaneError.h"
 
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/JsonReader.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 
 namespace hv {
 
@@ -11,9 +11,13 @@ HourvaneError::HourvaneError(Kind kind) : HourvaneError(kind, std::nullopt, QStr
 HourvaneError::HourvaneError(Kind kind, std::optional<Server> server, QString text)
     : m_kind(kind), m_server(server), m_text(std::move(text)) {}
 
-HourvaneError HourvaneError::server(Server code, const QString &message) { return {Kind::server, code, message}; }
+HourvaneError HourvaneError::server(Server code, const QString &message) {
+    return {Kind::server, code, message};
+}
 
-HourvaneError HourvaneError::unknown(const QString &message) { return {Kind::unknown, std::nullopt, message}; }
+HourvaneError HourvaneError::unknown(const QString &message) {
+    return {Kind::unknown, std::nullopt, message};
+}
 
 HourvaneError HourvaneError::noTimeEntryCustomFieldEntered(const QString &name) {
     return {Kind::noTimeEntryCustomFieldEntered, std::nullopt, name};
@@ -48,7 +52,9 @@ HourvaneError HourvaneError::fromServerBody(const QJsonObject &body) {
     return unknown(message);
 }
 
-std::optional<HourvaneError::Server> HourvaneError::serverCode() const { return m_server; }
+std::optional<HourvaneError::Server> HourvaneError::serverCode() const {
+    return m_server;
+}
 
 QString HourvaneError::message() const {
     switch (m_kind) {
@@ -98,11 +104,12 @@ QString HourvaneError::message() const {
 
 bool HourvaneError::requiresSignIn() const {
     return isServerError(Server::authenticationFailed) || isServerError(Server::invalidToken) ||
-           m_kind == Kind::noTokenSaved || m_kind == Kind::tokenExpired ||
-           isServerError(Server::vuroSessionIdRevoked);
+           m_kind == Kind::noTokenSaved || m_kind == Kind::tokenExpired || isServerError(Server::vuroSessionIdRevoked);
 }
 
-bool HourvaneError::isServerError(Server code) const { return m_kind == Kind::server && m_server == code; }
+bool HourvaneError::isServerError(Server code) const {
+    return m_kind == Kind::server && m_server == code;
+}
 
 HourvaneError HourvaneError::replacingMessages(Server firstCode, const QString &firstMessage, Server secondCode,
                                                const QString &secondMessage) const {

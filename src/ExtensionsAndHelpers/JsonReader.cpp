@@ -24,7 +24,9 @@ bool JsonReader::has(const QString &key) const {
     return it != m_object.constEnd() && !it->isNull();
 }
 
-QString JsonReader::pathOf(const QString &key) const { return m_path.isEmpty() ? key : m_path + '.' + key; }
+QString JsonReader::pathOf(const QString &key) const {
+    return m_path.isEmpty() ? key : m_path + '.' + key;
+}
 
 void JsonReader::fail(const QString &key, const QString &problem) const {
     throw HourvaneError::decoding(pathOf(key) + ' ' + problem);
@@ -56,7 +58,9 @@ qint64 JsonReader::integerValue(const QJsonValue &value, const QString &path) {
     return *integer;
 }
 
-QString JsonReader::string(const QString &key) const { return stringValue(required(key), pathOf(key)); }
+QString JsonReader::string(const QString &key) const {
+    return stringValue(required(key), pathOf(key));
+}
 
 std::optional<QString> JsonReader::optionalString(const QString &key) const {
     return has(key) ? std::optional(string(key)) : std::nullopt;
@@ -74,7 +78,9 @@ std::optional<bool> JsonReader::optionalBool(const QString &key) const {
     return has(key) ? std::optional(boolean(key)) : std::nullopt;
 }
 
-qint64 JsonReader::integer(const QString &key) const { return integerValue(required(key), pathOf(key)); }
+qint64 JsonReader::integer(const QString &key) const {
+    return integerValue(required(key), pathOf(key));
+}
 
 std::optional<qint64> JsonReader::optionalInteger(const QString &key) const {
     return has(key) ? std::optional(integer(key)) : std::nullopt;
@@ -135,7 +141,9 @@ std::optional<QJsonObject> JsonReader::lenientObject(const QString &key) const {
     return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
 }
 
-JsonReader JsonReader::nested(const QString &key) const { return JsonReader(objectValue(key), pathOf(key)); }
+JsonReader JsonReader::nested(const QString &key) const {
+    return JsonReader(objectValue(key), pathOf(key));
+}
 
 QJsonObject parseJsonObject(const QByteArray &data) {
     QJsonParseError error{};

@@ -26,7 +26,9 @@ template <typename E> using RawType = std::remove_cvref_t<decltype(RawValues<E>:
 template <typename E> constexpr bool hasTextRawValues = std::is_same_v<RawType<E>, const char *>;
 
 template <typename E>
-concept DecodableByRawValue = requires { RawValues<E>::defaultCase; };
+concept DecodableByRawValue = requires {
+    RawValues<E>::defaultCase;
+};
 
 // The raw value of a case: QString for text raw values, the integer otherwise.
 template <typename E> auto rawValue(E value) {

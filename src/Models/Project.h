@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 #include "ExtensionsAndHelpers/OfflineStatus.h"
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "Models/Client.h"
 #include "Models/HourlyRate.h"
 #include "Models/RecordCopies.h"
-#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 
 #include <QColor>
 #include <QJsonObject>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/OfflineStatus.h"
 #include "Models/EntryTimeZone.h"
@@ -8,7 +9,6 @@
 #include "Models/Tag.h"
 #include "Models/TimeEntryCustomField.h"
 #include "Models/TimeEntryType.h"
-#include "ExtensionsAndHelpers/Extensions/QtListInstantiation.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -107,7 +107,7 @@ QCoro::Task<bool> ReachabilityManager::checkService() {
     // Not a coroutine lambda: the run's frame is the member coroutine's, which checks its object itself.
     QCoro::Task<bool> check = m_checks.execute([this] { return runServiceCheck(); });
     const bool reachable = co_await std::move(check);
-    co_return self && reachable;
+    co_return self &&reachable;
 }
 
 QCoro::Task<bool> ReachabilityManager::runServiceCheck() {

@@ -109,7 +109,7 @@ QCoro::Task<> createChild(QPointer<NetworkManager> client, QString workspaceId, 
 // the same full-expression.
 
 QCoro::Task<EntriesWithDuration> NetworkManager::getTimeEntries(QString workspaceId, QString userId, int page,
-                                                                 TimeViewMode timeViewMode) {
+                                                                TimeViewMode timeViewMode) {
     const Endpoint endpoint = timeEntriesPage(workspaceId, userId, page, timeViewMode);
     EntriesWithDuration entries = co_await request<EntriesWithDuration>(endpoint);
     Logger::log(QStringLiteral("Duration map received from server: ") + printed(entries.durationMap),
@@ -118,7 +118,7 @@ QCoro::Task<EntriesWithDuration> NetworkManager::getTimeEntries(QString workspac
 }
 
 QCoro::Task<EntriesDuration> NetworkManager::getTimeEntriesDuration(QString workspaceId, QString userId, int page,
-                                                                     TimeViewMode timeViewMode) {
+                                                                    TimeViewMode timeViewMode) {
     const Endpoint endpoint = timeEntriesPage(workspaceId, userId, page, timeViewMode);
     co_return co_await request<EntriesDuration>(endpoint);
 }
@@ -143,7 +143,7 @@ QCoro::Task<QList<TimeEntry::Autocomplete>> NetworkManager::getRecentTimeEntries
 }
 
 QCoro::Task<QList<TimeEntry::Autocomplete>> NetworkManager::searchTimeEntries(QString workspaceId,
-                                                                             QString searchValue) {
+                                                                              QString searchValue) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
         .path = workspacePath(workspaceId) + QStringLiteral("/timeEntries"),
@@ -153,9 +153,9 @@ QCoro::Task<QList<TimeEntry::Autocomplete>> NetworkManager::searchTimeEntries(QS
 }
 
 QCoro::Task<TimeEntry> NetworkManager::createTimeEntry(QString workspaceId, TimeEntry timeEntry) {
-    const Endpoint endpoint = signedWrite(Endpoint::Method::post,
-                                          workspacePath(workspaceId) + QStringLiteral("/timeEntries/full"), timeEntry,
-                                          createRequestBody(timeEntry));
+    const Endpoint endpoint =
+        signedWrite(Endpoint::Method::post, workspacePath(workspaceId) + QStringLiteral("/timeEntries/full"), timeEntry,
+                    createRequestBody(timeEntry));
     co_return co_await request<TimeEntry>(endpoint);
 }
 
@@ -190,7 +190,8 @@ QCoro::Task<TimeEntry> NetworkManager::duplicateTimeEntry(QString workspaceId, Q
                          QStringLiteral("/time-entries/") + percentEncodedPathSegment(timeEntry.id) +
                          QStringLiteral("/duplicate");
     const QJsonObject body{{QStringLiteral("timeZone"), QString::fromUtf8(timeEntry.timeZone.id())}};
-    const Endpoint endpoint = signedWrite(Endpoint::Method::post, path, timeEntry, body, timeViewModeItem(timeViewMode));
+    const Endpoint endpoint =
+        signedWrite(Endpoint::Method::post, path, timeEntry, body, timeViewModeItem(timeViewMode));
     co_return co_await request<TimeEntry>(endpoint);
 }
 

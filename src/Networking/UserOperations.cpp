@@ -1,7 +1,7 @@
 #include "Networking/NetworkManager.h"
 
-#include "ExtensionsAndHelpers/Extensions/Dictionary.h"
 #include "ExtensionsAndHelpers/Extensions/Data.h"
+#include "ExtensionsAndHelpers/Extensions/Dictionary.h"
 
 #include <QRandomGenerator>
 

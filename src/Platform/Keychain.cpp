@@ -45,7 +45,9 @@ QCoro::Task<bool> MemoryKeychain::setPassword(QString password, QString account)
     co_return true;
 }
 
-QCoro::Task<Keychain::Read> MemoryKeychain::password(QString account) { co_return find(account); }
+QCoro::Task<Keychain::Read> MemoryKeychain::password(QString account) {
+    co_return find(account);
+}
 
 QCoro::Task<bool> MemoryKeychain::removePassword(QString account) {
     remove(account);

@@ -34,13 +34,17 @@ SystemLog &SystemLog::instance() {
     return *syslogLog;
 }
 
-void SystemLog::setInstance(SystemLog *log) { installed.store(log); }
+void SystemLog::setInstance(SystemLog *log) {
+    installed.store(log);
+}
 
 SyslogSystemLog::SyslogSystemLog(const QString &identifier) : m_identifier(identifier.toUtf8()) {
     openlog(m_identifier.constData(), LOG_PID, LOG_USER);
 }
 
-SyslogSystemLog::~SyslogSystemLog() { closelog(); }
+SyslogSystemLog::~SyslogSystemLog() {
+    closelog();
+}
 
 void SyslogSystemLog::write(Type type, const QString &entry) {
     syslog(priority(type), "%s", entry.toUtf8().constData());

@@ -7,7 +7,9 @@ using hv::HourvaneError;
 using Server = HourvaneError::Server;
 
 namespace {
-QJsonObject body(const char *json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject body(const char *json) {
+    return QJsonDocument::fromJson(json).object();
+}
 } // namespace
 
 TEST(HourvaneErrorBody, CodeIsTakenFromRateLimitCodeThenStatusThenCode) {

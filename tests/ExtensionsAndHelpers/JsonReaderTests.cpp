@@ -22,7 +22,9 @@ template <> struct hv::RawValues<Colour> {
 };
 
 namespace {
-JsonReader reader(const char *json) { return JsonReader(QJsonDocument::fromJson(json).object()); }
+JsonReader reader(const char *json) {
+    return JsonReader(QJsonDocument::fromJson(json).object());
+}
 
 std::string detailOf(const std::function<void()> &f) {
     try {

@@ -322,7 +322,8 @@ TEST_F(TaskTimerTest, TimersThatEndOrAreCancelledLeaveNothingBehind) {
             co_await hv::sleep(0.001);
         }));
         auto *owner = new QObject();
-        timers.push_back(hv::timer(60.0, false, [this] { record(); }, owner));
+        timers.push_back(hv::timer(
+            60.0, false, [this] { record(); }, owner));
         delete owner;
     }
     ASSERT_TRUE(spinUntil([&] { return runs.size() >= 60; }));
@@ -343,7 +344,8 @@ TEST_F(TaskTimerTest, TimersThatEndOrAreCancelledLeaveNothingBehind) {
 // end of the process finds nothing all the same.
 TEST_F(TaskTimerTest, ATimerCancelledAsItsOwnerGoesLeavesNothingAtExit) {
     auto owner = std::make_unique<QObject>();
-    const TaskHandle timer = hv::timer(60.0, true, [this] { record(); }, owner.get());
+    const TaskHandle timer = hv::timer(
+        60.0, true, [this] { record(); }, owner.get());
     spinFor(20);
     owner.reset();
     EXPECT_TRUE(timer.isCancelled());

@@ -137,8 +137,8 @@ TEST_F(PrivateBus, AServiceThatDoesNotAnswerLeavesTheMainLoopTurning) {
     SilentObject silent;
     QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(m_address), QStringLiteral("secrets"));
     ASSERT_TRUE(service.isConnected());
-    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &silent,
-                                              QDBusConnection::SubPath));
+    ASSERT_TRUE(
+        service.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &silent, QDBusConnection::SubPath));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.secrets")));
 
     auto keychain = std::make_unique<hv::SecretServiceKeychain>(schemaName, QStringLiteral("Tests"));
@@ -246,17 +246,17 @@ protected:
     // A collection with a password of its own, made without a prompt, as the default one.
     void createDefaultCollection() {
         const QString service = QStringLiteral("/org/freedesktop/secrets");
-        const QDBusMessage session = call(service, QStringLiteral("org.freedesktop.Secret.Service"),
-                                          QStringLiteral("OpenSession"),
-                                          {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+        const QDBusMessage session =
+            call(service, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("OpenSession"),
+                 {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
         ASSERT_EQ(session.type(), QDBusMessage::ReplyMessage) << session.errorMessage().toStdString();
         m_session = session.arguments().at(1).value<QDBusObjectPath>();
-        const QDBusMessage created = call(
-            service, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
-            QStringLiteral("CreateWithMasterPassword"),
-            {QVariant::fromValue(QVariantMap{{QStringLiteral("org.freedesktop.Secret.Collection.Label"),
-                                              QStringLiteral("Tests")}}),
-             masterPassword()});
+        const QDBusMessage created =
+            call(service, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+                 QStringLiteral("CreateWithMasterPassword"),
+                 {QVariant::fromValue(QVariantMap{
+                      {QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("Tests")}}),
+                  masterPassword()});
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         m_collection = created.arguments().at(0).value<QDBusObjectPath>();
         const QDBusMessage alias =
@@ -275,24 +275,24 @@ protected:
 
     // Unlocks as the user's password at the prompt would.
     void unlockWithPassword() {
-        const QDBusMessage unlocked = call(
-            QStringLiteral("/org/freedesktop/secrets"),
-            QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
-            QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(m_collection), masterPassword()});
+        const QDBusMessage unlocked =
+            call(QStringLiteral("/org/freedesktop/secrets"),
+                 QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+                 QStringLiteral("UnlockWithMasterPassword"), {QVariant::fromValue(m_collection), masterPassword()});
         ASSERT_EQ(unlocked.type(), QDBusMessage::ReplyMessage) << unlocked.errorMessage().toStdString();
     }
 
     void lock() {
-        const QDBusMessage locked = call(QStringLiteral("/org/freedesktop/secrets"),
-                                         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"),
-                                         {QVariant::fromValue(QList<QDBusObjectPath>{m_collection})});
+        const QDBusMessage locked =
+            call(QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+                 QStringLiteral("Lock"), {QVariant::fromValue(QList<QDBusObjectPath>{m_collection})});
         ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
     }
 
     bool collectionLocked() {
-        QDBusMessage get = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.secrets"), m_collection.path(),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"), m_collection.path(),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get.setArguments({QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
         return m_client.call(get).arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
@@ -501,4 +501,3 @@ TEST_F(GnomeKeyring, AnAnsweredUnlockPromptReadsTheStoredValue) {
     EXPECT_EQ(prompter.shown, 1);
     EXPECT_TRUE(m_reports.filter(QStringLiteral("stayed locked")).isEmpty());
 }
-

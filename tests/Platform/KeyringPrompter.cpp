@@ -84,8 +84,8 @@ std::optional<QByteArray> passwordExchange(const QByteArray &daemonExchange, con
     const Bn prime(BN_get_rfc3526_prime_1536(nullptr));
     const Bn generator(BN_new());
     BN_set_word(generator.get(), 2);
-    const Bn peer(BN_bin2bn(reinterpret_cast<const unsigned char *>(daemonKey.constData()), int(daemonKey.size()),
-                            nullptr));
+    const Bn peer(
+        BN_bin2bn(reinterpret_cast<const unsigned char *>(daemonKey.constData()), int(daemonKey.size()), nullptr));
     const Bn secret(BN_new());
     const Bn ours(BN_new());
     const Bn agreed(BN_new());

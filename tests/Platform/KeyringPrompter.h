@@ -28,8 +28,8 @@ public:
 
 public slots:
     Q_SCRIPTABLE void BeginPrompting(const QDBusObjectPath &callback);
-    Q_SCRIPTABLE void PerformPrompt(const QDBusObjectPath &callback, const QString &type,
-                                    const QVariantMap &properties, const QString &exchange);
+    Q_SCRIPTABLE void PerformPrompt(const QDBusObjectPath &callback, const QString &type, const QVariantMap &properties,
+                                    const QString &exchange);
     Q_SCRIPTABLE void StopPrompting(const QDBusObjectPath &callback);
 
 private:

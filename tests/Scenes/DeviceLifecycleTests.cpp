@@ -109,12 +109,10 @@ protected:
         bridge = std::make_unique<hv::SystemNotificationBridge>(events, appearance, distributed, workspace);
         session = std::make_shared<FakeSession>();
         handler = new hv::DeviceLifecycleHandlerModifier(window.get(), session, workspace, distributed);
-        hv::onReceive(window.get(), hv::NotificationName::startTimerClicked, [this](const hv::Notification &) {
-            session->calls << "startTimerClicked";
-        });
-        hv::onReceive(window.get(), hv::NotificationName::refreshUI, [this](const hv::Notification &) {
-            session->calls << "refreshUI";
-        });
+        hv::onReceive(window.get(), hv::NotificationName::startTimerClicked,
+                      [this](const hv::Notification &) { session->calls << "startTimerClicked"; });
+        hv::onReceive(window.get(), hv::NotificationName::refreshUI,
+                      [this](const hv::Notification &) { session->calls << "refreshUI"; });
     }
     void TearDown() override {
         setPreferences({});
@@ -206,20 +204,35 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DeviceLifecycleTableTest,
     ::testing::Values(
         EventCase{"wake, start preference off", Event::wake, {}, false, true, {"reconnect", "resumeTracker"}},
-        EventCase{"wake, start preference on", Event::wake, {.startOnWakeUp = true}, false, true,
+        EventCase{"wake, start preference on",
+                  Event::wake,
+                  {.startOnWakeUp = true},
+                  false,
+                  true,
                   QStringList{"reconnect", "resumeTracker"} + startSequence + QStringList{"startTimerClicked"}},
-        EventCase{"wake, start preference on, an entry runs", Event::wake, {.startOnWakeUp = true}, true, true,
+        EventCase{"wake, start preference on, an entry runs",
+                  Event::wake,
+                  {.startOnWakeUp = true},
+                  true,
+                  true,
                   QStringList{"reconnect", "resumeTracker"} + startSequence},
-        EventCase{"unlock, start preference off", Event::unlock, {}, false, true,
-                  QStringList{"reconnect"} + startSequence},
-        EventCase{"unlock, start preference on", Event::unlock, {.startOnUnlock = true}, false, true,
+        EventCase{
+            "unlock, start preference off", Event::unlock, {}, false, true, QStringList{"reconnect"} + startSequence},
+        EventCase{"unlock, start preference on",
+                  Event::unlock,
+                  {.startOnUnlock = true},
+                  false,
+                  true,
                   QStringList{"reconnect"} + startSequence + QStringList{"startTimerClicked"}},
         EventCase{"sleep, stop preference off", Event::sleep, {}, true, true, {"pauseTracker"}},
-        EventCase{"sleep, stop preference on", Event::sleep, {.stopWhenSleep = true}, true, true,
+        EventCase{"sleep, stop preference on",
+                  Event::sleep,
+                  {.stopWhenSleep = true},
+                  true,
+                  true,
                   QStringList{"pauseTracker"} + stopOnline},
         EventCase{"sleep, nothing runs", Event::sleep, {.stopWhenSleep = true}, false, true, {"pauseTracker"}},
-        EventCase{"power off, stop preference on", Event::powerOff, {.stopWhenPowerOff = true}, true, true,
-                  stopOnline},
+        EventCase{"power off, stop preference on", Event::powerOff, {.stopWhenPowerOff = true}, true, true, stopOnline},
         EventCase{"power off, stop preference off", Event::powerOff, {}, true, true, {}},
         EventCase{"lock, stop preference on", Event::lock, {.stopWhenLock = true}, true, true, stopOnline},
         EventCase{"lock, no screenshots in the workspace", Event::lock, {.stopWhenLock = true}, true, false, {}},
@@ -235,8 +248,8 @@ TEST_F(DeviceLifecycleTest, AnUnlockDuringTheWakesSynchronisationIsDropped) {
     emit session->released();
     settle();
     // One synchronisation and one idle evaluation; the start follows the wake's preference.
-    EXPECT_EQ(session->calls, QStringList({"reconnect", "resumeTracker", "checkIdle", "registerActivity",
-                                           "synchronize", "reconnect", "startTimerClicked"}));
+    EXPECT_EQ(session->calls, QStringList({"reconnect", "resumeTracker", "checkIdle", "registerActivity", "synchronize",
+                                           "reconnect", "startTimerClicked"}));
     session->calls.clear();
     session->holdSynchronization = false;
     send(Event::unlock);

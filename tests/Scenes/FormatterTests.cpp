@@ -46,27 +46,28 @@ TEST_P(FormatterTest, JudgesTheProposedTextAsAWhole) {
     EXPECT_EQ(make(row.kind)->isPartialStringValid(proposed), row.accepted) << proposed.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatterTest,
-    ::testing::Values(
-        // The code box of two-factor sign-in: one letter or digit, or a pasted six-character code.
-        EditCase{Kind::codeBox, u"", true}, EditCase{Kind::codeBox, u"a", true}, EditCase{Kind::codeBox, u"7", true},
-        EditCase{Kind::codeBox, u"é", true}, EditCase{Kind::codeBox, u"ab", false},
-        EditCase{Kind::codeBox, u"-", false}, EditCase{Kind::codeBox, u"a1B2c3", true},
-        EditCase{Kind::codeBox, u"a1 2c3", false}, EditCase{Kind::codeBox, u"a1-2c3", false},
-        EditCase{Kind::codeBox, u"a1B2c", false},
-        // A character outside the basic plane counts as two code units, more than the box takes.
-        EditCase{Kind::codeBox, u"\U0001D7D8", false},
-        // With a maximum of 6 or more, six characters are like any other length.
-        EditCase{Kind::characterSetOf6, u"123456", true}, EditCase{Kind::characterSetOf6, u"12345678", true},
-        EditCase{Kind::characterSetOf6, u"123456789", false}, EditCase{Kind::characterSetOf6, u"12a456", false},
-        // Whole numbers of up to four characters, or six digits.
-        EditCase{Kind::number4, u"", true}, EditCase{Kind::number4, u"-123", true},
-        EditCase{Kind::number4, u"+12", true}, EditCase{Kind::number4, u"-", false},
-        EditCase{Kind::number4, u"12345", false}, EditCase{Kind::number4, u"123456", true},
-        EditCase{Kind::number4, u"-12345", false}, EditCase{Kind::number4, u"12 3", false},
-        EditCase{Kind::number4, u"1.5", false}, EditCase{Kind::number4, u"\u0661\u0662", false}),
-    [](const auto &info) { return hv::test::caseName(describe(info.param), info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, FormatterTest,
+                         ::testing::Values(
+                             // The code box of two-factor sign-in: one letter or digit, or a pasted six-character code.
+                             EditCase{Kind::codeBox, u"", true}, EditCase{Kind::codeBox, u"a", true},
+                             EditCase{Kind::codeBox, u"7", true}, EditCase{Kind::codeBox, u"é", true},
+                             EditCase{Kind::codeBox, u"ab", false}, EditCase{Kind::codeBox, u"-", false},
+                             EditCase{Kind::codeBox, u"a1B2c3", true}, EditCase{Kind::codeBox, u"a1 2c3", false},
+                             EditCase{Kind::codeBox, u"a1-2c3", false}, EditCase{Kind::codeBox, u"a1B2c", false},
+                             // A character outside the basic plane counts as two code units, more than the box takes.
+                             EditCase{Kind::codeBox, u"\U0001D7D8", false},
+                             // With a maximum of 6 or more, six characters are like any other length.
+                             EditCase{Kind::characterSetOf6, u"123456", true},
+                             EditCase{Kind::characterSetOf6, u"12345678", true},
+                             EditCase{Kind::characterSetOf6, u"123456789", false},
+                             EditCase{Kind::characterSetOf6, u"12a456", false},
+                             // Whole numbers of up to four characters, or six digits.
+                             EditCase{Kind::number4, u"", true}, EditCase{Kind::number4, u"-123", true},
+                             EditCase{Kind::number4, u"+12", true}, EditCase{Kind::number4, u"-", false},
+                             EditCase{Kind::number4, u"12345", false}, EditCase{Kind::number4, u"123456", true},
+                             EditCase{Kind::number4, u"-12345", false}, EditCase{Kind::number4, u"12 3", false},
+                             EditCase{Kind::number4, u"1.5", false}, EditCase{Kind::number4, u"\u0661\u0662", false}),
+                         [](const auto &info) { return hv::test::caseName(describe(info.param), info.index); });
 
 TEST(FormatterOverflowTest, ANumberBeyondTheSigned64BitRangeIsRefused) {
     const hv::TextFieldMaximumCharactersFormatter formatter(30);

@@ -37,7 +37,8 @@ protected:
         });
         server.route("/missing.png", [this] {
             ++requests;
-            return QHttpServerResponse("text/html", "<html>Not found</html>", QHttpServerResponse::StatusCode::NotFound);
+            return QHttpServerResponse("text/html", "<html>Not found</html>",
+                                       QHttpServerResponse::StatusCode::NotFound);
         });
         port = server.listen(QHostAddress::LocalHost);
         ASSERT_NE(port, 0);

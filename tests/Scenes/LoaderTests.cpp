@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QSignalSpy>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST_F(LoaderTest, TheCoverTakesThePointerAndTheKeyboardWhileLoading) {
     ASSERT_TRUE(cover->loaderView());
     EXPECT_TRUE(cover->loaderView()->isAnimating());
     EXPECT_EQ(cover->loaderView()->geometry().center(), cover->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, content->mapTo(window.get(), button->geometry().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      content->mapTo(window.get(), button->geometry().center()));
     QTest::keyClicks(QApplication::focusWidget(), "typed");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -44,7 +45,8 @@ TEST_F(LoaderTest, TheCoverTakesThePointerAndTheKeyboardWhileLoading) {
     EXPECT_FALSE(cover->isVisible());
     EXPECT_TRUE(field->hasFocus());
     QTest::keyClicks(field, "ok");
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, content->mapTo(window.get(), button->geometry().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      content->mapTo(window.get(), button->geometry().center()));
     EXPECT_EQ(field->text(), "ok");
     EXPECT_EQ(clicks.count(), 1);
 }

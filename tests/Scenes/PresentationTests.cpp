@@ -40,7 +40,7 @@ TEST_F(PresentationTest, AHoverActionFollowsTheAreaGivenAtInstallation) {
     view.resize(100, 50);
     QStringList calls;
     hv::setHoverableAction(&view, new hv::HoverableAction([&] { calls << "entered"; }, [&] { calls << "exited"; }),
-                       QSize(100, 50));
+                           QSize(100, 50));
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(&view, &enter);
     sendMove(&view, QPoint(20, 20)); // no moved callback: ignored
@@ -68,7 +68,8 @@ TEST_F(PresentationTest, TheFirstAppearanceRunsOnceAndLaterOnesTheirOwnAction) {
     auto *view = new QWidget(window.get());
     layout->addWidget(view);
     QStringList calls;
-    hv::onFirstAppear(view, [&] { calls << "first"; }, [&] { calls << "again"; });
+    hv::onFirstAppear(
+        view, [&] { calls << "first"; }, [&] { calls << "again"; });
     auto *silent = new QWidget(window.get());
     layout->addWidget(silent);
     int silentFirst = 0;
@@ -111,14 +112,14 @@ TEST_P(RoundedRectangleTest, RoundsOnlyTheNamedCorners) {
     EXPECT_TRUE(path.contains(QPointF(50, 20)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RoundedRectangleTest,
-    ::testing::Values(CornerCase{{}, 4, true, true, true, true},
-                      CornerCase{Corner::allCorners, 4, false, false, false, false},
-                      CornerCase{Corner::topLeft | Corner::topRight, 4, false, false, true, true},
-                      CornerCase{Corner::bottomLeft | Corner::bottomRight, 4, true, true, false, false},
-                      CornerCase{Corner::allCorners, 0, true, true, true, true}),
-    [](const auto &info) { return hv::test::caseName(describe(info.param), info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, RoundedRectangleTest,
+                         ::testing::Values(CornerCase{{}, 4, true, true, true, true},
+                                           CornerCase{Corner::allCorners, 4, false, false, false, false},
+                                           CornerCase{Corner::topLeft | Corner::topRight, 4, false, false, true, true},
+                                           CornerCase{Corner::bottomLeft | Corner::bottomRight, 4, true, true, false,
+                                                      false},
+                                           CornerCase{Corner::allCorners, 0, true, true, true, true}),
+                         [](const auto &info) { return hv::test::caseName(describe(info.param), info.index); });
 
 TEST_F(PresentationTest, AWindowsNewHeightKeepsItsTopEdge) {
     QWidget other;
@@ -234,8 +235,9 @@ TEST_F(PresentationTest, WithoutACompositorARoundedWindowIsCutToItsOutlineAndWit
 
 TEST_F(PresentationTest, ARemovedPillIsReportedOnceAndTheRowItselfKeepsIt) {
     QStringList removed;
-    auto *row = new hv::PillScrollView(QStringList{"design", "review"}, false, [](const QString &s) { return s; },
-                                       [&](const QString &item) { removed << item; });
+    auto *row = new hv::PillScrollView(
+        QStringList{"design", "review"}, false, [](const QString &s) { return s; },
+        [&](const QString &item) { removed << item; });
     layout->addWidget(row);
     show();
     ASSERT_EQ(row->removeButtons().size(), 2);
@@ -243,11 +245,12 @@ TEST_F(PresentationTest, ARemovedPillIsReportedOnceAndTheRowItselfKeepsIt) {
     EXPECT_EQ(removed, QStringList({"review"}));
     EXPECT_EQ(row->pillCount(), 2);
 
-    row->setItems(QStringList{"design"}, true, [](const QString &s) { return s; }, [&](const QString &) {});
+    row->setItems(
+        QStringList{"design"}, true, [](const QString &s) { return s; }, [&](const QString &) {});
     EXPECT_EQ(row->pillCount(), 1);
     EXPECT_TRUE(row->removeButtons().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the pills before go
-    EXPECT_EQ(row->findChild<QLabel *>("pillLabel")->text(), "design"); // no trailing space when disabled
+    EXPECT_EQ(row->findChild<QLabel *>("pillLabel")->text(), "design");  // no trailing space when disabled
 }
 
 TEST_F(PresentationTest, TheBannerButtonRunsItsActionAndTheBannerStays) {

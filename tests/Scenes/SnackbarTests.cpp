@@ -48,7 +48,8 @@ protected:
     void SetUp() override {
         QObject::connect(&manager, &Manager::currentChanged, &manager, [this] {
             const double at = std::round(clock.now() * 100) / 100;
-            log << QString::number(at) + " " + (manager.current() ? manager.current()->message : QStringLiteral("none"));
+            log << QString::number(at) + " " +
+                       (manager.current() ? manager.current()->message : QStringLiteral("none"));
         });
     }
 

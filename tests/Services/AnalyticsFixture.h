@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/DataProviderFixture.h"
 #include "Services/DataAnalyticsService.h"
+#include "support/DataProviderFixture.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "support/DataProviderFixture.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
@@ -12,6 +11,7 @@
 #include "Platform/InputActivityMonitor.h"
 #include "Services/AutotrackerManager.h"
 #include "Storage/CoreDataDBAdapter.h"
+#include "support/DataProviderFixture.h"
 
 #include <QTimeZone>
 

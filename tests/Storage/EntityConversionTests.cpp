@@ -192,8 +192,9 @@ TEST(EntityConversion, TrackedItemIconsReadBackAndIconDataThatDoesNotParseWholeI
     EXPECT_EQ(icon->convertToFormat(QImage::Format_ARGB32), image);
 
     const QByteArray damaged[] = {
-        QByteArray::fromHex("a262626" "90fff"), // a map of two entries whose second key is a stray stop code
-        stored + QByteArray("\x00", 1),          // one item and something after it
+        QByteArray::fromHex("a262626"
+                            "90fff"),              // a map of two entries whose second key is a stray stop code
+        stored + QByteArray("\x00", 1),            // one item and something after it
         QByteArray::fromHex("a3") + stored.mid(1), // a map that announces an entry more than it holds
         stored.left(stored.size() - 1),
     };

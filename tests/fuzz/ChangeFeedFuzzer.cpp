@@ -8,8 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QString text = hv::fuzz::text(data, size);
     if (const auto item = hv::WebSocketItem::decode(text)) {
-        HV_FUZZ_EXPECT(hv::enumFromRaw<hv::WebSocketMessage>(hv::rawValue(item->message)) ==
-                       item->message);
+        HV_FUZZ_EXPECT(hv::enumFromRaw<hv::WebSocketMessage>(hv::rawValue(item->message)) == item->message);
         (void)hv::reaction(item->message);
         if (item->payload) {
             (void)hv::WorkspaceLockedPayload::decode(*item->payload);

@@ -41,9 +41,9 @@ void checkTime(hv::TimeFormat format, const QString &text) {
     // The pieces of a time as a field hands them over: hours, minutes and seconds between colons.
     const QStringList pieces = text.split(u':');
     const QDateTime start = QDateTime(QDate(2024, 3, 31), QTime(1, 30), QTimeZone("Europe/Berlin"));
-    HV_FUZZ_EXPECT(hv::formatTime(start, pieces.value(0), pieces.value(1), pieces.value(2, QStringLiteral("00")),
-                                  calendar)
-                       .isValid());
+    HV_FUZZ_EXPECT(
+        hv::formatTime(start, pieces.value(0), pieces.value(1), pieces.value(2, QStringLiteral("00")), calendar)
+            .isValid());
 }
 
 } // namespace

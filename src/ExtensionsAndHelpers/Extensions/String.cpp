@@ -173,9 +173,9 @@ std::optional<URLAndQueryParameters> urlAndQueryParameters(const QString &text) 
     if (!base.isValid() || base.scheme().isEmpty() || base.host().isEmpty()) {
         return std::nullopt;
     }
-    URLAndQueryParameters result{
-        .url = base.scheme() + QStringLiteral("://") + base.host(QUrl::FullyEncoded) + base.path(QUrl::FullyEncoded),
-        .parameters = {}};
+    URLAndQueryParameters result{.url = base.scheme() + QStringLiteral("://") + base.host(QUrl::FullyEncoded) +
+                                        base.path(QUrl::FullyEncoded),
+                                 .parameters = {}};
     const QString query = text.section(u'?', -1);
     for (const QString &piece : query.split(u'&')) {
         result.parameters.insert(piece.section(u'=', 0, 0), piece.section(u'=', -1));

@@ -22,8 +22,8 @@ QUuid newDayId() {
     std::array<quint32, 4> words{};
     QRandomGenerator::global()->fillRange(words.data(), qsizetype(words.size()));
     const auto byte = [&](int index) { return uchar(words[std::size_t(index / 4)] >> (8 * (index % 4))); };
-    return QUuid(words[0], ushort(words[1]), ushort(((words[1] >> 16) & 0x0fff) | 0x4000), uchar((byte(8) & 0x3f) | 0x80),
-                 byte(9), byte(10), byte(11), byte(12), byte(13), byte(14), byte(15));
+    return QUuid(words[0], ushort(words[1]), ushort(((words[1] >> 16) & 0x0fff) | 0x4000),
+                 uchar((byte(8) & 0x3f) | 0x80), byte(9), byte(10), byte(11), byte(12), byte(13), byte(14), byte(15));
 }
 
 } // namespace

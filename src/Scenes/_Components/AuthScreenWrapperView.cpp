@@ -79,8 +79,7 @@ QLabel *plainLabel(const QString &text, qreal size, QWidget *parent) {
 
 } // namespace
 
-AuthScreenWrapperView::AuthScreenWrapperView(const QString &title, Options options, QWidget *content,
-                                             QWidget *parent)
+AuthScreenWrapperView::AuthScreenWrapperView(const QString &title, Options options, QWidget *content, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)) {
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

@@ -11,8 +11,8 @@
 
 namespace hv {
 
-AuthTextField::AuthTextField(const QString &placeholder, std::optional<QString> prefix,
-                             std::optional<QString> error, QWidget *parent)
+AuthTextField::AuthTextField(const QString &placeholder, std::optional<QString> prefix, std::optional<QString> error,
+                             QWidget *parent)
     : QWidget(parent) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -130,16 +130,16 @@ void BannerView::changeEvent(QEvent *event) {
 void BannerView::applyColors() {
     const bool dark = isDarkPalette(palette());
     const qreal ratio = devicePixelRatioF();
-    m_symbol->setPixmap(controlTheme::symbol(QStringLiteral("info.circle.fill"),
-                                             foregroundColor(m_level).resolved(dark), 15, ratio));
+    m_symbol->setPixmap(
+        controlTheme::symbol(QStringLiteral("info.circle.fill"), foregroundColor(m_level).resolved(dark), 15, ratio));
     const QColor primary = viewColors::label(palette());
     setTextColor(m_title, primary);
     if (m_button) {
         setTextColor(m_button, primary);
     }
     if (m_close) {
-        m_close->setIcon(QIcon(controlTheme::symbol(QStringLiteral("xmark.circle"),
-                                                    viewColors::secondaryLabel(palette()), 14, ratio)));
+        m_close->setIcon(QIcon(
+            controlTheme::symbol(QStringLiteral("xmark.circle"), viewColors::secondaryLabel(palette()), 14, ratio)));
     }
 }
 

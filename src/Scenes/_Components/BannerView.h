@@ -30,8 +30,8 @@ public:
     // What lies beneath every level's tint: "banner-background".
     static DynamicColor bannerBackground();
 
-    BannerView(const QString &title, std::optional<Button> button, Level level,
-               std::function<void()> closeAction = {}, QWidget *parent = nullptr);
+    BannerView(const QString &title, std::optional<Button> button, Level level, std::function<void()> closeAction = {},
+               QWidget *parent = nullptr);
 
     Level level() const { return m_level; }
     QPushButton *button() const { return m_button; }

@@ -9,8 +9,7 @@
 
 namespace hv {
 
-BaseNSWindowController::BaseNSWindowController(QWidget *window, QObject *parent)
-    : QObject(parent), m_window(window) {
+BaseNSWindowController::BaseNSWindowController(QWidget *window, QObject *parent) : QObject(parent), m_window(window) {
     setupWindow();
 }
 

@@ -135,8 +135,7 @@ void CachedAsyncImageLoader::setImage(std::optional<QImage> image) {
 CachedAsyncImage::CachedAsyncImage(std::optional<QUrl> url, ImagePainter image, PlaceholderPainter placeholder,
                                    QWidget *parent)
     : CachedAsyncImage(std::move(url), std::move(image), std::move(placeholder),
-                       std::make_shared<PersistentImageCache>(PersistentImageCache::Config::userDirectory()),
-                       parent) {}
+                       std::make_shared<PersistentImageCache>(PersistentImageCache::Config::userDirectory()), parent) {}
 
 CachedAsyncImage::CachedAsyncImage(std::optional<QUrl> url, ImagePainter image, PlaceholderPainter placeholder,
                                    std::shared_ptr<ImageCache> cache, QWidget *parent)

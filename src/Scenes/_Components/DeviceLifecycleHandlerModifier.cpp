@@ -55,7 +55,8 @@ DeviceLifecycleHandlerModifier::DeviceLifecycleHandlerModifier(QObject *view,
                                                                NotificationCenter &workspace,
                                                                NotificationCenter &distributed)
     : QObject(view), m_provider(std::move(provider)) {
-    const auto on = [this](NotificationCenter &center, const QString &name, void (DeviceLifecycleHandlerModifier::*handler)()) {
+    const auto on = [this](NotificationCenter &center, const QString &name,
+                           void (DeviceLifecycleHandlerModifier::*handler)()) {
         onReceiveOnMainActor(this, name, center, [this, handler](const Notification &) { (this->*handler)(); });
     };
     on(workspace, NotificationName::screensDidWake, &DeviceLifecycleHandlerModifier::displaysDidWake);

@@ -17,8 +17,7 @@ class HoverableAction : public QObject {
 public:
     using Callback = std::function<void()>;
 
-    HoverableAction(Callback mouseEnteredAction = {}, Callback mouseExitedAction = {},
-                    Callback mouseMovedAction = {});
+    HoverableAction(Callback mouseEnteredAction = {}, Callback mouseExitedAction = {}, Callback mouseMovedAction = {});
 
     Callback mouseEnteredAction;
     Callback mouseExitedAction;

@@ -35,7 +35,8 @@ public:
             m_remove->setCursor(Qt::PointingHandCursor);
             m_remove->setFixedSize(QFontMetrics(font).height(), QFontMetrics(font).height());
             m_remove->setIconSize(QSize(7, 7));
-            m_remove->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+            m_remove->setStyleSheet(
+                QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
             connect(m_remove, &QToolButton::clicked, this, std::move(remove));
             row->addWidget(m_remove, 0, Qt::AlignVCenter);
         }
@@ -103,7 +104,8 @@ void PillScrollView::rebuild(const QStringList &labels, bool disabled, std::func
     }
     auto shared = std::make_shared<std::function<void(qsizetype)>>(std::move(remove));
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        auto *pill = new Pill(labels[i], disabled, [shared, i] { (*shared)(i); }, m_row);
+        auto *pill = new Pill(
+            labels[i], disabled, [shared, i] { (*shared)(i); }, m_row);
         m_layout->addWidget(pill, 0, Qt::AlignVCenter);
         // A pill made while the row is on screen stays hidden until shown, and a hidden pill takes no height.
         pill->show();

@@ -38,8 +38,8 @@ bool PopoverInfoButton::isShown() const {
 }
 
 void PopoverInfoButton::applyTheme() {
-    setIcon(QIcon(controlTheme::symbol(QStringLiteral("info.circle"), controlTheme::secondaryLabel(), 14,
-                                       devicePixelRatioF())));
+    setIcon(QIcon(
+        controlTheme::symbol(QStringLiteral("info.circle"), controlTheme::secondaryLabel(), 14, devicePixelRatioF())));
 }
 
 void PopoverInfoButton::open() {

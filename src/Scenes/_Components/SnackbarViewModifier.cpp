@@ -57,8 +57,8 @@ void SnackbarViewModifier::currentChanged() {
     if (current) {
         m_shownId = current->id;
         const Snackbar::Manager::Item item = *current;
-        m_view = new SnackbarView(item.message, item.button, [manager = &m_manager, item] { manager->dismiss(item); },
-                                  m_content);
+        m_view = new SnackbarView(
+            item.message, item.button, [manager = &m_manager, item] { manager->dismiss(item); }, m_content);
         slideIn();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "../ControlsTestSupport.h"
 #include "../RecordingAlerts.h"
-#include "support/DataProviderFixture.h"
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
@@ -15,6 +14,7 @@
 #include "Services/AutotrackerManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "support/CoroutineTest.h"
+#include "support/DataProviderFixture.h"
 
 #include <QHeaderView>
 #include <QTest>

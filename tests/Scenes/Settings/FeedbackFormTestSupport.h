@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/DataProviderFixture.h"
 #include "Scenes/ControlsTestSupport.h"
 #include "Scenes/RecordingAlerts.h"
+#include "support/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "Scenes/Settings/FeedbackView.h"

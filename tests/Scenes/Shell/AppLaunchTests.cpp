@@ -157,11 +157,13 @@ TEST_F(SessionRestore, AStoredSessionReachesTheMainStateWithItsRunningEntryTicki
     NotificationCenter::defaultCenter().addObserver(
         &context, NotificationName::appDidFinishLaunching,
         [&](const Notification &) { mainWhenPosted = controller().isMainState(); });
-    watchStates(context, [this] { return &controller(); }, [&] {
-        if (DataProvider *shown = controller().dataProvider()) {
-            runningWhenShown = runningTimeEntryManager(*shown).isRunning();
-        }
-    });
+    watchStates(
+        context, [this] { return &controller(); },
+        [&] {
+            if (DataProvider *shown = controller().dataProvider()) {
+                runningWhenShown = runningTimeEntryManager(*shown).isRunning();
+            }
+        });
     delegate->applicationDidFinishLaunching(true);
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
 
@@ -327,12 +329,14 @@ TEST_F(SessionRestore, AFailedSynchronisationReplacesTheMainScreenWithSignIn) {
     NotificationCenter::defaultCenter().addObserver(&context, NotificationName::appDidFinishLaunching,
                                                     [&](const Notification &) { posted = true; });
     std::weak_ptr<DataProvider> replaced;
-    watchStates(context, [this] { return &controller(); }, [&] {
-        if (const auto *main = std::get_if<MainWindowController::Main>(&controller().state())) {
-            wasMain = true;
-            replaced = main->provider;
-        }
-    });
+    watchStates(
+        context, [this] { return &controller(); },
+        [&] {
+            if (const auto *main = std::get_if<MainWindowController::Main>(&controller().state())) {
+                wasMain = true;
+                replaced = main->provider;
+            }
+        });
     delegate->applicationDidFinishLaunching(true);
     ASSERT_TRUE(spinUntil([this] { return delegate->bootFinished(); }));
     EXPECT_TRUE(wasMain);
