@@ -89,9 +89,10 @@ TEST_F(PreferencesGeneral, TheSwitchTheKeyboardMovesToWearsARingAndTheOpeningsFo
     open();
     QAbstractButton *dock = toggle("Show in dock");
     QAbstractButton *icon = toggle("Change dock icon while timer is running");
+    // Set directly: on a busy machine the main window's earlier activation can arrive after a request of ours.
     QWidget *window = dock->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
     if (QWidget *focused = QApplication::focusWidget()) {
         focused->clearFocus();
     }
