@@ -3,13 +3,10 @@
 #include "Scenes/Shell/DockTile.h"
 
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Platform/TrayHostWatcher.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -17,8 +14,6 @@
 namespace hv {
 
 namespace {
-
-const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // The menu-bar icon, with a green dot at its lower right while a timer runs.
 QIcon statusIcon(bool running) {
@@ -59,11 +54,13 @@ void TrayStatusItem::show() {
         m_tray->show();
         return;
     }
+    const QString platform = QGuiApplication::platformName();
     if (m_watcherBus) {
         watchFor(*m_watcherBus);
-    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    } else if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
         watchFor(QDBusConnection::sessionBus());
     } else {
+        // No desktop around the program (offscreen, a frame buffer): nothing to wait for.
         makeIcon();
     }
 }
@@ -73,26 +70,20 @@ void TrayStatusItem::watchFor(const QDBusConnection &bus) {
         return;
     }
     if (!bus.isConnected()) {
-        Logger::log(QStringLiteral("No session bus: the tray shows no icon"), Logger::Level::warning);
-        return;
+        Logger::log(QStringLiteral("No session bus: only an X11 tray can show the tray's icon"),
+                    Logger::Level::warning);
     }
-    m_watcher = new QDBusServiceWatcher(statusNotifierWatcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayStatusItem::makeIcon);
-    // The watcher may be there already; the question goes out without waiting for the answer.
-    QDBusMessage hasOwner =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    hasOwner << statusNotifierWatcher;
-    auto *answer = new QDBusPendingCallWatcher(bus.asyncCall(hasOwner), m_watcher);
-    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
-        call->deleteLater();
-        const QDBusPendingReply<bool> reply = *call;
-        if (!reply.isError() && reply.value()) {
-            makeIcon();
+    m_watcher = new TrayHostWatcher(bus, this);
+    connect(m_watcher, &TrayHostWatcher::trayAppeared, this, [this](TrayHostWatcher::Kind kind) {
+        if (!m_tray) {
+            Logger::log(kind == TrayHostWatcher::Kind::statusNotifier
+                            ? QStringLiteral("A StatusNotifier host is on the session bus: the tray's icon shows")
+                            : QStringLiteral("An X11 tray is on the screen: the tray's icon shows"),
+                        Logger::Level::info);
         }
+        makeIcon();
     });
-    Logger::log(QStringLiteral("The tray's icon waits for a StatusNotifier watcher on the session bus"),
-                Logger::Level::info);
+    Logger::log(QStringLiteral("The tray's icon waits for a tray to show it"), Logger::Level::info);
 }
 
 void TrayStatusItem::makeIcon() {

@@ -10,18 +10,23 @@
 #include <optional>
 
 class QAction;
-class QDBusServiceWatcher;
 class QMenu;
 
 namespace hv {
 
-// The status item as an icon of the desktop's tray (StatusNotifierItem on current desktops) with the
-// application's status menu. Off X11 only a StatusNotifier watcher can show the icon, and Qt asks for one only
-// when the process makes its first tray icon, once for the whole session (without one it tries the X11 tray
-// instead, which on Wayland warns "No such signal QPlatformNativeInterface::systemTrayWindowChanged" and shows
-// nothing): there the icon is made only once the watcher is on the bus, however late it comes. The title goes into the
-// tool tip and into the menu's first item, which is disabled and hidden while the title is empty; the item takes the
-// title when the menu is about to show, and while it shows.
+class TrayHostWatcher;
+
+// The status item as an icon of the desktop's tray (StatusNotifierItem on current desktops, the XEmbed tray on
+// older X11 panels) with the application's status menu. Qt decides between the two once for the whole process, when
+// it makes the first tray icon: a StatusNotifier item where a watcher with a host is on the session bus then, else
+// the XEmbed icon, which Qt itself docks again whenever an X11 tray comes or goes, but which no StatusNotifier-only
+// tray ever shows. So the icon is made only once a tray is there, of either kind, however late it comes; Qt keeps a
+// StatusNotifier item registered across restarts of the watcher by itself. Off X11 only a StatusNotifier watcher can
+// show an icon: Qt's XEmbed fallback there is what warns "No such signal
+// QPlatformNativeInterface::systemTrayWindowChanged" (only Qt's X11 platform has that signal) and shows nothing,
+// which waiting for the host avoids. The title goes into the tool tip and into the menu's first item, which is
+// disabled and hidden while the title is empty; the item takes the title when the menu is about to show, and while
+// it shows.
 class TrayStatusItem final : public QObject, public StatusItem {
     Q_OBJECT
 
@@ -34,7 +39,8 @@ public:
     // Makes the tray's icon with the item's state and registers it with the desktop's tray over the session bus;
     // until then the item only keeps its state, since the icon costs the start a connection to the bus.
     void show();
-    // show() waits for a StatusNotifier watcher on this bus before it makes the icon, whatever the platform.
+    // show() waits for a tray (a StatusNotifier host on this bus, or an X11 tray on Qt's X11 platform) before it makes
+    // the icon, whatever the platform.
     void waitForStatusNotifierWatcher(const QDBusConnection &bus);
 
     void setTitle(const StatusItemTitle &title) override;
@@ -59,7 +65,7 @@ private:
     QPointer<QMenu> m_menu;
     QSystemTrayIcon *m_tray = nullptr;
     std::optional<QDBusConnection> m_watcherBus;
-    QPointer<QDBusServiceWatcher> m_watcher;
+    QPointer<TrayHostWatcher> m_watcher;
     bool m_wanted = false;
     QAction *m_titleAction;
     QString m_title;

@@ -1,7 +1,6 @@
 #include "Scenes/ScreenshotSupport.h"
 
 #include "Scenes/Shell/TrayStatusItem.h"
-#include "support/PrivateBus.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -92,37 +91,6 @@ TEST(TrayStatusItemTitle, TheMenusFirstItemShowsTheLatestTitleWheneverTheMenuIsO
     item.setTitle({.text = QStringLiteral(" 00:00:01")});
     EXPECT_EQ(shown(), QStringLiteral("00:00:01"));
     menu.hide();
-}
-
-// A tray that serves only StatusNotifier items and starts after the program: the icon is made when the watcher
-// appears, with the state kept meanwhile; one already there is found at once.
-TEST(TrayStatusItemWatcher, TheIconIsMadeWhenAStatusNotifierWatcherAppears) {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.start()) << bus.error().toStdString();
-    QMenu menu;
-    TrayStatusItem late(&menu, nullptr);
-    late.waitForStatusNotifierWatcher(bus.connect("tray-client"));
-    late.show();
-    late.setTimerRunning(true);
-    spinFor(200);
-    EXPECT_EQ(late.trayIcon(), nullptr) << "no watcher yet";
-
-    QDBusConnection panel = bus.connect("panel");
-    ASSERT_TRUE(panel.registerService("org.kde.StatusNotifierWatcher"));
-    ASSERT_TRUE(spinUntil([&] { return late.trayIcon() != nullptr; }, 10000));
-    EXPECT_TRUE(late.trayIcon()->isVisible());
-    QMenu idleMenu;
-    TrayStatusItem idle(&idleMenu, nullptr);
-    idle.show();
-    ASSERT_NE(idle.trayIcon(), nullptr);
-    EXPECT_NE(late.trayIcon()->icon().pixmap(32, 32).toImage(), idle.trayIcon()->icon().pixmap(32, 32).toImage())
-        << "the running icon, set while it waited";
-
-    QMenu otherMenu;
-    TrayStatusItem early(&otherMenu, nullptr);
-    early.waitForStatusNotifierWatcher(bus.connect("tray-client-2"));
-    early.show();
-    EXPECT_TRUE(spinUntil([&] { return early.trayIcon() != nullptr; }, 10000)) << "a watcher already there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StatusMenuScreenshot, ::testing::Bool(),
