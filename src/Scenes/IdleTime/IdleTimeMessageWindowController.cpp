@@ -82,7 +82,7 @@ void IdleTimeMessageWindowController::showInFront() {
 }
 
 bool IdleTimeMessageWindowController::isAnswering() const {
-    return m_view && m_view->isLoading();
+    return m_view && m_view->state().isLoading();
 }
 
 } // namespace hv

@@ -47,8 +47,8 @@ TEST_P(IdlePromptScreenshotTest, ARequiredDescriptionLeftEmpty) {
     changeSettings([](Workspace::Settings &settings) { settings.forceDescription = true; });
     IdleTimeView *view = openSettled();
     ASSERT_NE(view, nullptr);
-    view->setDescription(QString());
-    ASSERT_TRUE(view->isActionDisabled());
+    view->state().setDescription(QString());
+    ASSERT_TRUE(view->state().isActionDisabled());
     savePicture("IdlePrompt-required-fields");
 }
 
@@ -57,11 +57,11 @@ TEST_P(IdlePromptScreenshotTest, WhileAnAnswerIsSent) {
     ASSERT_NE(view, nullptr);
     service.on("PUT", "/write/v1/workspaces/w1/timeEntries/e-running/full",
                Answer::error(400, 501, QStringLiteral("Later")).delayed(1500));
-    view->discardIdleTime(true);
+    view->state().discardIdleTime(true);
     ASSERT_TRUE(view->loader()->isLoading());
     spinFor(100);
     savePicture("IdlePrompt-loading");
-    ASSERT_TRUE(spinUntil([&] { return !view->isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !view->state().isLoading(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, IdlePromptScreenshotTest, ::testing::Bool(),

@@ -93,7 +93,7 @@ protected:
 
     // Waits for the answer's work to end: the loading flag down, or the prompt gone.
     bool settled() {
-        return spinUntil([&] { return !prompt || !prompt->view() || !prompt->view()->isLoading(); }, 30000);
+        return spinUntil([&] { return !prompt || !prompt->view() || !prompt->view()->state().isLoading(); }, 30000);
     }
 
     // The bodies of the updates and creations the service received.

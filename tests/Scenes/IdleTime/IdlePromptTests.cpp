@@ -44,7 +44,7 @@ TEST_F(IdlePromptTest, TheWindowHasNoCloseButtonAndRefusesEveryCloseButTheDismis
     EXPECT_EQ(window->width(), IdleTimeView::width);
     EXPECT_TRUE(isPromptOpen());
 
-    view->keepIdleTime();
+    view->state().keepIdleTime();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(isPromptOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -86,10 +86,10 @@ TEST_F(IdlePromptTest, RequiredFieldsHoldBackEveryAnswerButKeep) {
         Field required;
         std::function<void(IdleTimeView &)> leaveOut;
     } cases[] = {
-        {description, [](IdleTimeView &view) { view.setDescription(QString()); }},
-        {projects, [](IdleTimeView &view) { view.setProject(std::nullopt); }},
-        {tasks, [](IdleTimeView &view) { view.setTask(std::nullopt); }},
-        {tags, [](IdleTimeView &view) { view.setTags({}); }},
+        {description, [](IdleTimeView &view) { view.state().setDescription(QString()); }},
+        {projects, [](IdleTimeView &view) { view.state().setProject(std::nullopt); }},
+        {tasks, [](IdleTimeView &view) { view.state().setTask(std::nullopt); }},
+        {tags, [](IdleTimeView &view) { view.state().setTags({}); }},
     };
     runEntry();
     for (const auto &c : cases) {
@@ -100,12 +100,12 @@ TEST_F(IdlePromptTest, RequiredFieldsHoldBackEveryAnswerButKeep) {
             settings.forceTags = c.required == tags;
         });
         IdleTimeView view(*provider, running, idleStart, 1200, {});
-        EXPECT_FALSE(view.isActionDisabled()) << c.required;
+        EXPECT_FALSE(view.state().isActionDisabled()) << c.required;
         EXPECT_EQ(view.projectRow()->isRequired(), c.required == projects);
         EXPECT_EQ(view.taskRow()->isRequired(), c.required == tasks);
         EXPECT_EQ(view.tagRow()->isRequired(), c.required == tags);
         c.leaveOut(view);
-        EXPECT_TRUE(view.isActionDisabled()) << c.required;
+        EXPECT_TRUE(view.state().isActionDisabled()) << c.required;
         for (QPushButton *button : {view.discardButton(), view.discardAndContinueButton(), view.addButton()}) {
             EXPECT_FALSE(button->isEnabled()) << c.required << " " << button->text().toStdString();
         }
@@ -117,9 +117,9 @@ TEST_F(IdlePromptTest, RequiredFieldsHoldBackEveryAnswerButKeep) {
         settings.forceTags = false;
     });
     IdleTimeView view(*provider, running, idleStart, 1200, {});
-    view.setDescription(QStringLiteral("  "));
-    EXPECT_FALSE(view.isActionDisabled());
-    EXPECT_TRUE(view.areRequiredFieldsFilled(std::nullopt));
+    view.state().setDescription(QStringLiteral("  "));
+    EXPECT_FALSE(view.state().isActionDisabled());
+    EXPECT_TRUE(view.state().areRequiredFieldsFilled(std::nullopt));
 }
 
 TEST_F(IdlePromptTest, TheProjectWordIsCapitalisedAndTheTaskWordStandsAsItComes) {
@@ -147,7 +147,7 @@ TEST_F(IdlePromptTest, ChoosingAProjectClearsTheTaskAndPillsRemoveEveryTagOfThei
     // The same project again: the task goes, the picker stays the project's.
     const QPointer<TaskDropdownView> picker = view->taskPicker();
     emit view->projectPicker()->selectedChanged(project);
-    EXPECT_FALSE(view->corrections().task.has_value());
+    EXPECT_FALSE(view->state().corrections().task.has_value());
     EXPECT_EQ(view->taskPicker(), picker.data());
     EXPECT_FALSE(view->taskPicker()->selected().has_value());
 
@@ -155,12 +155,12 @@ TEST_F(IdlePromptTest, ChoosingAProjectClearsTheTaskAndPillsRemoveEveryTagOfThei
     EXPECT_FALSE(view->taskRow()->isVisible());
     EXPECT_TRUE(spinUntil([&] { return picker.isNull(); }));
 
-    view->setTags({alpha, beta, alpha});
+    view->state().setTags({alpha, beta, alpha});
     ASSERT_EQ(view->pills()->removeButtons().size(), 3);
     QTest::mouseClick(view->pills()->removeButtons().at(0), Qt::LeftButton);
-    EXPECT_EQ(view->corrections().tags.size(), 1);
-    EXPECT_EQ(view->corrections().tags.at(0).id, beta.id);
-    view->setTags({});
+    EXPECT_EQ(view->state().corrections().tags.size(), 1);
+    EXPECT_EQ(view->state().corrections().tags.at(0).id, beta.id);
+    view->state().setTags({});
     EXPECT_FALSE(view->pills()->isVisible());
 }
 
@@ -172,7 +172,7 @@ TEST_F(IdlePromptTest, DiscardEndsTheEntryAtTheIdleStartWithTheCorrections) {
     ASSERT_NE(view, nullptr);
     QTest::keyClicks(view->descriptionField(), " v2");
     emit view->taskPicker()->selectedChanged(otherTask);
-    view->setTags({beta, alpha});
+    view->state().setTags({beta, alpha});
     const int synchronizationsBefore = synchronizations();
     QTest::mouseClick(view->discardButton(), Qt::LeftButton);
     ASSERT_TRUE(settled());
@@ -197,10 +197,10 @@ TEST_F(IdlePromptTest, DiscardAndContinueStartsTheCorrectedEntryNow) {
     runEntry([](TimeEntry &entry) { entry.billable = true; });
     IdleTimeView *view = openPrompt();
     ASSERT_NE(view, nullptr);
-    view->setDescription(QStringLiteral("Homepage copy"));
+    view->state().setDescription(QStringLiteral("Homepage copy"));
     time.advance(5);
     const QDateTime answered = Clock::now();
-    view->discardIdleTime(false);
+    view->state().discardIdleTime(false);
     ASSERT_TRUE(spinUntil([&] { return manager->isRunning() && manager->entry()->id != "e-running"; }));
 
     EXPECT_EQ(secs(*onService("e-running")->end), secs(idleStart));
@@ -226,8 +226,8 @@ TEST_F(IdlePromptTest, KeepSavesOnlyTheCorrectionsAndTheEntryRunsOn) {
     ASSERT_NE(view, nullptr);
     // Detection rests while the prompt is up.
     idleManager->stopMonitoring();
-    view->setDescription(QString());
-    view->keepIdleTime();
+    view->state().setDescription(QString());
+    view->state().keepIdleTime();
     ASSERT_TRUE(spinUntil([&] { return !isPromptOpen(); }));
 
     ASSERT_EQ(updates().size(), 1);
@@ -254,15 +254,15 @@ TEST_F(IdlePromptTest, KeepWithoutChangesSendsNothing) {
         {"untouched", {}, {}, false},
         {"no description left empty", [](TimeEntry &entry) { entry.description.reset(); }, {}, false},
         {"empty description left empty", [](TimeEntry &entry) { entry.description = QString(); }, {}, false},
-        {"description emptied", {}, [](IdleTimeView &view) { view.setDescription(QString()); }, true},
+        {"description emptied", {}, [](IdleTimeView &view) { view.state().setDescription(QString()); }, true},
         {"tags in another order",
          {},
          [this](IdleTimeView &view) {
-             view.setTags({beta, alpha});
+             view.state().setTags({beta, alpha});
          },
          true},
-        {"another task", {}, [this](IdleTimeView &view) { view.setTask(otherTask); }, true},
-        {"project chosen again", {}, [this](IdleTimeView &view) { view.setProject(project); }, true},
+        {"another task", {}, [this](IdleTimeView &view) { view.state().setTask(otherTask); }, true},
+        {"project chosen again", {}, [this](IdleTimeView &view) { view.state().setProject(project); }, true},
     };
     for (const auto &c : cases) {
         runEntry(c.entry);
@@ -270,7 +270,7 @@ TEST_F(IdlePromptTest, KeepWithoutChangesSendsNothing) {
         if (c.edit) {
             c.edit(view);
         }
-        EXPECT_EQ(view.hasChanges(), c.changed) << c.name;
+        EXPECT_EQ(view.state().hasChanges(), c.changed) << c.name;
     }
 
     idleManager->setEnabled(true);
@@ -279,9 +279,9 @@ TEST_F(IdlePromptTest, KeepWithoutChangesSendsNothing) {
     ASSERT_NE(view, nullptr);
     idleManager->stopMonitoring();
     service.clearRequests();
-    view->keepIdleTime();
+    view->state().keepIdleTime();
     EXPECT_FALSE(isPromptOpen());
-    EXPECT_FALSE(view->isLoading());
+    EXPECT_FALSE(view->state().isLoading());
     EXPECT_TRUE(idleManager->isTimerRunning());
     spinFor(50);
     EXPECT_TRUE(updates().isEmpty());
@@ -296,7 +296,7 @@ TEST_F(IdlePromptTest, AddRecordsTheIdleSpanAsAFinishedEntryAndNothingRunsAfterw
     // A synchronisation that fails leaves what the start made held; no finished entry may stay the running one.
     service.on("GET", "/api/v1/workspaces/w1/timeEntries/user/user-1/full",
                Answer::error(500, 500, QStringLiteral("Unavailable")));
-    view->addIdleTimeAsNewEntry();
+    view->state().addIdleTimeAsNewEntry();
     ASSERT_TRUE(spinUntil([&] { return !isPromptOpen(); }));
 
     EXPECT_EQ(secs(*onService("e-running")->end), secs(idleStart));
@@ -317,7 +317,7 @@ TEST_F(IdlePromptTest, AddWhileOnlineWithAWorkingSynchronisationLeavesNothingRun
     runEntry();
     IdleTimeView *view = openPrompt();
     ASSERT_NE(view, nullptr);
-    view->addIdleTimeAsNewEntry();
+    view->state().addIdleTimeAsNewEntry();
     ASSERT_TRUE(spinUntil([&] { return !isPromptOpen(); }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(creations().size(), 1);
@@ -334,7 +334,7 @@ TEST_F(IdlePromptTest, AddOfflineStoresBothChangesAndRefreshesBeforeClosing) {
     QObject probe;
     NotificationCenter::defaultCenter().addObserver(&probe, NotificationName::refreshUI,
                                                     [&](const Notification &) { openAtRefresh = isPromptOpen(); });
-    view->addIdleTimeAsNewEntry();
+    view->state().addIdleTimeAsNewEntry();
     ASSERT_TRUE(spinUntil([&] { return !isPromptOpen(); }));
 
     EXPECT_EQ(openAtRefresh, std::optional(true));
@@ -367,31 +367,31 @@ TEST_F(IdlePromptTest, AFailedUpdateLeavesThePromptTheEntryAndTheRunningStateAsT
         runEntry();
         IdleTimeView *view = openPrompt();
         ASSERT_NE(view, nullptr);
-        view->setDescription(QStringLiteral("Corrected"));
+        view->state().setDescription(QStringLiteral("Corrected"));
         service.on("PUT", "/write/v1/workspaces/w1/timeEntries/e-running/full",
                    test::Answer::error(400, 501, QStringLiteral("The entry cannot be changed")));
         alerts.alerts.clear();
         switch (answer) {
         case discard:
-            view->discardIdleTime(true);
+            view->state().discardIdleTime(true);
             break;
         case discardAndContinue:
-            view->discardIdleTime(false);
+            view->state().discardIdleTime(false);
             break;
         case keep:
-            view->keepIdleTime();
+            view->state().keepIdleTime();
             break;
         case add:
-            view->addIdleTimeAsNewEntry();
+            view->state().addIdleTimeAsNewEntry();
             break;
         }
         ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); })) << answer;
         EXPECT_TRUE(isPromptOpen()) << answer;
-        EXPECT_FALSE(view->isLoading()) << answer;
+        EXPECT_FALSE(view->state().isLoading()) << answer;
         EXPECT_FALSE(view->loader()->isLoading()) << answer;
         EXPECT_TRUE(view->discardButton()->isEnabled()) << answer;
         EXPECT_TRUE(view->keepButton()->isEnabled()) << answer;
-        EXPECT_EQ(view->corrections().description, "Corrected") << answer;
+        EXPECT_EQ(view->state().corrections().description, "Corrected") << answer;
         EXPECT_EQ(alerts.alerts.at(0).message, "The entry cannot be changed") << answer;
         // The client still holds, ticking, the entry that still runs on the service.
         ASSERT_TRUE(manager->isRunning()) << answer;
@@ -401,6 +401,40 @@ TEST_F(IdlePromptTest, AFailedUpdateLeavesThePromptTheEntryAndTheRunningStateAsT
         EXPECT_FALSE(onService("e-running")->end.has_value()) << answer;
         EXPECT_TRUE(creations().isEmpty()) << answer;
         service.remove("PUT", "/write/v1/workspaces/w1/timeEntries/e-running/full");
+        delete prompt.data();
+        idleManager->clearWindowController();
+        service.model().timeEntries.entries.clear();
+    }
+}
+
+// The entry has ended on the service when the creation that follows is refused: the refusal is said, and the
+// prompt, where it is still open, takes answers again.
+TEST_F(IdlePromptTest, ARefusedCreationAfterTheEndIsSaidAndNothingStaysLoading) {
+    for (const bool continuing : {true, false}) {
+        SCOPED_TRACE(continuing ? "discard and continue" : "add");
+        runEntry();
+        IdleTimeView *view = openPrompt();
+        ASSERT_NE(view, nullptr);
+        service.on("POST", "/write/v1/workspaces/w1/timeEntries/full",
+                   test::Answer::error(400, 501, QStringLiteral("The entry cannot be created")));
+        alerts.alerts.clear();
+        const QPointer<IdleTimeView> watched(view);
+        if (continuing) {
+            view->state().discardIdleTime(false);
+        } else {
+            view->state().addIdleTimeAsNewEntry();
+        }
+        ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }));
+        EXPECT_EQ(alerts.alerts.size(), 1);
+        EXPECT_TRUE(onService("e-running")->end.has_value());
+        EXPECT_EQ(runningOnService(), 0);
+        // Continuing closes the prompt before it starts the entry; adding keeps it open until the entry is in.
+        EXPECT_EQ(isPromptOpen(), !continuing);
+        if (watched) {
+            EXPECT_FALSE(watched->state().isLoading());
+            EXPECT_TRUE(watched->keepButton()->isEnabled());
+        }
+        service.remove("POST", "/write/v1/workspaces/w1/timeEntries/full");
         delete prompt.data();
         idleManager->clearWindowController();
         service.model().timeEntries.entries.clear();
@@ -428,11 +462,11 @@ TEST_F(IdlePromptTest, ThePromptClosesWhenItsEntryIsGone) {
         ASSERT_NE(view, nullptr);
         service.model().timeEntries.entries.clear();
         alerts.alerts.clear();
-        view->setDescription(QStringLiteral("Corrected"));
+        view->state().setDescription(QStringLiteral("Corrected"));
         if (keep) {
-            view->keepIdleTime();
+            view->state().keepIdleTime();
         } else {
-            view->discardIdleTime(true);
+            view->state().discardIdleTime(true);
         }
         EXPECT_TRUE(spinUntil([&] { return !isPromptOpen() && !prompt; })) << "discarded elsewhere";
         EXPECT_TRUE(alerts.alerts.isEmpty());
@@ -449,14 +483,14 @@ TEST_F(IdlePromptTest, AFailedKeepIsLogged) {
     runEntry();
     IdleTimeView *view = openPrompt();
     ASSERT_NE(view, nullptr);
-    view->setDescription(QStringLiteral("Corrected"));
+    view->state().setDescription(QStringLiteral("Corrected"));
     service.on("PUT", "/write/v1/workspaces/w1/timeEntries/e-running/full",
                Answer::error(400, 501, QStringLiteral("The entry cannot be changed")));
-    view->keepIdleTime();
+    view->state().keepIdleTime();
     ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }));
     const QStringList lines = failureLines();
     ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("] IdleTimeView.keepIdleTime["))) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("] IdleTimeState.keepIdleTime["))) << lines.last().toStdString();
 }
 
 } // namespace
