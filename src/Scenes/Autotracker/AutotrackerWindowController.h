@@ -6,7 +6,7 @@
 
 namespace hv {
 
-class AutotrackerViewController;
+class AutotrackerView;
 class DataProvider;
 
 // The automatic tracker's window, made for the session's provider and set up once; the window and its content
@@ -17,14 +17,14 @@ public:
     explicit AutotrackerWindowController(DataProvider &provider);
     ~AutotrackerWindowController() override;
 
-    AutotrackerViewController *contentViewController() const { return m_content; }
+    AutotrackerView *contentView() const { return m_content; }
 
     // The window maker of the shell.
     static std::unique_ptr<BaseNSWindowController> make(DataProvider &provider);
 
 private:
     std::unique_ptr<QWidget> m_window;
-    AutotrackerViewController *m_content;
+    AutotrackerView *m_content;
 };
 
 } // namespace hv

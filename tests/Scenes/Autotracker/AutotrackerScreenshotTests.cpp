@@ -58,9 +58,9 @@ TEST_P(AutotrackerWindowLooks, DaysOfItems) {
         User user = provider->user();
         user.settings.timeFormat = look.hour12 ? TimeFormat::hour12 : TimeFormat::hour24;
         provider->setUser(user);
-        open({AutotrackerViewController::wholeDayWidth, 620});
+        open({AutotrackerTimelineView::wholeDayWidth, 620});
         for (int row : look.rows) {
-            view->itemsTableView()->setRowSelected(row, true);
+            view->tables().itemsTableView()->setRowSelected(row, true);
         }
         save(look.name);
         view.reset();
@@ -68,13 +68,13 @@ TEST_P(AutotrackerWindowLooks, DaysOfItems) {
 }
 
 TEST_P(AutotrackerWindowLooks, AnEmptyDay) {
-    open({AutotrackerViewController::wholeDayWidth, 620});
+    open({AutotrackerTimelineView::wholeDayWidth, 620});
     save("autotracker-empty");
 }
 
 TEST_P(AutotrackerWindowLooks, TheHoverPopover) {
     addMorning();
-    open({AutotrackerViewController::wholeDayWidth, 620});
+    open({AutotrackerTimelineView::wholeDayWidth, 620});
     AutotrackerHoverPopoverViewController popover(view.get());
     popover.autotrackerItemName = "Xcode";
     popover.autotrackerItemDuration = duration(2700);
@@ -94,13 +94,13 @@ TEST_F(AutotrackerWindow, TheMakerSetsUpOneWindowForTheSession) {
     const auto controller = AutotrackerWindowController::make(*provider);
     auto *window = qobject_cast<AutotrackerWindowController *>(controller.get());
     ASSERT_TRUE(window && controller->window());
-    EXPECT_EQ(window->contentViewController()->allItems().size(), 3);
+    EXPECT_EQ(window->contentView()->store().allItems().size(), 3);
     controller->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
     EXPECT_EQ(controller->window()->windowTitle(), "Auto Tracker");
     EXPECT_TRUE(events().contains("Open Autotracker"));
     // The whole day shows, to the last hour, with no scroll bar under it.
-    QWidget *lastHour = window->contentViewController()->hourLabels().last();
+    QWidget *lastHour = window->contentView()->timeline().hourLabels().last();
     EXPECT_LE(lastHour->mapTo(controller->window(), QPoint(lastHour->width(), 0)).x(), controller->window()->width());
 }
 

@@ -11,15 +11,15 @@ protected:
         AutotrackerWindowTest::SetUp();
         addDay();
         open();
-        items = view->itemsTableView();
-        groups = view->groupTableView();
+        items = view->tables().itemsTableView();
+        groups = view->tables().groupTableView();
         ASSERT_EQ(names(), (QStringList{"Xcode", "Mail", "Mail"}));
         ASSERT_EQ(groupNames(), (QStringList{"Mail", "Xcode"}));
     }
 
     void search(const QString &text) {
-        view->searchField()->setText(text);
-        view->searchFieldTextDidChange(view->searchField());
+        view->tables().searchField()->setText(text);
+        view->tables().searchFieldTextDidChange(view->tables().searchField());
     }
 
     Qt::CheckState rowCheckbox(AutotrackerTableView *table, int row) const {
@@ -35,13 +35,13 @@ TEST_F(AutotrackerSelection, ItemRowsDriveTheCheckboxesTheGroupsAndTheSummary) {
     clickRow(items, 1);
     EXPECT_EQ(selectedRows(items), (std::set<int>{1}));
     EXPECT_EQ(rowCheckbox(items, 1), Qt::Checked);
-    EXPECT_EQ(view->itemsCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(view->tables().itemsCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(selectedRows(groups).empty());
     EXPECT_EQ(rowCheckbox(groups, 0), Qt::PartiallyChecked);
-    EXPECT_EQ(view->groupCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(view->selectionCountLabel()->text(), "Selected 1/3");
-    EXPECT_EQ(view->selectionTotalLabel()->text(), "Total " + duration(300));
-    EXPECT_TRUE(view->mergeSelectedButton()->isEnabled());
+    EXPECT_EQ(view->tables().groupCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(view->tables().selectionCountLabel()->text(), "Selected 1/3");
+    EXPECT_EQ(view->tables().selectionTotalLabel()->text(), "Total " + duration(300));
+    EXPECT_TRUE(view->tables().mergeSelectedButton()->isEnabled());
     EXPECT_TRUE(events().contains("Group View Select"));
 
     clickRow(items, 2, Qt::ControlModifier);
@@ -49,9 +49,9 @@ TEST_F(AutotrackerSelection, ItemRowsDriveTheCheckboxesTheGroupsAndTheSummary) {
     EXPECT_EQ(rowCheckbox(groups, 0), Qt::Checked);
 
     clickRow(items, 0, Qt::ControlModifier);
-    EXPECT_EQ(view->itemsCheckboxHeaderCell()->checkState(), Qt::Checked);
-    EXPECT_EQ(view->groupCheckboxHeaderCell()->checkState(), Qt::Checked);
-    EXPECT_EQ(view->selectionTotalLabel()->text(), "Total " + duration(1200));
+    EXPECT_EQ(view->tables().itemsCheckboxHeaderCell()->checkState(), Qt::Checked);
+    EXPECT_EQ(view->tables().groupCheckboxHeaderCell()->checkState(), Qt::Checked);
+    EXPECT_EQ(view->tables().selectionTotalLabel()->text(), "Total " + duration(1200));
 
     clickRow(items, 2, Qt::ControlModifier);
     EXPECT_EQ(selectedRows(groups), (std::set<int>{1})) << "Mail lost one of its items";
@@ -63,7 +63,7 @@ TEST_F(AutotrackerSelection, ARowCheckboxAddsOrRemovesItsRowOnly) {
     EXPECT_EQ(selectedRows(items), (std::set<int>{0, 2}));
     clickCheckbox(items, 0);
     EXPECT_EQ(selectedRows(items), (std::set<int>{2}));
-    EXPECT_EQ(selectedIds(), QStringList{view->allItems()[2].itemId});
+    EXPECT_EQ(selectedIds(), QStringList{view->store().allItems()[2].itemId});
 
     clickCheckbox(groups, 1);
     EXPECT_EQ(selectedRows(groups), (std::set<int>{1}));
@@ -73,12 +73,12 @@ TEST_F(AutotrackerSelection, ARowCheckboxAddsOrRemovesItsRowOnly) {
 TEST_F(AutotrackerSelection, GroupRowsSelectAndClearTheirItems) {
     clickRow(groups, 0);
     EXPECT_EQ(selectedRows(items), (std::set<int>{1, 2}));
-    EXPECT_EQ(view->itemsCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(view->tables().itemsCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(selectedCount(), 2);
 
     clickRow(groups, 1);
     EXPECT_EQ(selectedRows(items), (std::set<int>{0}));
-    EXPECT_EQ(selectedIds(), QStringList{view->allItems()[0].itemId});
+    EXPECT_EQ(selectedIds(), QStringList{view->store().allItems()[0].itemId});
 
     // A partly selected group keeps its items when another group is deselected.
     clickRow(items, 1, Qt::ControlModifier);
@@ -88,22 +88,22 @@ TEST_F(AutotrackerSelection, GroupRowsSelectAndClearTheirItems) {
 
 TEST_F(AutotrackerSelection, HeaderCheckboxesSelectAndClearEverything) {
     clickRow(items, 0);
-    ASSERT_EQ(view->itemsCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
+    ASSERT_EQ(view->tables().itemsCheckboxHeaderCell()->checkState(), Qt::PartiallyChecked);
     clickHeaderCheckbox(items);
     EXPECT_EQ(selectedRows(items), (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(view->groupToSelectedItemsMap(), view->groupToItemsMap());
+    EXPECT_EQ(view->store().groupToSelectedItemsMap(), view->store().groupToItemsMap());
     EXPECT_EQ(selectedRows(groups), (std::set<int>{0, 1}));
     clickHeaderCheckbox(items);
     EXPECT_TRUE(selectedRows(items).empty());
     EXPECT_EQ(selectedCount(), 0);
-    EXPECT_FALSE(view->deleteSelectedButton()->isEnabled());
+    EXPECT_FALSE(view->tables().deleteSelectedButton()->isEnabled());
 
     clickHeaderCheckbox(groups);
     EXPECT_EQ(selectedRows(items), (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(view->groupCheckboxHeaderCell()->checkState(), Qt::Checked);
+    EXPECT_EQ(view->tables().groupCheckboxHeaderCell()->checkState(), Qt::Checked);
     clickHeaderCheckbox(groups);
     EXPECT_TRUE(selectedRows(items).empty());
-    EXPECT_EQ(view->groupCheckboxHeaderCell()->checkState(), Qt::Unchecked);
+    EXPECT_EQ(view->tables().groupCheckboxHeaderCell()->checkState(), Qt::Unchecked);
 }
 
 // While a search filters the table, a click changes only the shown items and the hidden ones keep their
@@ -116,8 +116,8 @@ TEST_F(AutotrackerSelection, WithASearchOnlyTheShownItemsChange) {
     EXPECT_EQ(selectedCount(), 2) << "Xcode stays selected";
     clickHeaderCheckbox(items);
     EXPECT_EQ(selectedCount(), 2);
-    EXPECT_EQ(view->selectionCountLabel()->text(), "Selected 2/3");
-    EXPECT_FALSE(selectedIds().contains(view->allItems()[0].itemId)) << "select-all leaves Xcode out";
+    EXPECT_EQ(view->tables().selectionCountLabel()->text(), "Selected 2/3");
+    EXPECT_FALSE(selectedIds().contains(view->store().allItems()[0].itemId)) << "select-all leaves Xcode out";
     clickHeaderCheckbox(items);
     EXPECT_EQ(selectedCount(), 0);
 
@@ -130,32 +130,32 @@ TEST_F(AutotrackerSelection, WithASearchOnlyTheShownItemsChange) {
     ASSERT_EQ(names(), QStringList{"Mail"});
     EXPECT_EQ(selectedRows(items), (std::set<int>{0})) << "the group selection applies to the shown rows";
 
-    view->searchFieldDidCancel(view->searchField());
+    view->tables().searchFieldDidCancel(view->tables().searchField());
     clickHeaderCheckbox(groups);
     clickHeaderCheckbox(groups);
     search("Inbox");
     clickHeaderCheckbox(groups);
     EXPECT_EQ(selectedRows(items), (std::set<int>{0}));
-    EXPECT_EQ(view->groupToSelectedItemsMap(), view->groupToItemsMap()) << "every item of every group";
+    EXPECT_EQ(view->store().groupToSelectedItemsMap(), view->store().groupToItemsMap()) << "every item of every group";
 }
 
 // The selection follows its items by id across loads: an item that leaves the day leaves the selection, and a
 // load that replaces items without changing their number never makes it name another one.
 TEST_F(AutotrackerSelection, TheSelectionNeverNamesAnItemTheUserDidNotPick) {
     clickRow(items, 2); // Mail Inbox at 9:00, position 2
-    const QString picked = view->allItems()[2].itemId;
-    ASSERT_TRUE(provider->dbAdapter().deleteAutotrackerItems(QStringList{view->allItems()[0].itemId}));
+    const QString picked = view->store().allItems()[2].itemId;
+    ASSERT_TRUE(provider->dbAdapter().deleteAutotrackerItems(QStringList{view->store().allItems()[0].itemId}));
     add("Notes", "Plan", 8, 0, 60); // one gone, one new: the count stays, the positions shift
-    view->reloadDay();
+    view->store().reloadDay();
 
-    ASSERT_EQ(view->allItems().size(), 3);
-    EXPECT_EQ(view->allItems()[1].itemId, picked);
-    EXPECT_EQ(view->groupToSelectedItemsMap().value("Mail").value(picked, -1), 1);
+    ASSERT_EQ(view->store().allItems().size(), 3);
+    EXPECT_EQ(view->store().allItems()[1].itemId, picked);
+    EXPECT_EQ(view->store().groupToSelectedItemsMap().value("Mail").value(picked, -1), 1);
     EXPECT_EQ(selectedIds(), QStringList{picked});
     EXPECT_EQ(selectedRows(items), (std::set<int>{1}));
 
     ASSERT_TRUE(provider->dbAdapter().deleteAutotrackerItems(QStringList{picked}));
-    view->reloadDay();
+    view->store().reloadDay();
     EXPECT_EQ(selectedCount(), 0);
     EXPECT_TRUE(selectedRows(items).empty());
 }
@@ -164,10 +164,10 @@ TEST_F(AutotrackerSelection, TheSummaryCutsEachItemToWholeSeconds) {
     provider->dbAdapter().deleteAllAutotrackerItems();
     add("Mail", "A", 9, 0, 10.9);
     add("Mail", "B", 9, 1, 10.9);
-    view->reloadDay();
+    view->store().reloadDay();
     clickHeaderCheckbox(items);
-    EXPECT_EQ(view->selectionTotalLabel()->text(), "Total " + duration(20));
-    EXPECT_EQ(view->selectionCountLabel()->text(), "Selected 2/2");
+    EXPECT_EQ(view->tables().selectionTotalLabel()->text(), "Total " + duration(20));
+    EXPECT_EQ(view->tables().selectionCountLabel()->text(), "Selected 2/2");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace hv::test {
 namespace {
 
-using Column = AutotrackerViewController::SelectionSortColumn;
+using Column = AutotrackerStore::SelectionSortColumn;
 using Sort = AutotrackerGroupItem::Sort;
 
 AutotrackerItem item(const QString &name, int startMinute, std::optional<double> seconds, double idle = 0,
@@ -52,7 +52,7 @@ TEST(AutotrackerSort, EveryColumnBothWaysWithOpenItemsLast) {
         {Column::idle, false, {"open5", "a10", "c20", "b0"}},
     };
     for (const Case &each : cases) {
-        EXPECT_EQ(idsOf(AutotrackerViewController::sortedItems(items, each.column, each.ascending)), each.ids)
+        EXPECT_EQ(idsOf(AutotrackerStore::sortedItems(items, each.column, each.ascending)), each.ids)
             << rawValue(each.column).toStdString() << " " << each.ascending;
     }
 }
@@ -73,16 +73,16 @@ TEST(AutotrackerSort, TextsCompareAsPlainStrings) {
         return texts;
     };
     const QList<AutotrackerGroupItem> groups{group("Mail"), group("finder"), group("Zoom"), group("Xcode")};
-    EXPECT_EQ(names(AutotrackerViewController::sortedGroups(groups, Sort::name, true)),
+    EXPECT_EQ(names(AutotrackerStore::sortedGroups(groups, Sort::name, true)),
               (QStringList{"finder", "Zoom", "Xcode", "Mail"}));
-    EXPECT_EQ(names(AutotrackerViewController::sortedGroups(groups, Sort::name, false)),
+    EXPECT_EQ(names(AutotrackerStore::sortedGroups(groups, Sort::name, false)),
               (QStringList{"Mail", "Xcode", "Zoom", "finder"}));
 
     // Unnormalised, the decomposed E\u0301b would come between Ez and \u00C9a.
     const QString decomposed = QString::fromUtf8("E\u0301b");
     const QString composed = QString::fromUtf8("\u00C9a");
     const QList<AutotrackerItem> accented{item(decomposed, 0, 1), item(composed, 1, 1), item("Ez", 2, 1)};
-    EXPECT_EQ(idsOf(AutotrackerViewController::sortedItems(accented, Column::name, false)),
+    EXPECT_EQ(idsOf(AutotrackerStore::sortedItems(accented, Column::name, false)),
               (QStringList{"Ez2", composed + "1", decomposed + "0"}));
 }
 
@@ -90,10 +90,10 @@ TEST(AutotrackerSort, GroupsByShareAndTotal) {
     AutotrackerGroupItem small{"a", {}, "a", {}, 0.1, 60};
     AutotrackerGroupItem large{"b", {}, "b", {}, 0.9, 540};
     const auto first = [](const QList<AutotrackerGroupItem> &groups) { return groups.first().name; };
-    EXPECT_EQ(first(AutotrackerViewController::sortedGroups({small, large}, Sort::use, true)), "b");
-    EXPECT_EQ(first(AutotrackerViewController::sortedGroups({large, small}, Sort::use, false)), "a");
-    EXPECT_EQ(first(AutotrackerViewController::sortedGroups({small, large}, Sort::total, true)), "b");
-    EXPECT_EQ(first(AutotrackerViewController::sortedGroups({large, small}, Sort::total, false)), "a");
+    EXPECT_EQ(first(AutotrackerStore::sortedGroups({small, large}, Sort::use, true)), "b");
+    EXPECT_EQ(first(AutotrackerStore::sortedGroups({large, small}, Sort::use, false)), "a");
+    EXPECT_EQ(first(AutotrackerStore::sortedGroups({small, large}, Sort::total, true)), "b");
+    EXPECT_EQ(first(AutotrackerStore::sortedGroups({large, small}, Sort::total, false)), "a");
 }
 
 using AutotrackerTables = AutotrackerWindowTest;
@@ -102,37 +102,37 @@ TEST_F(AutotrackerTables, HeaderClicksSortFromTheGreatestAndThenBack) {
     addDay();
     add("Notes", "Plan", 8, 0, 900);
     open();
-    clickHeader(view->itemsTableView(), 6);
-    EXPECT_EQ(view->itemsSortByColumn(), Column::totalTime);
+    clickHeader(view->tables().itemsTableView(), 6);
+    EXPECT_EQ(view->store().itemsSortByColumn(), Column::totalTime);
     EXPECT_EQ(names(), (QStringList{"Notes", "Mail", "Mail", "Xcode"}));
-    clickHeader(view->itemsTableView(), 6);
+    clickHeader(view->tables().itemsTableView(), 6);
     EXPECT_EQ(names().first(), "Mail");
-    EXPECT_FALSE(view->itemsSortAscending());
+    EXPECT_FALSE(view->store().itemsSortAscending());
     EXPECT_EQ(names().last(), "Notes");
 
-    clickHeader(view->groupTableView(), 1);
+    clickHeader(view->tables().groupTableView(), 1);
     EXPECT_EQ(groupNames(), (QStringList{"Xcode", "Notes", "Mail"}));
-    clickHeader(view->groupTableView(), 1);
+    clickHeader(view->tables().groupTableView(), 1);
     EXPECT_EQ(groupNames(), (QStringList{"Mail", "Notes", "Xcode"}));
 
-    clickHeader(view->itemsTableView(), 0);
-    clickHeader(view->itemsTableView(), 8);
-    EXPECT_EQ(view->itemsSortByColumn(), Column::totalTime) << "the checkbox and action columns do not sort";
-    EXPECT_EQ(view->itemsTableView()->horizontalHeader()->sortIndicatorSection(), 6);
+    clickHeader(view->tables().itemsTableView(), 0);
+    clickHeader(view->tables().itemsTableView(), 8);
+    EXPECT_EQ(view->store().itemsSortByColumn(), Column::totalTime) << "the checkbox and action columns do not sort";
+    EXPECT_EQ(view->tables().itemsTableView()->horizontalHeader()->sortIndicatorSection(), 6);
 }
 
 // The cells: times in the user's clock, durations in the workspace's format, the idle share capped and cut
 // to whole percent, the icon's fallback, and the action button's check once an entry was made.
 TEST_F(AutotrackerTables, CellsOfTheItemsTable) {
     open();
-    view->setItems({item("Half idle", 0, 120, 60), item("Over idle", 10, 100, 170), item("Empty", 20, 0, 5),
-                    item("Open", 30, std::nullopt, 5), item("Almost", 40, 1000, 999)});
-    const AutotrackerTableView *table = view->itemsTableView();
-    EXPECT_EQ(column(view->itemsTableView(), 7), (QStringList{"99%", "0%", "0%", "100%", "50%"}));
-    EXPECT_EQ(column(view->itemsTableView(), 4).value(0), "11:40") << "09:40 UTC in Berlin";
-    EXPECT_EQ(column(view->itemsTableView(), 5).value(1), "") << "an open item has no end";
-    EXPECT_EQ(column(view->itemsTableView(), 6).value(1), "") << "nor a duration";
-    EXPECT_EQ(column(view->itemsTableView(), 6).value(4), duration(120));
+    view->store().setItems({item("Half idle", 0, 120, 60), item("Over idle", 10, 100, 170), item("Empty", 20, 0, 5),
+                            item("Open", 30, std::nullopt, 5), item("Almost", 40, 1000, 999)});
+    const AutotrackerTableView *table = view->tables().itemsTableView();
+    EXPECT_EQ(column(view->tables().itemsTableView(), 7), (QStringList{"99%", "0%", "0%", "100%", "50%"}));
+    EXPECT_EQ(column(view->tables().itemsTableView(), 4).value(0), "11:40") << "09:40 UTC in Berlin";
+    EXPECT_EQ(column(view->tables().itemsTableView(), 5).value(1), "") << "an open item has no end";
+    EXPECT_EQ(column(view->tables().itemsTableView(), 6).value(1), "") << "nor a duration";
+    EXPECT_EQ(column(view->tables().itemsTableView(), 6).value(4), duration(120));
     const QIcon icon = table->model()->index(0, 1).data(Qt::DecorationRole).value<QIcon>();
     EXPECT_EQ(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
               QIcon(QPixmap::fromImage(cgImage(QImage()))).pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
@@ -149,7 +149,7 @@ TEST_F(AutotrackerTables, TheActionButtonAsksForAnEntryUnlessOneWasMade) {
     tracker->setAutotrackerHideAddedItems(false);
     open();
     RecordingActionReceiver receiver;
-    AutotrackerTableView *table = view->itemsTableView();
+    AutotrackerTableView *table = view->tables().itemsTableView();
     table->actionCell()->setDelegate(&receiver);
     EXPECT_FALSE(table->model()->index(0, 8).data(AutotrackerTableModel::timeEntryAddedRole).toBool());
     EXPECT_TRUE(table->model()->index(1, 8).data(AutotrackerTableModel::timeEntryAddedRole).toBool());
@@ -163,23 +163,23 @@ TEST_F(AutotrackerTables, TheActionButtonAsksForAnEntryUnlessOneWasMade) {
 TEST_F(AutotrackerTables, EveryRowIsThirtyPointsAndTheCellsNeedTheProvider) {
     addDay();
     open();
-    EXPECT_EQ(view->itemsTableView()->rowHeight(0), 30);
-    EXPECT_EQ(view->groupTableView()->rowHeight(0), 30);
+    EXPECT_EQ(view->tables().itemsTableView()->rowHeight(0), 30);
+    EXPECT_EQ(view->tables().groupTableView()->rowHeight(0), 30);
     provider.reset();
-    EXPECT_FALSE(view->itemsTableView()->model()->index(0, 1).data().isValid());
-    EXPECT_FALSE(view->groupTableView()->model()->index(0, 4).data().isValid());
-    clickRow(view->itemsTableView(), 0);
-    EXPECT_EQ(view->selectionCountLabel()->text(), "Selected 0/3") << "the summary keeps what it showed";
-    view->loadDay();
-    EXPECT_EQ(view->allItems().size(), 3);
+    EXPECT_FALSE(view->tables().itemsTableView()->model()->index(0, 1).data().isValid());
+    EXPECT_FALSE(view->tables().groupTableView()->model()->index(0, 4).data().isValid());
+    clickRow(view->tables().itemsTableView(), 0);
+    EXPECT_EQ(view->tables().selectionCountLabel()->text(), "Selected 0/3") << "the summary keeps what it showed";
+    view->store().loadDay();
+    EXPECT_EQ(view->store().allItems().size(), 3);
 }
 
 // The checkbox cell shows the mixed mark where a group is partly selected; a click moves it on.
 TEST_F(AutotrackerTables, AMixedGroupCheckboxTurnsOnWhenClicked) {
     addDay();
     open();
-    clickRow(view->itemsTableView(), 1);
-    AutotrackerTableView *groups = view->groupTableView();
+    clickRow(view->tables().itemsTableView(), 1);
+    AutotrackerTableView *groups = view->tables().groupTableView();
     ASSERT_EQ(groups->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
     clickCheckbox(groups, 0);
     EXPECT_EQ(groups->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -242,17 +242,17 @@ TEST(AutotrackerHoverPopover, TakesItsTextsWhenShownAndRecoloursOnThemeChange) {
 TEST_F(AutotrackerTables, AHiddenGroupPaneStaysCollapsedWithoutEventsAtLayout) {
     tracker->setIsGroupViewHidden(true);
     open();
-    EXPECT_FALSE(view->isGroupPaneVisible());
+    EXPECT_FALSE(view->tables().isGroupPaneVisible());
     view->resize(900, 600);
     view->resize(1000, 640);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(view->isGroupPaneVisible());
+    EXPECT_FALSE(view->tables().isGroupPaneVisible());
     EXPECT_FALSE(events().contains("Group View Collapse"));
 
-    view->setGroupPaneVisible(true);
-    EXPECT_TRUE(view->isGroupPaneVisible());
-    EXPECT_NEAR(view->splitView()->sizes().value(0), view->splitView()->width() * 0.7, 2);
-    view->setGroupPaneVisible(false);
+    view->tables().setGroupPaneVisible(true);
+    EXPECT_TRUE(view->tables().isGroupPaneVisible());
+    EXPECT_NEAR(view->tables().splitView()->sizes().value(0), view->tables().splitView()->width() * 0.7, 2);
+    view->tables().setGroupPaneVisible(false);
     EXPECT_EQ(events().filter("Group View").size(), 2);
     EXPECT_TRUE(events().contains("Open Autotracker"));
 }

@@ -34,17 +34,17 @@ protected:
         Constants::resetRequestSigningKey();
     }
 
-    TimeEntryView *editor() const { return view->entryEditor(); }
+    TimeEntryView *editor() const { return view->entryActions().entryEditor(); }
     TimeEntryViewState &state() const { return *editor()->state(); }
 
     // Saves in the open editor and waits for the popover to go, or for the save to end when it stays.
     bool save() {
         state().save();
-        return spinUntil([&] { return !view->entryPopover() || !state().isLoading(); }, 15000);
+        return spinUntil([&] { return !view->entryActions().entryPopover() || !state().isLoading(); }, 15000);
     }
     bool saveAndClose() {
         state().save();
-        const bool closed = spinUntil([&] { return !view->entryPopover(); }, 15000);
+        const bool closed = spinUntil([&] { return !view->entryActions().entryPopover(); }, 15000);
         for (const Alert &alert : alerts.alerts) {
             ADD_FAILURE() << "alert: " << alert.title.toStdString() << " / " << alert.message.toStdString();
         }
@@ -72,7 +72,7 @@ protected:
 
     // Runs the action as the context menu on the row would.
     void fromContextMenu(int row, int entry) {
-        QAction *action = view->itemsTableView()->contextMenuActions().value(entry);
+        QAction *action = view->tables().itemsTableView()->contextMenuActions().value(entry);
         ASSERT_TRUE(action);
         QTimer::singleShot(0, [action] {
             action->trigger();
@@ -80,7 +80,8 @@ protected:
                 menu->close();
             }
         });
-        view->itemsTableView()->showContextMenu(row, view->itemsTableView()->viewport()->mapToGlobal(QPoint(40, 40)));
+        view->tables().itemsTableView()->showContextMenu(
+            row, view->tables().itemsTableView()->viewport()->mapToGlobal(QPoint(40, 40)));
     }
 
     QObject observer;
@@ -92,22 +93,22 @@ TEST_F(AutotrackerTimeEntries, EachPathWritesItsOwnDescription) {
     tracker->setAutotrackerTrackURLEnabled(true);
     add("Safari", "Docs", 9, 0, 600, 0, "https://docs.example.com");
     open();
-    view->makeTimeEntryClicked(0);
+    view->entryActions().makeTimeEntryClicked(0);
     ASSERT_TRUE(editor());
     EXPECT_EQ(state().item().description, "Safari - Docs: https://docs.example.com");
-    view->closeEntryPopover();
+    view->entryActions().closeEntryPopover();
 
-    clickCheckbox(view->itemsTableView(), 0);
-    QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
+    clickCheckbox(view->tables().itemsTableView(), 0);
+    QTest::mouseClick(view->tables().addSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(editor());
     EXPECT_EQ(state().item().description, "Safari - Docs:https://docs.example.com");
-    view->closeEntryPopover();
+    view->entryActions().closeEntryPopover();
 
-    QTest::mouseClick(view->mergeSelectedButton(), Qt::LeftButton);
+    QTest::mouseClick(view->tables().mergeSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(editor());
     EXPECT_EQ(state().item().description, "Safari - Docs:https://docs.example.com\n");
-    view->closeEntryPopover();
-    EXPECT_FALSE(view->currentlyOpenItem());
+    view->entryActions().closeEntryPopover();
+    EXPECT_FALSE(view->entryActions().currentlyOpenItem());
 }
 
 // One ticked item: the plain editor beside the button, no title; after the save the item is marked, the
@@ -115,37 +116,38 @@ TEST_F(AutotrackerTimeEntries, EachPathWritesItsOwnDescription) {
 TEST_F(AutotrackerTimeEntries, AddingOneTickedItemMarksItAfterTheSave) {
     addDay();
     open();
-    clickCheckbox(view->itemsTableView(), 1);
-    const QString ticked = view->allItems()[1].itemId;
-    QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
+    clickCheckbox(view->tables().itemsTableView(), 1);
+    const QString ticked = view->store().allItems()[1].itemId;
+    QTest::mouseClick(view->tables().addSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(editor());
     EXPECT_FALSE(state().mode().isBulkAdd());
     EXPECT_EQ(editor()->header()->subtitleLabel()->isVisible(), false);
-    EXPECT_EQ(*view->currentlyOpenItem(), ticked);
+    EXPECT_EQ(*view->entryActions().currentlyOpenItem(), ticked);
     EXPECT_TRUE(events().contains("Add Selected"));
     // On the button's trailing side, or on its leading side where the screen has no room there.
-    const QRect button(view->addSelectedButton()->mapToGlobal(QPoint(0, 0)), view->addSelectedButton()->size());
-    const QRect popover = view->entryPopover()->geometry();
-    EXPECT_TRUE(view->entryPopover()->edge() == Qt::RightEdge ? popover.left() > button.right()
-                                                              : popover.right() < button.left())
+    const QRect button(view->tables().addSelectedButton()->mapToGlobal(QPoint(0, 0)),
+                       view->tables().addSelectedButton()->size());
+    const QRect popover = view->entryActions().entryPopover()->geometry();
+    EXPECT_TRUE(view->entryActions().entryPopover()->edge() == Qt::RightEdge ? popover.left() > button.right()
+                                                                             : popover.right() < button.left())
         << popover.left() << " " << button.left();
 
     // A second editor does not open while this one is up.
-    view->makeTimeEntryClicked(0);
-    EXPECT_EQ(*view->currentlyOpenItem(), ticked);
+    view->entryActions().makeTimeEntryClicked(0);
+    EXPECT_EQ(*view->entryActions().currentlyOpenItem(), ticked);
 
     ASSERT_TRUE(saveAndClose());
     EXPECT_EQ(storedAddedIds(), QStringList({ticked}));
     EXPECT_EQ(refreshes, 2); // after the editor's save, then after the marking
-    EXPECT_FALSE(view->currentlyOpenItem());
+    EXPECT_FALSE(view->entryActions().currentlyOpenItem());
     EXPECT_EQ(service.model().timeEntries.entries.size(), 1);
 }
 
 TEST_F(AutotrackerTimeEntries, AddingThreeOpensTheBulkEditorAndMarksAllOnce) {
     addDay();
     open();
-    clickHeaderCheckbox(view->itemsTableView());
-    QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
+    clickHeaderCheckbox(view->tables().itemsTableView());
+    QTest::mouseClick(view->tables().addSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(editor());
     EXPECT_TRUE(state().mode().isBulkAdd());
     EXPECT_EQ(editor()->header()->title(), "Add selected (3)");
@@ -164,8 +166,8 @@ TEST_F(AutotrackerTimeEntries, MergingSumsTheDurationsFromTheEarliestStart) {
     const int secondAt = firstAt + 10 * 60;
     const AutotrackerItem second = add("Xcode", "main.cpp", secondAt / 3600, secondAt % 3600 / 60, 900);
     open();
-    clickHeaderCheckbox(view->itemsTableView());
-    QTest::mouseClick(view->mergeSelectedButton(), Qt::LeftButton);
+    clickHeaderCheckbox(view->tables().itemsTableView());
+    QTest::mouseClick(view->tables().mergeSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->header()->title(), "Merge selected (2)");
     EXPECT_EQ(state().item().start, first.timeStarted);
@@ -175,8 +177,8 @@ TEST_F(AutotrackerTimeEntries, MergingSumsTheDurationsFromTheEarliestStart) {
     for (const char *line : {"Mail - Inbox\n", "Xcode - main.cpp\n"}) {
         EXPECT_TRUE(description.contains(line)) << description.toStdString();
     }
-    EXPECT_TRUE(view->currentlyOpenItem()->contains(u':'));
-    EXPECT_NE(*view->currentlyOpenItem(), first.itemId);
+    EXPECT_TRUE(view->entryActions().currentlyOpenItem()->contains(u':'));
+    EXPECT_NE(*view->entryActions().currentlyOpenItem(), first.itemId);
     ASSERT_TRUE(saveAndClose());
     EXPECT_EQ(storedAddedIds(), QStringList({first.itemId, second.itemId}));
 }
@@ -192,7 +194,7 @@ TEST_F(AutotrackerTimeEntries, TheEntriesTakeTheDefaultProject) {
     provider->setDefaultProjectPreference(WorkspaceLocalPreferences::DefaultProject::specific("p1"));
     addDay();
     open();
-    view->makeTimeEntryClicked(0);
+    view->entryActions().makeTimeEntryClicked(0);
     ASSERT_TRUE(editor());
     ASSERT_TRUE(state().item().project);
     EXPECT_EQ(state().item().project->id, "p1");
@@ -203,30 +205,30 @@ TEST_F(AutotrackerTimeEntries, TheEntriesTakeTheDefaultProject) {
 TEST_F(AutotrackerTimeEntries, TheContextMenuWorksOnTheClickedRowOrTheSelectionItBelongsTo) {
     addDay();
     open();
-    clickCheckbox(view->itemsTableView(), 0);
+    clickCheckbox(view->tables().itemsTableView(), 0);
     fromContextMenu(2, 1);
     ASSERT_TRUE(editor());
-    const AutotrackerItem &clicked = view->allItems()[2];
+    const AutotrackerItem &clicked = view->store().allItems()[2];
     EXPECT_EQ(state().item().description, clicked.name + " - " + clicked.itemDescription + "\n");
-    view->closeEntryPopover();
+    view->entryActions().closeEntryPopover();
 
-    clickCheckbox(view->itemsTableView(), 2);
+    clickCheckbox(view->tables().itemsTableView(), 2);
     fromContextMenu(2, 0);
     ASSERT_TRUE(editor());
     ASSERT_EQ(state().bulkEntries().size(), 2);
-    EXPECT_EQ(state().bulkEntries()[0].id, view->allItems()[0].itemId);
-    EXPECT_EQ(state().bulkEntries()[1].id, view->allItems()[2].itemId);
-    EXPECT_EQ(view->itemsTableView()->clickedRow(), -1);
-    view->closeEntryPopover();
+    EXPECT_EQ(state().bulkEntries()[0].id, view->store().allItems()[0].itemId);
+    EXPECT_EQ(state().bulkEntries()[1].id, view->store().allItems()[2].itemId);
+    EXPECT_EQ(view->tables().itemsTableView()->clickedRow(), -1);
+    view->entryActions().closeEntryPopover();
 }
 
 TEST_F(AutotrackerTimeEntries, WithNothingTickedTheActionsOnlyRecordTheirEvents) {
     addDay();
     open();
-    view->tableViewAddBulkItemClicked();
-    view->tableViewMergeItemClicked();
-    view->tableViewDeleteItemClicked();
-    EXPECT_FALSE(view->entryPopover());
+    view->entryActions().tableViewAddBulkItemClicked();
+    view->entryActions().tableViewMergeItemClicked();
+    view->entryActions().tableViewDeleteItemClicked();
+    EXPECT_FALSE(view->entryActions().entryPopover());
     EXPECT_TRUE(alerts.alerts.isEmpty());
     for (const char *event : {"Add Selected", "Merge Selected", "Delete Selected"}) {
         EXPECT_EQ(events().count(event), 1) << event;
@@ -238,22 +240,22 @@ TEST_F(AutotrackerTimeEntries, WithNothingTickedTheActionsOnlyRecordTheirEvents)
 TEST_F(AutotrackerTimeEntries, DeletingAsksWithTheCountAndRemovesOnlyWhenConfirmed) {
     addDay();
     open();
-    clickCheckbox(view->itemsTableView(), 0);
-    clickCheckbox(view->itemsTableView(), 2);
+    clickCheckbox(view->tables().itemsTableView(), 0);
+    clickCheckbox(view->tables().itemsTableView(), 2);
     alerts.answer = "Cancel";
-    QTest::mouseClick(view->deleteSelectedButton(), Qt::LeftButton);
+    QTest::mouseClick(view->tables().deleteSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return alerts.alerts.size() == 1; }, 5000));
     EXPECT_EQ(alerts.alerts.first().title, "Delete tracked items");
     EXPECT_EQ(alerts.alerts.first().message, "Are you sure you want to delete 2 selected items?");
     EXPECT_EQ(storedIds().size(), 3);
 
-    const QString kept = view->allItems()[1].itemId;
+    const QString kept = view->store().allItems()[1].itemId;
     alerts.answer = "Ok";
-    QTest::mouseClick(view->deleteSelectedButton(), Qt::LeftButton);
+    QTest::mouseClick(view->tables().deleteSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return storedIds().size() == 1; }, 5000));
     EXPECT_EQ(storedIds(), QStringList({kept}));
     EXPECT_EQ(selectedCount(), 0);
-    EXPECT_EQ(view->allItems().size(), 1);
+    EXPECT_EQ(view->store().allItems().size(), 1);
 }
 
 // With added items hidden the marked item leaves the selection, and its group with it; shown, it stays ticked.
@@ -263,14 +265,14 @@ TEST_F(AutotrackerTimeEntries, MarkingDropsTheItemFromTheSelectionOnlyWhileAdded
         const AutotrackerItem item = add(hide ? "Hidden" : "Shown", "x", 9, hide ? 0 : 30, 600);
         open();
         int row = 0;
-        while (row < view->allItems().size() && view->allItems()[row].itemId != item.itemId) {
+        while (row < view->store().allItems().size() && view->store().allItems()[row].itemId != item.itemId) {
             ++row;
         }
-        clickCheckbox(view->itemsTableView(), row);
+        clickCheckbox(view->tables().itemsTableView(), row);
         ASSERT_EQ(selectedIds(), QStringList({item.itemId}));
-        view->markItemsAsAdded({item.itemId});
+        view->entryActions().markItemsAsAdded({item.itemId});
         EXPECT_EQ(selectedCount(), hide ? 0 : 1) << hide;
-        EXPECT_EQ(view->groupToSelectedItemsMap().size(), hide ? 0 : 1) << hide;
+        EXPECT_EQ(view->store().groupToSelectedItemsMap().size(), hide ? 0 : 1) << hide;
         view.reset();
     }
 }
@@ -283,27 +285,27 @@ TEST_F(AutotrackerTimeEntries, APartialBulkSaveMarksTheCreatedItemsAndNeverCreat
     const QStringList created{add("Mail", "Drafts", 9, 20, 300).itemId, add("Mail", "Inbox", 9, 0, 600).itemId};
     const QString failed = add("Xcode", "main.cpp", 8, 0, 300).itemId;
     open();
-    clickHeaderCheckbox(view->itemsTableView());
+    clickHeaderCheckbox(view->tables().itemsTableView());
     service.model().timeEntries.lockedBefore.insert(
         "w1",
         QDateTime(now.toTimeZone(QTimeZone("Europe/Berlin")).date(), QTime(8, 30), QTimeZone("Europe/Berlin")).toUTC());
-    QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
+    QTest::mouseClick(view->tables().addSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(editor());
     ASSERT_TRUE(save());
-    ASSERT_TRUE(view->entryPopover());
+    ASSERT_TRUE(view->entryActions().entryPopover());
     EXPECT_EQ(service.model().timeEntries.entries.size(), 2);
     EXPECT_EQ(storedAddedIds(), created);
     EXPECT_FALSE(storedAddedIds().contains(failed));
 
     // The user gives up on this editor and adds the day again: the created ones are not offered twice.
     ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }, 5000));
-    view->closeEntryPopover();
+    view->entryActions().closeEntryPopover();
     alerts.alerts.clear();
     service.model().timeEntries.lockedBefore.clear();
     tracker->setAutotrackerHideAddedItems(true);
-    view->reloadDay();
-    ASSERT_EQ(view->displayedItems().size(), 1);
-    view->makeTimeEntryClicked(0);
+    view->store().reloadDay();
+    ASSERT_EQ(view->store().displayedItems().size(), 1);
+    view->entryActions().makeTimeEntryClicked(0);
     ASSERT_TRUE(editor());
     EXPECT_EQ(state().item().description, "Xcode - main.cpp");
     ASSERT_TRUE(saveAndClose());
@@ -314,13 +316,13 @@ TEST_F(AutotrackerTimeEntries, APartialBulkSaveMarksTheCreatedItemsAndNeverCreat
 TEST_F(AutotrackerTimeEntries, AFailedBulkSaveMarksNothingAndKeepsTheEditor) {
     addDay();
     open();
-    clickHeaderCheckbox(view->itemsTableView());
+    clickHeaderCheckbox(view->tables().itemsTableView());
     service.model().timeEntries.lockedBefore.insert("w1", now.addDays(1));
-    QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
+    QTest::mouseClick(view->tables().addSelectedButton(), Qt::LeftButton);
     ASSERT_TRUE(save());
     // The editor's alert comes on a later turn of the loop; it must reach this test's presenter.
     ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }, 5000));
-    EXPECT_TRUE(view->entryPopover());
+    EXPECT_TRUE(view->entryActions().entryPopover());
     EXPECT_TRUE(storedAddedIds().isEmpty());
     // The one refresh is the list's reload after the failure, which may end before or after the alert shows; a
     // marking would have announced another at once.
@@ -336,21 +338,21 @@ TEST_F(AutotrackerTimeEntries, SelectAllUnderASearchTicksOnlyTheShownItems) {
     add("Mail", "Inbox", 9, 0, 600);
     add("Mail", "Drafts", 9, 20, 300);
     open();
-    ASSERT_EQ(view->allItems()[0].itemId, xcode);
-    clickCheckbox(view->itemsTableView(), 2);
-    QTest::keyClicks(view->searchField(), "Xcode");
-    ASSERT_EQ(view->displayedItems().size(), 1);
-    clickHeaderCheckbox(view->itemsTableView());
+    ASSERT_EQ(view->store().allItems()[0].itemId, xcode);
+    clickCheckbox(view->tables().itemsTableView(), 2);
+    QTest::keyClicks(view->tables().searchField(), "Xcode");
+    ASSERT_EQ(view->store().displayedItems().size(), 1);
+    clickHeaderCheckbox(view->tables().itemsTableView());
     EXPECT_EQ(selectedIds(), QStringList({xcode}));
 
-    view->searchFieldDidCancel(view->searchField());
-    clickCheckbox(view->itemsTableView(), 1);
-    QTest::keyClicks(view->searchField(), "Xcode");
-    view->itemsTableView()->setFocus();
-    QTest::keyClick(view->itemsTableView(), Qt::Key_A, Qt::ControlModifier);
+    view->tables().searchFieldDidCancel(view->tables().searchField());
+    clickCheckbox(view->tables().itemsTableView(), 1);
+    QTest::keyClicks(view->tables().searchField(), "Xcode");
+    view->tables().itemsTableView()->setFocus();
+    QTest::keyClick(view->tables().itemsTableView(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selectedIds(), QStringList({xcode}));
     alerts.answer = "Cancel";
-    view->tableViewDeleteItemClicked();
+    view->entryActions().tableViewDeleteItemClicked();
     ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }, 5000));
     EXPECT_EQ(alerts.alerts.first().message, "Are you sure you want to delete the selected item?");
 }
@@ -360,14 +362,14 @@ TEST_F(AutotrackerTimeEntries, TheSidebarButtonTogglesTheGroupedAppsPane) {
     addDay();
     tracker->setIsGroupViewHidden(true);
     open();
-    ASSERT_FALSE(view->isGroupPaneVisible());
-    QTest::mouseClick(view->sidebarButton(), Qt::LeftButton);
-    EXPECT_TRUE(view->isGroupPaneVisible());
-    EXPECT_NEAR(view->splitView()->sizes().value(0), view->splitView()->width() * 0.7, 2);
+    ASSERT_FALSE(view->tables().isGroupPaneVisible());
+    QTest::mouseClick(view->tables().sidebarButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->tables().isGroupPaneVisible());
+    EXPECT_NEAR(view->tables().splitView()->sizes().value(0), view->tables().splitView()->width() * 0.7, 2);
     EXPECT_FALSE(tracker->isGroupViewHidden());
     EXPECT_EQ(events().count("Group View Expand"), 1);
-    QTest::mouseClick(view->sidebarButton(), Qt::LeftButton);
-    EXPECT_FALSE(view->isGroupPaneVisible());
+    QTest::mouseClick(view->tables().sidebarButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->tables().isGroupPaneVisible());
     EXPECT_TRUE(tracker->isGroupViewHidden());
     EXPECT_EQ(events().count("Group View Collapse"), 1);
 }

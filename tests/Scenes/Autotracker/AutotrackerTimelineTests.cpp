@@ -10,7 +10,7 @@
 namespace hv::test {
 namespace {
 
-using Hours = AutotrackerViewController::Hours;
+using Hours = AutotrackerTimelineView::Hours;
 
 class AutotrackerTimeline : public AutotrackerWindowTest {
 protected:
@@ -26,7 +26,7 @@ protected:
     }
 
     TimelineItemView *box(const QString &itemId) const {
-        for (const auto &each : view->timelineData()) {
+        for (const auto &each : view->timeline().timelineData()) {
             if (each && each->autotrackerItem && each->autotrackerItem->itemId == itemId) {
                 return each;
             }
@@ -35,7 +35,7 @@ protected:
     }
     QStringList drawnIds() const {
         QStringList ids;
-        for (const auto &each : view->timelineData()) {
+        for (const auto &each : view->timeline().timelineData()) {
             ids << each->autotrackerItem->itemId;
         }
         return ids;
@@ -43,7 +43,7 @@ protected:
     QStringList highlightedHours() {
         QCoreApplication::processEvents();
         QStringList hours;
-        for (QLabel *label : view->hourLabels()) {
+        for (QLabel *label : view->timeline().hourLabels()) {
             if (label->palette().color(QPalette::WindowText) == controlTheme::label()) {
                 hours << label->text();
             }
@@ -93,7 +93,7 @@ TEST_F(AutotrackerTimeline, BoxesStandAtTheirTimeOfDayAndOnlyTheirStartAndEndHou
         EXPECT_NEAR(drawn->frame().x(), c.x, 1e-3) << c.id.toStdString();
         EXPECT_NEAR(drawn->frame().width(), c.width, 1e-3) << c.id.toStdString();
         EXPECT_EQ(drawn->frame().height(), 22.0);
-        EXPECT_EQ(drawn->parentWidget(), view->timelineBox());
+        EXPECT_EQ(drawn->parentWidget(), view->timeline().timelineBox());
         EXPECT_LE(drawn->geometry().right(), HoverableBox::dayWidth);
     }
     EXPECT_EQ(highlightedHours(), QStringList({"09", "11", "23"}));
@@ -111,24 +111,24 @@ TEST_F(AutotrackerTimeline, AddedItemsAreLeftOutWhileHiddenAndTheLaterItemLiesOn
     EXPECT_EQ(drawnIds(), QStringList({"second", "first"}));
     EXPECT_FALSE(highlightedHours().contains("12"));
     // The box added later, of the item later in the window's order, covers the other.
-    const QList<QObject *> stack = view->timelineBox()->children();
+    const QList<QObject *> stack = view->timeline().timelineBox()->children();
     EXPECT_GT(stack.indexOf(box("first")), stack.indexOf(box("second")));
 
     tracker->setAutotrackerHideAddedItems(false);
-    view->reloadDay();
+    view->store().reloadDay();
     EXPECT_EQ(drawnIds(), QStringList({"added", "second", "first"}));
     EXPECT_TRUE(highlightedHours().contains("12"));
 }
 
 TEST_F(AutotrackerTimeline, AnEmptyDayLeavesTheStripEmptyAndEveryHourDimmed) {
     open();
-    EXPECT_TRUE(view->timelineData().isEmpty());
+    EXPECT_TRUE(view->timeline().timelineData().isEmpty());
     EXPECT_TRUE(highlightedHours().isEmpty());
-    for (QLabel *label : view->hourLabels()) {
+    for (QLabel *label : view->timeline().hourLabels()) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), controlTheme::tertiaryLabel());
     }
-    EXPECT_EQ(AutotrackerViewController::hoursFromRaw("07"), Hours::h7);
-    EXPECT_EQ(AutotrackerViewController::hoursFromRaw("7"), std::nullopt);
+    EXPECT_EQ(AutotrackerTimelineView::hoursFromRaw("07"), Hours::h7);
+    EXPECT_EQ(AutotrackerTimelineView::hoursFromRaw("7"), std::nullopt);
 }
 
 // Entering a box brightens it and shows its popover; B's entry takes the popover from A, and A's late exit
@@ -138,7 +138,7 @@ TEST_F(AutotrackerTimeline, HoverShowsOnePopoverAtATimeAndALateExitLeavesTheNewO
     span("B", QTime(9, 30), QTime(10, 15), "#00FF00");
     open();
     activate();
-    AutotrackerHoverPopoverViewController *popover = view->timelinePopover();
+    AutotrackerHoverPopoverViewController *popover = view->timeline().timelinePopover();
     TimelineItemView *a = box("A");
     TimelineItemView *b = box("B");
     ASSERT_TRUE(a && b);
@@ -173,12 +173,12 @@ TEST_F(AutotrackerTimeline, TheBoxesIgnoreThePointerWhileTheWindowIsInactiveButT
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     enter(box("A"));
-    EXPECT_FALSE(view->timelinePopover()->isVisible());
+    EXPECT_FALSE(view->timeline().timelinePopover()->isVisible());
     EXPECT_FALSE(box("A")->inView());
 
-    enter(view->timelineBox());
-    leave(view->timelineBox());
-    enter(view->timelineBox());
+    enter(view->timeline().timelineBox());
+    leave(view->timeline().timelineBox());
+    enter(view->timeline().timelineBox());
     EXPECT_EQ(events().count("Timeline Hover"), 2);
 }
 
@@ -190,7 +190,7 @@ TEST_F(AutotrackerTimeline, WithoutAProviderHoverRecolorsButShowsNoPopover) {
     provider.reset();
     enter(a);
     EXPECT_NEAR(a->fillColor().alphaF(), 1.0, 1e-3);
-    EXPECT_FALSE(view->timelinePopover()->isVisible());
+    EXPECT_FALSE(view->timeline().timelinePopover()->isVisible());
 }
 
 // A click clears the search, shows the whole day and selects exactly the clicked item's row.
@@ -200,15 +200,15 @@ TEST_F(AutotrackerTimeline, AClickClearsTheSearchAndSelectsTheRow) {
     span("Gamma", QTime(11, 0), QTime(11, 30));
     open();
     activate();
-    QTest::keyClicks(view->searchField(), "Alpha");
-    ASSERT_EQ(view->displayedItems().size(), 1);
+    QTest::keyClicks(view->tables().searchField(), "Alpha");
+    ASSERT_EQ(view->store().displayedItems().size(), 1);
     TimelineItemView *gamma = box("Gamma");
     ASSERT_TRUE(gamma);
     QTest::mouseClick(gamma, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    EXPECT_TRUE(view->searchText().isEmpty());
-    EXPECT_TRUE(view->searchField()->text().isEmpty());
-    EXPECT_EQ(view->displayedItems().size(), 3);
-    EXPECT_EQ(selectedRows(view->itemsTableView()), std::set<int>({0})) << "Gamma, the latest, comes first";
+    EXPECT_TRUE(view->store().searchText().isEmpty());
+    EXPECT_TRUE(view->tables().searchField()->text().isEmpty());
+    EXPECT_EQ(view->store().displayedItems().size(), 3);
+    EXPECT_EQ(selectedRows(view->tables().itemsTableView()), std::set<int>({0})) << "Gamma, the latest, comes first";
     EXPECT_EQ(selectedIds(), QStringList({"Gamma"}));
 }
 

@@ -24,39 +24,41 @@ QString dayText(const QDateTime &moment) {
 TEST_F(AutotrackerToolbar, TheDaySwitcherKeepsTheUserWithinTheLast45Days) {
     add("Mail", "Yesterday", 9, 0, 600, 0, {}, false, QDate(2026, 6, 19));
     open();
-    EXPECT_FALSE(view->nextDayButton()->isEnabled());
-    EXPECT_TRUE(view->backOneDayButton()->isEnabled());
-    EXPECT_EQ(view->todayLabel()->text(), dayText(now));
-    EXPECT_TRUE(view->infoLabel()->text().startsWith("Only you can see the tracked activity.\n"));
-    EXPECT_TRUE(view->infoLabel()->text().contains("46")) << view->infoLabel()->text().toStdString();
+    EXPECT_FALSE(view->toolbar().nextDayButton()->isEnabled());
+    EXPECT_TRUE(view->toolbar().backOneDayButton()->isEnabled());
+    EXPECT_EQ(view->toolbar().todayLabel()->text(), dayText(now));
+    EXPECT_TRUE(view->toolbar().infoLabel()->text().startsWith("Only you can see the tracked activity.\n"));
+    EXPECT_TRUE(view->toolbar().infoLabel()->text().contains("46"))
+        << view->toolbar().infoLabel()->text().toStdString();
 
-    QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
-    EXPECT_EQ(view->allItems().size(), 1);
-    EXPECT_TRUE(view->nextDayButton()->isEnabled());
-    EXPECT_EQ(view->currentlySelectedDay(), now.addDays(-1));
+    QTest::mouseClick(view->toolbar().backOneDayButton(), Qt::LeftButton);
+    EXPECT_EQ(view->store().allItems().size(), 1);
+    EXPECT_TRUE(view->toolbar().nextDayButton()->isEnabled());
+    EXPECT_EQ(view->store().currentlySelectedDay(), now.addDays(-1));
     for (int step = 1; step < 45; ++step) {
-        QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
+        QTest::mouseClick(view->toolbar().backOneDayButton(), Qt::LeftButton);
     }
-    EXPECT_FALSE(view->backOneDayButton()->isEnabled());
-    EXPECT_TRUE(view->infoLabel()->text().endsWith(" 1 days.")) << view->infoLabel()->text().toStdString();
+    EXPECT_FALSE(view->toolbar().backOneDayButton()->isEnabled());
+    EXPECT_TRUE(view->toolbar().infoLabel()->text().endsWith(" 1 days."))
+        << view->toolbar().infoLabel()->text().toStdString();
     EXPECT_EQ(events().count("Calendar Previous"), 45);
 
-    QTest::mouseClick(view->nextDayButton(), Qt::LeftButton);
+    QTest::mouseClick(view->toolbar().nextDayButton(), Qt::LeftButton);
     EXPECT_EQ(events().count("Calendar Next"), 1);
-    QTest::mouseClick(view->todayButton(), Qt::LeftButton);
-    EXPECT_EQ(view->currentlySelectedDay(), now);
-    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+    QTest::mouseClick(view->toolbar().todayButton(), Qt::LeftButton);
+    EXPECT_EQ(view->store().currentlySelectedDay(), now);
+    EXPECT_FALSE(view->toolbar().nextDayButton()->isEnabled());
     EXPECT_EQ(events().count("Calendar Today"), 1);
 }
 
 // The days compare as their texts: a moment late this evening is today, wherever the clock stands.
 TEST_F(AutotrackerToolbar, ALateMomentOfTodayCountsAsToday) {
     open();
-    view->showDay(QDateTime(QDate(2026, 6, 20), QTime(23, 50), QTimeZone("Europe/Berlin")).toUTC());
-    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+    view->store().showDay(QDateTime(QDate(2026, 6, 20), QTime(23, 50), QTimeZone("Europe/Berlin")).toUTC());
+    EXPECT_FALSE(view->toolbar().nextDayButton()->isEnabled());
     now = QDateTime(QDate(2026, 6, 20), QTime(23, 59), QTimeZone("Europe/Berlin")).toUTC();
-    view->showDay(QDateTime(QDate(2026, 6, 20), QTime(0, 1), QTimeZone("Europe/Berlin")).toUTC());
-    EXPECT_FALSE(view->nextDayButton()->isEnabled());
+    view->store().showDay(QDateTime(QDate(2026, 6, 20), QTime(0, 1), QTimeZone("Europe/Berlin")).toUTC());
+    EXPECT_FALSE(view->toolbar().nextDayButton()->isEnabled());
 }
 
 // The day label toggles the calendar, which opens on the shown day with the limits of the moment; a pick
@@ -64,10 +66,10 @@ TEST_F(AutotrackerToolbar, ALateMomentOfTodayCountsAsToday) {
 TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickLoadsThatDay) {
     add("Mail", "Ten days back", 9, 0, 600, 0, {}, false, QDate(2026, 6, 10));
     open();
-    QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
-    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
-    ASSERT_TRUE(view->datePickerPopover()->isShown());
-    QCalendarWidget *calendar = view->calendarPopoverViewController()->calendar();
+    QTest::mouseClick(view->toolbar().backOneDayButton(), Qt::LeftButton);
+    QTest::mouseClick(view->toolbar().todayLabel(), Qt::LeftButton);
+    ASSERT_TRUE(view->toolbar().datePickerPopover()->isShown());
+    QCalendarWidget *calendar = view->toolbar().calendarPopoverViewController()->calendar();
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 19));
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 6, 20));
     EXPECT_EQ(calendar->minimumDate(), QDate(2026, 5, 6));
@@ -78,15 +80,15 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
     EXPECT_FALSE(dimmed(QDate(2026, 6, 20)));
 
     calendar->setSelectedDate(QDate(2026, 6, 10));
-    view->calendarPopoverViewController()->calendarClicked();
-    EXPECT_EQ(view->todayLabel()->text(),
+    view->toolbar().calendarPopoverViewController()->calendarClicked();
+    EXPECT_EQ(view->toolbar().todayLabel()->text(),
               dayText(QDateTime(QDate(2026, 6, 10), QTime(10, 0), QTimeZone("Europe/Berlin"))));
-    EXPECT_EQ(view->allItems().size(), 1);
+    EXPECT_EQ(view->store().allItems().size(), 1);
     EXPECT_EQ(events().count("Calendar Select Date"), 1);
-    EXPECT_TRUE(view->datePickerPopover()->isShown());
+    EXPECT_TRUE(view->toolbar().datePickerPopover()->isShown());
 
-    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
-    EXPECT_FALSE(view->datePickerPopover()->isShown());
+    QTest::mouseClick(view->toolbar().todayLabel(), Qt::LeftButton);
+    EXPECT_FALSE(view->toolbar().datePickerPopover()->isShown());
     QCoreApplication::processEvents();
     now = now.addDays(3);
     // The account's week, whichever the system's is.
@@ -94,11 +96,11 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
         User user = provider->user();
         user.settings.weekStart = weekStart;
         provider->setUser(user);
-        QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
-        ASSERT_TRUE(view->datePickerPopover()->isShown());
+        QTest::mouseClick(view->toolbar().todayLabel(), Qt::LeftButton);
+        ASSERT_TRUE(view->toolbar().datePickerPopover()->isShown());
         EXPECT_EQ(calendar->firstDayOfWeek(), weekStart == DayOfTheWeek::monday ? Qt::Monday : Qt::Sunday);
         if (weekStart == DayOfTheWeek::monday) {
-            QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
+            QTest::mouseClick(view->toolbar().todayLabel(), Qt::LeftButton);
             QCoreApplication::processEvents();
         }
     }
@@ -109,7 +111,7 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
     calendar->setCurrentPage(2026, 5);
     EXPECT_TRUE(dimmed(QDate(2026, 5, 8)));
     EXPECT_FALSE(dimmed(QDate(2026, 5, 9)));
-    view->datePickerPopover()->close();
+    view->toolbar().datePickerPopover()->close();
 }
 
 // The recording switch starts and stops the tracker: its flag, its stored key and its notification follow,
@@ -120,14 +122,14 @@ TEST_F(AutotrackerToolbar, TheRecordingButtonStartsAndStopsTheTracker) {
     NotificationCenter::defaultCenter().addObserver(&observer, NotificationName::autotrackerToggled,
                                                     [&](const Notification &) { ++toggles; });
     open();
-    ButtonWithHoverAutotrackerRecording *button = view->recordingButton();
+    ButtonWithHoverAutotrackerRecording *button = view->toolbar().recordingButton();
     const int width = button->width();
-    EXPECT_EQ(width, view->recordingButtonWidth());
+    EXPECT_EQ(width, view->toolbar().recordingButtonWidth());
     EXPECT_EQ(button->text(), "Start recording");
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(tracker->timelineAutotrackerEnabled());
-    EXPECT_TRUE(view->isRecording());
+    EXPECT_TRUE(view->store().isRecording());
     EXPECT_EQ(defaults->optionalBool("timelineAutotrackerEnabled"), std::optional(true));
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(button->text(), "Recording...");
@@ -152,12 +154,12 @@ TEST_F(AutotrackerToolbar, ASessionThatShowsNoOtherWindowsCannotRecord) {
     reader.setAvailable(false);
     tracker->setTimelineAutotrackerEnabled(true);
     open();
-    ButtonWithHoverAutotrackerRecording *button = view->recordingButton();
-    EXPECT_FALSE(view->isRecording());
+    ButtonWithHoverAutotrackerRecording *button = view->toolbar().recordingButton();
+    EXPECT_FALSE(view->store().isRecording());
     EXPECT_FALSE(tracker->isRecording());
     EXPECT_EQ(button->text(), "Start recording");
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_EQ(view->infoLabel()->text(), autotrackerUnavailableText());
+    EXPECT_EQ(view->toolbar().infoLabel()->text(), autotrackerUnavailableText());
     EXPECT_EQ(button->toolTip(), autotrackerUnavailableText());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), "Start recording");
@@ -166,8 +168,9 @@ TEST_F(AutotrackerToolbar, ASessionThatShowsNoOtherWindowsCannotRecord) {
     reader.setAvailable(true);
     view.reset();
     open();
-    EXPECT_TRUE(view->recordingButton()->isEnabled());
-    EXPECT_EQ(view->recordingButton()->text(), "Recording...") << "the stored switch reads on again where it can";
+    EXPECT_TRUE(view->toolbar().recordingButton()->isEnabled());
+    EXPECT_EQ(view->toolbar().recordingButton()->text(), "Recording...")
+        << "the stored switch reads on again where it can";
 }
 
 // The typed text first, then names and descriptions containing it in any case, each once, at most six.
@@ -188,30 +191,31 @@ TEST_F(AutotrackerToolbar, SuggestionsFollowTheTypedTextWithTheItemsOwnCase) {
         {"zzz", {"zzz"}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(view->suggestions(c.typed), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(view->store().suggestions(c.typed), c.expected) << c.typed.toStdString();
     }
-    const QStringList many = view->suggestions("note");
+    const QStringList many = view->store().suggestions("note");
     EXPECT_EQ(many.size(), 7);
     EXPECT_EQ(many.mid(0, 3), QStringList({"note", "Notes 7", "note page 7"})) << "the latest item first";
 
-    QTest::keyClicks(view->searchField(), "Xc");
-    EXPECT_EQ(view->displayedItems().size(), 2);
+    QTest::keyClicks(view->tables().searchField(), "Xc");
+    EXPECT_EQ(view->store().displayedItems().size(), 2);
     EXPECT_TRUE(events().contains("Search Filter"));
-    view->searchFieldDidCancel(view->searchField());
-    EXPECT_TRUE(view->searchText().isEmpty());
-    EXPECT_EQ(view->displayedItems().size(), view->allItems().size());
+    view->tables().searchFieldDidCancel(view->tables().searchField());
+    EXPECT_TRUE(view->store().searchText().isEmpty());
+    EXPECT_EQ(view->store().displayedItems().size(), view->store().allItems().size());
 }
 
 TEST_F(AutotrackerToolbar, TheHelpButtonsToggleTheirPopovers) {
     open();
-    for (auto [button, popover] : {std::pair{view->additionalInfoButton(), view->privacyInfoPopover()},
-                                   std::pair{view->searchTooltipButton(), view->searchInfoPopover()}}) {
+    for (auto [button, popover] :
+         {std::pair{view->toolbar().additionalInfoButton(), view->toolbar().privacyInfoPopover()},
+          std::pair{view->tables().searchTooltipButton(), view->tables().searchInfoPopover()}}) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(popover->frame()->isShown());
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_FALSE(popover->frame()->isShown());
     }
-    EXPECT_EQ(view->privacyInfoPopover()->contentViewController()->label()->text(),
+    EXPECT_EQ(view->toolbar().privacyInfoPopover()->contentViewController()->label()->text(),
               "Application names and window titles come from the window manager. Web addresses and documents are "
               "not read.");
 }

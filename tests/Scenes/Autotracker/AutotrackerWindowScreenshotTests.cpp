@@ -40,7 +40,7 @@ protected:
     void save(const QString &name, const QList<QWidget *> &popups = {}) {
         saveScreenshot(view.get(), name, GetParam(), popups, QMargins(0, 20, 0, 20));
     }
-    TimelineItemView *firstBox() const { return view->timelineData().value(3); }
+    TimelineItemView *firstBox() const { return view->timeline().timelineData().value(3); }
 };
 
 TEST_P(AutotrackerWindowPictures, TheDayWithItsTimeline) {
@@ -52,44 +52,44 @@ TEST_P(AutotrackerWindowPictures, TheTimelinePopover) {
     ASSERT_TRUE(box);
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)));
     QCoreApplication::sendEvent(box, &enter);
-    ASSERT_TRUE(view->timelinePopover()->isVisible());
-    save("autotracker-window-timeline-popover", {view->timelinePopover()});
+    ASSERT_TRUE(view->timeline().timelinePopover()->isVisible());
+    save("autotracker-window-timeline-popover", {view->timeline().timelinePopover()});
 }
 
 TEST_P(AutotrackerWindowPictures, TheCalendar) {
-    QTest::mouseClick(view->backOneDayButton(), Qt::LeftButton);
-    QTest::mouseClick(view->todayLabel(), Qt::LeftButton);
-    save("autotracker-window-calendar", {view->datePickerPopover()});
-    view->datePickerPopover()->close();
+    QTest::mouseClick(view->toolbar().backOneDayButton(), Qt::LeftButton);
+    QTest::mouseClick(view->toolbar().todayLabel(), Qt::LeftButton);
+    save("autotracker-window-calendar", {view->toolbar().datePickerPopover()});
+    view->toolbar().datePickerPopover()->close();
 }
 
 TEST_P(AutotrackerWindowPictures, RecordingAndItsHoverText) {
-    QTest::mouseClick(view->recordingButton(), Qt::LeftButton);
+    QTest::mouseClick(view->toolbar().recordingButton(), Qt::LeftButton);
     save("autotracker-window-recording");
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), view->recordingButton()->mapToGlobal(QPointF(2, 2)));
-    QCoreApplication::sendEvent(view->recordingButton(), &enter);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), view->toolbar().recordingButton()->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(view->toolbar().recordingButton(), &enter);
     save("autotracker-window-recording-hover");
-    view->setRecording(false);
+    view->store().setRecording(false);
 }
 
 TEST_P(AutotrackerWindowPictures, TheEditors) {
-    view->makeTimeEntryClicked(1);
-    ASSERT_TRUE(view->entryPopover());
-    save("autotracker-window-editor-one", {view->entryPopover()});
-    view->closeEntryPopover();
+    view->entryActions().makeTimeEntryClicked(1);
+    ASSERT_TRUE(view->entryActions().entryPopover());
+    save("autotracker-window-editor-one", {view->entryActions().entryPopover()});
+    view->entryActions().closeEntryPopover();
 
     for (int row : {0, 3, 4}) {
-        clickCheckbox(view->itemsTableView(), row);
+        clickCheckbox(view->tables().itemsTableView(), row);
     }
-    QTest::mouseClick(view->addSelectedButton(), Qt::LeftButton);
-    ASSERT_TRUE(view->entryPopover());
-    save("autotracker-window-editor-bulk", {view->entryPopover()});
-    view->closeEntryPopover();
+    QTest::mouseClick(view->tables().addSelectedButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->entryActions().entryPopover());
+    save("autotracker-window-editor-bulk", {view->entryActions().entryPopover()});
+    view->entryActions().closeEntryPopover();
 
-    QTest::mouseClick(view->mergeSelectedButton(), Qt::LeftButton);
-    ASSERT_TRUE(view->entryPopover());
-    save("autotracker-window-editor-merge", {view->entryPopover()});
-    view->closeEntryPopover();
+    QTest::mouseClick(view->tables().mergeSelectedButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->entryActions().entryPopover());
+    save("autotracker-window-editor-merge", {view->entryActions().entryPopover()});
+    view->entryActions().closeEntryPopover();
 }
 
 TEST_P(AutotrackerWindowPictures, TheDeleteConfirmation) {
@@ -104,17 +104,17 @@ TEST_P(AutotrackerWindowPictures, TheDeleteConfirmation) {
         box.reject();
     };
     AlertService::shared().setPresenter(&boxes);
-    clickCheckbox(view->itemsTableView(), 0);
-    clickCheckbox(view->itemsTableView(), 2);
-    view->tableViewDeleteItemClicked();
+    clickCheckbox(view->tables().itemsTableView(), 0);
+    clickCheckbox(view->tables().itemsTableView(), 2);
+    view->entryActions().tableViewDeleteItemClicked();
     EXPECT_TRUE(spinUntil([&] { return QFile::exists(path); }, 10000));
     spinFor(50);
     AlertService::shared().setPresenter(&alerts);
 }
 
 TEST_P(AutotrackerWindowPictures, TheGroupedAppsPaneHidden) {
-    QTest::mouseClick(view->sidebarButton(), Qt::LeftButton);
-    ASSERT_FALSE(view->isGroupPaneVisible());
+    QTest::mouseClick(view->tables().sidebarButton(), Qt::LeftButton);
+    ASSERT_FALSE(view->tables().isGroupPaneVisible());
     save("autotracker-window-group-pane-hidden");
 }
 

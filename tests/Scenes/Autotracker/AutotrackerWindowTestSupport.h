@@ -10,15 +10,23 @@
 #include "Platform/ApplicationScripts.h"
 #include "Platform/FrontWindowReader.h"
 #include "Platform/InputActivityMonitor.h"
-#include "Scenes/Autotracker/AutotrackerViewController.h"
+#include "Scenes/Autotracker/AutotrackerEntryActions.h"
+#include "Scenes/Autotracker/AutotrackerStore.h"
+#include "Scenes/Autotracker/AutotrackerTablesPane.h"
+#include "Scenes/Autotracker/AutotrackerTimelineView.h"
+#include "Scenes/Autotracker/AutotrackerToolbar.h"
+#include "Scenes/Autotracker/AutotrackerView.h"
 #include "Services/AutotrackerManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "support/CoroutineTest.h"
 #include "support/DataProviderFixture.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <ctime>
@@ -91,8 +99,8 @@ protected:
         add("Xcode", "main.cpp", 9, 30, 300, 60, "file:///main.cpp");
     }
 
-    AutotrackerViewController &open(QSize size = {1080, 620}) {
-        view = std::make_unique<AutotrackerViewController>();
+    AutotrackerView &open(QSize size = {1080, 620}) {
+        view = std::make_unique<AutotrackerView>();
         view->setup(*provider);
         view->resize(size);
         view->show();
@@ -117,8 +125,8 @@ protected:
         }
         return texts;
     }
-    QStringList names() const { return column(view->itemsTableView(), 1); }
-    QStringList groupNames() const { return column(view->groupTableView(), 1); }
+    QStringList names() const { return column(view->tables().itemsTableView(), 1); }
+    QStringList groupNames() const { return column(view->tables().groupTableView(), 1); }
 
     QRect cellRect(AutotrackerTableView *table, int row, int column) const {
         return table->visualRect(table->model()->index(row, column));
@@ -143,14 +151,14 @@ protected:
     std::set<int> selectedRows(AutotrackerTableView *table) const { return table->selectedRowIndexes(); }
     int selectedCount() const {
         int count = 0;
-        for (const auto &group : view->groupToSelectedItemsMap()) {
+        for (const auto &group : view->store().groupToSelectedItemsMap()) {
             count += int(group.size());
         }
         return count;
     }
     QStringList selectedIds() const {
         QStringList ids;
-        for (const auto &group : view->groupToSelectedItemsMap()) {
+        for (const auto &group : view->store().groupToSelectedItemsMap()) {
             ids << group.keys();
         }
         ids.sort();
@@ -172,7 +180,7 @@ protected:
     ManualAccessibilityTrust trust{true};
     AnsweringAlerts alerts;
     AutotrackerManager *tracker = nullptr;
-    std::unique_ptr<AutotrackerViewController> view;
+    std::unique_ptr<AutotrackerView> view;
 };
 
 } // namespace hv::test

@@ -1,8 +1,4 @@
-// The day timeline: one box per tracked span of five minutes or more, 0.8 points a minute from midnight, the
-// hours where a span starts or ends highlighted, a popover over the box under the pointer, a click selecting
-// the span's row.
-
-#include "Scenes/Autotracker/AutotrackerViewController.h"
+#include "Scenes/Autotracker/AutotrackerTimelineView.h"
 
 #include "Data/DataAnalyticsEvent.h"
 #include "Data/DataProvider.h"
@@ -11,12 +7,17 @@
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "Models/DurationFormat.h"
 #include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
-#include "Scenes/Autotracker/HoverableBox.h"
+#include "Scenes/Autotracker/AutotrackerStore.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/PopoverPlacement.h"
+#include "Services/AutotrackerManager.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ constexpr double boxHeight = 22.0;
 
 } // namespace
 
-std::optional<AutotrackerViewController::Hours> AutotrackerViewController::hoursFromRaw(const QString &text) {
+std::optional<AutotrackerTimelineView::Hours> AutotrackerTimelineView::hoursFromRaw(const QString &text) {
     for (int hour = 0; hour < 24; ++hour) {
         if (text == QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))) {
             return Hours(hour);
@@ -39,7 +40,78 @@ std::optional<AutotrackerViewController::Hours> AutotrackerViewController::hours
     return std::nullopt;
 }
 
-void AutotrackerViewController::removeTimelineItemViews() {
+AutotrackerTimelineView::AutotrackerTimelineView(AutotrackerStore &store, QWidget *parent)
+    : QScrollArea(parent), m_store(store) {
+    auto *content = new QWidget();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(timelineMargin, 12, timelineMargin, 8);
+    column->setSpacing(4);
+    m_timelineBox = new HoverableBox(content);
+    column->addWidget(m_timelineBox);
+    auto *hours = new QHBoxLayout();
+    hours->setSpacing(0);
+    for (int hour = 0; hour < 24; ++hour) {
+        auto *label = new QLabel(QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')), content);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(controlTheme::systemFont(10, QFont::Normal));
+        label->setFixedWidth(HoverableBox::hourWidth);
+        label->setAlignment(Qt::AlignCenter);
+        m_hourLabels.append(label);
+        hours->addWidget(label);
+    }
+    column->addLayout(hours);
+    content->setFixedSize(content->sizeHint());
+
+    setFrameShape(QFrame::NoFrame);
+    setWidget(content);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    fitTimelineHeight();
+
+    connect(&m_store, &AutotrackerStore::itemsChanged, this, &AutotrackerTimelineView::reloadTimeline);
+    // Boxes of the day before must not stay under the pointer while the next day loads.
+    connect(&m_store, &AutotrackerStore::dayChanged, this, [this] {
+        removeTimelineItemViews();
+        m_timelineData.clear();
+    });
+}
+
+AutotrackerTimelineView::~AutotrackerTimelineView() = default;
+
+void AutotrackerTimelineView::setup() {
+    m_timelinePopover = new AutotrackerHoverPopoverViewController(window());
+    QPointer<AutotrackerTimelineView> self(this);
+    m_timelineBox->onHoverEnter = [self] {
+        if (self) {
+            self->m_store.track(DataAnalyticsEvent::timelineHover());
+        }
+    };
+}
+
+void AutotrackerTimelineView::resizeEvent(QResizeEvent *event) {
+    QScrollArea::resizeEvent(event);
+    fitTimelineHeight();
+}
+
+void AutotrackerTimelineView::fitTimelineHeight() {
+    QWidget *content = widget();
+    if (!content) {
+        return;
+    }
+    const bool scrolls = width() < content->width();
+    const int bar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
+    setFixedHeight(content->height() + bar);
+}
+
+void AutotrackerTimelineView::applyTheme() {
+    updateHourLabels();
+    m_timelineBox->update();
+}
+
+void AutotrackerTimelineView::removeTimelineItemViews() {
     for (const QPointer<TimelineItemView> &box : std::as_const(m_timelineData)) {
         if (box) {
             box->hide();
@@ -50,18 +122,19 @@ void AutotrackerViewController::removeTimelineItemViews() {
     }
 }
 
-void AutotrackerViewController::reloadTimeline() {
+void AutotrackerTimelineView::reloadTimeline() {
     removeTimelineItemViews();
     m_timelineData.clear();
     m_workedInHours.clear();
-    for (const AutotrackerItem &item : std::as_const(m_allItems)) {
+    for (const AutotrackerItem &item : m_store.allItems()) {
         addTimelineItemIfEligible(item);
     }
     updateHourLabels();
 }
 
-void AutotrackerViewController::addTimelineItemIfEligible(const AutotrackerItem &item) {
-    if (m_manager && m_manager->autotrackerHideAddedItems() && item.timeEntryAdded) {
+void AutotrackerTimelineView::addTimelineItemIfEligible(const AutotrackerItem &item) {
+    AutotrackerManager *manager = m_store.manager();
+    if (manager && manager->autotrackerHideAddedItems() && item.timeEntryAdded) {
         return;
     }
     const std::optional<qint64> seconds = item.durationInSeconds();
@@ -71,7 +144,7 @@ void AutotrackerViewController::addTimelineItemIfEligible(const AutotrackerItem 
     addTimelineItem(item);
 }
 
-void AutotrackerViewController::addTimelineItem(const AutotrackerItem &item) {
+void AutotrackerTimelineView::addTimelineItem(const AutotrackerItem &item) {
     if (!item.timeEnded) {
         return;
     }
@@ -92,7 +165,7 @@ void AutotrackerViewController::addTimelineItem(const AutotrackerItem &item) {
     m_timelineData.append(box);
 }
 
-void AutotrackerViewController::updateHourLabels() {
+void AutotrackerTimelineView::updateHourLabels() {
     // On the next turn of the loop, from the hours as they are then.
     QTimer::singleShot(0, this, [self = QPointer(this)] {
         if (!self) {
@@ -114,12 +187,12 @@ void AutotrackerViewController::updateHourLabels() {
 
 // The hover popover.
 
-bool AutotrackerViewController::timelinePopoverShows(const QString &itemId) const {
-    return m_timelinePopover->isVisible() && m_timelinePopover->autotrackerItemId == itemId;
+bool AutotrackerTimelineView::timelinePopoverShows(const QString &itemId) const {
+    return m_timelinePopover && m_timelinePopover->isVisible() && m_timelinePopover->autotrackerItemId == itemId;
 }
 
-void AutotrackerViewController::timelineItemMouseEntered(const QString &itemId) {
-    if (timelinePopoverShows(itemId)) {
+void AutotrackerTimelineView::timelineItemMouseEntered(const QString &itemId) {
+    if (!m_timelinePopover || timelinePopoverShows(itemId)) {
         return;
     }
     for (const QPointer<TimelineItemView> &box : std::as_const(m_timelineData)) {
@@ -130,7 +203,7 @@ void AutotrackerViewController::timelineItemMouseEntered(const QString &itemId) 
     }
 }
 
-void AutotrackerViewController::toggleTimelinePopover(TimelineItemView *box) {
+void AutotrackerTimelineView::toggleTimelinePopover(TimelineItemView *box) {
     if (!m_timelinePopover->isVisible()) {
         showTimelinePopover(box);
         return;
@@ -141,8 +214,8 @@ void AutotrackerViewController::toggleTimelinePopover(TimelineItemView *box) {
     showTimelinePopover(box);
 }
 
-void AutotrackerViewController::showTimelinePopover(TimelineItemView *box) {
-    const QPointer<DataProvider> provider = m_provider;
+void AutotrackerTimelineView::showTimelinePopover(TimelineItemView *box) {
+    const QPointer<DataProvider> provider = m_store.provider();
     if (!provider) {
         return;
     }
@@ -166,26 +239,14 @@ void AutotrackerViewController::showTimelinePopover(TimelineItemView *box) {
     m_timelinePopover->raise();
 }
 
-void AutotrackerViewController::timelineItemMouseExited(const QString &itemId) {
+void AutotrackerTimelineView::timelineItemMouseExited(const QString &itemId) {
     if (timelinePopoverShows(itemId)) {
         m_timelinePopover->hide();
     }
 }
 
-void AutotrackerViewController::timelineItemClicked(const QString &itemId) {
-    setSearchText(QString());
-    m_searchField->setText(m_searchText);
-    const QList<AutotrackerItem> &shown = displayedItems();
-    for (int row = 0; row < shown.size(); ++row) {
-        if (shown[row].itemId != itemId) {
-            continue;
-        }
-        if (row < m_itemsModel->rowCount()) {
-            m_itemsTableView->selectRowIndexes({row});
-            m_itemsTableView->scrollTo(m_itemsModel->index(row, 1));
-        }
-        return;
-    }
+void AutotrackerTimelineView::timelineItemClicked(const QString &itemId) {
+    emit itemClicked(itemId);
 }
 
 } // namespace hv

@@ -1,0 +1,121 @@
+#include "Scenes/Autotracker/AutotrackerTableContent.h"
+
+#include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/Extensions/TimeZone.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Models/DurationFormat.h"
+#include "Models/TimeFormat.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hv::autotrackerTableContent {
+
+namespace {
+
+using Column = AutotrackerTableModel::Column;
+
+// A whole share: the fraction times 100, at most 100, cut toward zero.
+QString percentText(double share) {
+    return QString::number(qint64(std::trunc(std::min(share * 100.0, 100.0)))) + u'%';
+}
+
+QIcon iconOf(const std::optional<QImage> &icon) {
+    return QIcon(QPixmap::fromImage(cgImage(icon.value_or(QImage()))));
+}
+
+} // namespace
+
+QList<AutotrackerTableModel::Column> itemsColumns() {
+    return {
+        Column{checkboxColumn, {}, {}},
+        Column{appInfoColumn, localized("App name"), QStringLiteral("name")},
+        Column{QStringLiteral("descriptionColumnIdentifier"), localized("Description"), QStringLiteral("description")},
+        Column{QStringLiteral("urlColumnIdentifier"), localized("URL"), QStringLiteral("url")},
+        Column{QStringLiteral("startDateColumnIdentifier"), localized("Start time"), QStringLiteral("startTime")},
+        Column{QStringLiteral("endDateColumnIdentifier"), localized("End time"), QStringLiteral("endTime")},
+        Column{QStringLiteral("durationColumnIdentifier"), localized("Duration"), QStringLiteral("totalTime")},
+        Column{QStringLiteral("idleTimeColumnIdentifier"), localized("Idle"), QStringLiteral("idle")},
+        Column{actionColumn, localized("Add as time entry"), {}}};
+}
+
+QList<AutotrackerTableModel::Column> groupColumns() {
+    return {Column{checkboxColumn, {}, {}}, Column{appInfoColumn, localized("App name"), QStringLiteral("name")},
+            Column{QStringLiteral("appDescriptionColumnIdentifier"), localized("Description"),
+                   QStringLiteral("description")},
+            Column{QStringLiteral("useColumnIdentifier"), localized("Use"), QStringLiteral("use")},
+            Column{QStringLiteral("totalColumnIdentifier"), localized("Total"), QStringLiteral("total")}};
+}
+
+QVariant itemCell(const AutotrackerItem &item, const QString &identifier, int role, const DataProvider &provider) {
+    if (identifier == actionColumn) {
+        return role == AutotrackerTableModel::timeEntryAddedRole ? QVariant(item.timeEntryAdded) : QVariant();
+    }
+    if (identifier == appInfoColumn && role == Qt::DecorationRole) {
+        return iconOf(item.icon);
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    const QString timePattern = dateFormat(provider.timeFormat());
+    const auto time = [&](const QDateTime &date) { return string(date, timePattern, TimeZone::current()); };
+    if (identifier == appInfoColumn) {
+        return item.name;
+    }
+    if (identifier == QStringLiteral("descriptionColumnIdentifier")) {
+        return item.itemDescription;
+    }
+    if (identifier == QStringLiteral("urlColumnIdentifier")) {
+        return item.itemURL;
+    }
+    if (role == Qt::ToolTipRole) {
+        return {};
+    }
+    if (identifier == QStringLiteral("startDateColumnIdentifier")) {
+        return time(item.timeStarted);
+    }
+    if (identifier == QStringLiteral("endDateColumnIdentifier")) {
+        return item.timeEnded ? time(*item.timeEnded) : QString();
+    }
+    if (identifier == QStringLiteral("durationColumnIdentifier")) {
+        const auto seconds = item.duration();
+        return seconds ? format(provider.durationFormat(), *seconds, provider.numberFormat()) : QString();
+    }
+    if (identifier == QStringLiteral("idleTimeColumnIdentifier")) {
+        return percentText(item.idleRatio());
+    }
+    return {};
+}
+
+QVariant groupCell(const AutotrackerGroupItem &group, const QString &identifier, int role,
+                   const DataProvider &provider) {
+    if (identifier == appInfoColumn && role == Qt::DecorationRole) {
+        return iconOf(group.icon);
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    if (identifier == appInfoColumn) {
+        return group.name;
+    }
+    if (identifier == QStringLiteral("appDescriptionColumnIdentifier")) {
+        return group.itemDescription;
+    }
+    if (role == Qt::ToolTipRole) {
+        return {};
+    }
+    if (identifier == QStringLiteral("useColumnIdentifier")) {
+        return percentText(group.percentage);
+    }
+    if (identifier == QStringLiteral("totalColumnIdentifier")) {
+        return format(provider.durationFormat(), group.duration, provider.numberFormat());
+    }
+    return {};
+}
+
+} // namespace hv::autotrackerTableContent
