@@ -41,7 +41,7 @@ protected:
         frame = new PopoverFrame(makeSheet());
         frame->move(200, 100);
         frame->show();
-        sheet->updateItems(session->organizations());
+        sheet->store().updateItems(session->organizations());
         settle(100);
         return frame;
     }
@@ -97,7 +97,7 @@ TEST_P(SettingsShots, SwitchWorkspaceQuestion) {
     } pictured;
     pictured.dark = GetParam();
     AlertService::shared().setPresenter(&pictured);
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w4")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w4")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pictured.pictures == 1; }, 10000));
     AlertService::shared().setPresenter(&alerts);
 }

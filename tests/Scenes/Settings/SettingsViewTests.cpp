@@ -90,11 +90,11 @@ TEST_F(SettingsSheet, TheListHasANamedOrganisationsHeaderAndLocksEveryWorkspaceT
     Organization partners{QStringLiteral("org-2"),
                           QStringLiteral("Partners"),
                           {workspace("w3", Status::locked), workspace("wu", Status::unknown)}};
-    EXPECT_EQ(described(SettingsView::makeItems({acme, unnamed, partners})),
+    EXPECT_EQ(described(SettingsStore::makeItems({acme, unnamed, partners})),
               (QStringList{"group Acme", "row W1 enabled -", "row WA disabled lock.fill", "row W5 enabled -",
                            "group Partners", "row W3 disabled lock.fill", "row WU disabled lock.fill"}));
     // The row carries the workspace itself, for the switch.
-    const QList<HourvaneDropdown::Item> items = SettingsView::makeItems({acme});
+    const QList<HourvaneDropdown::Item> items = SettingsStore::makeItems({acme});
     const auto *row =
         dynamic_cast<const HourvaneDropdown::ValueRowConfig<Organization::Workspace> *>(items.at(1).rowConfig().get());
     ASSERT_NE(row, nullptr);
@@ -104,12 +104,12 @@ TEST_F(SettingsSheet, TheListHasANamedOrganisationsHeaderAndLocksEveryWorkspaceT
 TEST_F(SettingsSheet, EachOpeningShowsTheHeldListAtOnceThenTheFetchedOneAndKeepsItWhenTheFetchFails) {
     session->setOrganizations({session->organizations().first()});
     makeSheet()->show();
-    EXPECT_EQ(described(sheet->items()).first(), QStringLiteral("group Acme"));
-    EXPECT_FALSE(described(sheet->items()).contains(QStringLiteral("group Partners")));
-    QSignalSpy rebuilt(sheet, &SettingsView::itemsChanged);
+    EXPECT_EQ(described(sheet->store().items()).first(), QStringLiteral("group Acme"));
+    EXPECT_FALSE(described(sheet->store().items()).contains(QStringLiteral("group Partners")));
+    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
     ASSERT_TRUE(rebuilt.wait(10000));
-    EXPECT_TRUE(described(sheet->items()).contains(QStringLiteral("group Partners")));
-    EXPECT_TRUE(described(sheet->items()).contains(QStringLiteral("row Solo enabled -")));
+    EXPECT_TRUE(described(sheet->store().items()).contains(QStringLiteral("group Partners")));
+    EXPECT_TRUE(described(sheet->store().items()).contains(QStringLiteral("row Solo enabled -")));
 
     session->setOrganizations({session->organizations().first()});
     service.on("POST", QStringLiteral("/api/v1/users/memberships"), Answer::error(500, 500, "down"), false);
@@ -117,25 +117,25 @@ TEST_F(SettingsSheet, EachOpeningShowsTheHeldListAtOnceThenTheFetchedOneAndKeeps
     makeSheet()->show();
     settle(300);
     EXPECT_GT(requestsTo(QStringLiteral("/api/v1/users/memberships")).size(), asked);
-    EXPECT_FALSE(described(sheet->items()).contains(QStringLiteral("group Partners")));
-    EXPECT_FALSE(sheet->items().isEmpty());
+    EXPECT_FALSE(described(sheet->store().items()).contains(QStringLiteral("group Partners")));
+    EXPECT_FALSE(sheet->store().items().isEmpty());
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
 TEST_F(SettingsSheet, ThePickerIsDisabledOfflineOrWithNothingToChooseAndTheOtherRowsStayUsable) {
     makeSheet();
-    ASSERT_TRUE(sheet->items().isEmpty()) << "filled when shown";
-    EXPECT_TRUE(sheet->isDropdownDisabled());
+    ASSERT_TRUE(sheet->store().items().isEmpty()) << "filled when shown";
+    EXPECT_TRUE(sheet->store().isDropdownDisabled());
     EXPECT_FALSE(sheet->dropdown()->comboBox()->isEnabled());
 
-    sheet->updateItems(session->organizations());
-    EXPECT_FALSE(sheet->isDropdownDisabled());
+    sheet->store().updateItems(session->organizations());
+    EXPECT_FALSE(sheet->store().isDropdownDisabled());
     EXPECT_TRUE(sheet->dropdown()->comboBox()->isEnabled());
 
     reachability.startMonitoring();
     monitor->change(ConnectionKind::none);
     settle(20);
-    EXPECT_TRUE(sheet->isDropdownDisabled());
+    EXPECT_TRUE(sheet->store().isDropdownDisabled());
     EXPECT_FALSE(sheet->dropdown()->comboBox()->isEnabled());
     for (const QString &row : sheet->shownRows()) {
         EXPECT_TRUE(sheet->row(row)->isEnabled()) << row.toStdString();
@@ -147,16 +147,16 @@ TEST_F(SettingsSheet, ThePickerIsDisabledOfflineOrWithNothingToChooseAndTheOther
 
 TEST_F(SettingsSheet, AnOpenListDisablesTheRestOfTheSheetUntilItCloses) {
     makeSheet()->show();
-    sheet->updateItems(session->organizations());
+    sheet->store().updateItems(session->organizations());
     HourvaneComboBox *box = sheet->dropdown()->comboBox();
     box->dropdown()->open();
     ASSERT_TRUE(box->dropdown()->isShown());
-    EXPECT_TRUE(sheet->dropdownIsOpen());
+    EXPECT_TRUE(sheet->store().dropdownIsOpen());
     EXPECT_FALSE(sheet->row(QStringLiteral("Reports"))->isEnabled());
     EXPECT_TRUE(box->dropdown()->isShown()) << "disabling the sheet leaves the list open";
 
     box->dropdown()->close();
-    EXPECT_FALSE(sheet->dropdownIsOpen());
+    EXPECT_FALSE(sheet->store().dropdownIsOpen());
     EXPECT_TRUE(sheet->row(QStringLiteral("Reports"))->isEnabled());
     EXPECT_TRUE(box->isEnabled());
 }
@@ -268,8 +268,8 @@ TEST_F(SettingsSheet, APageThatCannotBeHadOrOpenedShowsAndLogsNothing) {
 
     LogCapture log;
     // An address the system cannot hand to any program.
-    SettingsView::open(QUrl());
-    SettingsView::open(std::nullopt);
+    SettingsStore::open(QUrl());
+    SettingsStore::open(std::nullopt);
     for (const QString &message : log.messages()) {
         EXPECT_FALSE(message.startsWith(QStringLiteral("opened url: "))) << message.toStdString();
     }
@@ -363,7 +363,7 @@ protected:
         current.name = std::move(currentName);
         view = std::make_unique<SettingsViewDropdownView>(
             Binding<bool>::to(isOpen), QStringLiteral("Workspace"), current,
-            SettingsView::makeItems(session->organizations()), [this](const Organization::Workspace &chosen) {
+            SettingsStore::makeItems(session->organizations()), [this](const Organization::Workspace &chosen) {
                 EXPECT_FALSE(view->comboBox()->dropdown()->isShown()) << "reported after the list closed";
                 chosenIds << chosen.id;
             });
@@ -406,7 +406,7 @@ TEST_F(SettingsPicker, NewInputsReplaceTheListAndADisabledParentDisablesTheBox) 
     Workspace other;
     other.id = QStringLiteral("w5");
     other.name = QStringLiteral("Solo");
-    view->setInputs(other, SettingsView::makeItems({session->organizations().last()}));
+    view->setInputs(other, SettingsStore::makeItems({session->organizations().last()}));
     HourvaneComboBox *box = view->comboBox();
     EXPECT_EQ(box->stringValue(), QStringLiteral("Solo"));
     box->dropdown()->open();

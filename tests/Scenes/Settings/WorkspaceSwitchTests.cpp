@@ -90,10 +90,10 @@ TEST_F(WorkspaceSwitching, APlainSwitchMovesTheSessionToTheOtherFrontEndInOrderA
     int consentNotices = 0;
     NotificationCenter::defaultCenter().addObserver(sheet, NotificationName::hideScreenRecordingConsentInformation,
                                                     [&](const Notification &) { ++consentNotices; });
-    QSignalSpy rebuilt(sheet, &SettingsView::itemsChanged);
+    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
     const AuthInfo before = session->authInfo();
 
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->sheet().has_value(); }, 15000));
 
     // The steps of the switch, then the new workspace's synchronisation on its own front end.
@@ -155,7 +155,7 @@ TEST_F(WorkspaceSwitching, APlainSwitchMovesTheSessionToTheOtherFrontEndInOrderA
 }
 
 TEST_F(WorkspaceSwitching, ASwitchOnTheSameFrontEndStillBootsAndExchanges) {
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w5")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w5")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return surveyChecked(QStringLiteral("w5")); }, 15000));
     EXPECT_EQ(switchRequests(QStringLiteral("w5")).mid(0, 5),
               (QStringList{"A POST " + exchangePath, "A GET /web/boot", "A POST " + loginPath,
@@ -213,8 +213,8 @@ TEST_F(WorkspaceSwitching, EachFailureShowsItsAlertAndLeavesTheSessionAsItWas) {
         if (!row.url.isEmpty()) {
             target.url = row.url;
         }
-        QSignalSpy rebuilt(sheet, &SettingsView::itemsChanged);
-        sheet->selectWorkspace(target);
+        QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
+        sheet->store().selectWorkspace(target);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
         EXPECT_EQ(alerts.alerts[0].title, row.title);
         EXPECT_EQ(alerts.alerts[0].message, row.message);
@@ -234,7 +234,7 @@ TEST_F(WorkspaceSwitching, ASuspendedAccountsOkSignsOutAndKeepsTheLocalData) {
     const QString store = session->dbAdapter().persistentContainer().storeFilePath();
     service.on("POST", loginPath, Answer::error(406, 406, "Your account is suspended"), false);
     alerts.answer = QStringLiteral("Ok");
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isMainState(); }, 15000));
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("You've been logged out"));
@@ -245,8 +245,8 @@ TEST_F(WorkspaceSwitching, ASuspendedAccountsOkSignsOutAndKeepsTheLocalData) {
 
 TEST_F(WorkspaceSwitching, AFailedSynchronisationAfterTheSwitchStillRebuildsTheListAndChecksTheSurvey) {
     service.on("POST", QStringLiteral("/api/v1/users/memberships"), Answer::error(500, 500, "down"), false);
-    QSignalSpy rebuilt(sheet, &SettingsView::itemsChanged);
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
+    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return surveyChecked(QStringLiteral("w2")); }, 15000));
     EXPECT_EQ(state().workspaceId, QStringLiteral("w2"));
     EXPECT_GE(rebuilt.size(), 1);
@@ -257,7 +257,7 @@ TEST_F(WorkspaceSwitching, AnAddressNoSignInWouldUseGetsNoRequestAndNoToken) {
     Organization::Workspace elsewhere = heldWorkspace(QStringLiteral("w2"));
     elsewhere.url = QStringLiteral("https://collector.example.net");
     const SessionState before = state();
-    sheet->selectWorkspace(elsewhere);
+    sheet->store().selectWorkspace(elsewhere);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
     EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Something went wrong"));
     EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("Workspace couldn't be set"));
@@ -274,23 +274,23 @@ TEST_F(WorkspaceSwitching, TheHostIsCheckedBeforeTheSynchronisationAndTheQuestio
     session->dbAdapter().add(localEntry(QStringLiteral("local:1"), -3600, -1800), OfflineStatus::create);
     Organization::Workspace elsewhere = heldWorkspace(QStringLiteral("w2"));
     elsewhere.url = QStringLiteral("https://collector.example.net");
-    sheet->selectWorkspace(elsewhere);
+    sheet->store().selectWorkspace(elsewhere);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
     settle(300);
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(alerts.alerts[0].message, QStringLiteral("Workspace couldn't be set"));
     EXPECT_TRUE(requestsTo(QStringLiteral("/api/v1/users/memberships")).isEmpty()) << "no synchronisation first";
-    EXPECT_FALSE(sheet->isSwitching());
+    EXPECT_FALSE(sheet->store().isSwitching());
 }
 
 // Two quick choices make one switch; the sheet says it is switching until the switch has ended.
 TEST_F(WorkspaceSwitching, OneSwitchAtATimeAndTheSheetShowsIt) {
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w3")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isSwitching(); }, 5000));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->store().isSwitching(); }, 5000));
     EXPECT_EQ(sheet->captionLabel()->text(), QStringLiteral("Switching workspace…"));
     EXPECT_FALSE(sheet->dropdown()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isSwitching(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->store().isSwitching(); }, 15000));
     settle(300);
     EXPECT_EQ(state().workspaceId, QStringLiteral("w2"));
     EXPECT_EQ(requestsTo(exchangePath).size(), 1);
@@ -308,7 +308,7 @@ TEST_F(WorkspaceSwitching, UnsentChangesAreSentFirstAndWhatStaysUnsentIsAskedAbo
         alerts.answer = QString::fromLatin1(answer);
         service.clearRequests();
         session->dbAdapter().add(localEntry(QStringLiteral("local:1"), -3600, -1800), OfflineStatus::create);
-        sheet->selectWorkspace(heldWorkspace(QStringLiteral("w2")));
+        sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
         EXPECT_FALSE(requestsTo(QStringLiteral("/api/v1/users/memberships")).isEmpty())
             << "the old workspace was synchronised before the question";
@@ -327,7 +327,7 @@ TEST_F(WorkspaceSwitching, UnsentChangesAreSentFirstAndWhatStaysUnsentIsAskedAbo
 
 TEST_F(WorkspaceSwitching, ASingleSignOnWorkspaceAsksFirstAndCancelChangesNothing) {
     alerts.answer = QStringLiteral("Cancel");
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w4")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w4")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 5000));
     EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Switch workspace?"));
     EXPECT_EQ(alerts.alerts[0].message,
@@ -343,7 +343,7 @@ TEST_F(WorkspaceSwitching, ProceedingSignsOutClearingTheLocalDataAndOpensTheSubd
     session->dbAdapter().add(session->workspace());
     const QString store = session->dbAdapter().persistentContainer().storeFilePath();
     alerts.answer = QStringLiteral("Proceed");
-    sheet->selectWorkspace(heldWorkspace(QStringLiteral("w4")));
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w4")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isMainState(); }, 15000));
     AuthCoordinator *signIn = controller->authCoordinator();
     ASSERT_NE(signIn, nullptr);
@@ -362,7 +362,7 @@ TEST_F(WorkspaceSwitching, AReloginWhoseFrontEndCannotBeReachedShowsTheErrorAndS
     Organization::Workspace secure = heldWorkspace(QStringLiteral("w4"));
     secure.url = QStringLiteral("http://127.0.0.1:1");
     alerts.answer = QStringLiteral("Proceed");
-    sheet->selectWorkspace(secure);
+    sheet->store().selectWorkspace(secure);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.alerts.size() == 2; }, 15000));
     EXPECT_EQ(alerts.alerts[1].title, QStringLiteral("Something went wrong"));
     EXPECT_EQ(alerts.alerts[1].buttonTitles, QStringList{"Ok"});
