@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(EntryBuilders, EveryNewEntryIsLocalToTheUserWorkspaceAndCurrentZone) {
-    const ScopedEnvironment zone("TZ", "America/Sao_Paulo");
+    const ScopedTimeZone zone("America/Sao_Paulo");
     const QList<TimeEntry> built{provider->makeTimeEntry({.start = Clock::now()}), provider->makeBreakEntry(),
                                  provider->makePomodoroBreakEntry(source()), provider->makeContinuationEntry(source()),
                                  provider->makeTimerEntry(QStringLiteral("Typed"), std::nullopt)};

@@ -64,7 +64,7 @@ TEST_F(HeaderTotals, TheFirstPageReplacesTheMapsAndLaterPagesReplaceOnlyTheirKey
 
 // Only what the service counts too: entries still to be sent and the running entry stay out.
 TEST_F(HeaderTotals, OfflineTheStoredSynchronisedFinishedEntriesAreAddedUp) {
-    const ScopedEnvironment zone("TZ", "UTC");
+    const ScopedTimeZone zone("UTC");
     store().add(entry(QStringLiteral("e-3rd"), utc("2026-03-03T09:00:00Z"), utc("2026-03-03T10:00:00Z")));
     store().add(entry(QStringLiteral("e-28th"), utc("2026-03-28T09:00:00Z"), utc("2026-03-28T09:30:00Z")));
     store().add(entry(QStringLiteral("e-edited"), utc("2026-03-28T11:00:00Z"), utc("2026-03-28T12:00:00Z")),
@@ -89,7 +89,7 @@ TEST_F(HeaderTotals, OfflineTheStoredSynchronisedFinishedEntriesAreAddedUp) {
 
 // A second before midnight and midnight itself are two days, and two weeks when the week starts that day.
 TEST_F(HeaderTotals, OfflineADayEndsAtMidnightOfTheCurrentZone) {
-    const ScopedEnvironment zone("TZ", "America/New_York");
+    const ScopedTimeZone zone("America/New_York");
     store().add(entry(QStringLiteral("e-late"), utc("2026-03-08T04:59:59Z"), utc("2026-03-08T05:00:00Z")));
     store().add(entry(QStringLiteral("e-early"), utc("2026-03-08T05:00:00Z"), utc("2026-03-08T05:00:02Z")));
 
@@ -107,7 +107,7 @@ TEST_F(HeaderTotals, OfflineADayEndsAtMidnightOfTheCurrentZone) {
 
 // 29 March 2026 has 23 hours in Berlin: 00:30 to 03:30 by the clock is two hours of work.
 TEST_F(HeaderTotals, OfflineADayAcrossTheDaylightSavingChangeCountsItsRealLength) {
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     const TimeEntry night = inZone(
         entry(QStringLiteral("e-night"), utc("2026-03-28T23:30:00Z"), utc("2026-03-29T01:30:00Z")), "Europe/Berlin");
     const TimeEntry evening = inZone(
@@ -124,7 +124,7 @@ TEST_F(HeaderTotals, OfflineADayAcrossTheDaylightSavingChangeCountsItsRealLength
 // Tracked at 01:30 on the 3rd in Tokyo, which is 16:30 on the 2nd in London, and at 18:00 on the 2nd in Los
 // Angeles, which is already the 3rd in London: the aggregated view counts each on its own zone's day.
 TEST_F(HeaderTotals, OfflineTheAggregatedViewCountsAnEntryOnItsOwnZonesDay) {
-    const ScopedEnvironment zone("TZ", "Europe/London");
+    const ScopedTimeZone zone("Europe/London");
     const TimeEntry tokyo = inZone(
         entry(QStringLiteral("e-tokyo"), utc("2026-03-02T16:30:00Z"), utc("2026-03-02T17:00:00Z")), "Asia/Tokyo");
     const TimeEntry losAngeles = inZone(

@@ -54,7 +54,7 @@ TEST_F(Split, OfflineAFinishedEntryIsCutWithoutTouchingTheRunningOne) {
 
 // On the day the clocks go forward the cut keeps the instants: the two parts add up to the entry's two hours.
 TEST_F(Split, TheCutIsAnInstantAcrossADaylightSavingChange) {
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     setReachable(false);
     const TimeEntry night = inZone(
         entry(QStringLiteral("e-night"), utc("2026-03-28T23:30:00Z"), utc("2026-03-29T01:30:00Z")), "Europe/Berlin");

@@ -100,7 +100,7 @@ TEST_F(TimeEntryLoads, OfflinePagesComeFromTheStoreWithoutEntriesDeletedOffline)
 
 // Tokyo's wall clock is nine hours ahead of the current zone, Los Angeles' eight hours behind it.
 TEST_F(TimeEntryLoads, TheAggregatedViewOrdersByTheWallClockOfEachEntrysZone) {
-    const ScopedEnvironment zone("TZ", "UTC");
+    const ScopedTimeZone zone("UTC");
     const TimeEntry tokyo = inZone(
         entry(QStringLiteral("e-tokyo"), utc("2026-03-02T05:00:00Z"), utc("2026-03-02T06:00:00Z")), "Asia/Tokyo");
     const TimeEntry losAngeles = inZone(

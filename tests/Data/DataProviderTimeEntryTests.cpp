@@ -146,7 +146,7 @@ TEST_F(TimeEntryWrites, AnOfflineContinuationStartsALocalEntryWithTheDefaultProj
 }
 
 TEST_F(TimeEntryWrites, AnOfflineDuplicateIsANewLocalEntryInTheCurrentZone) {
-    const ScopedEnvironment zone("TZ", "Asia/Tokyo");
+    const ScopedTimeZone zone("Asia/Tokyo");
     setReachable(false);
     TimeEntry source = entry(QStringLiteral("e-break"), utc("2026-03-02T09:00:00Z"), utc("2026-03-02T10:00:00Z"));
     source.type = TimeEntryType::breakEntry;
@@ -178,7 +178,7 @@ TEST_F(TimeEntryWrites, AnOfflineDuplicateIsANewLocalEntryInTheCurrentZone) {
 }
 
 TEST_F(TimeEntryWrites, AnOnlineDuplicateAsksTheServiceInTheCurrentZone) {
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     TimeEntry source = entry(QStringLiteral("e1"), utc("2026-03-02T09:00:00Z"), utc("2026-03-02T10:00:00Z"));
     source.project = project(QStringLiteral("p1"));
     source.projectId = QStringLiteral("p1");

@@ -8,6 +8,7 @@
 
 using namespace hv;
 using hv::test::ScopedEnvironment;
+using hv::test::ScopedTimeZone;
 using Component = Calendar::Component;
 
 namespace {
@@ -29,7 +30,7 @@ QDateTime utc(const char *text) {
 class DateArithmeticTest : public ::testing::Test {
 protected:
     void TearDown() override { Clock::reset(); }
-    ScopedEnvironment zone{"TZ", "Europe/Berlin"};
+    ScopedTimeZone zone{"Europe/Berlin"};
     ScopedEnvironment locale{"LC_ALL", "en_US.UTF-8"};
 };
 
@@ -144,7 +145,7 @@ TEST_F(DateArithmeticTest, todayAndYesterdayTurnAtLocalMidnight) {
     EXPECT_TRUE(isToday(utc("2026-03-28T23:30:00Z")));
     EXPECT_TRUE(isToday(utc("2026-03-29T00:30:00Z")));
     {
-        const ScopedEnvironment other("TZ", "UTC");
+        const ScopedTimeZone other("UTC");
         EXPECT_TRUE(isToday(utc("2026-03-28T23:30:00Z")));
         EXPECT_FALSE(isToday(utc("2026-03-29T00:30:00Z")));
         EXPECT_TRUE(isYesterday(utc("2026-03-27T23:30:00Z")));
@@ -155,7 +156,7 @@ TEST_F(DateArithmeticTest, sameYearAndBetween) {
     EXPECT_TRUE(isSameYear(utc("2024-12-31T23:30:00Z"), utc("2025-06-01T10:00:00Z")));
     EXPECT_FALSE(isSameYear(utc("2024-12-31T22:30:00Z"), utc("2025-06-01T10:00:00Z")));
     {
-        const ScopedEnvironment other("TZ", "UTC");
+        const ScopedTimeZone other("UTC");
         EXPECT_FALSE(isSameYear(utc("2024-12-31T23:30:00Z"), utc("2025-06-01T10:00:00Z")));
     }
     const QDateTime a = inBerlin(2024, 3, 5, 10), b = inBerlin(2024, 3, 5, 11);
@@ -190,7 +191,7 @@ TEST_F(DateArithmeticTest, droppingSecondsKeepsTheWallClockMinute) {
     EXPECT_EQ(withoutSeconds(repeated), utc("2026-10-25T01:30:00Z"));
     EXPECT_EQ(withoutFractionalSeconds(repeated), utc("2026-10-25T01:30:45Z"));
     // India is 5:30 away from UTC; Kathmandu 5:45.
-    const ScopedEnvironment other("TZ", "Asia/Kathmandu");
+    const ScopedTimeZone other("Asia/Kathmandu");
     EXPECT_EQ(withoutSeconds(utc("2024-03-05T10:20:33.250Z")), utc("2024-03-05T10:20:00Z"));
 }
 
@@ -211,14 +212,14 @@ TEST_F(DateArithmeticTest, secondsSinceMidnightReadTheWallClock) {
     EXPECT_EQ(secondsSinceMidnight(inBerlin(2024, 3, 5, 23, 59, 59)), 86399);
     // Three hours of wall clock, two of them elapsed since midnight.
     EXPECT_EQ(secondsSinceMidnight(inBerlin(2026, 3, 29, 3, 0, 5)), 3 * 3600 + 5);
-    const ScopedEnvironment other("TZ", "Asia/Tokyo");
+    const ScopedTimeZone other("Asia/Tokyo");
     EXPECT_EQ(secondsSinceMidnight(utc("2024-03-05T00:00:10Z")), 9 * 3600 + 10);
 }
 
 TEST_F(DateArithmeticTest, theCurrentZoneIsReadAtEachCall) {
     const QDateTime date = utc("2024-03-05T20:00:00Z");
     EXPECT_EQ(startOfDay(date), inBerlin(2024, 3, 5));
-    const ScopedEnvironment other("TZ", "Asia/Tokyo");
+    const ScopedTimeZone other("Asia/Tokyo");
     EXPECT_EQ(startOfDay(date), at(QTimeZone("Asia/Tokyo"), 2024, 3, 6));
     EXPECT_EQ(Calendar::current().timeZone().id(), "Asia/Tokyo");
 }

@@ -11,6 +11,7 @@
 
 using namespace hv;
 using hv::test::ScopedEnvironment;
+using hv::test::ScopedTimeZone;
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
 };
 
 TEST_F(DateFormatsTest, iso8601StringIsUtcWithMillisecondsWhateverTheZoneAndLocale) {
-    const ScopedEnvironment zone("TZ", "Etc/GMT-2");
+    const ScopedTimeZone zone("Etc/GMT-2");
     const ScopedEnvironment locale("LC_ALL", "ar_EG.UTF-8");
     const QDateTime local(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::LocalTime);
     EXPECT_EQ(local.toUTC(), utc("2024-03-05T12:07:09.123Z"));
@@ -38,7 +39,7 @@ TEST_F(DateFormatsTest, iso8601StringIsUtcWithMillisecondsWhateverTheZoneAndLoca
 }
 
 TEST_F(DateFormatsTest, readsServiceDatesAndTurnsUnreadableOnesIntoNow) {
-    const ScopedEnvironment zone("TZ", "America/New_York");
+    const ScopedTimeZone zone("America/New_York");
     const struct {
         const char *text;
         QDateTime expected;
@@ -90,14 +91,14 @@ TEST_F(DateFormatsTest, fixedPatternsUsePosixNamesInTheGivenOrCurrentZone) {
     const ScopedEnvironment locale("LC_ALL", "de_DE.UTF-8");
     const QDateTime date = utc("2024-03-05T13:07:09Z");
     {
-        const ScopedEnvironment zone("TZ", "Europe/Berlin");
+        const ScopedTimeZone zone("Europe/Berlin");
         EXPECT_EQ(string(date, dateFormatHourMinute12), "2:07 PM");
         EXPECT_EQ(string(date, dateFormatHourMinute24), "14:07");
         EXPECT_EQ(string(date, dateFormatWeekdayDayMonth), "Tue, 05 Mar");
         EXPECT_EQ(string(utc("2024-12-31T23:30:00Z"), dateFormatYear), "2025");
     }
     {
-        const ScopedEnvironment zone("TZ", "America/Los_Angeles");
+        const ScopedTimeZone zone("America/Los_Angeles");
         EXPECT_EQ(string(date, dateFormatHourMinute24), "05:07");
         EXPECT_EQ(string(date, "yyyy-MM-dd HH:mm:ss.SSS"), "2024-03-05 05:07:09.000");
         EXPECT_EQ(string(date, dateFormatHourMinute24, QTimeZone("Asia/Kolkata")), "18:37");
@@ -150,12 +151,12 @@ TEST_F(DateFormatsTest, eachCallWritesInItsOwnZonePatternAndLocale) {
     };
     for (int round = 0; round < 2; ++round) {
         for (const auto &call : calls) {
-            const ScopedEnvironment zone("TZ", call.zone);
+            const ScopedTimeZone zone(call.zone);
             EXPECT_EQ(string(date, call.pattern), call.expected) << call.zone << " " << call.pattern.toStdString();
         }
     }
     // A zone given with the call is used for that call only.
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     EXPECT_EQ(string(date, dateFormatHourMinute24, QTimeZone("Asia/Tokyo")), "22:07");
     EXPECT_EQ(string(date, dateFormatHourMinute24), "14:07");
     // The reading formatters are the writing ones: reading in UTC leaves the writing in the current zone alone.
@@ -178,7 +179,7 @@ TEST_F(DateFormatsTest, eachCallWritesInItsOwnZonePatternAndLocale) {
 }
 
 TEST_F(DateFormatsTest, localizedTextsUseTheKeptLocaleWhateverTheLanguageBecomes) {
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     std::optional<ScopedEnvironment> locale;
     locale.emplace("LC_ALL", "de_DE.UTF-8");
     if (!keptLocaleIs("de_DE")) {
@@ -194,7 +195,7 @@ TEST_F(DateFormatsTest, localizedTextsUseTheKeptLocaleWhateverTheLanguageBecomes
     EXPECT_EQ(localizedUTCString(date, dateFormatMonthNameYear), "März 2024");
 
     for (const char *tz : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
-        const ScopedEnvironment other("TZ", tz);
+        const ScopedTimeZone other(tz);
         EXPECT_EQ(localizedDate("2024-03-05", dateFormatYearMonthDay, dateFormatWeekdayDayMonth), "Di., 05 März") << tz;
     }
     // Reading goes by the kept locale too.
@@ -290,10 +291,10 @@ TEST(TimeZoneHelpers, utcAndOffsets) {
 
 TEST(TimeZoneHelpers, currentFollowsTZ) {
     {
-        const ScopedEnvironment zone("TZ", "Asia/Tokyo");
+        const ScopedTimeZone zone("Asia/Tokyo");
         EXPECT_EQ(TimeZone::current().id(), "Asia/Tokyo");
     }
-    const ScopedEnvironment zone("TZ", "America/Sao_Paulo");
+    const ScopedTimeZone zone("America/Sao_Paulo");
     EXPECT_EQ(TimeZone::current().id(), "America/Sao_Paulo");
 }
 

@@ -17,6 +17,7 @@
 
 using namespace hv;
 using hv::test::ScopedEnvironment;
+using hv::test::ScopedTimeZone;
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(DurationText, readsHoursBack) {
 }
 
 TEST(OfflineIdTests, timeOfDayThenFiveRandomCharacters) {
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     const ScopedEnvironment locale("LC_ALL", "en_US.UTF-8");
     Clock::setSource([] { return QDateTime(QDate(2024, 7, 1), QTime(9, 5, 7, 900), QTimeZone("Europe/Berlin")); });
     const QString first = generateOfflineId();
@@ -82,7 +83,7 @@ TEST(OfflineIdTests, timeOfDayThenFiveRandomCharacters) {
 }
 
 TEST(OfflineIdTests, usesTheTwentyFourHourClockOfTheCurrentZone) {
-    const ScopedEnvironment zone("TZ", "America/Los_Angeles");
+    const ScopedTimeZone zone("America/Los_Angeles");
     Clock::setSource([] { return QDateTime(QDate(2024, 7, 1), QTime(23, 59, 59), Qt::UTC); });
     const QString id = generateOfflineId();
     Clock::reset();

@@ -17,7 +17,7 @@ protected:
         hv::Clock::setSource([] { return QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC); });
     }
     void TearDown() override { hv::Clock::reset(); }
-    hv::test::ScopedEnvironment tz{"TZ", "UTC"};
+    hv::test::ScopedTimeZone tz{"UTC"};
 };
 } // namespace
 
@@ -56,7 +56,7 @@ TEST_F(ApprovalInfoTest, MalformedRecordsFail) {
 TEST_F(ApprovalInfoTest, PeriodTextFollowsTheCurrentZone) {
     const ApprovalInfo::DateRange range(julyFirst, julyFirst.addDays(6));
     {
-        hv::test::ScopedEnvironment west("TZ", "America/Bogota");
+        hv::test::ScopedTimeZone west("America/Bogota");
         EXPECT_EQ(range.formatted(), "30/06/2024 - 06/07/2024");
     }
     EXPECT_EQ(range.formatted(), "01/07/2024 - 07/07/2024");

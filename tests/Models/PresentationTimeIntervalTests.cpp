@@ -14,7 +14,7 @@ QDateTime local(const char *text) {
 } // namespace
 
 TEST(PresentationTimeInterval, PeriodStartsAtLocalMidnight) {
-    const test::ScopedEnvironment zone("TZ", "America/Sao_Paulo");
+    const test::ScopedTimeZone zone("America/Sao_Paulo");
     const struct {
         Interval interval;
         DayOfTheWeek weekStart;

@@ -98,7 +98,7 @@ TEST_F(TimeEntryTest, TimesAndZonesThatDoNotReadFallBack) {
     EXPECT_EQ(decoded(R"(, "timeInterval": {"start": "2024-03-01 08:15", "end": "soon"})").start, decodingTime);
     EXPECT_EQ(decoded(R"(, "timeInterval": {"start": "2024-03-01 08:15", "end": "soon"})").end, decodingTime);
     EXPECT_TRUE(decoded(R"(, "timeInterval": {"start": "2024-03-01T08:15:00+0000", "end": null})").isRunning());
-    const test::ScopedEnvironment zone("TZ", "Pacific/Auckland");
+    const test::ScopedTimeZone zone("Pacific/Auckland");
     for (const char *interval : {R"({"start": "x", "timeZone": null})", R"({"start": "x", "timeZone": "Mars/Olympus"})",
                                  R"({"start": "x", "timeZone": ""})"}) {
         const QByteArray members = QByteArray(R"(, "timeInterval": )") + interval;
@@ -226,7 +226,7 @@ TEST_F(TimeEntryTest, SetEndToNowCapsAt999Hours) {
 }
 
 TEST_F(TimeEntryTest, DatesInTheEntrysWallClock) {
-    const test::ScopedEnvironment zone("TZ", "Europe/Paris"); // one hour ahead of UTC in winter
+    const test::ScopedTimeZone zone("Europe/Paris"); // one hour ahead of UTC in winter
     const TimeEntry e = entry([](TimeEntry &e) {
         e.start = utc("2024-01-15T14:00:00.000Z");
         e.end = utc("2024-01-15T15:30:00.000Z");

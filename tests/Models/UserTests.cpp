@@ -51,7 +51,7 @@ TEST(User, DecodesTheServiceAnswer) {
 }
 
 TEST(User, MissingStatusAndSettings) {
-    hv::test::ScopedEnvironment tz("TZ", "Asia/Kolkata");
+    hv::test::ScopedTimeZone tz("Asia/Kolkata");
     for (const QJsonObject &json : {minimal(), withSettings(QJsonValue::Null)}) {
         QJsonObject withNullStatus = json;
         withNullStatus["status"] = QJsonValue::Null;
@@ -89,7 +89,7 @@ TEST(User, DecodingFailures) {
 }
 
 TEST(UserSettings, EmptyObjectIsTheDefaults) {
-    hv::test::ScopedEnvironment tz("TZ", "America/Bogota");
+    hv::test::ScopedTimeZone tz("America/Bogota");
     const UserSettings s = UserSettings::fromJson(QJsonObject());
     EXPECT_FALSE(s.dashboardPinToTop);
     EXPECT_EQ(s.dashboardSelection, "ME");

@@ -181,7 +181,7 @@ TEST(FrontWindowReader, OnlyAnX11SessionShowsOtherWindows) {
         {std::nullopt, std::nullopt, QStringLiteral("no display")},
     };
     for (const Case &c : cases) {
-        ScopedEnvironment environment;
+        ScopedSessionEnvironment environment;
         environment.clearSession();
         environment.set("XDG_SESSION_TYPE", c.sessionType);
         environment.set("DISPLAY", c.display);

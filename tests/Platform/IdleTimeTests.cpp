@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using hv::test::freeDisplay;
-using hv::test::ScopedEnvironment;
+using hv::test::ScopedSessionEnvironment;
 using hv::test::Xvfb;
 
 TEST(DisplaySession, ReadFromTheEnvironment) {
@@ -36,7 +36,7 @@ TEST(DisplaySession, ReadFromTheEnvironment) {
         {"", std::nullopt, "", hv::DisplaySession::none},
     };
     for (const Case &c : cases) {
-        ScopedEnvironment environment;
+        ScopedSessionEnvironment environment;
         environment.set("XDG_SESSION_TYPE", c.sessionType);
         environment.set("WAYLAND_DISPLAY", c.waylandDisplay);
         environment.set("DISPLAY", c.display);
@@ -46,7 +46,7 @@ TEST(DisplaySession, ReadFromTheEnvironment) {
 }
 
 TEST(IdleTime, WithoutADisplayThereIsNoIdleTime) {
-    ScopedEnvironment environment;
+    ScopedSessionEnvironment environment;
     environment.clearSession();
     const auto idle = hv::IdleTime::forCurrentSession();
     EXPECT_FALSE(idle->isAvailable());

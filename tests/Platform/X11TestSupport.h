@@ -16,9 +16,9 @@
 namespace hv::test {
 
 // Sets environment variables for one test and puts the old values back afterwards.
-class ScopedEnvironment {
+class ScopedSessionEnvironment {
 public:
-    ~ScopedEnvironment() {
+    ~ScopedSessionEnvironment() {
         for (const auto &[name, value] : m_saved) {
             if (value) {
                 qputenv(name.constData(), *value);

@@ -5,33 +5,9 @@
 
 #include "Data/TimeEntryFixture.h"
 #include "Scenes/Editor/TimeEntryViewState.h"
-
-#include <ctime>
+#include "support/ScopedEnvironment.h"
 
 namespace hv::test {
-
-// The zone the test runs in, the previous one put back afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char *zone) : m_old(qgetenv("TZ")), m_hadOne(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (m_hadOne) {
-            qputenv("TZ", m_old);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone &) = delete;
-    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
-
-private:
-    QByteArray m_old;
-    bool m_hadOne;
-};
 
 // A signed-in provider over the stand-in service and a store of the test's own, with the running-entry
 // manager stood in for, usage events recorded and alerts answered by the test.

@@ -13,38 +13,11 @@
 #include "Scenes/_Components/VersionedTextField.h"
 #include "Services/IdleTimeManager.h"
 #include "Services/RemindersManager.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QAbstractButton>
 
-#include <cstdlib>
-#include <ctime>
-
 namespace hv::test {
-
-// The zone the test runs in; the previous one comes back afterwards.
-class PreferencesTimeZone {
-public:
-    explicit PreferencesTimeZone(const char *zone) {
-        if (const char *old = std::getenv("TZ")) {
-            m_old = QByteArray(old);
-        }
-        set(zone);
-    }
-    ~PreferencesTimeZone() { set(m_old ? m_old->constData() : nullptr); }
-    PreferencesTimeZone(const PreferencesTimeZone &) = delete;
-    PreferencesTimeZone &operator=(const PreferencesTimeZone &) = delete;
-
-private:
-    static void set(const char *zone) {
-        if (zone) {
-            setenv("TZ", zone, 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    std::optional<QByteArray> m_old;
-};
 
 // A signed-in session on virtual time, in Berlin, with the application's
 // preferences, the idle time and the input of the test's own, and a window for the tab under test.
@@ -122,7 +95,7 @@ protected:
     static bool isOn(const GroupBoxRow *switchRow) { return switchRow->toggle()->isChecked(); }
     static bool isShown(const QWidget *row) { return row->isVisible(); }
 
-    PreferencesTimeZone zone{"Europe/Berlin"};
+    ScopedTimeZone zone{"Europe/Berlin"};
     ManualIdleTime idle;
     ManualInputActivityMonitor input;
     std::unique_ptr<QWidget> window;

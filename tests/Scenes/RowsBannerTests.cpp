@@ -2,44 +2,17 @@
 
 #include "Data/TimeEntryFixture.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QToolButton>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace hv::test {
 namespace {
 
 using Banner = TimeTrackerBannerView;
 using Important = TimeTrackerBannerView::ImportantNotification;
-
-// The computer's zone for one test.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char *zone) {
-        if (const char *old = std::getenv("TZ")) {
-            m_old = QByteArray(old);
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (m_old) {
-            setenv("TZ", m_old->constData(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedZone(const ScopedZone &) = delete;
-    ScopedZone &operator=(const ScopedZone &) = delete;
-
-private:
-    std::optional<QByteArray> m_old;
-};
 
 class FakeShell final : public Banner::Shell {
 public:
@@ -142,7 +115,7 @@ TEST_F(RowsBanner, TheThreeNoticesStackInTheirOrderWithSpaceBelow) {
 }
 
 TEST_F(RowsBanner, OnlyTheOffsetsOfTheZonesDecideAMismatch) {
-    const ScopedZone zone("Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     const auto banner = shown();
     const struct {
         const char *profile;
@@ -164,7 +137,7 @@ TEST_F(RowsBanner, OnlyTheOffsetsOfTheZonesDecideAMismatch) {
 }
 
 TEST_F(RowsBanner, TheAggregatedViewAsksOnlyForUnsubmittedApprovals) {
-    const ScopedZone zone("Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     setAggregated();
     setProfileZone("America/New_York");
     const auto banner = shown();
@@ -176,7 +149,7 @@ TEST_F(RowsBanner, TheAggregatedViewAsksOnlyForUnsubmittedApprovals) {
 }
 
 TEST_F(RowsBanner, OfflineOrLockedTheNoticeStaysWhateverTheZones) {
-    const ScopedZone zone("Europe/Berlin");
+    const ScopedTimeZone zone("Europe/Berlin");
     setReachable(false);
     lockWorkspace();
     const auto banner = shown();

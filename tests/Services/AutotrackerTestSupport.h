@@ -75,7 +75,7 @@ protected:
         return item;
     }
 
-    ScopedEnvironment timeZone{"TZ", "Europe/Berlin"};
+    ScopedTimeZone timeZone{"Europe/Berlin"};
     QDateTime now = berlin(2026, 6, 20, 10, 0);
     ManualFrontWindowReader reader;
     ManualApplicationScripts scripts;

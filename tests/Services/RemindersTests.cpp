@@ -61,7 +61,7 @@ protected:
 
     std::optional<QList<Config>> stored() const { return defaults->codable<QList<Config>>(key("ReminderData")); }
 
-    ScopedEnvironment zone{"TZ", "UTC"};
+    ScopedTimeZone zone{"UTC"};
 };
 
 } // namespace
@@ -251,7 +251,7 @@ TEST_F(Reminders, StoredRecordDecodesToTodayAndDropsUnknownDays) {
 }
 
 TEST_F(Reminders, StoredTimesFollowTheCurrentZone) {
-    const ScopedEnvironment berlin("TZ", "Europe/Berlin");
+    const ScopedTimeZone berlin("Europe/Berlin");
     const QJsonObject object{{"userId", "u1"},
                              {"isEnabledReminder", true},
                              {"startTime", JsonCoding<QDateTime>::encode(friday(7, 0).addDays(-3))},

@@ -131,7 +131,7 @@ namespace {
 // Europe/Berlin: 2026-05-04 runs from 2026-05-03T22:00Z to 2026-05-04T21:59:59Z.
 class AutotrackerItemStore : public StoreTest {
 protected:
-    ScopedEnvironment zone{"TZ", "Europe/Berlin"};
+    ScopedTimeZone zone{"Europe/Berlin"};
 
     static AutotrackerItem item(const char *id, qint64 itemNo, const char *started,
                                 std::optional<const char *> ended = std::nullopt) {

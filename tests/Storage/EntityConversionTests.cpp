@@ -8,7 +8,7 @@ using namespace hv;
 using namespace hv::test;
 
 TEST(EntityConversion, AnEntryRowWithNothingStoredGivesTheEmptyEntry) {
-    ScopedEnvironment zone("TZ", "Europe/Berlin");
+    ScopedTimeZone zone("Europe/Berlin");
     const QDateTime now = at("2024-05-01T12:00:00Z");
     Clock::setSource([now] { return now; });
     CDTimeEntry row;

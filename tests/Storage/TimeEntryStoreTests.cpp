@@ -43,7 +43,7 @@ protected:
             scalar(QStringLiteral("SELECT %1 FROM CDTimeEntry WHERE id = ?").arg(name), {QString::fromLatin1(id)});
         return value.isNull() ? QStringLiteral("<none>") : value.toString();
     }
-    ScopedEnvironment zone{"TZ", "UTC"};
+    ScopedTimeZone zone{"UTC"};
 };
 
 TEST_F(TimeEntryStore, AnEntryIsStoredWithAllItsRelationsAndReadBackWhole) {

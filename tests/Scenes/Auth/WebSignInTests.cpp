@@ -11,6 +11,7 @@
 #include "TestPaths.h"
 #include "stand-in/StandInService.h"
 #include "support/CoroutineTest.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandInIdentityProvider.h"
 #include "support/TestBrowser.h"
 
@@ -244,13 +245,14 @@ TEST_F(WebSignIn, GivingUpInTheBrowserOrAnUnusableConfigurationEndsAsLoginCancel
 }
 
 TEST_F(WebSignIn, TheRelayStateAndTheFormAreTheBytesTheProviderReads) {
-    qputenv("TZ", "Europe/Berlin");
-    EXPECT_EQ(SamlService::makeRelayState("com.norvo.hourvane://oauth", "ac\"me", std::optional<QString>(" w1 ")),
-              QByteArray(R"({"location":"com.norvo.hourvane://oauth","organizationName":"ac\"me",)"
-                         R"("invitationWorkspace":"w1","appName":"desktop-mac","timeZone":"Europe/Berlin"})"));
-    EXPECT_EQ(SamlService::makeRelayState("l", "   ", std::nullopt),
-              QByteArray(R"({"location":"l","appName":"desktop-mac","timeZone":"Europe/Berlin"})"));
-    qunsetenv("TZ");
+    {
+        const ScopedTimeZone berlin("Europe/Berlin");
+        EXPECT_EQ(SamlService::makeRelayState("com.norvo.hourvane://oauth", "ac\"me", std::optional<QString>(" w1 ")),
+                  QByteArray(R"({"location":"com.norvo.hourvane://oauth","organizationName":"ac\"me",)"
+                             R"("invitationWorkspace":"w1","appName":"desktop-mac","timeZone":"Europe/Berlin"})"));
+        EXPECT_EQ(SamlService::makeRelayState("l", "   ", std::nullopt),
+                  QByteArray(R"({"location":"l","appName":"desktop-mac","timeZone":"Europe/Berlin"})"));
+    }
     EXPECT_EQ(SamlService::percentEncoded({{"SAMLRequest", "a+b=/c d~"}, {"RelayState", "{\"k\":\"?\"}"}}),
               QByteArray("SAMLRequest=a%2Bb%3D/c%20d~&RelayState=%7B%22k%22%3A%22?%22%7D"));
     EXPECT_EQ(SamlService::errorPage("<b>x</b>"),

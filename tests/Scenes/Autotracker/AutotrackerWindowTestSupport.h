@@ -20,6 +20,7 @@
 #include "Storage/CoreDataDBAdapter.h"
 #include "support/CoroutineTest.h"
 #include "support/DataProviderFixture.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -27,9 +28,6 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
-
-#include <cstdlib>
-#include <ctime>
 
 #include <memory>
 
@@ -41,11 +39,7 @@ class AutotrackerWindowTest : public DataProviderTest {
 protected:
     void SetUp() override {
         DataProviderTest::SetUp();
-        if (const char *zone = std::getenv("TZ")) {
-            oldZone = QByteArray(zone);
-        }
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
+        computerZone.emplace("Europe/Berlin");
         FrontWindowReader::setInstance(&reader);
         ApplicationScripts::setInstance(&scripts);
         InputActivityMonitor::setInstance(&input);
@@ -68,12 +62,7 @@ protected:
         InputActivityMonitor::setInstance(nullptr);
         ApplicationScripts::setInstance(nullptr);
         FrontWindowReader::setInstance(nullptr);
-        if (oldZone) {
-            setenv("TZ", oldZone->constData(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
+        computerZone.reset();
         DataProviderTest::TearDown();
     }
 
@@ -173,7 +162,7 @@ protected:
     }
 
     QDateTime now = QDateTime(QDate(2026, 6, 20), QTime(10, 0), QTimeZone("Europe/Berlin")).toUTC();
-    std::optional<QByteArray> oldZone;
+    std::optional<ScopedTimeZone> computerZone;
     ManualFrontWindowReader reader;
     ManualApplicationScripts scripts;
     ManualInputActivityMonitor input;

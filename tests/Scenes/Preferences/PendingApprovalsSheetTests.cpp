@@ -55,12 +55,12 @@ TEST_F(PendingApprovalsSheet, PeriodsAreGroupedByWorkspaceNameInTheServicesOrder
     pending("a1", "Acme Studio", "2024-03-04T00:00:00Z", "2024-03-08T00:00:00Z");
     pending("a2", "Field Team", "2024-03-11T00:00:00.000Z", "2024-03-15T00:00:00.000Z");
     pending("a3", "Acme Studio", "2024-03-18T00:00:00Z", "2024-03-22T00:00:00Z");
-    const PreferencesTimeZone utc("UTC");
+    const ScopedTimeZone utc("UTC");
     open();
     ASSERT_EQ(view->items().size(), 2);
     EXPECT_EQ(view->listedLines(), (QStringList{"Acme Studio", "04/03/2024 - 08/03/2024", "18/03/2024 - 22/03/2024",
                                                 "Field Team", "11/03/2024 - 15/03/2024"}));
-    const PreferencesTimeZone fiveHoursWest("America/Bogota");
+    const ScopedTimeZone fiveHoursWest("America/Bogota");
     EXPECT_EQ(view->items().first().ranges.first().formatted(), "03/03/2024 - 07/03/2024");
 }
 

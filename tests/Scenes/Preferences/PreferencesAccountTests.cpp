@@ -208,7 +208,7 @@ TEST_F(AccountTab, WhileASaveRunsTheTabTakesNoInputKeyboardIncluded) {
 }
 
 TEST_F(AccountTab, TheFirstAppearanceFollowsTheSystemZoneOnlyWhenAskedTo) {
-    const PreferencesTimeZone newYork("America/New_York");
+    const ScopedTimeZone newYork("America/New_York");
     const struct {
         const char *name;
         std::optional<bool> automatic;
@@ -267,7 +267,7 @@ TEST_F(AccountTab, TheSwitchStoresItsChoiceAndSwitchedOnMovesToTheSystemZone) {
     EXPECT_EQ(UserDefaults::shared().optionalBool(QStringLiteral("IsAutomaticTimeZoneEnabled")), false);
     EXPECT_FALSE(tab->timeZoneRow()->isHidden());
 
-    const PreferencesTimeZone tokyo("Asia/Tokyo");
+    const ScopedTimeZone tokyo("Asia/Tokyo");
     click(tab->automaticTimeZoneRow());
     settle();
     ASSERT_EQ(to(timeZonePath).size(), 1);
@@ -350,7 +350,7 @@ TEST_F(AccountTab, CancellingTheSheetSendsNothingAndARefusalOfTheSwitchIsNotRetr
     // Back to the stored zone, then the switch asks for the system's, which is refused as well.
     chooseZone(QStringLiteral("Europe/Berlin"));
     settle();
-    const PreferencesTimeZone newYork("America/New_York");
+    const ScopedTimeZone newYork("America/New_York");
     click(tab->automaticTimeZoneRow());
     waitForSheet();
     EXPECT_EQ(to(timeZonePath).size(), 2);

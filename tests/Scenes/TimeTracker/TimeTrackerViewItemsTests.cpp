@@ -34,7 +34,7 @@ Items::Group group(const QList<TimeEntry> &entries) {
 } // namespace
 
 TEST(TimeTrackerViewGroup, RangeTotalAndIdentityFollowTheEntries) {
-    const test::ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const test::ScopedTimeZone zone("Europe/Berlin");
     const auto sensitive = TimeViewMode::timeSensitiveView;
 
     const Items::Group single(entry("a", "2024-02-05 09:00", 45));
@@ -61,7 +61,7 @@ TEST(TimeTrackerViewGroup, RangeTotalAndIdentityFollowTheEntries) {
 }
 
 TEST(TimeTrackerViewGroup, AggregatedViewShiftsTimesButNotTotals) {
-    const test::ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const test::ScopedTimeZone zone("Europe/Berlin");
     // Tracked in New York, six hours behind Berlin in February: 09:00 Berlin showed 03:00 there.
     const Items::Group tracked = group({entry("a", "2024-02-05 09:00", 60, "America/New_York"),
                                         entry("b", "2024-02-05 11:00", 30, "America/New_York")});
@@ -72,7 +72,7 @@ TEST(TimeTrackerViewGroup, AggregatedViewShiftsTimesButNotTotals) {
 }
 
 TEST(TimeTrackerViewDayAndPeriod, ListTheirEntriesGroupAfterGroupAndAddThemUp) {
-    const test::ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const test::ScopedTimeZone zone("Europe/Berlin");
     const Items::Day empty(QStringLiteral("TODAY"), QStringLiteral("2024-02-05"));
     EXPECT_TRUE(empty.entries().isEmpty());
     EXPECT_EQ(empty.totalDuration(), 0.0);

@@ -61,7 +61,7 @@ protected:
     }
 
 private:
-    const test::ScopedEnvironment m_zone{"TZ", "Europe/Berlin"};
+    const test::ScopedTimeZone m_zone{"Europe/Berlin"};
     const test::ScopedEnvironment m_locale{"LC_ALL", "en_US.UTF-8"};
     QDateTime m_now;
 };
@@ -221,7 +221,7 @@ TEST_F(TimeTrackerMapping, PlacesEachEntryOnTheDayOfItsDayDateAcrossClockChanges
     const char *zones[] = {"Europe/Berlin", "America/Santiago", "Australia/Lord_Howe", "America/Sao_Paulo",
                            "Asia/Kathmandu"};
     for (const char *current : {"America/Santiago", "Europe/Berlin", "Australia/Lord_Howe"}) {
-        const test::ScopedEnvironment zone("TZ", current);
+        const test::ScopedTimeZone zone(current);
         // What string(date, dateFormatYearMonthDay) writes in this zone, with one ICU formatter for the zone's
         // thousands of checks rather than a new one for each.
         const DateFormatter dayText(dateFormatYearMonthDay, Locale::posix(), icuSupport::currentIcuTimeZone());
@@ -344,7 +344,7 @@ TEST_F(TimeTrackerMapping, TitlesDaysRelativeToToday) {
         EXPECT_EQ(dayTitle(wallClock(c.date)), QString::fromLatin1(c.title)) << c.now << " " << c.date;
     }
     // The day of the current zone, whatever the zone: 23:30 in Berlin is already Tuesday in Tokyo.
-    const test::ScopedEnvironment zone("TZ", "Asia/Tokyo");
+    const test::ScopedTimeZone zone("Asia/Tokyo");
     EXPECT_EQ(dayTitle(wallClock("2024-02-05 23:30")), QStringLiteral("TUE, 06 FEB"));
     EXPECT_EQ(dayKey(wallClock("2024-02-05 23:30")), QStringLiteral("2024-02-06"));
 }
