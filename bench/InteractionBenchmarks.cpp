@@ -28,7 +28,6 @@
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
-#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 #include "Scenes/TimerBar/TimeTrackerRunningDescriptionDropdownView.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -300,12 +299,11 @@ public:
             ready.open(QIODevice::WriteOnly);
         }
 
-        installTimeTrackerViewParts();
         window = std::make_unique<QWidget>();
         controlTheme::follow(window.get());
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new TimeTrackerView(provider, window.get());
+        view = new TimeTrackerView(provider, TimeTrackerViewParts::standard(), window.get());
         layout->addWidget(view);
         window->resize(440, 720);
         window->show();
@@ -317,7 +315,6 @@ public:
 
     ~Session() {
         window.reset();
-        TimeTrackerViewParts::install({});
         provider->endSession();
         const std::weak_ptr<DataProvider> left = provider;
         provider.reset();

@@ -28,6 +28,18 @@ constexpr int entriesPerDay = 10;
 const QString userId = QStringLiteral("65a0f0c2e9b8d7a6f5e4d3c2");
 const QString workspaceId = QStringLiteral("65a0f0c2e9b8d7a6f5e4d3c1");
 
+// The reload never reaches the timer bar, which a core application without widgets has none of: its busy flag
+// alone stands in for its store.
+class BusyFlag final : public TimerBarStore {
+public:
+    bool isDisabled() const override { return m_disabled; }
+    void setDisabled(bool disabled) override { m_disabled = disabled; }
+    void refreshState() override {}
+
+private:
+    bool m_disabled = false;
+};
+
 QList<TimeEntry> history() {
     const QDateTime lastDay = QDateTime::currentDateTimeUtc().addDays(-1);
     QList<TimeEntry> entries;
@@ -70,7 +82,7 @@ void reloadFirstPage(benchmark::State &state, Step step) {
         std::make_shared<DataProvider>(AuthInfo(QStringLiteral("access"), QStringLiteral("refresh"), userId),
                                        std::move(network), std::move(store), user, workspace, &reachability);
     {
-        TimeTrackerStore screen(provider);
+        TimeTrackerStore screen(provider, std::make_unique<BusyFlag>());
         TimeTrackerListModel model(screen);
         screen.reloadEntries();
         if (model.rowCount() == 0) {

@@ -16,7 +16,6 @@
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/Shell/DeferredIconStyle.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
-#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,14 +86,12 @@ int main(int argc, char *argv[]) {
         return 0;
     }
 
-    // The main screen places the timer bar, the list's rows, the editor and the split sheet.
-    hv::installTimeTrackerViewParts();
     hv::AppDelegate::Configuration configuration;
     configuration.screens.signIn = [](hv::AuthCoordinator &coordinator, QWidget *parent) {
         return new hv::AuthCoordinatorView(coordinator, parent);
     };
     configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
-        return new hv::TimeTrackerView(std::move(provider), parent);
+        return new hv::TimeTrackerView(std::move(provider), hv::TimeTrackerViewParts::standard(), parent);
     };
     configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
         return std::make_unique<hv::PreferencesWindowController>(provider);

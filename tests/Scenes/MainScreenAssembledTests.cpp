@@ -17,8 +17,6 @@
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
-#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
-#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 #include "Scenes/TimerBar/TimeTrackerRunningButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -47,14 +45,12 @@ protected:
     void SetUp() override {
         MainScreenTest::SetUp();
         screen.reset();
-        installTimeTrackerViewParts();
         showSnackbars();
     }
 
     void TearDown() override {
         Snackbar::dismissAll();
         window.reset();
-        TimeTrackerViewParts::install({});
         MainScreenTest::TearDown();
     }
 

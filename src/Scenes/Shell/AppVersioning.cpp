@@ -7,14 +7,10 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 
-#include <QCoroNetworkReply>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 
 namespace hv {
@@ -86,23 +82,6 @@ std::optional<QString> storeVersion(const QByteArray &body) {
 }
 
 } // namespace
-
-NetworkAppStoreLookup::NetworkAppStoreLookup(QString baseURL) : m_baseURL(std::move(baseURL)) {}
-
-QCoro::Task<std::optional<QByteArray>> NetworkAppStoreLookup::lookup(QString bundleIdentifier) {
-    const QUrl url(m_baseURL + QStringLiteral("/lookup?bundleId=") + bundleIdentifier);
-    if (!url.isValid()) {
-        co_return std::nullopt;
-    }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(60000);
-    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
-    co_await qCoro(reply.get()).waitForFinished();
-    if (reply->error() != QNetworkReply::NoError) {
-        co_return std::nullopt;
-    }
-    co_return reply->readAll();
-}
 
 AppVersioning::AppVersioning(std::function<QString()> minimumVersion, GlobalSettings::AppType appType,
                              UserDefaults &defaults)

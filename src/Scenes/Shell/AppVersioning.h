@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 
@@ -22,18 +21,6 @@ class AppStoreLookup {
 public:
     virtual ~AppStoreLookup() = default;
     virtual QCoro::Task<std::optional<QByteArray>> lookup(QString bundleIdentifier) = 0;
-};
-
-// The lookup over HTTP(S): the base address, "/lookup?bundleId=" and the identifier, 60 s at most, without the
-// service's headers.
-class NetworkAppStoreLookup final : public AppStoreLookup {
-public:
-    explicit NetworkAppStoreLookup(QString baseURL);
-    QCoro::Task<std::optional<QByteArray>> lookup(QString bundleIdentifier) override;
-
-private:
-    QString m_baseURL;
-    QNetworkAccessManager m_network;
 };
 
 // Whether the running version should be updated, and the prompts that ask for it. Only the application-store

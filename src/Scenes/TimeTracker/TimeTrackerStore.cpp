@@ -19,13 +19,10 @@
 
 namespace hv {
 
-TimeTrackerStore::TimeTrackerStore(std::shared_ptr<DataProvider> provider, QObject *parent)
-    : QObject(parent), m_provider(std::move(provider)) {
-    const auto &makeStore = TimeTrackerViewParts::installed().makeTimerBarStore;
-    m_timerBarStore = makeStore ? makeStore(*m_provider) : nullptr;
-    if (!m_timerBarStore) {
-        m_timerBarStore = std::make_unique<BusyFlagTimerBarStore>();
-    }
+TimeTrackerStore::TimeTrackerStore(std::shared_ptr<DataProvider> provider, std::unique_ptr<TimerBarStore> timerBarStore,
+                                   QObject *parent)
+    : QObject(parent), m_provider(std::move(provider)), m_timerBarStore(std::move(timerBarStore)) {
+    Q_ASSERT(m_timerBarStore);
 }
 
 TimeTrackerStore::~TimeTrackerStore() = default;

@@ -38,9 +38,10 @@ public:
 
     static constexpr int pageSize = 50;
 
-    // Touches neither the network nor the store; the timer bar's store is made by its installed maker, else it
-    // is a busy flag alone.
-    explicit TimeTrackerStore(std::shared_ptr<DataProvider> provider, QObject *parent = nullptr);
+    // Touches neither the network nor the store. The timer bar's store carries the bar's busy flag, which also
+    // keeps a second continue from starting.
+    TimeTrackerStore(std::shared_ptr<DataProvider> provider, std::unique_ptr<TimerBarStore> timerBarStore,
+                     QObject *parent = nullptr);
     ~TimeTrackerStore() override;
 
     DataProvider &provider() const { return *m_provider; }

@@ -7,10 +7,8 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
-#include "Scenes/TimeTracker/TimeTrackerRowPainter.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewColors.h"
-#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
 #include "Scenes/_Components/LoaderModifier.h"
@@ -43,8 +41,9 @@ QLabel *emptyLine(const QString &text, int pixelSize, QFont::Weight weight, QWid
 
 } // namespace
 
-TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, QWidget *parent)
-    : QWidget(parent), m_provider(std::move(provider)), m_store(new TimeTrackerStore(m_provider, this)),
+TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTrackerViewParts parts, QWidget *parent)
+    : QWidget(parent), m_provider(std::move(provider)), m_parts(std::move(parts)),
+      m_store(new TimeTrackerStore(m_provider, m_parts.makeTimerBarStore(*m_provider), this)),
       m_model(new TimeTrackerListModel(*m_store, this)), m_windowControl(defaultWindowControl()) {
     setMinimumWidth(minimumWidth);
     setMinimumHeight(regularMinimumHeight);
@@ -58,8 +57,8 @@ TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, QWidget
 
     m_loader = loader(this, false);
     snackbar(m_listContainer);
-    if (const auto &make = TimeTrackerViewParts::installed().makeDeviceLifecycleProvider) {
-        deviceLifecycleHandler(this, make(m_provider));
+    if (m_parts.makeDeviceLifecycleProvider) {
+        deviceLifecycleHandler(this, m_parts.makeDeviceLifecycleProvider(m_provider));
     }
     connect(m_store, &TimeTrackerStore::isLoadingChanged, this, [this](bool loading) {
         m_loader->setLoading(loading);
@@ -94,7 +93,7 @@ void TimeTrackerView::buildHeaderBlock(QWidget *block) {
     auto *layout = new QVBoxLayout(block);
     layout->setContentsMargins(inset - shadow.left(), 0, inset - shadow.right(), 0);
     layout->setSpacing(0);
-    const TimeTrackerViewParts &parts = TimeTrackerViewParts::installed();
+    const TimeTrackerViewParts &parts = m_parts;
     if (parts.makeListHeader) {
         m_listHeader = parts.makeListHeader(m_provider, *m_store, block);
         m_listHeader->setContentsMargins(shadow.left() + 4, 0, shadow.right() + 4, 0);
@@ -139,9 +138,7 @@ QWidget *TimeTrackerView::buildList() {
     auto *layout = new QStackedLayout(m_listContainer);
     layout->setStackingMode(QStackedLayout::StackAll);
     m_list = new TimeTrackerListView(*m_model, m_listContainer);
-    const auto &makeDelegate = TimeTrackerViewParts::installed().makeRowDelegate;
-    m_list->setItemDelegate(makeDelegate ? makeDelegate(*m_model, m_list)
-                                         : new TimeTrackerRowPainter(*m_model, m_list));
+    m_list->setItemDelegate(m_parts.makeRowDelegate(*m_model, m_list));
     layout->addWidget(m_list);
 
     m_emptyMessage = new QWidget(m_listContainer);

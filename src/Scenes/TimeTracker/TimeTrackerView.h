@@ -2,6 +2,7 @@
 
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/TimeTracker/TimeTrackerViewItems.h"
+#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,8 +41,9 @@ public:
         std::function<void(bool visible)> setWindowButtonsVisible;
     };
 
-    // Starts no work: the first reload runs when the screen is first shown.
-    explicit TimeTrackerView(std::shared_ptr<DataProvider> provider, QWidget *parent = nullptr);
+    // Starts no work: the first reload runs when the screen is first shown. The program gives it
+    // TimeTrackerViewParts::standard().
+    TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTrackerViewParts parts, QWidget *parent = nullptr);
     ~TimeTrackerView() override;
 
     TimeTrackerStore &store() const { return *m_store; }
@@ -84,6 +86,7 @@ private:
     WindowControl defaultWindowControl() const;
 
     std::shared_ptr<DataProvider> m_provider;
+    TimeTrackerViewParts m_parts;
     TimeTrackerStore *m_store;
     TimeTrackerListModel *m_model;
     QWidget *m_listHeader = nullptr;

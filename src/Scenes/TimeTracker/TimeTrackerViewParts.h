@@ -30,17 +30,6 @@ public:
     virtual void refreshState() = 0;
 };
 
-// The busy flag alone, for a screen shown without the timer bar's own store: there is no bar to redraw.
-class BusyFlagTimerBarStore final : public TimerBarStore {
-public:
-    bool isDisabled() const override { return m_disabled; }
-    void setDisabled(bool disabled) override { m_disabled = disabled; }
-    void refreshState() override {}
-
-private:
-    bool m_disabled = false;
-};
-
 // The timer bar as the screen builds it: the bar opens its editor through the screen's store
 // (setPopoverRunningEntryItem), toggles compact mode through it (setCompact) and reads its loading flag.
 struct TimerBarRequest {
@@ -79,8 +68,9 @@ struct SplitSheetRequest {
     std::function<void()> onDismiss;
 };
 
-// The views of other parts of the program that the main screen places: each subsystem installs its maker at
-// start-up. The screen does without a part whose maker is not installed (the list then paints plain rows).
+// The views of other parts of the program that the main screen places, given to the screen when it is made.
+// The timer bar's store and the rows' delegate are required; the screen does without any other part left empty,
+// as a test that looks at one part alone leaves the rest.
 struct TimeTrackerViewParts {
     std::function<std::unique_ptr<TimerBarStore>(DataProvider &provider)> makeTimerBarStore;
     std::function<QWidget *(const TimerBarRequest &request, QWidget *parent)> makeTimerBar;
@@ -96,8 +86,9 @@ struct TimeTrackerViewParts {
     std::function<std::shared_ptr<DeviceLifecycleProvider>(std::shared_ptr<DataProvider> provider)>
         makeDeviceLifecycleProvider;
 
-    static const TimeTrackerViewParts &installed();
-    static void install(TimeTrackerViewParts parts);
+    // The parts the program shows: the timer bar and its store, the list header, the banner, the entry editor,
+    // the split sheet, the rows' delegate and the session's sleep and wake handling.
+    static TimeTrackerViewParts standard();
 };
 
 } // namespace hv

@@ -3,7 +3,6 @@
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
-#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdown.h"
 #include "Scenes/_Components/HourvaneSearchField.h"
@@ -123,7 +122,7 @@ void TimeTrackerView::showPopovers() {
 }
 
 QWidget *TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor) {
-    const auto &makeEditor = TimeTrackerViewParts::installed().makeEntryEditor;
+    const auto &makeEditor = m_parts.makeEntryEditor;
     if (!makeEditor) {
         return nullptr;
     }
@@ -189,7 +188,7 @@ void TimeTrackerView::showSplitSheet() {
         }
         return;
     }
-    const auto &makeSheet = TimeTrackerViewParts::installed().makeSplitSheet;
+    const auto &makeSheet = m_parts.makeSplitSheet;
     if (m_splitSheet || !makeSheet) {
         return;
     }

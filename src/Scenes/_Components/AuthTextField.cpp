@@ -33,7 +33,6 @@ AuthTextField::AuthTextField(const QString &placeholder, std::optional<QString> 
     m_field->setFrame(false);
     m_field->setPlaceholderText(placeholder);
     m_field->setFont(font);
-    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     row->addWidget(m_field, 1);
     connect(m_field, &QLineEdit::textChanged, this, &AuthTextField::textChanged);

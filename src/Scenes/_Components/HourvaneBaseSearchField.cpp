@@ -63,7 +63,6 @@ HourvaneBaseSearchField::HourvaneBaseSearchField(QWidget *parent) : QLineEdit(pa
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { restartCaret(); });
     setFrame(false);
     setFont(controlTheme::systemFont(13));
-    setAttribute(Qt::WA_MacShowFocusRect, false);
     setTextMargins(2, 0, 2, 0);
     m_searchIcon = addAction(QIcon(), QLineEdit::LeadingPosition);
     m_cancelButton = addAction(QIcon(), QLineEdit::TrailingPosition);

@@ -24,7 +24,6 @@ const InputReports<HourvaneTextFieldDelegate, QLineEdit> reports{
 HourvaneBaseTextField::HourvaneBaseTextField(QWidget *parent) : QLineEdit(parent) {
     setFrame(false);
     setFont(controlTheme::systemFont(13));
-    setAttribute(Qt::WA_MacShowFocusRect, false);
     setTextMargins(6, 0, 6, 0);
     controlTheme::follow(this, [this] {
         // The field draws its own background; the line edit draws only text, caret and selection.

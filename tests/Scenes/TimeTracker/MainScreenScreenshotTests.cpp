@@ -7,7 +7,6 @@
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
-#include "Scenes/TimeTracker/TimeTrackerViewPartsInstaller.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/SnackbarManager.h"
@@ -52,7 +51,6 @@ protected:
     void SetUp() override {
         MainScreenTest::SetUp();
         screen.reset();
-        installTimeTrackerViewParts();
         setDarkTheme(GetParam());
         controlTheme::themeAlerts();
         AlertService::shared().setPresenter(&pictured);
@@ -62,7 +60,6 @@ protected:
     void TearDown() override {
         Snackbar::dismissAll();
         window.reset();
-        TimeTrackerViewParts::install({});
         MessageBoxAlertPresenter::setAppearance({});
         setDarkTheme(false);
         MainScreenTest::TearDown();

@@ -32,7 +32,8 @@ protected:
         user.settings.groupSimilarEntriesDisabled = false;
         shared->setUser(user);
         (void)runningTimeEntryManager(*shared);
-        screen = std::make_unique<TimeTrackerStore>(shared);
+        screen =
+            std::make_unique<TimeTrackerStore>(shared, TimeTrackerViewParts::standard().makeTimerBarStore(*shared));
     }
 
     void TearDown() override {
@@ -49,6 +50,16 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return left.expired(); })) << "the session outlived its screen";
         AlertService::shared().setPresenter(nullptr);
         TimeEntryTest::TearDown();
+    }
+
+    // What every screen needs, the timer bar's store and the rows' delegate, as the program makes them; a test
+    // adds the parts it looks at.
+    static TimeTrackerViewParts requiredParts() {
+        TimeTrackerViewParts standard = TimeTrackerViewParts::standard();
+        TimeTrackerViewParts parts;
+        parts.makeTimerBarStore = std::move(standard.makeTimerBarStore);
+        parts.makeRowDelegate = std::move(standard.makeRowDelegate);
+        return parts;
     }
 
     CoreDataDBAdapter &localStore() { return shared->dbAdapter(); }
@@ -86,7 +97,7 @@ protected:
         controlTheme::follow(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *view = new TimeTrackerView(shared, &window);
+        auto *view = new TimeTrackerView(shared, TimeTrackerViewParts::standard(), &window);
         layout->addWidget(view);
         window.resize(440, 720);
         window.show();

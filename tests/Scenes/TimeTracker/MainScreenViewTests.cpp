@@ -8,7 +8,6 @@
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
-#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Scenes/_Components/SnackbarManager.h"
 
@@ -36,7 +35,7 @@ protected:
     }
 
     TimeTrackerView &show() {
-        view = std::make_unique<TimeTrackerView>(shared);
+        view = std::make_unique<TimeTrackerView>(shared, parts);
         view->resize(420, 640);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -65,6 +64,7 @@ protected:
         return -1;
     }
 
+    TimeTrackerViewParts parts = requiredParts();
     std::unique_ptr<TimeTrackerView> view;
 };
 
@@ -245,7 +245,6 @@ class MainScreenParts : public MainScreenView {
 protected:
     void SetUp() override {
         MainScreenView::SetUp();
-        TimeTrackerViewParts parts;
         parts.makeEntryEditor = [this](EntryEditorRequest request, QWidget *parent) {
             editorRequests.append(request);
             return new QLabel(QStringLiteral("editor"), parent);
@@ -254,7 +253,6 @@ protected:
             splitRequests.append(request);
             return new QDialog(parent);
         };
-        TimeTrackerViewParts::install(std::move(parts));
     }
 
     void TearDown() override {
@@ -262,7 +260,6 @@ protected:
         editorRequests.clear();
         splitRequests.clear();
         MainScreenView::TearDown();
-        TimeTrackerViewParts::install({});
     }
 
     QList<EntryEditorRequest> editorRequests;
