@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scenes/PreferencesTestSupport.h"
+#include "PreferencesTestSupport.h"
 #include "Scenes/RecordingAlerts.h"
 
 #include "ExtensionsAndHelpers/AlertService.h"

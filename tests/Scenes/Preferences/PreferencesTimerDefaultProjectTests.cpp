@@ -1,6 +1,6 @@
-#include "PickersTestSupport.h"
 #include "PreferencesTestSupport.h"
-#include "RecordingAlerts.h"
+#include "Scenes/PickersTestSupport.h"
+#include "Scenes/RecordingAlerts.h"
 
 #include "Scenes/Pickers/ProjectDropdownView.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerDefaultProjectSection.h"

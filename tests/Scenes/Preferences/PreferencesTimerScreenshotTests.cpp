@@ -1,5 +1,5 @@
 #include "PreferencesTestSupport.h"
-#include "ScreenshotSupport.h"
+#include "Scenes/ScreenshotSupport.h"
 
 #include "Scenes/Preferences/Autotracker/PreferencesAutotrackerView.h"
 #include "Scenes/Preferences/Timer/PreferencesTimerDefaultProjectSection.h"
