@@ -121,11 +121,14 @@ QCoro::Task<TimeEntry> DataProvider::updateTimeEntry(TimeEntry entry) {
 }
 
 QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::optional<TimeEntry> running) {
+    // Made before the request, so that the request carries its local id as the marker: should the service start
+    // the entry and its answer be lost, the replay finds that entry by the marker instead of making a second one.
+    const TimeEntry continuation = makeContinuationEntry(entry);
     if (isReachable()) {
         const SessionGuard guard(this);
         const QString workspaceId = m_workspace.id;
         const std::optional<TimeEntry> started = co_await answerUnlessUnreachable(
-            m_networkManager->continueTimeEntry(workspaceId, entry), reachabilityForWrites());
+            m_networkManager->continueTimeEntry(workspaceId, entry, continuation.id), reachabilityForWrites());
         guard.check();
         if (started) {
             const TimeEntry continued = started->completingRelations(entry);
@@ -144,7 +147,7 @@ QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::opt
     if (running) {
         running->setEndToNow();
     }
-    const TimeEntry continued = keptByStore(m_dbAdapter->add(makeContinuationEntry(entry), OfflineStatus::create));
+    const TimeEntry continued = keptByStore(m_dbAdapter->add(continuation, OfflineStatus::create));
     if (running) {
         if (!m_dbAdapter->add(*running, pendingChangeOf(*running))) {
             const HourvaneError failure = storeWriteFailure();

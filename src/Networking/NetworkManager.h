@@ -230,8 +230,10 @@ public:
     // A copy of the entry, signed with the entry given.
     QCoro::Task<TimeEntry> duplicateTimeEntry(QString workspaceId, QString userId, TimeEntry timeEntry,
                                               TimeViewMode timeViewMode);
-    // Starts a new timer like the entry and stops the one that runs; signed with the entry given.
-    QCoro::Task<TimeEntry> continueTimeEntry(QString workspaceId, TimeEntry timeEntry);
+    // Starts a new timer like the entry and stops the one that runs; signed with the entry given. A local id
+    // goes with it as the new entry's "localId" marker, as with a creation.
+    QCoro::Task<TimeEntry> continueTimeEntry(QString workspaceId, TimeEntry timeEntry,
+                                             std::optional<QString> localId = std::nullopt);
     QCoro::Task<QList<TimeEntry>> splitTimeEntry(QString workspaceId, QString timeEntryId, QDateTime splitTime);
     QCoro::Task<QList<TimeEntry>> restoreTimeEntries(QString workspaceId, QList<TimeEntry> timeEntries);
     // Sends the entry whole, signed in its new state.

@@ -195,8 +195,12 @@ QCoro::Task<TimeEntry> NetworkManager::duplicateTimeEntry(QString workspaceId, Q
     co_return co_await request<TimeEntry>(endpoint);
 }
 
-QCoro::Task<TimeEntry> NetworkManager::continueTimeEntry(QString workspaceId, TimeEntry timeEntry) {
-    const QJsonObject body{{QStringLiteral("continueStrategy"), QStringLiteral("STOP_PREVIOUS_TIMER")}};
+QCoro::Task<TimeEntry> NetworkManager::continueTimeEntry(QString workspaceId, TimeEntry timeEntry,
+                                                         std::optional<QString> localId) {
+    QJsonObject body{{QStringLiteral("continueStrategy"), QStringLiteral("STOP_PREVIOUS_TIMER")}};
+    if (localId) {
+        body.insert(QStringLiteral("customAttributes"), localIdAttributes(*localId));
+    }
     const Endpoint endpoint =
         signedWrite(Endpoint::Method::post, workspacePath(workspaceId) + QStringLiteral("/stopwatch"), timeEntry, body,
                     {URLQueryItem{QStringLiteral("timeEntryId"), timeEntry.id}});

@@ -45,13 +45,16 @@ QJsonObject createRequestBody(const TimeEntry &timeEntry) {
     QJsonObject body = requestBody(timeEntry);
     body.insert(QStringLiteral("timeZone"), QString::fromUtf8(timeEntry.timeZone.id()));
     body.insert(QStringLiteral("type"), rawValue(timeEntry.type));
-    body.insert(QStringLiteral("customAttributes"),
-                QJsonArray{QJsonObject{
-                    {QStringLiteral("namespace"), QString::fromLatin1(customAttributeNamespace)},
-                    {QStringLiteral("name"), rawValue(CustomAttribute::localId)},
-                    {QStringLiteral("value"), timeEntry.id},
-                }});
+    body.insert(QStringLiteral("customAttributes"), localIdAttributes(timeEntry.id));
     return body;
+}
+
+QJsonArray localIdAttributes(const QString &localId) {
+    return QJsonArray{QJsonObject{
+        {QStringLiteral("namespace"), QString::fromLatin1(customAttributeNamespace)},
+        {QStringLiteral("name"), rawValue(CustomAttribute::localId)},
+        {QStringLiteral("value"), localId},
+    }};
 }
 
 QMap<QString, QString> signatureHeaders(const TimeEntry &timeEntry) {

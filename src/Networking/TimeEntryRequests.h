@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "Models/TimeEntry.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -17,6 +18,8 @@ QJsonObject requestBody(const TimeEntry &timeEntry);
 // The body of an entry's creation: the update's body with "timeZone", "type" and the "localId" custom attribute
 // that holds the entry's id as the caller passed it, so the entry can be found again by that id.
 QJsonObject createRequestBody(const TimeEntry &timeEntry);
+// The "customAttributes" array of a request that makes an entry: the one "localId" marker with the given id.
+QJsonArray localIdAttributes(const QString &localId);
 // "Signature" and "Request-Id" over the entry's start, its trimmed description and a new request id; empty
 // when the entry cannot be signed. Each call draws a new request id.
 QMap<QString, QString> signatureHeaders(const TimeEntry &timeEntry);

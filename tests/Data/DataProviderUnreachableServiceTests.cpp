@@ -182,6 +182,39 @@ TEST_F(UnreachableService, AWriteThatTimesOutIsKeptOnceAndSentOnceWhenTheService
         << marks.join(u',').toStdString();
 }
 
+// The service starts the continued entry and stops the running one, but its answer never arrives: the replay
+// finds that entry by its marker and brings it up to date instead of starting a second one.
+TEST_F(UnreachableService, AContinueTheServiceAppliedWithoutAnswerIsReplayedOntoTheSameEntry) {
+    const TimeEntry e1 = storeSynchronisedEntry();
+    const TimeEntry running = entry(QStringLiteral("e-run"), QDateTime::currentDateTimeUtc().addSecs(-600), {});
+    addServiceEntry(running);
+    store().add(running);
+    const QString path = QStringLiteral("/write/v1/workspaces/w1/stopwatch");
+    service.connectionFault = [&](const RecordedRequest &request) {
+        return request.path == path ? StandInService::ConnectionFault::afterApplying
+                                    : StandInService::ConnectionFault::none;
+    };
+
+    const TimeEntry continued = await(provider->continueTimeEntry(e1, running));
+
+    EXPECT_TRUE(continued.hasLocalId());
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    EXPECT_EQ(storedMarks().value(continued.id), QStringLiteral("CREATE"));
+    service.connectionFault = {};
+    await(provider->synchronize());
+
+    const auto onService =
+        service.model().timeEntries.entriesOf(QStringLiteral("w1"), QString::fromLatin1(StandInService::userId));
+    EXPECT_EQ(onService.size(), 3);
+    EXPECT_EQ(std::count_if(onService.cbegin(), onService.cend(), [](const auto &kept) { return !kept.end; }), 1);
+    EXPECT_EQ(requestsTo(path).size(), 1);
+    EXPECT_TRUE(requestsTo(QStringLiteral("/write/v1/workspaces/w1/timeEntries/full")).isEmpty());
+    const QStringList marks = sortedMarks();
+    EXPECT_TRUE(std::all_of(marks.cbegin(), marks.cend(), [](const QString &mark) { return mark.isEmpty(); }))
+        << marks.join(u',').toStdString();
+    EXPECT_FALSE(storedEntry(continued.id));
+}
+
 // A full disk, or any other reason the store gives: the change is not done, and the user reads why.
 TEST_F(UnreachableService, AnOfflineWriteTheStoreRefusesFailsWithTheReasonAndKeepsNothing) {
     struct Reason {

@@ -313,15 +313,23 @@ TEST_F(TimeEntryOperations, DuplicateAndContinueAreSignedWithTheEntryTheyStartFr
         EXPECT_EQ(copy.start, source.start);
     }
 
-    const TimeEntry continued = hv::test::await(client.continueTimeEntry(workspaceId, given));
+    // The new entry's local id goes as its marker, so that a continue whose answer was lost can be found again.
+    const QString continuationId = QStringLiteral("10:00:00_cont1");
+    const TimeEntry continued = hv::test::await(client.continueTimeEntry(workspaceId, given, continuationId));
     const RecordedRequest request = lastRequest();
     EXPECT_EQ(request.path, "/write/v1/workspaces/ws-1/stopwatch");
     EXPECT_EQ(request.query, "timeEntryId=" + source.id.toLatin1());
-    EXPECT_EQ(request.jsonBody(), (QJsonObject{{"continueStrategy", "STOP_PREVIOUS_TIMER"}}));
+    EXPECT_EQ(request.jsonBody(),
+              (QJsonObject{
+                  {"continueStrategy", "STOP_PREVIOUS_TIMER"},
+                  {"customAttributes",
+                   QJsonArray{QJsonObject{{"namespace", "macos"}, {"name", "localId"}, {"value", continuationId}}}}}));
     EXPECT_TRUE(isSigned(request, "2024-03-01T09:00:00.000Z", "Standup"));
     EXPECT_TRUE(continued.isRunning());
     EXPECT_EQ(continued.description, "Standup");
     EXPECT_TRUE(stored().find(workspaceId, running.id)->end.has_value());
+    EXPECT_EQ(stored().find(workspaceId, continued.id)->customAttributes.value("macos").value("localId"),
+              continuationId);
 }
 
 TEST_F(TimeEntryOperations, SignedWritesGoOutUnsignedWhenTheKeyCannotBeUsedAndTheServiceDecides) {

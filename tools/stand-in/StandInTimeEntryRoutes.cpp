@@ -406,6 +406,15 @@ Answer suggestions(StandInService &service, const QString &workspaceId,
 
 // MARK: - Writes
 
+// The attributes a request that makes an entry carries, kept on the new entry.
+void keepCustomAttributes(StoredTimeEntry &entry, const QJsonObject &body) {
+    for (const QJsonValue &attribute : body.value(QStringLiteral("customAttributes")).toArray()) {
+        const QJsonObject object = attribute.toObject();
+        entry.customAttributes[object.value(QStringLiteral("namespace")).toString()].insert(
+            object.value(QStringLiteral("name")).toString(), object.value(QStringLiteral("value")).toString());
+    }
+}
+
 Answer createEntry(StandInService &service, const RecordedRequest &request, const Segments &ids) {
     TimeEntryData &data = service.model().timeEntries;
     const auto body = jsonObject(request.body);
@@ -426,11 +435,7 @@ Answer createEntry(StandInService &service, const RecordedRequest &request, cons
     }
     entry.timeZone = timeZone;
     entry.type = type;
-    for (const QJsonValue &attribute : body->value(QStringLiteral("customAttributes")).toArray()) {
-        const QJsonObject object = attribute.toObject();
-        entry.customAttributes[object.value(QStringLiteral("namespace")).toString()].insert(
-            object.value(QStringLiteral("name")).toString(), object.value(QStringLiteral("value")).toString());
-    }
+    keepCustomAttributes(entry, *body);
     if (!isSignedFor(service, request, body->value(QStringLiteral("start")).toString(),
                      body->value(QStringLiteral("description")).toString())) {
         return invalidSignature();
@@ -514,6 +519,7 @@ Answer continueEntry(StandInService &service, const RecordedRequest &request, co
     next.start = started;
     next.end.reset();
     next.customAttributes.clear();
+    keepCustomAttributes(next, *body);
     data.entries.append(next);
     return Answer::json(entryJson(next, service), 201);
 }
