@@ -376,3 +376,34 @@ TEST(MessageBoxAlertPresenter, StaysOnTopWhenAskedAndLetsEscapePressCancel) {
     const Alert single{"Saved", "", hv::AlertStyle::warning, {"Ok"}, false};
     EXPECT_EQ(runMessageBox(single, [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }), 0);
 }
+
+// A word wider than the box, such as the name of a kept file, wraps like the rest instead of running past the
+// edge: every character of the message is inside the label and the label inside the box.
+TEST(MessageBoxAlertPresenter, WrapsAWordWiderThanTheBoxSoThatTheWholeTextShows) {
+    const QString kept =
+        QStringLiteral("Hourvane_") + QString(64, u'f') + QStringLiteral(".damaged-20261219-174200.sqlite");
+    const struct Case {
+        const char *name;
+        QString message;
+    } cases[] = {
+        {"a file name",
+         QStringLiteral("Your time entries are loaded again. The damaged file was kept as ") + kept + u'.'},
+        {"one word without punctuation", QString(160, u'x')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Alert alert{"The data on this computer was damaged", c.message, hv::AlertStyle::warning, {"OK"}, false};
+        runMessageBox(alert, [&](QMessageBox &box) {
+            auto *informative = box.findChild<QLabel *>("qt_msgbox_informativelabel");
+            ASSERT_TRUE(informative);
+            EXPECT_EQ(QString(informative->text()).remove(QChar(0x200B)), c.message);
+            const QRect area = informative->contentsRect();
+            const QRect needed = informative->fontMetrics().boundingRect(
+                QRect(0, 0, area.width(), 100000), Qt::TextWordWrap | Qt::AlignLeft, informative->text());
+            EXPECT_LE(needed.width(), area.width());
+            EXPECT_LE(needed.height(), area.height());
+            EXPECT_LE(informative->mapTo(&box, QPoint(informative->width(), 0)).x(), box.width());
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+    }
+}
