@@ -228,6 +228,7 @@ std::unique_ptr<PersistentContainer> CoreDataDBAdapter::rebuilt(std::unique_ptr<
         reportLoadFailure(error, path);
         return fresh;
     }
+    fresh->setMadeAnew();
     CoreDataDBAdapter writer(std::move(fresh));
     writer.restore(salvage);
     Logger::log(QStringLiteral("The damaged store was kept as %1; %2 offline changes were carried over; kinds not "

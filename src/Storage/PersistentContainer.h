@@ -28,6 +28,9 @@ public:
     bool openForSalvage();
     // Closes the connection; the file can then be moved.
     void close();
+    // Whether this store was made anew in place of a damaged file: what the old one held may be missing.
+    bool isMadeAnew() const { return m_madeAnew; }
+    void setMadeAnew() { m_madeAnew = true; }
 
     // The main thread's context; every store operation runs on it.
     StoreContext &viewContext() { return m_viewContext; }
@@ -40,6 +43,7 @@ private:
     QString m_storeFilePath;
     QString m_connectionName;
     StoreContext m_viewContext;
+    bool m_madeAnew = false;
 };
 
 } // namespace hv

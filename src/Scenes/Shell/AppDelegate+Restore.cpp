@@ -31,6 +31,9 @@ struct StoredSession {
     User user;
     Workspace workspace;
     NetworkSettings settings;
+    // The store was made anew in place of a damaged file and kept no user: the service gives the user and the
+    // workspace back, read with the stored token, before the session starts.
+    bool readFromService = false;
 };
 
 // Every way back to sign-in says why in the log: a user who must sign in again at every start has no other trace.
@@ -61,6 +64,13 @@ std::optional<StoredSession> readStoredSession(const AuthInfo::Loaded &loaded) {
     }
     auto store = std::make_unique<CoreDataDBAdapter>(authInfo->userId);
     std::optional<User> user = store->getUser(authInfo->userId);
+    if (!user && store->persistentContainer().isMadeAnew()) {
+        if (std::optional<NetworkSettings> settings = networkSettings()) {
+            Logger::log(QStringLiteral("The store was made anew without the user; the user is read from the service"),
+                        Logger::Level::info);
+            return StoredSession{*authInfo, std::move(store), User(), Workspace(), std::move(*settings), true};
+        }
+    }
     if (!user) {
         logFallbackToSignIn(QStringLiteral("the store holds no user for the stored credentials"));
         return std::nullopt;
@@ -99,6 +109,47 @@ template <typename T> QCoro::Task<StepOutcome> failureOf(QCoro::Task<T> step) {
     co_return outcome;
 }
 
+// The user and the workspace of a store made anew, read with the stored token and kept in the store; false, with
+// the reason in the log, when the service cannot give them.
+QCoro::Task<bool> readAccountFromService(StoredSession &stored, ReachabilityManager &reachability) {
+    if (!reachability.isReachable()) {
+        logFallbackToSignIn(
+            QStringLiteral("the store was made anew and the service cannot be reached to read the user"));
+        co_return false;
+    }
+    NetworkManager client(stored.settings);
+    const QString token = stored.authInfo.accessToken;
+    try {
+        QCoro::Task<User> userRead = client.getUser(stored.authInfo.userId, token);
+        stored.user = co_await std::move(userRead);
+        std::optional<QString> workspaceId =
+            UserDefaults::shared().stringForKey(QString::fromLatin1(DataProvider::workspaceIdKey));
+        if (!workspaceId) {
+            workspaceId = stored.user.defaultWorkspace;
+        }
+        if (workspaceId) {
+            QCoro::Task<Workspace> workspaceRead = client.getWorkspace(*workspaceId, token);
+            stored.workspace = co_await std::move(workspaceRead);
+        } else {
+            QCoro::Task<QList<Workspace>> workspacesRead = client.getWorkspaces(token);
+            const QList<Workspace> workspaces = co_await std::move(workspacesRead);
+            if (workspaces.isEmpty()) {
+                logFallbackToSignIn(QStringLiteral("the service names no workspace of the user"));
+                co_return false;
+            }
+            stored.workspace = workspaces.first();
+        }
+    } catch (const std::exception &) {
+        logFallbackToSignIn(
+            QStringLiteral("the store was made anew and the user could not be read from the service: ") +
+            describe(std::current_exception()));
+        co_return false;
+    }
+    stored.store->add(stored.user);
+    stored.store->add(stored.workspace);
+    co_return true;
+}
+
 QCoro::Task<> fetchRemoteConfig(RemoteConfigService &service) {
     QCoro::Task<bool> fetch = service.fetchConfig();
     co_await std::move(fetch);
@@ -117,6 +168,16 @@ QCoro::Task<> AppDelegate::restoreSession() {
         co_return;
     }
     std::optional<StoredSession> stored = readStoredSession(loaded);
+    if (stored && stored->readFromService) {
+        QCoro::Task<bool> reading = readAccountFromService(*stored, reachability);
+        const bool read = co_await std::move(reading);
+        if (!self || !controller) {
+            co_return;
+        }
+        if (!read) {
+            stored.reset();
+        }
+    }
     if (!stored) {
         // The credentials stay: a later start may find what was missing.
         QCoro::Task<> fetch = fetchRemoteConfig(controller->remoteConfigService());

@@ -8,7 +8,10 @@
 #include "Scenes/_Components/AppLink.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Services/RunningTimeEntryManager.h"
+#include "Storage/PersistentContainer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -287,6 +290,29 @@ TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
             << log.messages().join('\n').toStdString();
         service.remove("GET", userPath());
     }
+}
+
+// A store made anew in place of a damaged file holds no user: the stored token reads the user and the workspace
+// from the service and the session goes on to the main screen, with the rebuild told once.
+TEST_F(SessionRestore, AStoreMadeAnewWithoutItsUserReadsItFromTheServiceAndShowsTheMainScreen) {
+    const QString userId = QString::fromLatin1(StandInService::userId);
+    storeSession();
+    const QString path = QDir(PersistentContainer::defaultDirectoryURL())
+                             .filePath(CoreDataDBAdapter::storeName(userId) + QStringLiteral(".sqlite"));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile scribbled(path);
+    ASSERT_TRUE(scribbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    scribbled.write(QByteArray(16384, 'x'));
+    scribbled.close();
+
+    launch();
+
+    EXPECT_TRUE(controller().isMainState());
+    EXPECT_FALSE(service.requestsTo(QStringLiteral("/api/v1/users/") + userId).isEmpty());
+    EXPECT_TRUE(CoreDataDBAdapter(userId).getUser(userId));
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts.first().title, QStringLiteral("The data on this computer was damaged"));
 }
 
 TEST_F(SessionRestore, OfflineUsesTheStoredAddressesAndStaysSignedIn) {
