@@ -184,6 +184,15 @@ QCoro::Task<> AppDelegate::restoreSession() {
         co_await std::move(fetch);
         if (self && controller) {
             controller->showAuth();
+            // Without a word the user would take it for a sign-out: the credentials are still there.
+            if (loaded.keyringLocked) {
+                AlertService::shared().show(localized("The keyring is locked"),
+                                            localized("Your saved sign-in could not be read because the keyring is "
+                                                      "locked. Unlock the keyring and start Hourvane again, or sign "
+                                                      "in again."),
+                                            AlertService::Action::ok(), std::nullopt, std::nullopt,
+                                            AlertStyle::warning);
+            }
         }
         if (self) {
             finishBoot();

@@ -1,6 +1,7 @@
 #include "AppDelegateTestSupport.h"
 
 #include "BuildInfo.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Networking/LogCapture.h"
 #include "Networking/WebSocketManager.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 
 namespace hv::test {
@@ -290,6 +292,28 @@ TEST_F(SessionRestore, EachMissingPieceEndsInSignInWithTheCredentialsKept) {
             << log.messages().join('\n').toStdString();
         service.remove("GET", userPath());
     }
+}
+
+// A keyring that stays locked at start is no sign-out: sign-in shows with an alert that says why, and the stored
+// credentials are there once the keyring is unlocked.
+TEST_F(SessionRestore, ALockedKeyringShowsSignInAndSaysWhy) {
+    class LockedKeychain final : public Keychain {
+    public:
+        QCoro::Task<bool> setPassword(QString, QString) override { co_return false; }
+        QCoro::Task<Read> password(QString) override { co_return Read{std::nullopt, true}; }
+        QCoro::Task<bool> removePassword(QString) override { co_return false; }
+        bool isPersistent() const override { return true; }
+    };
+    storeSession();
+    LockedKeychain locked;
+    Keychain::setInstance(&locked);
+    const auto unlocking = qScopeGuard([this] { Keychain::setInstance(&keychain); });
+    launch();
+    EXPECT_TRUE(spinUntil([this] { return controller().authCoordinator() != nullptr; }));
+    ASSERT_TRUE(spinUntil([this] { return !alerts.alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.alerts.first().title, localized("The keyring is locked"));
+    Keychain::setInstance(&keychain);
+    EXPECT_TRUE(await(AuthInfo::load()).authInfo);
 }
 
 // A store made anew in place of a damaged file holds no user: the stored token reads the user and the workspace
