@@ -3,6 +3,7 @@
 #include "stand-in/StandInModel.h"
 #include "stand-in/StandInService.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -76,13 +77,45 @@ QString customFieldType(const QJsonValue &value) {
     }
 }
 
+// A page of entries names a record for each of its entries: a walk over a large catalogue for each of them made
+// the stand-in's answer, not the client, most of what a benchmark over thousands of projects measured. The
+// positions by id are kept per list and only trusted when the record found there still bears the id; a record
+// not found, or one moved, is looked for again with a walk, which rebuilds the positions.
 std::optional<QJsonObject> recordWithId(const QList<QJsonObject> &records, const QString &id) {
-    for (const QJsonObject &record : records) {
-        if (record.value(QStringLiteral("id")).toString() == id) {
-            return record;
+    struct Positions {
+        qsizetype size = -1;
+        QHash<QString, qsizetype> byId;
+    };
+    static QHash<const QJsonObject *, Positions> positionsOf;
+    const auto idOf = [](const QJsonObject &record) { return record.value(QStringLiteral("id")).toString(); };
+    Positions &positions = positionsOf[records.constData()];
+    if (positions.size == records.size()) {
+        const auto found = positions.byId.constFind(id);
+        if (found != positions.byId.cend() && *found < records.size() && idOf(records.at(*found)) == id) {
+            return records.at(*found);
         }
     }
-    return std::nullopt;
+    if (positionsOf.size() > 64) {
+        // Lists of services long gone.
+        const Positions kept = std::move(positions);
+        positionsOf.clear();
+        positionsOf.insert(records.constData(), kept);
+    }
+    Positions &rebuilt = positionsOf[records.constData()];
+    rebuilt.size = records.size();
+    rebuilt.byId.clear();
+    std::optional<QJsonObject> match;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString recordId = idOf(records.at(i));
+        // The first of equal ids, as the walk finds it.
+        if (!rebuilt.byId.contains(recordId)) {
+            rebuilt.byId.insert(recordId, i);
+        }
+        if (!match && recordId == id) {
+            match = records.at(i);
+        }
+    }
+    return match;
 }
 
 // The "full" entry carries the project, task and tags it names, as the service sends them.
