@@ -124,13 +124,15 @@ public:
 
     bool painted() const { return m_painted; }
 
+    // The outcomes measured stay once reached, so the probe asks for one only until it has come: the asking
+    // must not weigh on the figure.
     bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() != QEvent::Paint || m_painted || !object->isWidgetType()) {
             return false;
         }
         QWidget *target = m_target();
         auto *widget = static_cast<QWidget *>(object);
-        if (target && (widget == target || target->isAncestorOf(widget)) && m_outcome()) {
+        if (target && (widget == target || target->isAncestorOf(widget)) && (m_reached || (m_reached = m_outcome()))) {
             m_painted = true;
         }
         return false;
@@ -140,6 +142,7 @@ private:
     std::function<QWidget *()> m_target;
     std::function<bool()> m_outcome;
     bool m_painted = false;
+    bool m_reached = false;
 };
 
 // The time from the action to the paint of its outcome, in milliseconds; negative when it never came.
@@ -574,10 +577,10 @@ void loadMore(benchmark::State &state) {
     session->settle();
     Figures figures(state);
     for (auto _ : state) {
-        const int before = listedEntries();
-        figures.add(timeToPaint([&] { session->view->store().loadMoreAction(); },
-                                [&] { return session->list().viewport(); },
-                                [&] { return listedEntries() > before && !session->view->store().isLoading(); }));
+        const int before = session->model().rowCount();
+        figures.add(
+            timeToPaint([&] { session->view->store().loadMoreAction(); }, [&] { return session->list().viewport(); },
+                        [&] { return session->model().rowCount() > before && !session->view->store().isLoading(); }));
         state.PauseTiming();
         session->settle();
         state.ResumeTiming();

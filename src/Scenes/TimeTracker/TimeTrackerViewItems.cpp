@@ -80,8 +80,14 @@ QList<TimeEntry> Items::Day::entries() const {
     return all;
 }
 
+// The totals are summed where the entries lie: a copy of every entry of a period, made for each period at every
+// rebuild of the list, was most of a page's load on a long list.
 double Items::Day::totalDuration() const {
-    return sumOfDurations(entries());
+    double total = 0.0;
+    for (const Group &group : groups) {
+        total += group.totalDuration();
+    }
+    return total;
 }
 
 Items::Period::Period(QString title, QDateTime date, QString dateString, PresentationTimeInterval presentationInterval,
@@ -98,7 +104,11 @@ QList<TimeEntry> Items::Period::entries() const {
 }
 
 double Items::Period::totalDuration() const {
-    return sumOfDurations(entries());
+    double total = 0.0;
+    for (const Day &day : days) {
+        total += day.totalDuration();
+    }
+    return total;
 }
 
 } // namespace hv
