@@ -1,6 +1,7 @@
 #include "Scenes/Autotracker/AutotrackerView.h"
 
 #include "Data/DataAnalyticsEvent.h"
+#include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/Localization.h"
