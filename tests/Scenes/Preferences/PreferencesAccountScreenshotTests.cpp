@@ -94,7 +94,7 @@ TEST_P(AccountTabScreenshot, LoadingCover) {
     makeShownTab();
     service.on("PUT", QString::fromLatin1(settingsPath), Answer::empty().delayed(1500));
     choose(tab->dateFormatPicker(), QStringLiteral("YYYY-MM-DD"));
-    ASSERT_TRUE(tab->isLoading());
+    ASSERT_TRUE(tab->store().isLoading());
     QTest::qWait(100);
     save(QStringLiteral("loading"));
     settle();

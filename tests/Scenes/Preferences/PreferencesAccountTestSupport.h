@@ -73,7 +73,7 @@ protected:
 
     // Until the work has ended and the alerts it asked for have come.
     void settle() {
-        EXPECT_TRUE(spinUntil([this] { return !tab->isBusy(); }, 15000));
+        EXPECT_TRUE(spinUntil([this] { return !tab->store().isBusy(); }, 15000));
         spinFor(50);
     }
     // The alert service opens its alerts on a later turn of the loop.

@@ -22,12 +22,12 @@ TEST_F(AccountTab, FirstAppearanceOnlineLoadsBothRecordsAndOfflineOnlyTheStoredU
     setServiceSetting("myStartOfDay", QStringLiteral("08:30"));
     makeTab();
     EXPECT_EQ(userReads().size(), 2) << "the user and the full record";
-    ASSERT_TRUE(tab->fullUser());
+    ASSERT_TRUE(tab->store().fullUser());
     EXPECT_EQ(tab->nameLabel()->text(), QString::fromLatin1(StandInService::userName));
     EXPECT_EQ(tab->emailLabel()->text(), QString::fromLatin1(StandInService::userEmail));
-    EXPECT_FALSE(tab->use24HourClock());
+    EXPECT_FALSE(tab->store().use24HourClock());
     EXPECT_EQ(tab->dayStartField()->text(), "08:30 AM");
-    EXPECT_EQ(tab->selectedTimeZoneItem().id, "Europe/Berlin");
+    EXPECT_EQ(tab->store().selectedTimeZoneItem().id, "Europe/Berlin");
     EXPECT_TRUE(to(timeZonePath).isEmpty()) << "the stored zone is the system's";
     EXPECT_TRUE(alerts.alerts.isEmpty());
     delete tab;
@@ -40,8 +40,8 @@ TEST_F(AccountTab, FirstAppearanceOnlineLoadsBothRecordsAndOfflineOnlyTheStoredU
     setReachable(false);
     makeTab();
     EXPECT_TRUE(service.requests().isEmpty());
-    EXPECT_FALSE(tab->fullUser());
-    EXPECT_FALSE(tab->use24HourClock());
+    EXPECT_FALSE(tab->store().fullUser());
+    EXPECT_FALSE(tab->store().use24HourClock());
     EXPECT_EQ(tab->dayStartField()->text(), "08:30 AM");
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
@@ -49,7 +49,7 @@ TEST_F(AccountTab, FirstAppearanceOnlineLoadsBothRecordsAndOfflineOnlyTheStoredU
 TEST_F(AccountTab, EachSettingSendsTheWholeRecordWithOnlyItsFieldChanged) {
     setServiceSetting("weekStart", QStringLiteral("SUNDAY"));
     makeTab();
-    const QJsonObject loaded = tab->fullUser()->toJson();
+    const QJsonObject loaded = tab->store().fullUser()->toJson();
     const struct {
         const char *name;
         std::function<void()> change;
@@ -128,7 +128,7 @@ TEST_F(AccountTab, AChangeOfflineIsRefusedWithAnAlertAndTheControlShowsTheStored
     settle();
     waitForAlerts(2);
     EXPECT_EQ(tab->dateFormatPicker()->currentText(), "MM/DD/YYYY");
-    EXPECT_EQ(tab->dateFormat(), DateFormat::mm_dd_yyyy_slash);
+    EXPECT_EQ(tab->store().dateFormat(), DateFormat::mm_dd_yyyy_slash);
     EXPECT_TRUE(tab->use24HourClockRow()->toggle()->isChecked());
     EXPECT_TRUE(to(settingsPath).isEmpty());
 }
@@ -146,7 +146,7 @@ TEST_F(AccountTab, ARefusedSaveShowsOneAlertAndPutsAllThreeControlsBack) {
     EXPECT_TRUE(tab->use24HourClockRow()->toggle()->isChecked());
     EXPECT_EQ(tab->dayStartField()->text(), "09:00");
     EXPECT_EQ(reloads, 0);
-    EXPECT_FALSE(tab->isLoading());
+    EXPECT_FALSE(tab->store().isLoading());
 }
 
 // The record that failed to come at the first showing is loaded with the change, which then goes out.
@@ -188,7 +188,7 @@ TEST_F(AccountTab, WhileASaveRunsTheTabTakesNoInputKeyboardIncluded) {
                Answer::error(400, std::nullopt, QStringLiteral("Not allowed")).delayed(800));
     tab->dateFormatPicker()->setFocus();
     choose(tab->dateFormatPicker(), QStringLiteral("DD.MM.YYYY"));
-    ASSERT_TRUE(tab->isLoading());
+    ASSERT_TRUE(tab->store().isLoading());
     EXPECT_TRUE(tab->loadingCover()->isLoading());
     QTest::keyClick(tab->dateFormatPicker(), Qt::Key_Down);
     QTest::keyClick(tab->use24HourClockRow()->toggle(), Qt::Key_Space);
@@ -243,7 +243,7 @@ TEST_F(AccountTab, TheFirstAppearanceFollowsTheSystemZoneOnlyWhenAskedTo) {
         } else {
             EXPECT_TRUE(to(timeZonePath).isEmpty());
         }
-        EXPECT_EQ(tab->selectedTimeZoneItem().id, QString::fromLatin1(row.selected));
+        EXPECT_EQ(tab->store().selectedTimeZoneItem().id, QString::fromLatin1(row.selected));
         EXPECT_EQ(!tab->automaticTimeZoneRow()->isHidden(), row.rowsShown);
         EXPECT_EQ(!tab->timeZoneRow()->isHidden(), row.menuShown);
         EXPECT_TRUE(alerts.alerts.isEmpty());
@@ -272,7 +272,7 @@ TEST_F(AccountTab, TheSwitchStoresItsChoiceAndSwitchedOnMovesToTheSystemZone) {
     settle();
     ASSERT_EQ(to(timeZonePath).size(), 1);
     EXPECT_EQ(provider->user().settings.timeZone, "Asia/Tokyo");
-    EXPECT_EQ(tab->selectedTimeZoneItem().id, "Asia/Tokyo");
+    EXPECT_EQ(tab->store().selectedTimeZoneItem().id, "Asia/Tokyo");
 }
 
 // A wheel turned over a closed menu on its way down the tab chooses nothing and sends nothing, nor gives the menu
@@ -319,13 +319,13 @@ TEST_F(AccountTab, ARefusalForPendingApprovalsOpensTheSheetAndTheChoiceIsSentAga
     waitForSheet();
     EXPECT_TRUE(alerts.alerts.isEmpty());
     EXPECT_TRUE(provider->unsubmitedPendingApprovalsExist());
-    EXPECT_EQ(tab->selectedTimeZoneItem().id, "Asia/Tokyo") << "the refused choice stays";
+    EXPECT_EQ(tab->store().selectedTimeZoneItem().id, "Asia/Tokyo") << "the refused choice stays";
     EXPECT_EQ(provider->user().settings.timeZone, "Europe/Berlin");
     EXPECT_EQ(sheet()->windowModality(), Qt::WindowModal);
 
     sheet()->confirmationField()->setText(QStringLiteral("unsubmit"));
     sheet()->unsubmitButton()->click();
-    ASSERT_TRUE(spinUntil([this] { return !sheet() && !tab->isBusy(); }, 15000));
+    ASSERT_TRUE(spinUntil([this] { return !sheet() && !tab->store().isBusy(); }, 15000));
     EXPECT_EQ(to(withdrawPath).size(), 1);
     ASSERT_EQ(to(timeZonePath).size(), 2);
     EXPECT_EQ(to(timeZonePath).last().jsonBody().value("timezone").toString(), "Asia/Tokyo");
@@ -356,7 +356,7 @@ TEST_F(AccountTab, CancellingTheSheetSendsNothingAndARefusalOfTheSwitchIsNotRetr
     EXPECT_EQ(to(timeZonePath).size(), 2);
     sheet()->confirmationField()->setText(QStringLiteral("UNSUBMIT"));
     QTest::keyClick(sheet()->confirmationField()->field(), Qt::Key_Return);
-    ASSERT_TRUE(spinUntil([this] { return !sheet() && !tab->isBusy(); }, 15000));
+    ASSERT_TRUE(spinUntil([this] { return !sheet() && !tab->store().isBusy(); }, 15000));
     EXPECT_EQ(to(withdrawPath).size(), 1);
     EXPECT_EQ(to(timeZonePath).size(), 2) << "the selection is the stored zone: nothing to send again";
 }
@@ -425,15 +425,15 @@ TEST(AccountWebPages, OnlySecureAddressesOrThisMachinesGoToTheBrowser) {
 }
 
 TEST(AccountTimeZoneItems, EveryKnownZoneIsListedInThePlatformsOrderWithItsAbbreviation) {
-    const QList<PreferencesAccountView::TimeZoneItem> items = PreferencesAccountView::knownTimeZoneItems();
+    const QList<PreferencesAccountStore::TimeZoneItem> items = PreferencesAccountStore::knownTimeZoneItems();
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.first().id, QString::fromLatin1(QTimeZone::availableTimeZoneIds().first()));
-    const auto berlin = PreferencesAccountView::TimeZoneItem::withIdentifier(QStringLiteral("Europe/Berlin"));
+    const auto berlin = PreferencesAccountStore::TimeZoneItem::withIdentifier(QStringLiteral("Europe/Berlin"));
     ASSERT_TRUE(berlin);
     EXPECT_TRUE(berlin->name == "(CET) Europe/Berlin" || berlin->name == "(CEST) Europe/Berlin")
         << berlin->name.toStdString();
     EXPECT_TRUE(items.contains(*berlin));
-    EXPECT_FALSE(PreferencesAccountView::TimeZoneItem::withIdentifier(QStringLiteral("Mars/Olympus")));
+    EXPECT_FALSE(PreferencesAccountStore::TimeZoneItem::withIdentifier(QStringLiteral("Mars/Olympus")));
 }
 
 } // namespace

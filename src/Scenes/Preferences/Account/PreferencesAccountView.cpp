@@ -1,24 +1,12 @@
 #include "Scenes/Preferences/Account/PreferencesAccountView.h"
 
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/AppSharedData.h"
-#include "ExtensionsAndHelpers/Calendar.h"
-#include "ExtensionsAndHelpers/Clock.h"
-#include "ExtensionsAndHelpers/Extensions/Calendar.h"
-#include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "ExtensionsAndHelpers/NotificationCenter.h"
-#include "ExtensionsAndHelpers/NotificationNames.h"
-#include "Models/TimeFormatInput.h"
-#include "Networking/ReachabilityManager.h"
 #include "Scenes/Preferences/Account/AccountProfilePicture.h"
 #include "Scenes/Preferences/Account/PendingApprovalRequestsView.h"
 #include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/Preferences/PreferencesViewController.h"
-#include "Scenes/Shell/AccountWebPages.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
@@ -47,19 +35,6 @@ constexpr int nameSpacing = 4;
 constexpr qreal nameSize = 22;
 constexpr qreal bodySize = 13;
 constexpr int timeZonePickerWidth = 260;
-
-// The picture's address; none for a text that is no address (an empty one among them).
-std::optional<QUrl> pictureUrl(const QString &text) {
-    const QUrl url(text, QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
-        return std::nullopt;
-    }
-    return url;
-}
-
-QString systemZoneId() {
-    return QString::fromLatin1(TimeZone::current().id());
-}
 
 // The small symbol that follows the title of a row leading to a web page, drawn after the title's last word.
 class WebPageGlyph final : public QLabel {
@@ -110,46 +85,10 @@ QLabel *plainLabel(qreal size, QFont::Weight weight, QWidget *parent) {
     return label;
 }
 
-// The alert service keeps quiet about a request that the ended session cancelled.
-void showError(const HourvaneError &error) {
-    AlertService::shared().show(error);
-}
-
 } // namespace
 
-PreferencesAccountView::TimeZoneItem::TimeZoneItem(const QTimeZone &timeZone)
-    : id(QString::fromLatin1(timeZone.id())),
-      name(QLatin1Char('(') + timeZone.abbreviation(Clock::now()) + QStringLiteral(") ") + id) {}
-
-std::optional<PreferencesAccountView::TimeZoneItem>
-PreferencesAccountView::TimeZoneItem::withIdentifier(const QString &identifier) {
-    const QTimeZone zone(identifier.toLatin1());
-    if (!zone.isValid()) {
-        return std::nullopt;
-    }
-    return TimeZoneItem(zone);
-}
-
-QList<PreferencesAccountView::TimeZoneItem> PreferencesAccountView::knownTimeZoneItems() {
-    QList<TimeZoneItem> items;
-    for (const QByteArray &identifier : QTimeZone::availableTimeZoneIds()) {
-        if (std::optional<TimeZoneItem> item = TimeZoneItem::withIdentifier(QString::fromLatin1(identifier))) {
-            items.append(std::move(*item));
-        }
-    }
-    return items;
-}
-
 PreferencesAccountView::PreferencesAccountView(DataProvider &provider, QWidget *parent)
-    : QWidget(parent), m_provider(&provider), m_imageUrl(pictureUrl(provider.user().profilePicture)),
-      m_dateFormat(provider.dateFormat()), m_use24HourClock(provider.timeFormat() == TimeFormat::hour24),
-      m_startDayDate(today(provider.user().settings.myStartOfDay, TimeZone::current())),
-      m_setTimeZoneAutomatically(AppSharedData::isAutomaticTimeZoneEnabled()), m_timeZoneItems(knownTimeZoneItems()),
-      m_selectedTimeZoneItem(TimeZone::current()) {
-    // Without the aggregated view the stored zone is selected when the platform knows it.
-    if (!provider.isAggregatedTimeView()) {
-        m_selectedTimeZoneItem = item(provider.user().settings.timeZone);
-    }
+    : QWidget(parent), m_store(new PreferencesAccountStore(provider, this)) {
     setFixedWidth(PreferencesViewController::windowWidth);
     setMaximumHeight(PreferencesViewController::maximumTabHeight);
     auto *frame = new QVBoxLayout(this);
@@ -165,18 +104,24 @@ PreferencesAccountView::PreferencesAccountView(DataProvider &provider, QWidget *
     column->addStretch(1);
     m_cover = loader(this, false);
 
-    connect(&provider, &DataProvider::userChanged, this, &PreferencesAccountView::showProvider);
-    connect(&provider, &DataProvider::workspaceChanged, this, &PreferencesAccountView::showProvider);
+    connect(m_store, &PreferencesAccountStore::sessionChanged, this, &PreferencesAccountView::showProvider);
+    connect(m_store, &PreferencesAccountStore::setTimeZoneAutomaticallyChanged, this,
+            &PreferencesAccountView::showProvider);
+    connect(m_store, &PreferencesAccountStore::imageUrlChanged, this,
+            [this] { m_picture->setUrl(m_store->imageUrl()); });
+    connect(m_store, &PreferencesAccountStore::dateFormatChanged, this, &PreferencesAccountView::showDateFormat);
+    connect(m_store, &PreferencesAccountStore::use24HourClockChanged, this,
+            &PreferencesAccountView::showUse24HourClock);
+    connect(m_store, &PreferencesAccountStore::startDayDateChanged, this, &PreferencesAccountView::showDayStart);
+    connect(m_store, &PreferencesAccountStore::selectedTimeZoneItemChanged, this,
+            &PreferencesAccountView::showSelectedTimeZoneItem);
+    connect(m_store, &PreferencesAccountStore::isLoadingChanged, this, &PreferencesAccountView::showLoading);
+    connect(m_store, &PreferencesAccountStore::showPendingApprovalRequestsViewChanged, this,
+            &PreferencesAccountView::showPendingApprovalRequestsView);
     showProvider();
     themeHandler(this);
     controlTheme::follow(this);
-    onFirstAppear(this, [this] {
-        loadUser();
-        // Offline the full record is not asked for; a change made later loads it.
-        if (isReachable()) {
-            loadFullUser();
-        }
-    });
+    onFirstAppear(this, [this] { m_store->appear(); });
 }
 
 PreferencesAccountView::~PreferencesAccountView() {
@@ -200,8 +145,8 @@ QWidget *PreferencesAccountView::makeProfileSection() {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(rowSpacing);
     m_picture = new AccountProfilePicture(
-        m_imageUrl, m_provider->user().name, [this] { openRedirectURL(DataProvider::RedirectURL::manageVuroAccount); },
-        header);
+        m_store->imageUrl(), m_store->provider()->user().name,
+        [this] { m_store->openRedirectURL(DataProvider::RedirectURL::manageVuroAccount); }, header);
     auto *names = new QWidget(header);
     auto *stack = new QVBoxLayout(names);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -218,8 +163,8 @@ QWidget *PreferencesAccountView::makeProfileSection() {
     line->addWidget(m_picture, 0, Qt::AlignVCenter);
     line->addWidget(names, 1, Qt::AlignVCenter);
     section->addChild(header);
-    m_manageAccountRow =
-        webPageRow("Manage VURO account", [this] { openRedirectURL(DataProvider::RedirectURL::manageVuroAccount); });
+    m_manageAccountRow = webPageRow("Manage VURO account",
+                                    [this] { m_store->openRedirectURL(DataProvider::RedirectURL::manageVuroAccount); });
     section->addChild(m_manageAccountRow);
     return section;
 }
@@ -235,28 +180,20 @@ QWidget *PreferencesAccountView::makeSettingsSection() {
     m_dateFormatPicker->setAccessibleName(localized("Select Format"));
     MenuWheel::takeOnlyWithFocus(m_dateFormatPicker);
     controlTheme::follow(m_dateFormatPicker);
-    connect(m_dateFormatPicker, &QComboBox::activated, this, [this](int index) {
-        const DateFormat chosen = allCases<DateFormat>().at(size_t(index));
-        if (chosen != m_dateFormat) {
-            m_dateFormat = chosen;
-            dateFormatChanged(chosen);
-        }
-    });
+    connect(m_dateFormatPicker, &QComboBox::activated, m_store,
+            [this](int index) { m_store->chooseDateFormat(allCases<DateFormat>().at(size_t(index))); });
     section->addChild(new GroupBoxRow(GroupBoxRow::Horizontal{rowSpacing, std::nullopt},
                                       GroupBoxRow::Title::key(QStringLiteral("Date format")), std::nullopt, false,
                                       m_dateFormatPicker));
 
-    m_use24HourClockRow =
-        GroupBoxRow::toggleRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(QStringLiteral("Use 24-hour clock")),
-                               std::nullopt, false, m_use24HourClock, [this](bool on) {
-                                   m_use24HourClock = on;
-                                   use24HourClockChanged(on);
-                               });
+    m_use24HourClockRow = GroupBoxRow::toggleRow(
+        GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(QStringLiteral("Use 24-hour clock")), std::nullopt, false,
+        m_store->use24HourClock(), [this](bool on) { m_store->chooseUse24HourClock(on); });
     section->addChild(m_use24HourClockRow);
 
     m_dayStartField = new VersionedTextField(QStringLiteral("00:00:00"));
-    connect(m_dayStartField, &QLineEdit::textEdited, this, &PreferencesAccountView::dayStartEdited);
-    connect(m_dayStartField, &QLineEdit::returnPressed, this, &PreferencesAccountView::dayStartSubmitted);
+    connect(m_dayStartField, &QLineEdit::textEdited, m_store, &PreferencesAccountStore::editDayStart);
+    connect(m_dayStartField, &QLineEdit::returnPressed, m_store, &PreferencesAccountStore::submitDayStart);
     // Left without Return, the field shows the day start it holds; nothing is saved.
     connect(m_dayStartField, &QLineEdit::editingFinished, this, &PreferencesAccountView::showDayStart);
     section->addChild(new GroupBoxRow(GroupBoxRow::Horizontal{rowSpacing, std::nullopt},
@@ -265,33 +202,33 @@ QWidget *PreferencesAccountView::makeSettingsSection() {
 
     m_automaticTimeZoneRow = GroupBoxRow::toggleRow(
         GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(QStringLiteral("Set Time Zone Automatically")), std::nullopt,
-        false, m_setTimeZoneAutomatically, [this](bool on) { setTimeZoneAutomaticallyChanged(on); });
+        false, m_store->setTimeZoneAutomatically(), [this](bool on) { m_store->chooseSetTimeZoneAutomatically(on); });
     section->addChild(m_automaticTimeZoneRow);
 
     m_timeZonePicker = new QComboBox();
-    for (const TimeZoneItem &zone : std::as_const(m_timeZoneItems)) {
+    for (const TimeZoneItem &zone : m_store->timeZoneItems()) {
         m_timeZonePicker->addItem(zone.name, zone.id);
     }
     m_timeZonePicker->setFixedWidth(timeZonePickerWidth);
     m_timeZonePicker->setMaxVisibleItems(20);
     MenuWheel::takeOnlyWithFocus(m_timeZonePicker);
     controlTheme::follow(m_timeZonePicker);
-    connect(m_timeZonePicker, &QComboBox::activated, this,
-            [this](int index) { setSelectedTimeZoneItem(m_timeZoneItems.at(index)); });
+    connect(m_timeZonePicker, &QComboBox::activated, m_store,
+            [this](int index) { m_store->chooseTimeZone(m_store->timeZoneItems().at(index)); });
     m_timeZoneRow = new GroupBoxRow(GroupBoxRow::Horizontal{rowSpacing, std::nullopt},
                                     GroupBoxRow::Title::key(QStringLiteral("Choose time zone")), std::nullopt, false,
                                     m_timeZonePicker);
     section->addChild(m_timeZoneRow);
 
-    setDateFormat(m_dateFormat);
-    setSelectedTimeZoneItem(m_selectedTimeZoneItem);
+    showDateFormat();
+    showSelectedTimeZoneItem();
     return section;
 }
 
 QWidget *PreferencesAccountView::makeDeletionSection() {
     auto *section = new GroupBoxSection(Qt::AlignHCenter, m_content);
-    m_deleteAccountRow =
-        webPageRow("Delete account", [this] { openRedirectURL(DataProvider::RedirectURL::userSettingsDelete); });
+    m_deleteAccountRow = webPageRow(
+        "Delete account", [this] { m_store->openRedirectURL(DataProvider::RedirectURL::userSettingsDelete); });
     section->addChild(m_deleteAccountRow);
     return section;
 }
@@ -299,211 +236,57 @@ QWidget *PreferencesAccountView::makeDeletionSection() {
 // MARK: - Showing the state
 
 void PreferencesAccountView::showProvider() {
-    if (!m_provider) {
+    const DataProvider *provider = m_store->provider();
+    if (!provider) {
         return;
     }
-    const User &user = m_provider->user();
+    const User &user = provider->user();
     m_nameLabel->setText(user.name);
     m_emailLabel->setText(user.email);
     m_picture->setName(user.name);
-    m_dayStartField->setFixedWidth(timeFieldWidth(m_provider->timeFormat()));
+    m_dayStartField->setFixedWidth(timeFieldWidth(provider->timeFormat()));
     showDayStart();
-    const bool aggregated = m_provider->isAggregatedTimeView();
+    const bool aggregated = provider->isAggregatedTimeView();
     m_automaticTimeZoneRow->setHidden(aggregated);
-    m_timeZoneRow->setHidden(aggregated || m_setTimeZoneAutomatically);
+    m_timeZoneRow->setHidden(aggregated || m_store->setTimeZoneAutomatically());
 }
 
 void PreferencesAccountView::showDayStart() {
-    if (m_provider) {
-        m_dayStartField->setText(string(m_startDayDate, hv::dateFormat(m_provider->timeFormat()), TimeZone::current()));
+    if (const DataProvider *provider = m_store->provider()) {
+        m_dayStartField->setText(
+            string(m_store->startDayDate(), hv::dateFormat(provider->timeFormat()), TimeZone::current()));
     }
 }
 
-void PreferencesAccountView::setDateFormat(DateFormat format) {
-    m_dateFormat = format;
+void PreferencesAccountView::showDateFormat() {
     const auto cases = allCases<DateFormat>();
-    m_dateFormatPicker->setCurrentIndex(int(std::find(cases.begin(), cases.end(), format) - cases.begin()));
+    m_dateFormatPicker->setCurrentIndex(
+        int(std::find(cases.begin(), cases.end(), m_store->dateFormat()) - cases.begin()));
 }
 
-void PreferencesAccountView::setUse24HourClock(bool on) {
-    m_use24HourClock = on;
+void PreferencesAccountView::showUse24HourClock() {
     const QSignalBlocker quiet(m_use24HourClockRow->toggle());
-    m_use24HourClockRow->toggle()->setChecked(on);
+    m_use24HourClockRow->toggle()->setChecked(m_store->use24HourClock());
 }
 
-void PreferencesAccountView::setStartDayDate(const QDateTime &date) {
-    m_startDayDate = date;
-    showDayStart();
-}
-
-void PreferencesAccountView::setSelectedTimeZoneItem(const TimeZoneItem &item) {
-    const bool changed = !(item == m_selectedTimeZoneItem);
-    m_selectedTimeZoneItem = item;
-    const qsizetype index = m_timeZoneItems.indexOf(item);
+void PreferencesAccountView::showSelectedTimeZoneItem() {
+    const TimeZoneItem &item = m_store->selectedTimeZoneItem();
+    const qsizetype index = m_store->timeZoneItems().indexOf(item);
     if (index < 0) {
         // A zone the platform does not list (the system's own may be one) shows as the menu's title.
         m_timeZonePicker->setPlaceholderText(item.name);
     }
     m_timeZonePicker->setCurrentIndex(int(index));
-    // Every change of the selection, by the user or by an operation, is a choice while the zone can be chosen.
-    if (changed && m_provider && !m_provider->isAggregatedTimeView()) {
-        timeZoneSelected(item);
-    }
-}
-
-void PreferencesAccountView::revert(Control control) {
-    if (!m_provider) {
-        return;
-    }
-    const UserSettings &stored = m_provider->user().settings;
-    switch (control) {
-    case Control::dateFormat:
-        setDateFormat(stored.dateFormat);
-        break;
-    case Control::use24HourClock:
-        setUse24HourClock(stored.timeFormat == TimeFormat::hour24);
-        break;
-    case Control::dayStart:
-        setStartDayDate(today(stored.myStartOfDay, TimeZone::current()));
-        break;
-    }
-}
-
-void PreferencesAccountView::revertAll() {
-    for (const Control control : {Control::dateFormat, Control::use24HourClock, Control::dayStart}) {
-        revert(control);
-    }
-}
-
-PreferencesAccountView::TimeZoneItem PreferencesAccountView::item(const QString &identifier) const {
-    for (const TimeZoneItem &zone : m_timeZoneItems) {
-        if (zone.id == identifier) {
-            return zone;
-        }
-    }
-    return TimeZoneItem(TimeZone::current());
-}
-
-QString PreferencesAccountView::systemTimeZoneIdentifier() const {
-    return systemZoneId();
-}
-
-bool PreferencesAccountView::isReachable() const {
-    return m_provider && m_provider->reachability().isReachable();
-}
-
-void PreferencesAccountView::run(std::function<QCoro::Task<>()> work, bool saving) {
-    ++m_running;
-    if (saving) {
-        ++m_saving;
-        showLoading();
-    }
-    launch(
-        [self = QPointer(this), work = std::move(work), saving]() -> QCoro::Task<> {
-            struct Settle {
-                QPointer<PreferencesAccountView> view;
-                bool saving;
-                ~Settle() {
-                    if (!view) {
-                        return;
-                    }
-                    if (saving) {
-                        --view->m_saving;
-                        view->showLoading();
-                    }
-                    if (--view->m_running == 0) {
-                        emit view->settled();
-                    }
-                }
-            } settle{self, saving};
-            co_await work();
-        },
-        m_provider.data());
 }
 
 void PreferencesAccountView::showLoading() {
-    const bool loading = isLoading();
+    const bool loading = m_store->isLoading();
     // The cover keeps the pointer and the keyboard; the disabled controls hear nothing that slips past it.
     m_cover->setLoading(loading);
     m_content->setEnabled(!loading);
 }
 
-// MARK: - What the user does
-
-void PreferencesAccountView::dayStartEdited(const QString &text) {
-    if (!m_provider) {
-        return;
-    }
-    const QTimeZone zone = TimeZone::current();
-    const std::optional<QDateTime> typed = parseTime(m_provider->timeFormat(), text, zone, Calendar::current());
-    if (!typed) {
-        return;
-    }
-    if (const std::optional<QDateTime> day = hv::date(zone, m_startDayDate, typed)) {
-        m_startDayDate = *day;
-    }
-}
-
-void PreferencesAccountView::dayStartSubmitted() {
-    if (!m_provider) {
-        return;
-    }
-    const QString startOfDay = string(TimeFormat::hour24, m_startDayDate, TimeZone::current());
-    if (startOfDay != m_provider->user().settings.myStartOfDay) {
-        dayStartChanged(startOfDay);
-    }
-}
-
-void PreferencesAccountView::dateFormatChanged(DateFormat format) {
-    settingChanged(Control::dateFormat,
-                   [format](FullUser::Settings &settings) { settings.dateFormat = rawValue(format); });
-}
-
-void PreferencesAccountView::use24HourClockChanged(bool on) {
-    settingChanged(Control::use24HourClock, [on](FullUser::Settings &settings) {
-        settings.timeFormat = rawValue(on ? TimeFormat::hour24 : TimeFormat::hour12);
-    });
-}
-
-void PreferencesAccountView::dayStartChanged(const QString &startOfDay) {
-    settingChanged(Control::dayStart,
-                   [startOfDay](FullUser::Settings &settings) { settings.myStartOfDay = startOfDay; });
-}
-
-void PreferencesAccountView::setTimeZoneAutomaticallyChanged(bool on) {
-    m_setTimeZoneAutomatically = on;
-    AppSharedData::setIsAutomaticTimeZoneEnabled(on);
-    showProvider();
-    if (on) {
-        changeTimeZone(systemTimeZoneIdentifier());
-    }
-}
-
-void PreferencesAccountView::timeZoneSelected(const TimeZoneItem &item) {
-    if (m_provider && item.id != m_provider->user().settings.timeZone) {
-        changeTimeZone(item.id);
-    }
-}
-
-void PreferencesAccountView::pendingApprovalsCompleted() {
-    setShowPendingApprovalRequestsView(false);
-    if (!m_provider) {
-        return;
-    }
-    // The selection is sent again, not the refused zone: a refused move to the system's zone left the selection
-    // on the stored one, and then nothing is sent.
-    if (m_provider->isAggregatedTimeView()) {
-        changeTimeZone(systemTimeZoneIdentifier());
-    } else if (m_selectedTimeZoneItem.id != m_provider->user().settings.timeZone) {
-        changeTimeZone(m_selectedTimeZoneItem.id);
-    }
-}
-
-void PreferencesAccountView::pendingApprovalsCancelled() {
-    setShowPendingApprovalRequestsView(false);
-}
-
-void PreferencesAccountView::setShowPendingApprovalRequestsView(bool show) {
+void PreferencesAccountView::showPendingApprovalRequestsView(bool show) {
     if (!show) {
         if (m_sheet) {
             m_sheet->hide();
@@ -512,229 +295,25 @@ void PreferencesAccountView::setShowPendingApprovalRequestsView(bool show) {
         m_sheet.clear();
         return;
     }
-    if (m_sheet || !m_provider) {
+    DataProvider *provider = m_store->provider();
+    if (m_sheet || !provider) {
         return;
     }
-    const QPointer self(this);
+    const QPointer store(m_store);
     m_sheet = new PendingApprovalRequestsView(
-        *m_provider,
-        [self] {
-            if (self) {
-                self->pendingApprovalsCompleted();
+        *provider,
+        [store] {
+            if (store) {
+                store->completePendingApprovals();
             }
         },
-        [self] {
-            if (self) {
-                self->pendingApprovalsCancelled();
+        [store] {
+            if (store) {
+                store->cancelPendingApprovals();
             }
         },
         window());
     m_sheet->open();
-}
-
-void PreferencesAccountView::openRedirectURL(DataProvider::RedirectURL page) {
-    run(
-        [provider = m_provider, page]() -> QCoro::Task<> {
-            if (page == DataProvider::RedirectURL::userSettingsDelete) {
-                co_await openAccountDeletionPage(provider);
-            } else {
-                co_await openAccountPage(provider, page);
-            }
-        },
-        false);
-}
-
-// MARK: - The operations
-
-void PreferencesAccountView::loadUser() {
-    run(
-        [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            if (!provider) {
-                co_return;
-            }
-            std::optional<User> fetched;
-            try {
-                fetched = co_await provider->fetchUser();
-            } catch (const HourvaneError &error) {
-                if (self) {
-                    showError(error);
-                }
-                co_return;
-            } catch (const std::exception &) {
-                co_return;
-            }
-            if (!self || !provider) {
-                co_return;
-            }
-            // The picture follows the fresh record, whatever becomes of the zone.
-            self->m_imageUrl = pictureUrl(fetched->profilePicture);
-            self->m_picture->setUrl(self->m_imageUrl);
-            const UserSettings &stored = provider->user().settings;
-            self->setUse24HourClock(stored.timeFormat == TimeFormat::hour24);
-            self->setStartDayDate(today(stored.myStartOfDay, TimeZone::current()));
-            const QString systemZone = systemZoneId();
-            if (provider->isAggregatedTimeView()) {
-                self->changeTimeZone(systemZone);
-            } else if (!AppSharedData::isAutomaticTimeZoneEnabled() || fetched->settings.timeZone == systemZone) {
-                self->setSelectedTimeZoneItem(self->item(fetched->settings.timeZone));
-            } else {
-                self->changeTimeZone(systemZone);
-            }
-        },
-        false);
-}
-
-void PreferencesAccountView::loadFullUser() {
-    run(
-        [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            if (!provider) {
-                co_return;
-            }
-            try {
-                FullUser fetched = co_await provider->fetchFullUser();
-                // A record taken meanwhile (by a change that loaded its own, and perhaps saved it) is newer.
-                if (self && !self->m_fullUser) {
-                    self->m_fullUser = std::move(fetched);
-                }
-            } catch (const HourvaneError &error) {
-                if (self) {
-                    showError(error);
-                }
-            } catch (const std::exception &) {
-            }
-        },
-        false);
-}
-
-void PreferencesAccountView::settingChanged(Control control, SettingEdit edit) {
-    if (!isReachable()) {
-        AlertService::shared().show(HourvaneError(HourvaneError::Kind::noInternetConnection));
-        revert(control);
-        return;
-    }
-    if (m_fullUser && m_fullUser->settings) {
-        FullUser::Settings settings = *m_fullUser->settings;
-        edit(settings);
-        saveSettings(settings);
-        return;
-    }
-    // The full record never came (the tab was first shown offline, or its load failed): it is loaded now and the
-    // change goes with it, so that no change is silently kept on screen only.
-    run(
-        [self = QPointer(this), provider = m_provider, control, edit = std::move(edit)]() -> QCoro::Task<> {
-            if (!provider) {
-                co_return;
-            }
-            std::optional<FullUser> fetched;
-            try {
-                fetched = co_await provider->fetchFullUser();
-            } catch (const HourvaneError &error) {
-                if (self) {
-                    showError(error);
-                    self->revert(control);
-                }
-                co_return;
-            } catch (const std::exception &) {
-                if (self) {
-                    self->revert(control);
-                }
-                co_return;
-            }
-            if (!self) {
-                co_return;
-            }
-            if (!self->m_fullUser) {
-                self->m_fullUser = std::move(fetched);
-            }
-            if (!self->m_fullUser->settings) {
-                showError(HourvaneError(HourvaneError::Kind::somethingWentWrong));
-                self->revert(control);
-                co_return;
-            }
-            FullUser::Settings settings = *self->m_fullUser->settings;
-            edit(settings);
-            co_await self->save(std::move(settings));
-        },
-        true);
-}
-
-void PreferencesAccountView::saveSettings(const FullUser::Settings &settings) {
-    if (!m_fullUser) {
-        return;
-    }
-    run(
-        [self = QPointer(this), settings]() -> QCoro::Task<> {
-            if (self) {
-                co_await self->save(settings);
-            }
-        },
-        true);
-}
-
-QCoro::Task<> PreferencesAccountView::save(FullUser::Settings settings) {
-    const QPointer self(this);
-    const QPointer<DataProvider> provider = m_provider;
-    if (!m_fullUser || !provider) {
-        co_return;
-    }
-    FullUser record = *m_fullUser;
-    record.settings = std::move(settings);
-    std::optional<HourvaneError> failure;
-    try {
-        co_await provider->updateUserSettings(record);
-    } catch (const HourvaneError &error) {
-        failure = error;
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (failure) {
-        if (self) {
-            showError(*failure);
-            // The stored user is unchanged by a refused save.
-            revertAll();
-        }
-        co_return;
-    }
-    if (self) {
-        m_fullUser = std::move(record);
-    }
-    NotificationCenter::defaultCenter().post(NotificationName::refreshDataDueToResyncButtonClick);
-}
-
-void PreferencesAccountView::changeTimeZone(const QString &identifier) {
-    run(
-        [self = QPointer(this), provider = m_provider, identifier]() -> QCoro::Task<> {
-            if (!provider) {
-                co_return;
-            }
-            std::optional<User> changed;
-            std::optional<HourvaneError> failure;
-            try {
-                changed = co_await provider->updateTimeZone(identifier);
-            } catch (const HourvaneError &error) {
-                failure = error;
-            } catch (const std::exception &) {
-                co_return;
-            }
-            if (changed) {
-                if (self) {
-                    self->setSelectedTimeZoneItem(self->item(changed->settings.timeZone));
-                }
-                NotificationCenter::defaultCenter().post(NotificationName::refreshDataDueToResyncButtonClick);
-                co_return;
-            }
-            if (!self) {
-                co_return;
-            }
-            // The service refuses while time waits for approval: the sheet withdraws the requests, and the
-            // selection, which keeps the refused choice, is sent again when it is done.
-            if (failure->isServerError(HourvaneError::Server::timeZoneErrorDueToPendingApprovalRequests)) {
-                self->setShowPendingApprovalRequestsView(true);
-            } else {
-                showError(*failure);
-            }
-        },
-        true);
 }
 
 } // namespace hv
