@@ -501,7 +501,7 @@ void pickerSearch(benchmark::State &state) {
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString query = queries.at(i++ % queries.size());
+        const QString &query = queries.at(i++ % queries.size());
         box->field()->selectAll();
         QTest::keyClicks(box->field(), query);
         // The pause after typing, which starts the search, is no part of the figure.

@@ -100,7 +100,7 @@ QCoro::Task<> signInAndScroll(test::StandInService &service, QString workspaceId
     if (chosen == workspaces.end()) {
         fail(QStringLiteral("The demo user is no member of %1.").arg(workspaceId));
     }
-    const Workspace workspace = *chosen;
+    const Workspace &workspace = *chosen;
     co_await AuthInfo::save(AuthInfo(accessToken, refreshToken, userId));
 
     auto store = std::make_unique<CoreDataDBAdapter>(userId);

@@ -20,7 +20,7 @@ TEST(ScreenCapture, X11ScreenBecomesAJpegOfItsSizeForTheUserOnly) {
     const QStringList fields = output.split(QLatin1Char(' '));
     ASSERT_EQ(fields.size(), 4) << output.toStdString();
     ASSERT_EQ(fields[0], "captured");
-    const QString file = fields[1];
+    const QString &file = fields[1];
     QImageReader reader(file);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), QSize(fields[2].toInt(), fields[3].toInt()));

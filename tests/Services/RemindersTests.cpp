@@ -268,7 +268,8 @@ TEST_F(Reminders, EncodingWritesTheSixKeys) {
     const QJsonObject object = config.toJson();
     EXPECT_EQ(object.value(QStringLiteral("userId")).toString(), QStringLiteral("u1"));
     EXPECT_EQ(object.value(QStringLiteral("isEnabledReminder")), QJsonValue(true));
-    EXPECT_EQ(object.value(QStringLiteral("startTime")).toDouble(), JsonCoding<QDateTime>::encode(friday(9, 0)));
+    EXPECT_EQ(QJsonValue(object.value(QStringLiteral("startTime")).toDouble()),
+              JsonCoding<QDateTime>::encode(friday(9, 0)));
     EXPECT_EQ(object.value(QStringLiteral("timeInterval")), QJsonValue(30));
     QList<int> numbers;
     for (const QJsonValue &number : object.value(QStringLiteral("selectedDays")).toArray()) {

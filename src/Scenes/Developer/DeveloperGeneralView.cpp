@@ -61,7 +61,7 @@ void DeveloperGeneralView::showNotification() {
     const QStringList messages{
         QStringLiteral("Admin has disabled screenshot recording"),
         localized("Screenshot recording is enabled (you can review screenshots on the website)")};
-    const QString message = messages.at(int(QRandomGenerator::system()->bounded(messages.size())));
+    const QString &message = messages.at(int(QRandomGenerator::system()->bounded(messages.size())));
     NotificationCenter::defaultCenter().post(NotificationName::showScreenRecordingConsentInformation, {},
                                              {{NotificationUserInfoKey::message, message}});
 }

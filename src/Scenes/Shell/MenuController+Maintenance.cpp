@@ -96,7 +96,7 @@ void MenuController::getLogFileAction() {
             Logger::log(QStringLiteral("ERROR FILE URL"), Logger::Level::error);
             return;
         }
-        const QString target = chosen.first();
+        const QString &target = chosen.first();
         if (QFile::exists(target)) {
             QFile::remove(target);
         }

@@ -123,7 +123,7 @@ void TimeEntryFieldRows::reloadTaskRow() {
     if (!m_taskPicker || m_taskPicker->project().id != project->id) {
         delete m_taskPicker;
         m_taskRow->content()->setEnabled(!m_editor.isReadOnly());
-        const Project taskProject = *project;
+        const Project &taskProject = *project;
         m_taskPicker = new TaskDropdownView(
             m_provider, stringWithFormat(localized("No {task}"), {m_provider->taskLabel()}), m_item.task.get(),
             taskProject, [this](HourvaneComboBox *comboBox) { m_references.taskCombobox = comboBox; },
