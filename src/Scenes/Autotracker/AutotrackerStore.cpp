@@ -48,6 +48,15 @@ AutotrackerStore::AutotrackerStore(QObject *parent) : QObject(parent), m_current
 
 AutotrackerStore::~AutotrackerStore() = default;
 
+// Out of line: the pointers convert only where their classes are complete.
+DataProvider *AutotrackerStore::provider() const {
+    return m_provider;
+}
+
+AutotrackerManager *AutotrackerStore::manager() const {
+    return m_manager;
+}
+
 void AutotrackerStore::setup(DataProvider &provider) {
     m_provider = &provider;
     m_manager = provider.autotrackerManager();

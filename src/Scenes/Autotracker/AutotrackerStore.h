@@ -58,8 +58,8 @@ public:
 
     // Once per window: binds the provider and its tracker.
     void setup(DataProvider &provider);
-    DataProvider *provider() const { return m_provider; }
-    AutotrackerManager *manager() const { return m_manager; }
+    DataProvider *provider() const;
+    AutotrackerManager *manager() const;
     // Records a usage event while the provider lives.
     void track(const DataAnalyticsEvent &event) const;
 
