@@ -15,7 +15,9 @@
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/Shell/DeferredIconStyle.h"
+#include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/_Components/AccessibleControls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +58,9 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     // The platform's own style, whose overflow buttons' icons are made when first shown rather than with the menus.
     QApplication::setStyle(new hv::DeferredIconStyle);
+    // Before the first window, so that a screen reader meets the application's own controls as what they are.
+    hv::accessibility::installControls();
+    hv::installTimeTrackerListAccessible();
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.
     QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));

@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,8 @@ public:
         : QAbstractButton(parent), m_symbol(symbol) {
         setText(label);
         setAccessibleName(label);
+        // Checkable for the group's exclusive selection, yet a tab to a reader: its action shows its page.
+        accessibility::setRole(this, QAccessible::PageTab);
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
