@@ -16,6 +16,8 @@ ColorSwatch::ColorSwatch(QString hex, QWidget *parent) : QAbstractButton(parent)
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // A swatch shows its colour only: a reader reads its value.
+    setAccessibleName(m_hex);
     controlTheme::follow(this, [this] { update(); });
 }
 

@@ -20,6 +20,8 @@ TimeTrackerRunningProjectButton::TimeTrackerRunningProjectButton(std::optional<P
       m_projectSingularLabel(std::move(projectSingularLabel)) {
     setFont(controlTheme::systemFont(fontSize));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The title is painted: a reader reads it as the button's name.
+    setAccessibleName(title());
 }
 
 void TimeTrackerRunningProjectButton::setProject(std::optional<Project> project, std::optional<Project::Task> task) {
@@ -28,6 +30,7 @@ void TimeTrackerRunningProjectButton::setProject(std::optional<Project> project,
     }
     m_project = std::move(project);
     m_task = std::move(task);
+    setAccessibleName(title());
     updateGeometry();
     update();
 }

@@ -5,8 +5,11 @@
 #include "Scenes/_Components/StyledTextLabel.h"
 #include "Scenes/_Components/TogglePreferenceStyle.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -133,6 +136,38 @@ void GroupBoxRow::reload() {
     if (m_subtitleLabel) {
         m_subtitleLabel->setText(StyledText(m_subtitle->producer()));
     }
+    nameControl();
+}
+
+// The title is painted, so a reader cannot find it beside the control: the row's one control without a name of
+// its own takes the title as its name. A row of several controls names them itself.
+void GroupBoxRow::nameControl() {
+    static constexpr const char *namedByRow = "hv.namedByRow";
+    const auto isControl = [](QWidget *widget) {
+        return qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractButton *>(widget) ||
+               qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QComboBox *>(widget);
+    };
+    QList<QWidget *> candidates = m_content->findChildren<QWidget *>();
+    candidates.prepend(m_content);
+    QList<QWidget *> unnamed;
+    for (QWidget *widget : std::as_const(candidates)) {
+        // The line edit inside a spin box belongs to the spin box.
+        if (!isControl(widget) || qobject_cast<QAbstractSpinBox *>(widget->parentWidget())) {
+            continue;
+        }
+        const auto *button = qobject_cast<QAbstractButton *>(widget);
+        const bool ownName = (!widget->accessibleName().isEmpty() && !widget->property(namedByRow).toBool()) ||
+                             (button && !button->text().isEmpty());
+        if (!ownName) {
+            unnamed.append(widget);
+        }
+    }
+    if (unnamed.size() != 1 || std::holds_alternative<Link>(m_layout)) {
+        return;
+    }
+    QString name = m_title.producer().simplified();
+    unnamed.first()->setAccessibleName(name);
+    unnamed.first()->setProperty(namedByRow, true);
 }
 
 QString GroupBoxRow::titleText() const {

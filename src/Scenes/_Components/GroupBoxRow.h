@@ -72,6 +72,7 @@ protected:
 
 private:
     QWidget *makeTitleBlock();
+    void nameControl();
 
     Layout m_layout;
     Title m_title;

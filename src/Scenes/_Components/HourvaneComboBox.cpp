@@ -1,5 +1,7 @@
 #include "Scenes/_Components/HourvaneComboBox.h"
 
+#include "ExtensionsAndHelpers/Localization.h"
+
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
@@ -77,6 +79,7 @@ HourvaneComboBox::HourvaneComboBox(Config config, QWidget *parent) : QWidget(par
     if (m_config.showDisclosureButton) {
         m_button = new HourvaneArrowCursorButton(this);
         m_button->setFixedSize(accessorySide, accessorySide);
+        m_button->setAccessibleName(localized("Show list"));
         connect(m_button, &QPushButton::clicked, this, [this] { buttonAction(); });
     }
     m_dropdown->setDelegate(this);

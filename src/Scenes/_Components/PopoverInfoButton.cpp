@@ -24,6 +24,7 @@ PopoverInfoButton::PopoverInfoButton(std::function<QString()> title, QWidget *pa
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(14, 14));
+    setAccessibleName(localized("More info"));
     setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
     controlTheme::follow(this, [this] { applyTheme(); });
     connect(this, &QToolButton::clicked, this, &PopoverInfoButton::open);

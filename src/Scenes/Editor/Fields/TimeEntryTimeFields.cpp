@@ -100,6 +100,7 @@ TimeEntryTimeFields::TimeEntryTimeFields(Binding<QDateTime> start, Binding<std::
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
     m_startField = new VersionedTextField(localized("00:00:00"), QString(), this);
+    m_startField->setAccessibleName(localized("Start"));
     connect(m_startField, &QLineEdit::editingFinished, this, &TimeEntryTimeFields::commitStart);
     auto *separator = new QLabel(QStringLiteral("-"), this);
     separator->setFont(controlTheme::systemFont(13));
@@ -171,6 +172,7 @@ void TimeEntryTimeFields::rebuildVariableFields(bool running) {
         auto *end = new VersionedTextField(localized("-- : --"), QString(), this);
         end->setEnabled(false);
         end->setFocusPolicy(Qt::NoFocus);
+        end->setAccessibleName(localized("End"));
         m_endField = end;
         m_runningDuration = new TimeEntryDurationView(durationInput(), this);
         m_runningDuration->setFixedWidth(durationFieldWidth);
@@ -179,8 +181,10 @@ void TimeEntryTimeFields::rebuildVariableFields(bool running) {
     } else {
         auto *end = new VersionedTextField(localized("00:00:00"), QString(), this);
         connect(end, &QLineEdit::editingFinished, this, &TimeEntryTimeFields::commitEnd);
+        end->setAccessibleName(localized("End"));
         m_endField = end;
         m_durationField = new VersionedTextField(localized("00:00:00"), QString(), this);
+        m_durationField->setAccessibleName(localized("Duration"));
         m_durationField->setFixedWidth(durationFieldWidth);
         connect(m_durationField, &QLineEdit::editingFinished, this, &TimeEntryTimeFields::commitDuration);
         m_layout->insertWidget(2, m_endField);

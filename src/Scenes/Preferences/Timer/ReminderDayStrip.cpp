@@ -4,6 +4,7 @@
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -78,6 +79,8 @@ ReminderDayStrip::ReminderDayStrip(const QList<DayOfTheWeek> &days, QWidget *par
     line->setSpacing(0);
     for (const DayOfTheWeek day : days) {
         auto *cell = new DayCell(localized(weekdayAbbreviationKey(day)), this);
+        // A reader says the day, not its letter.
+        cell->setAccessibleName(QLocale().standaloneDayName(qtDayOfWeek(day), QLocale::LongFormat));
         connect(cell, &QAbstractButton::clicked, this, [this, day] { emit dayClicked(day); });
         line->addWidget(cell, 1);
         m_cells.append(cell);
