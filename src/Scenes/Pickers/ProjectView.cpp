@@ -84,6 +84,7 @@ ProjectView::ProjectView(DataProvider *provider, const QString &name, std::funct
         publicLayout->setSpacing(8);
         auto *toggle = new TogglePreferenceStyle(publicRow);
         toggle->setChecked(m_item.isPublic);
+        toggle->setAccessibleName(localized("Public"));
         connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { m_item.isPublic = on; });
         m_publicSwitch = toggle;
         publicLayout->addWidget(

@@ -64,6 +64,8 @@ void TimeTrackerRunningDescriptionDropdownView::refresh(const QString &label) {
         m_field->setStringValue(text);
     }
     m_field->setPlaceholderText(label);
+    // The placeholder is the field's only label: a reader takes it as the name.
+    m_field->setAccessibleName(label);
     m_field->setToolTip(text);
 }
 

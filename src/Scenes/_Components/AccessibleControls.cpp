@@ -8,9 +8,12 @@
 #include <QAccessibleObject>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHash>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -118,6 +121,60 @@ private:
     GroupBoxRow *row() const { return static_cast<GroupBoxRow *>(widget()); }
 };
 
+struct Pressable {
+    QAccessible::Role role;
+    std::function<QString()> name;
+    std::function<void()> press;
+};
+
+QHash<const QWidget *, Pressable> &pressables() {
+    static QHash<const QWidget *, Pressable> registered;
+    return registered;
+}
+
+class AccessiblePressable final : public QAccessibleWidget {
+public:
+    AccessiblePressable(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override {
+        const Pressable *pressable = registered();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && pressable && pressable->name) {
+            return plainName(pressable->name());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled() && registered()) {
+            names << pressAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &actionName) override {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        // The click may end the screen the widget is on: it runs once the reader's call has returned.
+        QTimer::singleShot(0, widget(), [target = QPointer<QWidget>(widget())] {
+            const auto found = target ? pressables().constFind(target.data()) : pressables().cend();
+            if (found != pressables().cend() && target->isEnabled() && found->press) {
+                found->press();
+            }
+        });
+    }
+
+private:
+    const Pressable *registered() const {
+        const auto found = pressables().constFind(widget());
+        return found == pressables().cend() ? nullptr : &found.value();
+    }
+};
+
 // A painted label reads as the text it shows.
 class AccessibleStyledLabel final : public QAccessibleWidget {
 public:
@@ -131,6 +188,24 @@ public:
     }
 };
 
+// The cover over a screen that loads, which holds the keyboard meanwhile: a reader hears that it is busy.
+class AccessibleLoadingCover final : public QAccessibleWidget {
+public:
+    explicit AccessibleLoadingCover(QWidget *cover) : QAccessibleWidget(cover, QAccessible::ProgressBar) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? localized("Loading") : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = true;
+        return state;
+    }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (object && object == qApp && className == QLatin1String(object->metaObject()->className())) {
         return new AccessibleApplication;
@@ -139,9 +214,16 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (!widget) {
         return nullptr;
     }
+    if (const auto found = pressables().constFind(widget);
+        found != pressables().cend() && className == QLatin1String("QWidget")) {
+        return new AccessiblePressable(widget, found->role);
+    }
     if (className == QLatin1String("hv::GroupBoxRow")) {
         auto *row = static_cast<GroupBoxRow *>(widget);
         return std::holds_alternative<GroupBoxRow::Link>(row->layout()) ? new AccessibleLinkRow(row) : nullptr;
+    }
+    if (className == QLatin1String("hv::LoaderModifier")) {
+        return new AccessibleLoadingCover(widget);
     }
     if (className == QLatin1String("hv::StyledTextLabel")) {
         return new AccessibleStyledLabel(static_cast<StyledTextLabel *>(widget));
@@ -167,6 +249,11 @@ QString plainName(const QString &text) {
     static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
     plain.replace(mnemonic, QStringLiteral("\\1"));
     return plain.simplified();
+}
+
+void setPressable(QWidget *widget, QAccessible::Role role, std::function<QString()> name, std::function<void()> press) {
+    pressables().insert(widget, {role, std::move(name), std::move(press)});
+    QObject::connect(widget, &QObject::destroyed, [widget] { pressables().remove(widget); });
 }
 
 void setRole(QWidget *widget, QAccessible::Role role) {

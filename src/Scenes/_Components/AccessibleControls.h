@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <functional>
+
 class QAbstractButton;
 
 namespace hv::accessibility {
@@ -15,6 +17,11 @@ void installControls();
 
 // The role a button is read as where its class does not tell (a checkable tab is a page tab, not a check box).
 void setRole(QWidget *widget, QAccessible::Role role);
+
+// For a widget drawn by hand that acts on a click anywhere in it: it reads as a control of the role, named by
+// `name` (asked each time), its press action running `press` as the click does. Its parts are its face, not
+// controls of their own. Set once, as the widget is made.
+void setPressable(QWidget *widget, QAccessible::Role role, std::function<QString()> name, std::function<void()> press);
 
 // Plain text for a reader: mnemonic markers and markup taken out, white space simplified.
 QString plainName(const QString &text);

@@ -32,6 +32,8 @@ AuthTextField::AuthTextField(const QString &placeholder, std::optional<QString> 
     m_field = new QLineEdit(inside);
     m_field->setFrame(false);
     m_field->setPlaceholderText(placeholder);
+    // The field has no label beside it: its placeholder says what it asks for.
+    m_field->setAccessibleName(placeholder);
     m_field->setFont(font);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     row->addWidget(m_field, 1);

@@ -1,6 +1,8 @@
 #include "Scenes/Auth/Screens/AuthTwoFactorView+TextField.h"
 
 #include "ExtensionsAndHelpers/Extensions/String.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/CharacterSetFormatter.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
@@ -18,6 +20,9 @@ AuthTwoFactorFieldCoordinator::AuthTwoFactorFieldCoordinator(QObject *parent) : 
         field->setFont(controlTheme::systemFont(17));
         field->setValidator(new CharacterSetFormatter(CharacterSetFormatter::alphanumerics(), 1, field));
         field->setHourvaneDelegate(this);
+        // One character a field: a reader says which one.
+        field->setAccessibleName(stringWithFormat(localized("Code character {index} of {count}"),
+                                                  {QString::number(index + 1), QString::number(codeLength)}));
         m_fields.append(field);
     }
 }

@@ -7,6 +7,7 @@
 #include "Scenes/Auth/Screens/AuthWorkspaceCell.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
 #include "Scenes/Auth/Screens/ScreenTasks.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/ControlTheme.h"
 
@@ -33,6 +34,13 @@ public:
         layout->addWidget(cell);
         if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
+            accessibility::setPressable(
+                this, QAccessible::Button,
+                [cell] {
+                    const std::optional<QString> detail = AuthWorkspaceCell::detail(cell->workspace());
+                    return detail ? cell->workspace().name + QStringLiteral(", ") + *detail : cell->workspace().name;
+                },
+                [this] { m_onTap(); });
         }
     }
 

@@ -1,5 +1,7 @@
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
 
+#include "ExtensionsAndHelpers/Localization.h"
+
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "Scenes/_Components/StyledText.h"
@@ -23,6 +25,8 @@ DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString
     m_textView->setRequired(m_required);
     m_textView->setText(m_text.get());
     m_textView->setPlaceholder(m_label);
+    // The field's label is its placeholder, which a reader does not take for its name.
+    m_textView->textView()->setAccessibleName(m_label.isEmpty() ? localized("Description") : m_label);
     m_textView->setDelegate(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Tab and Shift-Tab reach the text view as keys; they are taken here, before it would insert a tab.

@@ -107,8 +107,11 @@ PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *pa
         row.text = storedText(row.shortcut);
         const QString title = row.shortcut == Shortcut::startStopTimer ? QStringLiteral("Start/Stop Hourvane timer")
                                                                        : QStringLiteral("Hide/Show Hourvane app");
-        addChild(new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(title), std::nullopt, false,
-                                 makeControls(row)));
+        QWidget *controls = makeControls(row);
+        // Two controls share the row's painted title: the switch reads it as its name.
+        row.toggle->setAccessibleName(localized(title));
+        addChild(
+            new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(title), std::nullopt, false, controls));
     }
     m_unavailableNote = new QLabel(localized("Global shortcuts cannot be used in this desktop session: it neither "
                                              "lets programs take keys nor offers shortcuts through its portal."),
