@@ -222,6 +222,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
         auto *row = static_cast<GroupBoxRow *>(widget);
         return std::holds_alternative<GroupBoxRow::Link>(row->layout()) ? new AccessibleLinkRow(row) : nullptr;
     }
+    // A window made of a plain widget reads as a window, not as a pane.
+    if (className == QLatin1String("QWidget") && widget->isWindow()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
     if (className == QLatin1String("hv::LoaderModifier")) {
         return new AccessibleLoadingCover(widget);
     }
