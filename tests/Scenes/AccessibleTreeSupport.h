@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
+#include "Scenes/_Components/AccessibleControls.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QButtonGroup>
+#include <QMetaEnum>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace hv::test {
+
+inline void installAccessibleInterfaces() {
+    accessibility::installControls();
+    installTimeTrackerListAccessible();
+}
+
+// The roles of what a reader offers to act on or type into.
+inline bool isInteractiveRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::ListItem:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::HotkeyField:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline QString describe(QAccessibleInterface *node) {
+    QObject *object = node->object();
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(
+                 QAccessible::staticMetaObject.enumerator(QAccessible::staticMetaObject.indexOfEnumerator("Role"))
+                     .valueToKey(node->role())),
+             node->text(QAccessible::Name),
+             object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("no object"));
+}
+
+// Calls `visit` on every node a reader reaches from `root`, hidden ones left out.
+inline void forEachShown(QAccessibleInterface *root, const std::function<void(QAccessibleInterface *)> &visit,
+                         int depth = 0) {
+    if (!root || !root->isValid() || root->state().invisible || depth > 80) {
+        return;
+    }
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i) {
+        forEachShown(root->child(i), visit, depth + 1);
+    }
+}
+
+// What a reader would miss in the window: an interactive control without a name or with markup in it, a button
+// read as the wrong kind (a switch not as a check box, a radio not as a radio), a control that takes the keyboard
+// but reads as a plain pane (a scrolled area, which takes the keys that scroll it, is one).
+inline QStringList accessibilityFaults(QWidget *window) {
+    QStringList faults;
+    static const QRegularExpression markup(QStringLiteral("<[A-Za-z/][^>]*>"));
+    forEachShown(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
+        const QAccessible::Role role = node->role();
+        const QString name = node->text(QAccessible::Name);
+        if (isInteractiveRole(role) && name.trimmed().isEmpty()) {
+            faults << QStringLiteral("no name: ") + describe(node);
+        }
+        if (name.contains(markup)) {
+            faults << QStringLiteral("markup in the name: ") + describe(node);
+        }
+        QObject *object = node->object();
+        if (const auto *button = qobject_cast<QAbstractButton *>(object)) {
+            const bool exclusive = button->autoExclusive() || (button->group() && button->group()->exclusive());
+            const bool right = !button->isCheckable() ? isInteractiveRole(role)
+                               : exclusive            ? role == QAccessible::RadioButton || role == QAccessible::PageTab
+                                                      : role == QAccessible::CheckBox || role == QAccessible::PageTab;
+            if (!right) {
+                faults << QStringLiteral("wrong role: ") + describe(node);
+            }
+        } else if (const auto *widget = qobject_cast<QWidget *>(object);
+                   widget && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+                   !qobject_cast<const QAbstractScrollArea *>(widget) &&
+                   (role == QAccessible::Client || role == QAccessible::Pane || role == QAccessible::NoRole)) {
+            faults << QStringLiteral("takes the keyboard, reads as a pane: ") + describe(node);
+        }
+    });
+    return faults;
+}
+
+// The first node under `root` that is shown and matches.
+inline QAccessibleInterface *findAccessible(QAccessibleInterface *root,
+                                            const std::function<bool(QAccessibleInterface *)> &match) {
+    QAccessibleInterface *found = nullptr;
+    forEachShown(root, [&](QAccessibleInterface *node) {
+        if (!found && match(node)) {
+            found = node;
+        }
+    });
+    return found;
+}
+
+inline QAccessibleInterface *findAccessible(QWidget *window, QAccessible::Role role, const QString &name) {
+    return findAccessible(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
+        return node->role() == role && node->text(QAccessible::Name) == name;
+    });
+}
+
+} // namespace hv::test
