@@ -10,12 +10,19 @@ namespace hv {
 // The part before the moment keeps the entry's id; the part from the moment on is new and, when the entry ran,
 // becomes the running entry.
 QCoro::Task<QList<TimeEntry>> DataProvider::splitTimeEntry(TimeEntry entry, QDateTime at) {
+    TimeEntry first = entry;
+    first.end = at;
+    // The new part's local id goes with the request as its marker: should the service split the entry and its
+    // answer be lost, the replay finds that part instead of making it a second time.
+    TimeEntry second = entry;
+    second.id = generateOfflineId();
+    second.start = at;
     if (isReachable()) {
         const SessionGuard guard(this);
         const QString workspaceId = m_workspace.id;
         const QString entryId = entry.id;
         const std::optional<QList<TimeEntry>> returned = co_await answerUnlessUnreachable(
-            m_networkManager->splitTimeEntry(workspaceId, entryId, at), reachabilityForWrites());
+            m_networkManager->splitTimeEntry(workspaceId, entryId, at, second.id), reachabilityForWrites());
         guard.check();
         if (returned) {
             const QList<TimeEntry> parts = TimeEntry::completingRelations(*returned, entry);
@@ -24,11 +31,6 @@ QCoro::Task<QList<TimeEntry>> DataProvider::splitTimeEntry(TimeEntry entry, QDat
             co_return parts;
         }
     }
-    TimeEntry first = entry;
-    first.end = at;
-    TimeEntry second = entry;
-    second.id = generateOfflineId();
-    second.start = at;
     // The new part first: should the shortened one not be kept, the new one goes again and the entry stays whole.
     keptByStore(m_dbAdapter->add(second, OfflineStatus::create));
     if (!m_dbAdapter->add(first, entry.hasLocalId() ? OfflineStatus::create : OfflineStatus::update)) {

@@ -161,21 +161,8 @@ QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::opt
 QCoro::Task<TimeEntry> DataProvider::duplicateTimeEntry(TimeEntry entry) {
     TimeEntry local = entry;
     local.timeZone = TimeZone::current();
-    if (isReachable()) {
-        const SessionGuard guard(this);
-        const QString workspaceId = m_workspace.id;
-        const QString userId = m_user.id;
-        const TimeViewMode mode = timeViewMode();
-        const std::optional<TimeEntry> duplicated = co_await answerUnlessUnreachable(
-            m_networkManager->duplicateTimeEntry(workspaceId, userId, local, mode), reachabilityForWrites());
-        guard.check();
-        if (duplicated) {
-            const TimeEntry copy = duplicated->completingRelations(local);
-            m_dbAdapter->addWithRelations(copy);
-            refreshDefaultProject();
-            co_return copy;
-        }
-    }
+    // The copy kept offline is made before the request, which carries its local id as the marker: should the service
+    // make the copy and its answer be lost, the replay finds that copy instead of making a second one.
     TimeEntry copy = entry;
     copy.id = generateOfflineId();
     if (!isBreakEnabled() && entry.type == TimeEntryType::breakEntry) {
@@ -185,6 +172,21 @@ QCoro::Task<TimeEntry> DataProvider::duplicateTimeEntry(TimeEntry entry) {
     copy.end = entry.endDate(isAggregatedTimeView());
     copy.timeZone = TimeZone::current();
     copy.offlineStatus = OfflineStatus::create;
+    if (isReachable()) {
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const QString userId = m_user.id;
+        const TimeViewMode mode = timeViewMode();
+        const std::optional<TimeEntry> duplicated = co_await answerUnlessUnreachable(
+            m_networkManager->duplicateTimeEntry(workspaceId, userId, local, mode, copy.id), reachabilityForWrites());
+        guard.check();
+        if (duplicated) {
+            const TimeEntry kept = duplicated->completingRelations(local);
+            m_dbAdapter->addWithRelations(kept);
+            refreshDefaultProject();
+            co_return kept;
+        }
+    }
     co_return keptByStore(m_dbAdapter->add(copy, OfflineStatus::create));
 }
 

@@ -227,14 +227,17 @@ public:
     // failure no further creation starts, those on their way are awaited, and TimeEntriesCreationError reports
     // the first failure with the entries that were created.
     QCoro::Task<QList<TimeEntry>> createTimeEntries(QList<TimeEntry> timeEntries, QString workspaceId);
-    // A copy of the entry, signed with the entry given.
+    // A copy of the entry, signed with the entry given. A local id goes with it as the copy's "localId" marker,
+    // as with a creation.
     QCoro::Task<TimeEntry> duplicateTimeEntry(QString workspaceId, QString userId, TimeEntry timeEntry,
-                                              TimeViewMode timeViewMode);
+                                              TimeViewMode timeViewMode, std::optional<QString> localId = std::nullopt);
     // Starts a new timer like the entry and stops the one that runs; signed with the entry given. A local id
     // goes with it as the new entry's "localId" marker, as with a creation.
     QCoro::Task<TimeEntry> continueTimeEntry(QString workspaceId, TimeEntry timeEntry,
                                              std::optional<QString> localId = std::nullopt);
-    QCoro::Task<QList<TimeEntry>> splitTimeEntry(QString workspaceId, QString timeEntryId, QDateTime splitTime);
+    // The part from the split time on is a new entry; a local id goes with it as that part's "localId" marker.
+    QCoro::Task<QList<TimeEntry>> splitTimeEntry(QString workspaceId, QString timeEntryId, QDateTime splitTime,
+                                                 std::optional<QString> localId = std::nullopt);
     QCoro::Task<QList<TimeEntry>> restoreTimeEntries(QString workspaceId, QList<TimeEntry> timeEntries);
     // Sends the entry whole, signed in its new state.
     QCoro::Task<TimeEntry> updateTimeEntry(QString workspaceId, TimeEntry timeEntry);

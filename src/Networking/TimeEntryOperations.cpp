@@ -185,11 +185,12 @@ QCoro::Task<QList<TimeEntry>> NetworkManager::createTimeEntries(QList<TimeEntry>
 }
 
 QCoro::Task<TimeEntry> NetworkManager::duplicateTimeEntry(QString workspaceId, QString userId, TimeEntry timeEntry,
-                                                          TimeViewMode timeViewMode) {
+                                                          TimeViewMode timeViewMode, std::optional<QString> localId) {
     const QString path = workspacePath(workspaceId) + QStringLiteral("/user/") + percentEncodedPathSegment(userId) +
                          QStringLiteral("/time-entries/") + percentEncodedPathSegment(timeEntry.id) +
                          QStringLiteral("/duplicate");
-    const QJsonObject body{{QStringLiteral("timeZone"), QString::fromUtf8(timeEntry.timeZone.id())}};
+    const QJsonObject body =
+        markedWithLocalId({{QStringLiteral("timeZone"), QString::fromUtf8(timeEntry.timeZone.id())}}, localId);
     const Endpoint endpoint =
         signedWrite(Endpoint::Method::post, path, timeEntry, body, timeViewModeItem(timeViewMode));
     co_return co_await request<TimeEntry>(endpoint);
@@ -197,10 +198,8 @@ QCoro::Task<TimeEntry> NetworkManager::duplicateTimeEntry(QString workspaceId, Q
 
 QCoro::Task<TimeEntry> NetworkManager::continueTimeEntry(QString workspaceId, TimeEntry timeEntry,
                                                          std::optional<QString> localId) {
-    QJsonObject body{{QStringLiteral("continueStrategy"), QStringLiteral("STOP_PREVIOUS_TIMER")}};
-    if (localId) {
-        body.insert(QStringLiteral("customAttributes"), localIdAttributes(*localId));
-    }
+    const QJsonObject body =
+        markedWithLocalId({{QStringLiteral("continueStrategy"), QStringLiteral("STOP_PREVIOUS_TIMER")}}, localId);
     const Endpoint endpoint =
         signedWrite(Endpoint::Method::post, workspacePath(workspaceId) + QStringLiteral("/stopwatch"), timeEntry, body,
                     {URLQueryItem{QStringLiteral("timeEntryId"), timeEntry.id}});
@@ -208,11 +207,11 @@ QCoro::Task<TimeEntry> NetworkManager::continueTimeEntry(QString workspaceId, Ti
 }
 
 QCoro::Task<QList<TimeEntry>> NetworkManager::splitTimeEntry(QString workspaceId, QString timeEntryId,
-                                                             QDateTime splitTime) {
+                                                             QDateTime splitTime, std::optional<QString> localId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::post,
         .path = timeEntryPath(workspaceId, timeEntryId) + QStringLiteral("/split"),
-        .body = jsonData(QJsonObject{{QStringLiteral("splitTime"), iso8601String(splitTime)}}),
+        .body = jsonData(markedWithLocalId({{QStringLiteral("splitTime"), iso8601String(splitTime)}}, localId)),
     };
     co_return co_await request<QList<TimeEntry>>(endpoint);
 }

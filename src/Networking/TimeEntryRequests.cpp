@@ -57,6 +57,13 @@ QJsonArray localIdAttributes(const QString &localId) {
     }};
 }
 
+QJsonObject markedWithLocalId(QJsonObject body, const std::optional<QString> &localId) {
+    if (localId) {
+        body.insert(QStringLiteral("customAttributes"), localIdAttributes(*localId));
+    }
+    return body;
+}
+
 QMap<QString, QString> signatureHeaders(const TimeEntry &timeEntry) {
     const auto signature =
         signRequest({iso8601String(timeEntry.start), trimmedDescription(timeEntry).value_or(QString())});

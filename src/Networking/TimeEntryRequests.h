@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace hv {
 
 // The body of an entry's update: "billable", "start", "end" (not while it runs), "description" (trimmed of
@@ -20,6 +22,9 @@ QJsonObject requestBody(const TimeEntry &timeEntry);
 QJsonObject createRequestBody(const TimeEntry &timeEntry);
 // The "customAttributes" array of a request that makes an entry: the one "localId" marker with the given id.
 QJsonArray localIdAttributes(const QString &localId);
+// The body of a request from which the service makes a new entry (a duplicate, a continue, a split), with the new
+// entry's "localId" marker when a local id is given: the id under which the caller keeps it should the answer be lost.
+QJsonObject markedWithLocalId(QJsonObject body, const std::optional<QString> &localId);
 // "Signature" and "Request-Id" over the entry's start, its trimmed description and a new request id; empty
 // when the entry cannot be signed. Each call draws a new request id.
 QMap<QString, QString> signatureHeaders(const TimeEntry &timeEntry);

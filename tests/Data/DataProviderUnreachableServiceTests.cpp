@@ -215,6 +215,62 @@ TEST_F(UnreachableService, AContinueTheServiceAppliedWithoutAnswerIsReplayedOnto
     EXPECT_FALSE(storedEntry(continued.id));
 }
 
+// The service makes the new entry of a duplicate or of a split, but its answer never arrives: the replay finds that
+// entry by its marker and brings it up to date instead of making a second one.
+TEST_F(UnreachableService, ANewEntryTheServiceMadeWithoutAnswerIsReplayedOntoTheSameEntry) {
+    const struct Write {
+        const char *name;
+        QString path;
+        // The id of the new entry kept offline.
+        std::function<QString(DataProvider &, const TimeEntry &)> make;
+        QDateTime newStart;
+    } writes[] = {
+        {"duplicate", QStringLiteral("/write/v1/workspaces/w1/user/user-1/time-entries/e1/duplicate"),
+         [](DataProvider &p, const TimeEntry &e1) { return await(p.duplicateTimeEntry(e1)).id; },
+         utc("2026-03-02T09:00:00Z")},
+        {"split", QStringLiteral("/write/v1/workspaces/w1/timeEntries/e1/split"),
+         [](DataProvider &p, const TimeEntry &e1) {
+             return await(p.splitTimeEntry(e1, utc("2026-03-02T09:30:00Z"))).last().id;
+         },
+         utc("2026-03-02T09:30:00Z")},
+    };
+    int serial = 0;
+    for (const Write &write : writes) {
+        SCOPED_TRACE(write.name);
+        provider = makeProvider(QStringLiteral("-unanswered") + QString::number(++serial));
+        service.model().timeEntries.entries.clear();
+        service.clearRequests();
+        const TimeEntry e1 = storeSynchronisedEntry();
+        service.connectionFault = [&](const RecordedRequest &request) {
+            return request.path == write.path ? StandInService::ConnectionFault::afterApplying
+                                              : StandInService::ConnectionFault::none;
+        };
+
+        const QString kept = write.make(*provider, e1);
+
+        EXPECT_TRUE(reachability.isServiceUnreachable());
+        EXPECT_EQ(storedMarks().value(kept), QStringLiteral("CREATE"));
+        service.connectionFault = {};
+        await(provider->synchronize());
+
+        EXPECT_FALSE(reachability.isServiceUnreachable());
+        const auto onService =
+            service.model().timeEntries.entriesOf(QStringLiteral("w1"), QString::fromLatin1(StandInService::userId));
+        EXPECT_EQ(onService.size(), 2);
+        const auto made = std::find_if(onService.cbegin(), onService.cend(),
+                                       [](const auto &onServiceEntry) { return onServiceEntry.id != "e1"; });
+        ASSERT_NE(made, onService.cend());
+        EXPECT_EQ(made->start, write.newStart);
+        EXPECT_FALSE(made->customAttributes.value(QStringLiteral("macos")).contains(QStringLiteral("localId")));
+        EXPECT_EQ(requestsTo(write.path).size(), 1);
+        EXPECT_TRUE(requestsTo(QStringLiteral("/write/v1/workspaces/w1/timeEntries/full")).isEmpty());
+        const QStringList marks = sortedMarks();
+        EXPECT_TRUE(std::all_of(marks.cbegin(), marks.cend(), [](const QString &mark) { return mark.isEmpty(); }))
+            << marks.join(u',').toStdString();
+        EXPECT_FALSE(storedEntry(kept));
+    }
+}
+
 // A full disk, or any other reason the store gives: the change is not done, and the user reads why.
 TEST_F(UnreachableService, AnOfflineWriteTheStoreRefusesFailsWithTheReasonAndKeepsNothing) {
     struct Reason {

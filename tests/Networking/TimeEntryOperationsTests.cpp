@@ -300,12 +300,19 @@ TEST_F(TimeEntryOperations, DuplicateAndContinueAreSignedWithTheEntryTheyStartFr
     };
     for (const Case &c : {Case{TimeViewMode::aggregatedTimeView, "timeViewMode=AGGREGATED_TIME_VIEW"},
                           Case{TimeViewMode::timeSensitiveView, "timeViewMode=TIME_SENSITIVE_VIEW"}}) {
-        const TimeEntry copy = hv::test::await(client.duplicateTimeEntry(workspaceId, "user-1", given, c.mode));
+        // The copy's local id goes as its marker, so that a duplicate whose answer was lost can be found again.
+        const QString copyId = QStringLiteral("10:00:00_dup01");
+        const TimeEntry copy = hv::test::await(client.duplicateTimeEntry(workspaceId, "user-1", given, c.mode, copyId));
         const RecordedRequest request = lastRequest();
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.path, "/write/v1/workspaces/ws-1/user/user-1/time-entries/" + source.id + "/duplicate");
         EXPECT_EQ(request.query, c.query);
-        EXPECT_EQ(request.jsonBody(), (QJsonObject{{"timeZone", "Europe/Berlin"}}));
+        EXPECT_EQ(
+            request.jsonBody(),
+            (QJsonObject{{"timeZone", "Europe/Berlin"},
+                         {"customAttributes",
+                          QJsonArray{QJsonObject{{"namespace", "macos"}, {"name", "localId"}, {"value", copyId}}}}}));
+        EXPECT_EQ(stored().find(workspaceId, copy.id)->customAttributes.value("macos").value("localId"), copyId);
         EXPECT_TRUE(isSigned(request, "2024-03-01T09:00:00.000Z", "Standup"));
         EXPECT_NE(copy.id, source.id);
         EXPECT_EQ(copy.description, "Standup");
@@ -364,15 +371,24 @@ TEST_F(TimeEntryOperations, SignedWritesGoOutUnsignedWhenTheKeyCannotBeUsedAndTh
 TEST_F(TimeEntryOperations, SplitRestoreAndDeletionsChangeWhatTheServiceKeeps) {
     const StoredTimeEntry whole = seed(
         {.start = utc("2024-03-01T09:00:00.000Z"), .end = utc("2024-03-01T11:00:00.000Z"), .description = "Whole"});
-    const auto halves = hv::test::await(client.splitTimeEntry(workspaceId, whole.id, utc("2024-03-01T10:15:00.000Z")));
+    // The new part's local id goes as its marker, as with a duplicate.
+    const QString secondId = QStringLiteral("10:15:00_spl01");
+    const auto halves =
+        hv::test::await(client.splitTimeEntry(workspaceId, whole.id, utc("2024-03-01T10:15:00.000Z"), secondId));
     EXPECT_EQ(lastRequest().path, "/write/v1/workspaces/ws-1/timeEntries/" + whole.id + "/split");
-    EXPECT_EQ(lastRequest().jsonBody(), (QJsonObject{{"splitTime", "2024-03-01T10:15:00.000Z"}}));
+    EXPECT_EQ(
+        lastRequest().jsonBody(),
+        (QJsonObject{{"splitTime", "2024-03-01T10:15:00.000Z"},
+                     {"customAttributes",
+                      QJsonArray{QJsonObject{{"namespace", "macos"}, {"name", "localId"}, {"value", secondId}}}}}));
     EXPECT_EQ(lastRequest().header("Signature"), std::nullopt);
     ASSERT_EQ(halves.size(), 2);
     EXPECT_EQ(halves[0].id, whole.id);
     EXPECT_EQ(halves[0].end, utc("2024-03-01T10:15:00.000Z"));
     EXPECT_EQ(halves[1].start, utc("2024-03-01T10:15:00.000Z"));
     EXPECT_EQ(halves[1].end, whole.end);
+    EXPECT_EQ(stored().find(workspaceId, halves[1].id)->customAttributes.value("macos").value("localId"), secondId);
+    EXPECT_FALSE(stored().find(workspaceId, whole.id)->customAttributes.value("macos").contains("localId"));
 
     const TimeEntry removed = hv::test::await(client.deleteTimeEntry(workspaceId, halves[0].id));
     EXPECT_EQ(lastRequest().method, "DELETE");

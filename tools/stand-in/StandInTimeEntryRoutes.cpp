@@ -524,6 +524,7 @@ Answer duplicateEntry(StandInService &service, const RecordedRequest &request, c
     copy.id = service.model().newId();
     copy.timeZone = timeZone;
     copy.customAttributes.clear();
+    keepCustomAttributes(copy, *body);
     data.entries.append(copy);
     return Answer::json(entryJson(copy, service), 201);
 }
@@ -577,6 +578,7 @@ Answer splitEntry(StandInService &service, const RecordedRequest &request, const
     second.id = service.model().newId();
     second.start = *splitTime;
     second.customAttributes.clear();
+    keepCustomAttributes(second, *body);
     stored->end = *splitTime;
     const StoredTimeEntry first = *stored;
     data.entries.append(second);
