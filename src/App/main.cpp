@@ -10,6 +10,7 @@
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
+#include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Settings/MainWindowSheets.h"
@@ -61,6 +62,7 @@ int main(int argc, char *argv[]) {
     // Before the first window, so that a screen reader meets the application's own controls as what they are.
     hv::accessibility::installControls();
     hv::installTimeTrackerListAccessible();
+    hv::installSegmentedControlAccessible();
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.
     QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));

@@ -33,4 +33,8 @@ private:
     int m_current;
 };
 
+// A screen reader meets the control as a row of page tabs named by their labels, the chosen one selected, each
+// choosing itself on its press action. Installed once, before the first window is shown.
+void installSegmentedControlAccessible();
+
 } // namespace hv
