@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/_Components/AccessibleControls.h"
 
@@ -19,6 +20,7 @@ namespace hv::test {
 inline void installAccessibleInterfaces() {
     accessibility::installControls();
     installTimeTrackerListAccessible();
+    installSegmentedControlAccessible();
 }
 
 // The roles of what a reader offers to act on or type into.

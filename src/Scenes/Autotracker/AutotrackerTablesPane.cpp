@@ -152,8 +152,11 @@ void AutotrackerTablesPane::setup() {
     connect(m_sidebarButton, &QToolButton::clicked, this, &AutotrackerTablesPane::sidebarButtonAction);
     m_searchInfoPopover = new InfoPopover(
         localized("Search through the app name, description or URL and filter out other entries."), this);
-    m_searchTooltipButton->setToolTip(localized("Search"));
-    m_sidebarButton->setToolTip(localized("Grouped apps"));
+    // The buttons show symbols only: a reader names them by their tool tips.
+    for (QToolButton *button : {m_searchTooltipButton, m_sidebarButton}) {
+        button->setToolTip(button == m_searchTooltipButton ? localized("Search") : localized("Grouped apps"));
+        button->setAccessibleName(button->toolTip());
+    }
     setupItemsTableView();
     setupGroupTable();
     m_addSelectedButton->setText(localized("Add Selected"));

@@ -201,6 +201,11 @@ void AutotrackerToolbar::setup() {
 
     m_todayButton->setText(localized("Today"));
     m_additionalInfoButton->setToolTip(localized("Privacy"));
+    // The buttons that show symbols only, named for a reader by their tool tip or what they do.
+    m_additionalInfoButton->setAccessibleName(m_additionalInfoButton->toolTip());
+    m_backOneDayButton->setAccessibleName(localized("Previous day"));
+    m_nextDayButton->setAccessibleName(localized("Next day"));
+    m_autotrackerSettingsButton->setAccessibleName(localized("Auto Tracker preferences"));
     showRecordingStopped();
     updateRecordingButton();
     m_recordingButton->setFixedWidth(recordingButtonWidth());

@@ -91,6 +91,8 @@ DeveloperNetworkItemView::DeveloperNetworkItemView(Logger::NetworkItem item, QWi
     m_body->setFont(mono);
     m_body->setFixedHeight(bodyHeight);
     m_body->setFrameShape(QFrame::NoFrame);
+    // A reader names the body by its title above it, which follows the side shown.
+    m_bodyTitle->setBuddy(m_body);
     column->addWidget(m_body);
     column->addStretch(1);
     controlTheme::follow(m_body, [this] {

@@ -133,6 +133,8 @@ QWidget *IdleTimeView::makeSection() {
 
     m_descriptionField = new HourvaneBaseTextField();
     m_descriptionField->setPlaceholderText(placeholder(TimeTrackerRunningMode::timer));
+    // The field has no label beside it, and a reader does not take its placeholder for its name.
+    m_descriptionField->setAccessibleName(localized("Description"));
     m_descriptionField->setText(corrections.description);
     m_descriptionField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_descriptionField, &QLineEdit::textEdited, m_state, &IdleTimeState::setDescription);

@@ -29,6 +29,8 @@ SettingsViewDropdownView::SettingsViewDropdownView(Binding<bool> isOpen, QString
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_comboBox->setDelegate(m_coordinator.get());
     m_comboBox->setPlaceholder(m_label);
+    // The label is the field's placeholder, which a reader does not take for its name.
+    m_comboBox->field()->setAccessibleName(m_label);
     m_coordinator->setItems(m_items);
     m_coordinator->setSelected(m_selected);
     m_comboBox->setEnabled(isEnabled());

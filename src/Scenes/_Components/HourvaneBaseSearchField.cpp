@@ -4,6 +4,7 @@
 #include "Scenes/_Components/KeyRelease.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Localization.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,8 +65,13 @@ HourvaneBaseSearchField::HourvaneBaseSearchField(QWidget *parent) : QLineEdit(pa
     setFrame(false);
     setFont(controlTheme::systemFont(13));
     setTextMargins(2, 0, 2, 0);
+    // A reader would meet the field and its symbols without a name: it has no label beside it, and the line edit
+    // names a symbol's button by its action's text.
+    setAccessibleName(localized("Search"));
     m_searchIcon = addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_searchIcon->setText(localized("Search"));
     m_cancelButton = addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_cancelButton->setText(localized("Clear"));
     m_cancelButton->setVisible(false);
     connect(m_cancelButton, &QAction::triggered, this, [this] { cancelClicked(); });
     connect(this, &QLineEdit::textChanged, this,

@@ -1,6 +1,8 @@
 #include "Scenes/_Components/PillScrollView.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QHBoxLayout>
@@ -33,6 +35,8 @@ public:
             m_remove = new QToolButton(this);
             m_remove->setAutoRaise(true);
             m_remove->setCursor(Qt::PointingHandCursor);
+            // The symbol alone says nothing to a reader: the button says which pill it removes.
+            m_remove->setAccessibleName(stringWithFormat(localized("Remove %@"), {label}));
             m_remove->setFixedSize(QFontMetrics(font).height(), QFontMetrics(font).height());
             m_remove->setIconSize(QSize(7, 7));
             m_remove->setStyleSheet(

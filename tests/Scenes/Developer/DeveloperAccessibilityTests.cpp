@@ -1,0 +1,97 @@
+#include "DeveloperTestSupport.h"
+#include "Scenes/AccessibleTreeSupport.h"
+#include "Scenes/Shell/ShellTestSupport.h"
+
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Developer/DeveloperNetworkView.h"
+#include "Scenes/Developer/DeveloperView.h"
+#include "Scenes/Developer/DeveloperWindowController.h"
+#include "Scenes/_Components/HourvaneBaseSearchField.h"
+
+#include <QListView>
+
+namespace hv::test {
+namespace {
+
+class DeveloperAccessibility : public ShellTest {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        ShellTest::SetUp();
+        AuxiliaryWindowMakers makers;
+        makers.developerConsole = [](DataProvider &provider) {
+            return std::make_unique<DeveloperWindowController>(provider);
+        };
+        controller->setWindowMakers(makers);
+        Logger::clearNetworkItems();
+        Logger::logNetwork(networkItem(QStringLiteral("https://api.hourvane.test/api/v1/user")));
+        showFixtureSession();
+        controller->openDeveloperConsole();
+        window = qobject_cast<DeveloperWindowController *>(controller->developerWindowController());
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        Logger::clearNetworkItems();
+        ShellTest::TearDown();
+    }
+
+    QAccessibleInterface *viewMode() const {
+        return QAccessible::queryAccessibleInterface(window->view()->findChild<SegmentedControl *>());
+    }
+
+    DeveloperWindowController *window = nullptr;
+};
+
+// Each tab of the console, the network tab also with an exchange chosen and a search typed (its clear button
+// shown).
+TEST_F(DeveloperAccessibility, EveryTabNamesEachControlAndReadsItAsWhatItIs) {
+    for (const DeveloperView::ConsoleTab tab : DeveloperView::allTabs) {
+        window->view()->setSelectedTab(tab);
+        spinFor(50);
+        EXPECT_EQ(accessibilityFaults(window->window()), QStringList()) << DeveloperView::rawValue(tab).toStdString();
+    }
+    window->view()->setSelectedTab(DeveloperView::ConsoleTab::network);
+    auto *network = window->view()->findChild<DeveloperNetworkView *>();
+    ASSERT_NE(network, nullptr);
+    network->findChild<HourvaneBaseSearchField *>()->setText(QStringLiteral("user"));
+    spinFor(50);
+    ASSERT_EQ(network->list()->model()->rowCount(), 1);
+    network->list()->setCurrentIndex(network->list()->model()->index(0, 0));
+    spinFor(50);
+    ASSERT_NE(network->detail(), nullptr);
+    EXPECT_EQ(accessibilityFaults(window->window()), QStringList()) << "an exchange chosen";
+    EXPECT_NE(findAccessible(window->window(), QAccessible::Button, localized("Clear")), nullptr);
+}
+
+// The view picker reads as a row of page tabs named by their labels, the shown one selected; pressing one shows it.
+TEST_F(DeveloperAccessibility, TheViewPickerReadsAsPageTabsThatShowTheirPage) {
+    QAccessibleInterface *picker = viewMode();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->role(), QAccessible::PageTabList);
+    EXPECT_EQ(picker->text(QAccessible::Name), localized("View Mode"));
+    QStringList tabs;
+    QStringList selected;
+    for (int i = 0; i < picker->childCount(); ++i) {
+        QAccessibleInterface *tab = picker->child(i);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->parent(), picker);
+        EXPECT_EQ(picker->indexOfChild(tab), i);
+        EXPECT_EQ(picker->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+        tabs << tab->text(QAccessible::Name);
+        if (tab->state().selected) {
+            selected << tab->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(tabs, (QStringList{"General", "Network", "Logger"}));
+    EXPECT_EQ(selected, QStringList{"General"});
+
+    QAccessibleInterface *logger = picker->child(2);
+    ASSERT_NE(logger->actionInterface(), nullptr);
+    logger->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(window->view()->selectedTab(), DeveloperView::ConsoleTab::logger);
+    EXPECT_TRUE(logger->state().selected);
+    EXPECT_FALSE(picker->child(0)->state().selected);
+}
+
+} // namespace
+} // namespace hv::test
