@@ -614,7 +614,7 @@ void scrollFrames(benchmark::State &state) {
 }
 
 // From the first input after the idle threshold to the prompt painted, with the session's own input monitor,
-// which hears input as a drop of the idle time asked once a second.
+// which hears input as a drop of the idle time, asked ten times a second while the user's return is awaited.
 void idlePrompt(benchmark::State &state) {
     ManualIdleTime idle;
     idle.setIdleTime(0);
@@ -649,7 +649,7 @@ void idlePrompt(benchmark::State &state) {
             state.SkipWithError("the idle span was not seen");
             break;
         }
-        // The input falls anywhere within the monitor's second, as a user's does.
+        // The input falls anywhere within the second, as a user's does.
         spinFor(std::rand() % 1000);
         state.ResumeTiming();
         const auto prompt = [&]() -> QWidget * {

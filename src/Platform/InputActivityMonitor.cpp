@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace hv {
 
@@ -15,10 +17,10 @@ std::atomic<InputActivityMonitor *> installed{nullptr};
 
 class IdleTimeDropWatch final : public QObject {
 public:
-    IdleTimeDropWatch(IdleTime &idleTime, int intervalMs, InputActivityMonitor::Handler handler)
-        : m_idleTime(idleTime), m_handler(std::move(handler)) {
+    IdleTimeDropWatch(IdleTime &idleTime, int intervalMs, int firstIntervalMs, InputActivityMonitor::Handler handler)
+        : m_idleTime(idleTime), m_intervalMs(intervalMs), m_handler(std::move(handler)) {
         connect(&m_timer, &QTimer::timeout, this, &IdleTimeDropWatch::poll);
-        m_timer.start(intervalMs);
+        m_timer.start(firstIntervalMs);
         m_sinceLastPoll.start();
     }
 
@@ -26,12 +28,30 @@ private:
     void poll() {
         const double elapsed = double(m_sinceLastPoll.restart()) / 1000.0;
         const auto idle = m_idleTime.idleTime();
-        if (idle && *idle < elapsed) {
-            m_handler();
+        const std::optional<double> previous = std::exchange(m_lastIdle, idle);
+        if (!idle) {
+            return;
         }
+        // An exact source shows input as an idle time shorter than the time since the last asking. One that answers
+        // with what it heard a turn ago (the session bus's) shows it only a turn later, as an idle time that grew
+        // less than the time went by; the slack covers the main loop's own delay in taking that answer.
+        const bool input = *idle < elapsed || (previous && *idle + lateAnswerSlack < *previous + elapsed);
+        if (!input) {
+            return;
+        }
+        if (m_timer.interval() != m_intervalMs) {
+            m_timer.setInterval(m_intervalMs);
+        }
+        // The handler may end this watch; nothing of it is touched after the call.
+        const InputActivityMonitor::Handler handler = m_handler;
+        handler();
     }
 
+    static constexpr double lateAnswerSlack = 0.5;
+
     IdleTime &m_idleTime;
+    std::optional<double> m_lastIdle;
+    const int m_intervalMs;
     const InputActivityMonitor::Handler m_handler;
     QTimer m_timer;
     QElapsedTimer m_sinceLastPoll;
@@ -39,8 +59,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<QObject> IdleTimeInputActivityMonitor::addMonitor(Handler handler) {
-    return std::make_unique<IdleTimeDropWatch>(m_idleTime, m_intervalMs, std::move(handler));
+std::unique_ptr<QObject> IdleTimeInputActivityMonitor::addMonitor(Handler handler, Hearing hearing) {
+    return std::make_unique<IdleTimeDropWatch>(
+        m_idleTime, m_intervalMs, hearing == Hearing::firstInputPromptly ? m_promptIntervalMs : m_intervalMs,
+        std::move(handler));
 }
 
 InputActivityMonitor &InputActivityMonitor::instance() {

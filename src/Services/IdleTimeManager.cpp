@@ -102,13 +102,15 @@ void IdleTimeManager::stopMonitoring() {
     stopTimer();
 }
 
-void IdleTimeManager::installEventMonitors() {
+void IdleTimeManager::installEventMonitors(InputActivityMonitor::Hearing hearing) {
     removeEventMonitors();
-    m_eventMonitor = InputActivityMonitor::instance().addMonitor([self = QPointer(this)] {
-        if (self) {
-            self->handleUserActivity();
-        }
-    });
+    m_eventMonitor = InputActivityMonitor::instance().addMonitor(
+        [self = QPointer(this)] {
+            if (self) {
+                self->handleUserActivity();
+            }
+        },
+        hearing);
 }
 
 void IdleTimeManager::removeEventMonitors() {
@@ -167,6 +169,10 @@ void IdleTimeManager::checkIdleTime() {
     if (threshold() < *idle) {
         m_shouldShowWindow = true;
         stopTimer();
+        // The prompt is due at the user's return, so the monitor must not take its second to hear it.
+        if (m_eventMonitor) {
+            installEventMonitors(InputActivityMonitor::Hearing::firstInputPromptly);
+        }
     }
 }
 
@@ -195,12 +201,24 @@ void IdleTimeManager::handleUserActivity() {
     updateMonitoring();
 }
 
-// Another device may have stopped or replaced the entry during the span, so the entries are reloaded first.
+// Another device may have stopped or replaced the entry during the span, so the entries are reloaded; the prompt
+// does not wait for the service: it opens from the store at once, and the reload's answer corrects it or, when the
+// entry no longer qualifies, takes it away.
 QCoro::Task<> IdleTimeManager::confirmIdleSpan(QDateTime idleStart, double idleDuration) {
     const QPointer<IdleTimeManager> self(this);
     const QPointer<DataProvider> provider = m_provider;
     if (!provider || !provider->reachability().isReachable()) {
         co_return;
+    }
+    QPointer<IdleTimePrompt> early;
+    QString earlyEntryId;
+    if (const std::optional<TimeEntry> stored = runningEntry(); stored && stored->start < idleStart) {
+        showIdleWindow(*stored, idleStart, idleDuration);
+        early = m_windowController;
+        if (early) {
+            earlyEntryId = m_promptEntryId;
+            early->awaitReload();
+        }
     }
     try {
         QCoro::Task<> reloading = provider->reloadTimeEntries();
@@ -212,9 +230,23 @@ QCoro::Task<> IdleTimeManager::confirmIdleSpan(QDateTime idleStart, double idleD
         co_return;
     }
     const std::optional<TimeEntry> entry = runningEntry();
-    if (entry && entry->start < idleStart) {
+    const bool qualifies = entry && entry->start < idleStart;
+    if (!earlyEntryId.isEmpty()) {
+        if (qualifies && entry->id == earlyEntryId) {
+            // A prompt about this entry closed while the reload ran is not opened again.
+            if (early) {
+                early->reloaded(*entry);
+            }
+            co_return;
+        }
+        // The span no longer belongs to the entry the prompt asks about.
+        if (early && m_windowController == early && !early->isAnswering()) {
+            clearWindowController();
+        }
+    }
+    if (qualifies && !m_windowController) {
         showIdleWindow(*entry, idleStart, idleDuration);
-    } else {
+    } else if (!qualifies) {
         startTimer();
     }
 }

@@ -170,6 +170,35 @@ TEST(InputActivityMonitor, InputShowsAsADropOfTheIdleTime) {
     EXPECT_EQ(heard, before);
 }
 
+// A monitor that waits for the user's return asks often until it hears the first input, then at its own pace.
+TEST(InputActivityMonitor, TheFirstInputIsHeardPromptlyWhenAskedFor) {
+    ManualIdleTime idle;
+    idle.setIdleTime(700.0);
+    IdleTimeInputActivityMonitor monitor(idle, 60'000, 10);
+    int heard = 0;
+    auto watch = monitor.addMonitor([&] { ++heard; }, InputActivityMonitor::Hearing::firstInputPromptly);
+    spinFor(50);
+    EXPECT_EQ(heard, 0) << "a long idle time is no input";
+    idle.setIdleTime(0.001);
+    ASSERT_TRUE(spinUntil([&] { return heard == 1; })) << "not heard before the minute's asking";
+    spinFor(200);
+    EXPECT_EQ(heard, 1) << "after the first input it asks once a minute again";
+}
+
+// A source that answers with what it heard a turn ago never shows an idle time shorter than the asking's
+// interval; the input shows as an idle time that grew less than the time went by.
+TEST(InputActivityMonitor, InputSeenATurnLateIsHeard) {
+    ManualIdleTime idle;
+    idle.setIdleTime(700.0);
+    IdleTimeInputActivityMonitor monitor(idle, 20);
+    int heard = 0;
+    auto watch = monitor.addMonitor([&] { ++heard; });
+    spinFor(100);
+    EXPECT_EQ(heard, 0);
+    idle.setIdleTime(0.8);
+    EXPECT_TRUE(spinUntil([&] { return heard >= 1; }));
+}
+
 TEST(FrontWindowReader, OnlyAnX11SessionShowsOtherWindows) {
     struct Case {
         std::optional<QByteArray> sessionType, display;
