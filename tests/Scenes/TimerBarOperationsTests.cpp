@@ -3,6 +3,7 @@
 #include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -345,4 +346,69 @@ TEST_F(TimerBarOperations, BarGoneDuringAStopLeavesTheStoreEnabled) {
     ASSERT_TRUE(finished());
     EXPECT_FALSE(manager->isRunning());
     EXPECT_EQ(reloads, 0);
+}
+
+// Typing in the field, the start/stop key starts the typed entry, and stops it again with the keyboard still in
+// the bar; afterwards the keyboard is back in the field.
+TEST_F(TimerBarOperations, TheStartStopKeyWorksFromTheField) {
+    HourvaneBaseTextField *field = bar->descriptionField()->field();
+    bar->setDescription(QStringLiteral("By keyboard"));
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(manager->entry());
+    EXPECT_EQ(manager->entry()->description, QStringLiteral("By keyboard"));
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(bar->isAncestorOf(focused)) << focused->metaObject()->className();
+    time.advance(5);
+    QTest::keyClick(focused, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(finished());
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_TRUE(field->hasFocus());
+}
+
+// Tab walks from the field through the project, start/stop and mode buttons in reading order, each showing a
+// mark while it has the keyboard, in light and dark; Space and Return act as a click, and a click of the mouse
+// leaves the keyboard in the field.
+TEST_F(TimerBarOperations, TabReachesTheButtonsThatSpaceAndReturnPress) {
+    HourvaneBaseTextField *field = bar->descriptionField()->field();
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    const QList<QWidget *> expected{bar->projectButton(), bar->startStopButton(), bar->stateButton(Role::manual),
+                                    bar->stateButton(Role::break_), field};
+    QList<QWidget *> reached;
+    for (qsizetype step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, expected);
+
+    for (const bool dark : {false, true}) {
+        setDarkTheme(dark);
+        for (QWidget *button : expected.first(4)) {
+            field->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QImage unfocused = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_NE(button->grab().toImage(), unfocused) << button->metaObject()->className() << " dark " << dark;
+        }
+    }
+    setDarkTheme(false);
+
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(bar->stateButton(Role::manual), Qt::LeftButton);
+    EXPECT_EQ(store().mode(), Mode::manual);
+    EXPECT_TRUE(field->hasFocus());
+    TimeTrackerRunningStateButton *breaks = bar->stateButton(Role::break_);
+    breaks->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(breaks, Qt::Key_Space);
+    EXPECT_EQ(store().mode(), Mode::break_);
+    bar->startStopButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar->startStopButton(), Qt::Key_Return);
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(manager->entry());
+    EXPECT_EQ(manager->entry()->type, TimeEntryType::breakEntry);
 }

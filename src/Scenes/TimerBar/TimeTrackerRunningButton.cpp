@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace hv {
 
 TimeTrackerRunningButton::TimeTrackerRunningButton(TimeTrackerRunningState mode, bool isCompact,
@@ -67,6 +69,7 @@ void TimeTrackerRunningButton::paintEvent(QPaintEvent *) {
     const QPixmap image = controlTheme::image(imageName(), size(), devicePixelRatioF());
     const QSizeF drawn = image.deviceIndependentSize();
     painter.drawPixmap(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), image);
+    paintFocusMark(painter, std::min(width(), height()) / 2.0);
 }
 
 } // namespace hv

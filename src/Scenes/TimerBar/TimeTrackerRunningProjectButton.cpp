@@ -76,6 +76,7 @@ void TimeTrackerRunningProjectButton::paintEvent(QPaintEvent *) {
     painter.setPen(controlTheme::secondaryLabel());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      QFontMetrics(font()).elidedText(title(), Qt::ElideRight, textRect.width()));
+    paintFocusMark(painter, 4);
 }
 
 } // namespace hv

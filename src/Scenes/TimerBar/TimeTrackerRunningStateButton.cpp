@@ -98,6 +98,7 @@ void TimeTrackerRunningStateButton::paintEvent(QPaintEvent *) {
     const QSizeF size = pixmap.deviceIndependentSize();
     const QRectF frame(padding, padding, iconFrame, iconFrame);
     painter.drawPixmap(QPointF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2), pixmap);
+    paintFocusMark(painter, cornerRadius);
 }
 
 } // namespace hv

@@ -8,13 +8,19 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/TimerBar/CardShadow.h"
+#include "Scenes/TimerBar/TimeTrackerRunningButton.h"
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionDropdownView.h"
+#include "Scenes/_Components/HourvaneBaseTextField.h"
 #include "Services/RunningTimeEntryManager.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+
+#include <utility>
 
 namespace hv {
 
@@ -42,7 +48,20 @@ TimeTrackerRunningView::TimeTrackerRunningView(DataProvider &provider, Store &st
       m_wasRunning(store.state().isRunning()) {
     buildControls();
     connect(&m_store, &Store::stateChanged, this, &TimeTrackerRunningView::applyState);
-    connect(&m_store, &Store::isDisabledChanged, this, [this](bool disabled) { m_card->setEnabled(!disabled); });
+    connect(&m_store, &Store::isDisabledChanged, this, [this](bool disabled) {
+        // The card turns off while a start or stop runs, which takes the keyboard out of it; it comes back after,
+        // to the stop button while the entry runs and to the field otherwise.
+        if (disabled) {
+            m_keyboardInCard = m_keyboardInCard || m_card->isAncestorOf(QApplication::focusWidget());
+        }
+        m_card->setEnabled(!disabled);
+        if (!disabled && std::exchange(m_keyboardInCard, false) && !m_card->isAncestorOf(QApplication::focusWidget())) {
+            QWidget *target =
+                m_store.state().isRunning() ? static_cast<QWidget *>(m_startStopButton) : m_descriptionField->field();
+            target->setFocus(Qt::OtherFocusReason);
+            m_restoreFieldFocus = m_store.state().isRunning();
+        }
+    });
     m_card->setEnabled(!m_store.isDisabled());
     observeNotifications();
 }

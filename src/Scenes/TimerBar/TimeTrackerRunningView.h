@@ -154,6 +154,8 @@ private:
     QString m_description;
     bool m_wasRunning = false;
     bool m_restoreFieldFocus = false;
+    // The keyboard was in the card when a start or stop turned it off.
+    bool m_keyboardInCard = false;
 
     QWidget *m_card = nullptr;
     QHBoxLayout *m_cardLayout = nullptr;

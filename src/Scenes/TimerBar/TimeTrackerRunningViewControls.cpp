@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <cmath>
 #include <utility>
@@ -150,6 +151,15 @@ void TimeTrackerRunningView::buildControls() {
     controls->addWidget(m_stateColumn, 0, Qt::AlignVCenter);
     m_cardLayout->addLayout(controls);
 
+    // The tray menu's start/stop key works in the bar too, typing in its field: a start without the mouse.
+    auto *startStop = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    startStop->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(startStop, &QShortcut::activated, this, [this] {
+        if (!m_provider.isWorkspaceLocked()) {
+            toggleTimer();
+        }
+    });
+
     controlTheme::follow(this, [this] { applyTheme(); });
     applyCompact();
     applyState();
@@ -187,6 +197,10 @@ void TimeTrackerRunningView::applyState() {
         // A start by Return takes the field away while the entry runs; the keyboard comes back to it after.
         if (running) {
             m_restoreFieldFocus = m_descriptionField->field()->hasFocus();
+            // Meanwhile the keyboard waits on the button that stops the entry, not nowhere.
+            if (m_restoreFieldFocus) {
+                m_startStopButton->setFocus(Qt::OtherFocusReason);
+            }
         }
         m_descriptionField->setHidden(running);
         m_descriptionText->setVisible(running);

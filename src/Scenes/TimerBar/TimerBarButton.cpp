@@ -1,11 +1,15 @@
 #include "Scenes/TimerBar/TimerBarButton.h"
 
+#include "Scenes/_Components/ControlTheme.h"
+
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace hv {
 
 TimerBarButton::TimerBarButton(std::function<void()> action, QWidget *parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) {
             action();
@@ -23,6 +27,30 @@ void TimerBarButton::setHovering(bool hovering) {
 void TimerBarButton::enterEvent(QEnterEvent *event) {
     QAbstractButton::enterEvent(event);
     setHovering(true);
+}
+
+void TimerBarButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius) const {
+    if (!hasFocus()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ring = controlTheme::controlAccent();
+    ring.setAlphaF(0.6f);
+    painter.setOpacity(1);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
+    painter.restore();
 }
 
 void TimerBarButton::leaveEvent(QEvent *event) {

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 #include <functional>
 
 namespace hv {
 
 // A button of the timer bar that draws itself: a click runs its action once, and it redraws when the pointer
-// enters or leaves it. It takes no keyboard focus; the bar's keys belong to the description field.
+// enters or leaves it. Tab reaches it and Space or Return clicks it; a click of the mouse leaves the keyboard
+// where it was, in the description field as a rule.
 class TimerBarButton : public QAbstractButton {
     Q_OBJECT
 
@@ -18,6 +21,9 @@ public:
 
 protected:
     void enterEvent(QEnterEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // The accent ring inside the button's edge while it has the keyboard, drawn last over the button.
+    void paintFocusMark(QPainter &painter, qreal cornerRadius) const;
     void leaveEvent(QEvent *event) override;
 
 private:
