@@ -88,8 +88,9 @@ int main(int argc, char *argv[]) {
     hv::SingleInstanceChannel channel(channelName.value_or(QString()));
     const bool onlyInstance = !channelName || channel.listen();
     const QStringList given = links(QApplication::arguments().mid(1));
-    // A second start with a link hands it to the running instance and leaves without a word.
-    if (!onlyInstance && !given.isEmpty() && hv::SingleInstanceChannel::forward(given, *channelName)) {
+    // A second start, with links or without, hands them to the running instance, which brings its window back, and
+    // leaves without a word; only an instance that does not answer leaves this copy its "Already running" alert.
+    if (!onlyInstance && hv::SingleInstanceChannel::forward(given, *channelName)) {
         return 0;
     }
 
@@ -112,7 +113,7 @@ int main(int argc, char *argv[]) {
     hv::AppDelegate delegate(std::move(configuration));
     if (onlyInstance) {
         hv::SystemBrowserAuthenticationSession::receiveCallbacks(channel);
-        QObject::connect(&channel, &hv::SingleInstanceChannel::received, &delegate, &hv::AppDelegate::receiveArguments);
+        delegate.receiveSecondStarts(channel);
     }
     delegate.applicationDidFinishLaunching(onlyInstance);
     if (onlyInstance) {

@@ -8,6 +8,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
 #include "Networking/WebSocketManager.h"
+#include "Platform/SingleInstanceChannel.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/_Components/AppLink.h"
@@ -115,6 +116,13 @@ void AppDelegate::receiveArguments(const QStringList &arguments) {
 bool AppDelegate::applicationShouldHandleReopen() {
     applicationWindows::activate(m_window.get());
     return true;
+}
+
+void AppDelegate::receiveSecondStarts(SingleInstanceChannel &channel) {
+    connect(&channel, &SingleInstanceChannel::received, this, [this](const QStringList &arguments) {
+        receiveArguments(arguments);
+        applicationShouldHandleReopen();
+    });
 }
 
 } // namespace hv

@@ -26,6 +26,7 @@ class MainWindowController;
 class MenuController;
 class ReachabilityManager;
 class RemoteConfigService;
+class SingleInstanceChannel;
 
 // The application: one for the process. It refuses to run beside another instance, makes the main window, its
 // controller and the menus, prepares the process-wide services, restores the stored session or shows sign-in,
@@ -109,6 +110,9 @@ public:
     void receiveArguments(const QStringList &arguments);
     // The tray icon clicked: the main window comes back from the task bar. Always true.
     bool applicationShouldHandleReopen();
+    // A second start hands its arguments over the channel: their links are taken, and the main window comes back
+    // as a reopen brings it, since a launcher clicked again starts a new process rather than reopening this one.
+    void receiveSecondStarts(SingleInstanceChannel &channel);
 
     // AppDelegateHooks.
     void registerShowHideAppHotKey() override { setupShowHideAppHotkey(); }

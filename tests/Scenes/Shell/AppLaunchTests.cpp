@@ -4,18 +4,22 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Networking/LogCapture.h"
 #include "Networking/WebSocketManager.h"
+#include "Platform/SingleInstanceChannel.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/TrayStatusItem.h"
 #include "Scenes/_Components/AppLink.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Services/RunningTimeEntryManager.h"
 #include "Storage/PersistentContainer.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 
 namespace hv::test {
 namespace {
@@ -486,6 +490,43 @@ TEST_F(AppLifecycle, TheCloseButtonHidesTheWindowAndTheSessionGoesOn) {
     window->showMinimized();
     delegate->menuController()->showApp();
     EXPECT_FALSE(window->isMinimized());
+}
+
+// A launcher clicked again starts a second copy: it hands its links over the channel and ends at once, and the
+// window of the running copy comes back, from hidden or minimised, with its links taken.
+TEST_F(AppLifecycle, ASecondStartBringsTheWindowBackAndHandsOverItsLinks) {
+    launch();
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("channel"));
+    SingleInstanceChannel channel(name);
+    ASSERT_TRUE(channel.listen());
+    delegate->receiveSecondStarts(channel);
+    QList<QVariant> received;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::HourvaneAppLinkReceived, [&](const Notification &notification) {
+            received.append(notification.userInfo.value(NotificationUserInfoKey::appLink));
+        });
+    const QString invitation = QStringLiteral("https://%1/invitation/c0de/join-workspace")
+                                   .arg(QUrl(QString::fromUtf8(BuildInfo::frontendUrl)).host());
+    MainWindow *window = delegate->window();
+    const std::pair<const char *, QStringList> starts[] = {{"hidden", {}}, {"minimised", {invitation}}};
+    for (const auto &[state, links] : starts) {
+        if (QByteArray(state) == "hidden") {
+            window->close();
+        } else {
+            window->showMinimized();
+        }
+        ASSERT_TRUE(spinUntil([&] { return !window->isVisible() || window->isMinimized(); })) << state;
+        QProcess second;
+        second.start(QStringLiteral(HV_CALLBACK_FORWARDER_PROBE), QStringList{name} + links);
+        ASSERT_TRUE(spinUntil([&] { return second.state() == QProcess::NotRunning; }, 30000)) << state;
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << state;
+        EXPECT_EQ(second.exitCode(), 0) << state;
+        EXPECT_TRUE(spinUntil([&] { return window->isVisible() && !window->isMinimized(); }, 10000)) << state;
+    }
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].value<AppLink>().code, QStringLiteral("c0de"));
 }
 
 } // namespace
