@@ -3,17 +3,20 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
+#include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/ScrollerStyleProvider.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace hv {
@@ -30,7 +33,9 @@ TimeTrackerListView::TimeTrackerListView(TimeTrackerListModel &model, QWidget *p
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setMouseTracking(true);
     setUniformItemSizes(false);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the list, a click does not take the keyboard from where it is: a click opens an editor that
+    // takes it anyway.
+    setFocusPolicy(Qt::TabFocus);
     // The rows draw their own backgrounds and the screen's surface shows through the rest. No style sheet: one
     // would cut the list, and its scroll bar, off the theme's palette. The scroll bar takes the theme's colours
     // itself, since the window's palette holds only its background.
@@ -39,6 +44,31 @@ TimeTrackerListView::TimeTrackerListView(TimeTrackerListModel &model, QWidget *p
     controlTheme::follow(verticalScrollBar());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TimeTrackerListView::updateInsets);
     updateInsets();
+    // After the view's own reset, which forgets the current row: the same row, found by its identity, or the one
+    // now in its place.
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_keyRow) {
+            return;
+        }
+        const auto &rows = m_model.rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (int(rows[i].kind) == m_keyRow->first && rows[i].key == m_keyRow->second) {
+                setCurrentIndex(m_model.index(int(i)));
+                m_keyRowIndex = int(i);
+                return;
+            }
+        }
+        const int near = keyRow(std::min(m_keyRowIndex, int(rows.size())) - 1, 1);
+        const int row = near >= 0 ? near : keyRow(int(rows.size()), -1);
+        if (row < 0) {
+            m_keyRow.reset();
+            m_keyRowIndex = -1;
+            return;
+        }
+        setCurrentIndex(m_model.index(row));
+        m_keyRow = {int(rows[row].kind), rows[row].key};
+        m_keyRowIndex = row;
+    });
 }
 
 // A scroller that takes its own width leaves the rows 2 points on the trailing side; one over the content, 12.
@@ -102,6 +132,7 @@ void TimeTrackerListView::paintEvent(QPaintEvent *event) {
         Logger::log(QStringLiteral("Main list painted with its first page"), Logger::Level::info);
         Logger::flush();
     }
+    paintKeyRing();
     const int section = pinnedHeaderRow();
     if (section < 0) {
         return;
@@ -134,7 +165,148 @@ void TimeTrackerListView::mouseReleaseEvent(QMouseEvent *event) {
     }
 }
 
+int TimeTrackerListView::keyRow(int from, int step) const {
+    const auto &rows = m_model.rows();
+    for (qsizetype i = from + step; i >= 0 && i < rows.size(); i += step) {
+        const Kind kind = rows[i].kind;
+        if (kind == Kind::group || kind == Kind::entry || kind == Kind::loadMore) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void TimeTrackerListView::moveKeyTo(int row) {
+    if (row < 0 || row >= m_model.rowCount()) {
+        return;
+    }
+    const QModelIndex index = m_model.index(row);
+    setCurrentIndex(index);
+    m_keyRow = {int(m_model.row(row).kind), m_model.row(row).key};
+    m_keyRowIndex = row;
+    scrollTo(index);
+    // The pinned header would hide a row scrolled up to the top.
+    const int hidden = pinnedHeaderRect().bottom() + 1 - visualRect(index).top();
+    if (pinnedHeaderRow() >= 0 && hidden > 0) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - hidden);
+    }
+    viewport()->update();
+}
+
+void TimeTrackerListView::paintKeyRing() {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || keyRow(current.row() - 1, 1) != current.row()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(controlTheme::controlAccent(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(visualRect(current)).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+void TimeTrackerListView::focusInEvent(QFocusEvent *event) {
+    QListView::focusInEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || keyRow(current.row() - 1, 1) != current.row()) {
+        // The first row in sight, not the top of a list scrolled far down.
+        const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, pinnedHeaderRect().bottom() + 1));
+        moveKeyTo(keyRow((top.isValid() ? top.row() : 0) - 1, 1));
+    }
+    viewport()->update();
+}
+
+void TimeTrackerListView::focusOutEvent(QFocusEvent *event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TimeTrackerListView::keyPressEvent(QKeyEvent *event) {
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const auto groupRow = [this](int row) -> const TimeTrackerListModel::Row * {
+        const auto &r = m_model.row(row);
+        return r.kind == Kind::group && r.group && r.group->hasMultipleEntries() ? &r : nullptr;
+    };
+    if (modifiers != Qt::NoModifier && !(event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveKeyTo(current < 0 ? keyRow(-1, 1) : keyRow(current, -1));
+        break;
+    case Qt::Key_Down:
+        moveKeyTo(keyRow(current, 1));
+        break;
+    case Qt::Key_Home:
+        moveKeyTo(keyRow(-1, 1));
+        break;
+    case Qt::Key_End:
+        moveKeyTo(keyRow(m_model.rowCount(), -1));
+        break;
+    case Qt::Key_PageUp:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current >= 0 && !event->isAutoRepeat()) {
+            m_model.activate(current);
+        }
+        break;
+    case Qt::Key_Left:
+        if (current < 0) {
+            break;
+        }
+        if (const auto *row = groupRow(current); row && row->isExpanded) {
+            m_model.store().toggleGroupExpansion(*row->group);
+        } else if (m_model.row(current).kind == Kind::entry) {
+            // An entry's group is the row above its entries.
+            int above = current;
+            while (above > 0 && m_model.row(above).kind == Kind::entry) {
+                --above;
+            }
+            moveKeyTo(above);
+        }
+        break;
+    case Qt::Key_Right:
+        if (current < 0) {
+            break;
+        }
+        if (const auto *row = groupRow(current); row && !row->isExpanded) {
+            m_model.store().toggleGroupExpansion(*row->group);
+        } else if (row) {
+            moveKeyTo(keyRow(current, 1));
+        }
+        break;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (event->key() == Qt::Key_F10 && modifiers != Qt::ShiftModifier) {
+            event->ignore();
+            return;
+        }
+        if (current >= 0) {
+            const QRect rect = visualRect(currentIndex());
+            openRowMenu(current, QPoint(rect.right() - 32, rect.bottom()));
+        }
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
 void TimeTrackerListView::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()) {
+        const QRect rect = visualRect(currentIndex());
+        openRowMenu(currentIndex().row(), QPoint(rect.right() - 32, rect.bottom()));
+        return;
+    }
     const QModelIndex index = indexAt(event->pos());
     if (index.isValid()) {
         openRowMenu(index.row(), event->pos());

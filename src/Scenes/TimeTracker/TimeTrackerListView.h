@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QListView>
+#include <QString>
+
+#include <optional>
+#include <utility>
 
 namespace hv {
 
@@ -8,7 +12,9 @@ class TimeTrackerListModel;
 
 // The scrolling list of the main screen. The header row of the section being scrolled stays at the top of the
 // visible area until the next section's header pushes it away; day rows scroll under it. A click activates a
-// row and a right click opens the menu of the row's actions.
+// row and a right click opens the menu of the row's actions. The keyboard walks the rows that act (groups, their
+// entries, the load-more row) with a ring on the current one: Return activates it as a click does, the menu key
+// or Shift+F10 opens its menu, Left and Right collapse and expand a group.
 class TimeTrackerListView : public QListView {
     Q_OBJECT
 
@@ -28,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     // A release the delegate took (a row's own button) is no click on the row.
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
@@ -35,10 +44,17 @@ private:
     void updateInsets();
     int topSectionRow() const;
     int nextSectionRow(int after) const;
+    // The next row the keyboard stops on from row, upwards for a negative step; -1 when there is none.
+    int keyRow(int from, int step) const;
+    void moveKeyTo(int row);
+    void paintKeyRing();
 
     TimeTrackerListModel &m_model;
     bool m_releaseTaken = false;
     bool m_firstRowsPainted = false;
+    // The current row by identity, so that a rebuild (a group expanded, a reload) keeps the keyboard's place.
+    std::optional<std::pair<int, QString>> m_keyRow;
+    int m_keyRowIndex = -1;
 };
 
 } // namespace hv

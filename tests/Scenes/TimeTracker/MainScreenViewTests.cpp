@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -290,6 +291,79 @@ TEST_F(MainScreenParts, ARowOpensTheEditOrTheAddFormAndTheEditorClosesIt) {
     EXPECT_FALSE(state().popoverRunningEntryItem());
     EXPECT_EQ(editorRequests.size(), 3) << "a new popover, at once";
     EXPECT_EQ(editorRequests.last().entry->id, stored.id);
+}
+
+// The keyboard walks the rows that act, past headers and days, with a ring on the current one; Right expands a
+// group of several and then enters it, Left goes back to the group and collapses it, the place kept across each
+// rebuild; Return opens an entry's editor; the menu key and Shift+F10 open the row's menu.
+TEST_F(MainScreenParts, TheListsKeysWalkTheRowsAndActOnThem) {
+    const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+    QList<TimeEntry> entries;
+    for (int i = 0; i < 3; ++i) {
+        entries.append(entry(QStringLiteral("same%1").arg(i), noon.addSecs(-i * 600), noon.addSecs(-i * 600 + 300),
+                             QStringLiteral("Same")));
+    }
+    entries.append(entry(QStringLiteral("yesterday"), noon.addDays(-1), noon.addDays(-1).addSecs(3600)));
+    localStore().add(entries);
+    show();
+    TimeTrackerListView *list = view->listView();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    const QImage ringed = list->viewport()->grab().toImage();
+    list->clearFocus();
+    EXPECT_NE(list->viewport()->grab().toImage(), ringed) << "the current row wears a ring while the list has the keys";
+    list->setFocus(Qt::TabFocusReason);
+    const auto current = [&] {
+        return std::pair(model().row(list->currentIndex().row()).kind, model().row(list->currentIndex().row()).key);
+    };
+    EXPECT_EQ(current(), std::pair(Kind::group, QStringLiteral("same0"))) << "the first row that acts";
+
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(list, key, modifiers);
+        return current();
+    };
+    EXPECT_EQ(press(Qt::Key_Down), std::pair(Kind::group, QStringLiteral("yesterday"))) << "past the day row";
+    EXPECT_EQ(press(Qt::Key_Down), std::pair(Kind::group, QStringLiteral("yesterday"))) << "the last stays";
+    EXPECT_EQ(press(Qt::Key_Up), std::pair(Kind::group, QStringLiteral("same0")));
+    EXPECT_EQ(press(Qt::Key_Right), std::pair(Kind::group, QStringLiteral("same0")));
+    EXPECT_TRUE(state().expandedGroups().contains(QStringLiteral("same0")));
+    EXPECT_EQ(press(Qt::Key_Right), std::pair(Kind::entry, QStringLiteral("same0")));
+    EXPECT_EQ(press(Qt::Key_Down), std::pair(Kind::entry, QStringLiteral("same1")));
+    EXPECT_EQ(press(Qt::Key_Left), std::pair(Kind::group, QStringLiteral("same0")));
+    EXPECT_EQ(press(Qt::Key_Left), std::pair(Kind::group, QStringLiteral("same0")));
+    EXPECT_FALSE(state().expandedGroups().contains(QStringLiteral("same0")));
+
+    press(Qt::Key_End);
+    ASSERT_EQ(current(), std::pair(Kind::group, QStringLiteral("yesterday")));
+    press(Qt::Key_Return);
+    ASSERT_EQ(editorRequests.size(), 1);
+    EXPECT_EQ(editorRequests.first().entry->id, QStringLiteral("yesterday"));
+    editorRequests.first().onDismiss();
+
+    for (const auto &[key, modifiers] : {std::pair(Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)),
+                                         std::pair(Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier))}) {
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, key, modifiers);
+        QMenu *menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                menu = list->findChild<QMenu *>();
+                return menu && menu->isVisible();
+            },
+            10000))
+            << "key " << key;
+        if (menu) {
+            QStringList titles;
+            for (QAction *action : menu->actions()) {
+                titles.append(action->text());
+            }
+            EXPECT_TRUE(titles.contains(localized("Delete"))) << titles.join(u',').toStdString();
+            menu->close();
+            (void)QTest::qWaitFor([&] { return !list->findChild<QMenu *>(); });
+        }
+    }
 }
 
 TEST_F(MainScreenParts, ASplitExpandsWhatItMadeReloadsAndThenTheSheetCloses) {

@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -22,7 +23,8 @@ TimeTrackerHeaderButton::TimeTrackerHeaderButton(const QString &title, const QSt
     : QAbstractButton(parent), m_image(image), m_badge(badge), m_isRotating(isRotating), m_action(std::move(action)),
       m_rotation(new QVariantAnimation(this)) {
     setFixedSize(sizeHint());
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches a button that acts; a click leaves the keyboard where it was.
+    setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
     setToolTip(localized(title));
     m_rotation->setStartValue(0.0);
     m_rotation->setEndValue(360.0);
@@ -88,6 +90,15 @@ void TimeTrackerHeaderButton::leaveEvent(QEvent *event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void TimeTrackerHeaderButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() && m_action) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void TimeTrackerHeaderButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -104,6 +115,15 @@ void TimeTrackerHeaderButton::paintEvent(QPaintEvent *) {
         const QRectF dot(width() - badgePadding - badgeSide + badgeShift, badgePadding - badgeShift, badgeSide,
                          badgeSide);
         namedImage(QStringLiteral("main-window-badge")).paint(&painter, dot.toAlignedRect());
+    }
+    if (hasFocus()) {
+        // The icons are white on the header's colour, and so is the ring of the one the keyboard is on.
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ring(Qt::white);
+        ring.setAlphaF(0.85f);
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     }
 }
 
