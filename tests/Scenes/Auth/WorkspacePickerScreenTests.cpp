@@ -4,6 +4,7 @@
 #include "Scenes/Auth/Screens/AuthWorkspaceCell.h"
 #include "Scenes/Auth/Screens/AuthWorkspacePickerView.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace hv::test {
@@ -113,6 +114,38 @@ TEST_F(WorkspacePicker, OnlyActiveMemberRowsChooseTheirWorkspaceAndJoinChoosesTh
     EXPECT_EQ(selected[0].id, "a");
     EXPECT_EQ(selected[1], workspace("c", Status::active, true));
     EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// The picker opens with the keyboard on its first row, which wears a ring; Up and Down walk the rows that choose
+// and the invitations' "Join", past a locked row; Return and Space choose.
+TEST_F(WorkspacePicker, TheKeyboardStartsOnTheFirstRowAndUpDownAndReturnChoose) {
+    makePicker(
+        {{.id = "o1",
+          .name = "Acme",
+          .workspaces = {workspace("a"), workspace("b", Status::locked), workspace("d")},
+          .isAdmin = false},
+         {.id = "o3", .name = "Guests", .workspaces = {workspace("c", Status::active, true)}, .isAdmin = false}});
+    QWidget *first = picker->rowOf(cell("a"));
+    ASSERT_TRUE(waitUntil([&] { return first->hasFocus(); }));
+    const QImage ringed = first->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(picker->rowOf(cell("d"))->hasFocus()) << "past the locked row";
+    EXPECT_NE(first->grab().toImage(), ringed) << "the ring goes with the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(cell("c")->joinButton()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(cell("c")->joinButton()->hasFocus()) << "the last stays";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(selected.size(), 3);
+    EXPECT_EQ(selected[0].id, "d");
+    EXPECT_EQ(selected[1].id, "a");
+    EXPECT_EQ(selected[2].id, "c");
 }
 
 TEST(WorkspacePickerList, ADeclinedWorkspaceLeavesItsOrganisationUnlessTheSignInIsAnExchange) {

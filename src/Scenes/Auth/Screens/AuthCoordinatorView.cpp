@@ -13,8 +13,11 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/OnFirstAppearModifier.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -37,6 +40,23 @@ QString defaultName(const AuthUserInfo &info, const AuthResponse::Exchange &exch
 
 template <typename Item> std::optional<QUuid> idOf(const std::optional<Item> &item) {
     return item ? std::optional<QUuid>(item->id) : std::nullopt;
+}
+
+// A step that comes up takes the keyboard on its first text field, in the order Tab walks, so that typing starts
+// at once; a step without one (the workspace picker) places the keyboard itself.
+void focusFirstField(QWidget *screen) {
+    QWidget *focused = QApplication::focusWidget();
+    if (!screen || !screen->isVisible() || (qobject_cast<QLineEdit *>(focused) && screen->isAncestorOf(focused))) {
+        return;
+    }
+    for (QWidget *widget = screen->nextInFocusChain(); widget && widget != screen;
+         widget = widget->nextInFocusChain()) {
+        if (qobject_cast<QLineEdit *>(widget) && screen->isAncestorOf(widget) && widget->isVisible() &&
+            widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -65,7 +85,10 @@ AuthCoordinatorView::AuthCoordinatorView(AuthCoordinator &coordinator, QWidget *
         connect(&coordinator, signal, this, &AuthCoordinatorView::refreshLayers);
     }
     connect(&coordinator, &AuthCoordinator::twoFactorNavItemChanged, this, &AuthCoordinatorView::refreshSheet);
-    onFirstAppear(this, [this] { m_coordinator.showRedirectOnFirstAppearance(); });
+    onFirstAppear(this, [this] {
+        m_coordinator.showRedirectOnFirstAppearance();
+        QTimer::singleShot(0, this, [this] { focusFirstField(topScreen()); });
+    });
     refreshLayers();
 }
 
@@ -116,8 +139,12 @@ void AuthCoordinatorView::refreshLayers() {
             top = shown.screen;
         }
     }
+    const bool changed = m_stack->currentWidget() != top;
     m_stack->setCurrentWidget(top);
     m_tasks->cover()->raise();
+    if (changed) {
+        QTimer::singleShot(0, top, [top] { focusFirstField(top); });
+    }
 }
 
 QWidget *AuthCoordinatorView::makeWorkspacePicker(const AuthCoordinator::WorkspacePickerNavItem &item) {

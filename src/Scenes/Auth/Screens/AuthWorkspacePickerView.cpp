@@ -11,12 +11,15 @@
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,7 +28,8 @@ namespace hv {
 
 namespace {
 
-// The padded rectangle of a row; a row that chooses its workspace does so on a click anywhere in it.
+// The padded rectangle of a row; a row that chooses its workspace does so on a click anywhere in it, or on
+// Return or Space while it has the keyboard, which a ring shows.
 class WorkspaceRow final : public QWidget {
 public:
     WorkspaceRow(AuthWorkspaceCell *cell, std::function<void()> onTap) : m_onTap(std::move(onTap)) {
@@ -41,7 +45,9 @@ public:
                     return detail ? cell->workspace().name + QStringLiteral(", ") + *detail : cell->workspace().name;
                 },
                 [this] { m_onTap(); });
+            setFocusPolicy(Qt::StrongFocus);
         }
+        controlTheme::follow(this, [this] { update(); });
     }
 
     bool isTappable() const { return static_cast<bool>(m_onTap); }
@@ -51,6 +57,38 @@ protected:
         if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
             m_onTap();
         }
+    }
+
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool press =
+            event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+        if (m_onTap && press && !event->isAutoRepeat() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            event->accept();
+            m_onTap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+    void paintEvent(QPaintEvent *) override {
+        if (!hasFocus()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(controlTheme::controlAccent(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
     }
 
 private:
@@ -96,6 +134,7 @@ AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> p
       m_token(std::move(token)), m_onSelect(std::move(onSelect)), m_onDeclineAll(std::move(onDeclineAll)),
       m_onCancel(std::move(onCancel)) {
     auto *scroll = new QScrollArea();
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,6 +158,8 @@ AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> p
 }
 
 void AuthWorkspacePickerView::reload() {
+    const bool hadKeyboard = m_list->isAncestorOf(QApplication::focusWidget());
+    m_stops.clear();
     while (QLayoutItem *item = m_groups->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -139,7 +180,14 @@ void AuthWorkspacePickerView::reload() {
             if (!workspace.invitation && workspace.status == Organization::Workspace::Status::active) {
                 onTap = [this, workspace] { m_onSelect(workspace); };
             }
-            rows->addWidget(new WorkspaceRow(cell, std::move(onTap)));
+            auto *row = new WorkspaceRow(cell, std::move(onTap));
+            rows->addWidget(row);
+            // Up and Down walk the rows: a row that chooses, or an invitation's "Join".
+            QWidget *stop = row->isTappable() ? static_cast<QWidget *>(row) : cell->joinButton();
+            if (stop) {
+                stop->installEventFilter(this);
+                m_stops.append(stop);
+            }
             if (workspace.id != organization.workspaces.last().id) {
                 rows->addWidget(new Separator());
             }
@@ -149,6 +197,43 @@ void AuthWorkspacePickerView::reload() {
         m_groups->addWidget(screenParts::column({label, box}, 0));
     }
     m_groups->addStretch(1);
+    if (hadKeyboard) {
+        focusFirstRow();
+    }
+}
+
+void AuthWorkspacePickerView::focusFirstRow() {
+    if (!m_stops.isEmpty()) {
+        m_stops.first()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void AuthWorkspacePickerView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The keyboard starts on the first row, so that Return chooses it; after the show, once the screen is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !m_list->isAncestorOf(QApplication::focusWidget())) {
+            focusFirstRow();
+        }
+    });
+}
+
+bool AuthWorkspacePickerView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+    const qsizetype at = m_stops.indexOf(static_cast<QWidget *>(watched));
+    if (step == 0 || at < 0 || (key->modifiers() & ~Qt::KeypadModifier)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const qsizetype next = at + step;
+    if (next >= 0 && next < m_stops.size()) {
+        m_stops[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        m_scroll->ensureWidgetVisible(m_stops[next]);
+    }
+    return true;
 }
 
 QList<AuthWorkspaceCell *> AuthWorkspacePickerView::cells() const {

@@ -24,6 +24,7 @@ class ScreenTasks;
 // The choice of a workspace after a sign-in: one group per organisation that has workspaces, a row per
 // workspace. An active member workspace or an invitation's "Join" is chosen; "Decline" asks first, then
 // declines the invitation (on the workspace's own regional server where it lives on one) and removes the row.
+// The keyboard starts on the first row; Up and Down move between the rows and Return chooses.
 class AuthWorkspacePickerView : public QWidget {
     Q_OBJECT
 public:
@@ -45,8 +46,13 @@ public:
 
     void confirmDecline(const Organization::Workspace &workspace);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reload();
+    void focusFirstRow();
     QCoro::Task<> decline(Organization::Workspace workspace);
 
     std::shared_ptr<AuthProvider> m_provider;
@@ -57,8 +63,11 @@ private:
     std::function<void()> m_onCancel;
 
     AuthScreenWrapperView *m_wrapper;
+    QScrollArea *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_groups;
+    // What the keyboard stops on, top to bottom.
+    QList<QWidget *> m_stops;
     ScreenTasks *m_tasks;
 };
 
