@@ -86,10 +86,16 @@ namespace {
 // Puts the strip in its place once the window manager has taken the title bar away: some managers keep the
 // content where it stood inside the old frame when they do, which would move a strip placed before down by the
 // title bar's height. A manager that never says so gets the place after a while all the same.
+// A manager busy taking the frame away may also answer the strip's size with the whole old frame (the client grown
+// to fill it), and the widget never learns of it: it keeps the size it asked for, so asking again through it does
+// nothing. The placement therefore watches what the window system reports and asks again, through the window
+// itself, until the strip has held its size for a while.
 class StripPlacement final : public QObject {
 public:
     static constexpr int pollMilliseconds = 20;
     static constexpr int settlingMilliseconds = 1500;
+    static constexpr int heldMilliseconds = 1000;
+    static constexpr int watchedMilliseconds = 20000;
     static constexpr const char *name = "hv.stripPlacement";
 
     StripPlacement(QWidget *window, QRect target) : QObject(window), m_window(window), m_target(target) {
@@ -105,18 +111,37 @@ public:
     }
 
     void placeWhenUndecorated() {
-        const QWindow *handle = m_window->windowHandle();
-        if ((handle && handle->frameMargins().top() > 0) && m_elapsed.elapsed() < settlingMilliseconds) {
+        QWindow *handle = m_window->windowHandle();
+        if (!m_placed) {
+            if ((handle && handle->frameMargins().top() > 0) && m_elapsed.elapsed() < settlingMilliseconds) {
+                return;
+            }
+            m_window->setGeometry(m_target);
+            m_placed = true;
+            m_held.start();
             return;
         }
-        m_window->setGeometry(m_target);
-        deleteLater();
+        // A window given its frame back is no longer a strip: what it is asked for next is not the manager's doing.
+        if (!handle || !m_window->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+            m_elapsed.elapsed() > watchedMilliseconds) {
+            deleteLater();
+            return;
+        }
+        // Only a size the manager imposed is undone: the strip may be dragged elsewhere meanwhile.
+        if (handle->geometry().size() != m_target.size()) {
+            handle->setGeometry(m_target);
+            m_held.start();
+        } else if (m_held.elapsed() >= heldMilliseconds) {
+            deleteLater();
+        }
     }
 
 private:
     QWidget *m_window;
     QRect m_target;
     QElapsedTimer m_elapsed;
+    QElapsedTimer m_held;
+    bool m_placed = false;
 };
 
 } // namespace
