@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -188,6 +189,16 @@ void PopoverFrame::keyPressEvent(QKeyEvent *event) {
 
 // A press in a list opened from the panel (its pickers' popups and tool tip windows) belongs to that list.
 bool PopoverFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::WindowActivate && m_anchorWidget && watched == m_anchorWidget->window()) {
+        // The anchor's window has the keyboard back, the window a row opened having closed: the panel, still shown
+        // above it, takes the keyboard, so that Escape closes it.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && m_anchorWidget && m_anchorWidget->window()->isActiveWindow()) {
+                activateWindow();
+            }
+        });
+        return false;
+    }
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) {
         return false;
     }

@@ -493,6 +493,41 @@ TEST_F(SettingsSheet, TheHeadersSheetStaysOpenBesideTheWindowsItsRowsOpen) {
     EXPECT_FALSE(header->openSettings());
 }
 
+TEST_F(SettingsSheet, TheHeadersSheetTakesTheKeyboardBackWithItsWindowAndEscapeClosesIt) {
+    bool compact = false;
+    bool loading = false;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *header = new TimeTrackerHeaderView(*session, Binding<bool>::to(compact), Binding<bool>::to(loading),
+                                             TimeTrackerHeaderView::Shell::of(controller.get()));
+    column->addWidget(header);
+    column->addStretch(1);
+    window.resize(360, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    header->tool(QStringLiteral("Settings"))->click();
+    PopoverFrame *frame = header->settingsPopover();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    // A row opened a window that took the keyboard; it closes, and the window manager hands the keyboard to the
+    // main window under the sheet.
+    {
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }, 10000))
+        << "the sheet shown above the window has the keyboard";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 10000));
+    EXPECT_FALSE(header->openSettings());
+}
+
 } // namespace
 } // namespace hv::test
 
