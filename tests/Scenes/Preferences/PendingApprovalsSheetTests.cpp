@@ -1,4 +1,5 @@
 #include "PreferencesAccountTestSupport.h"
+#include "Scenes/AccessibleTreeSupport.h"
 
 namespace hv::test {
 namespace {
@@ -49,6 +50,13 @@ TEST_F(PendingApprovalsSheet, TheWordEnablesUnsubmitInAnyCaseButExactly) {
     EXPECT_EQ(completions, 3);
     EXPECT_EQ(cancels, 0);
     EXPECT_TRUE(view->cancelButton()->isEnabled());
+}
+
+TEST_F(PendingApprovalsSheet, EveryControlHasANameAndItsRole) {
+    installAccessibleInterfaces();
+    pending("a1", "Acme Studio", "2024-03-04T00:00:00Z", "2024-03-08T00:00:00Z");
+    open();
+    EXPECT_EQ(accessibilityFaults(view->window()), QStringList());
 }
 
 TEST_F(PendingApprovalsSheet, PeriodsAreGroupedByWorkspaceNameInTheServicesOrder) {

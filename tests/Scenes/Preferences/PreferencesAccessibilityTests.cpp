@@ -31,6 +31,13 @@ TEST_F(PreferencesAccessibility, EveryWindowNamesEachControlAndReadsItAsWhatItIs
     for (const Preferences tab : tabs.tabs()) {
         tabs.selectTab(tab);
         spinFor(20);
+        // Some rows show only while their switch is on: every switch of the tab is turned on first.
+        for (TogglePreferenceStyle *toggle : preferencesWindow()->findChildren<TogglePreferenceStyle *>()) {
+            if (toggle->isVisible() && toggle->isEnabled() && !toggle->isChecked()) {
+                toggle->click();
+                spinFor(20);
+            }
+        }
         EXPECT_EQ(accessibilityFaults(preferencesWindow()), QStringList()) << "preferences tab " << int(tab);
     }
 }

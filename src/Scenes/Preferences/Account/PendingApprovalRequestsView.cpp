@@ -169,6 +169,8 @@ QWidget *PendingApprovalRequestsView::makeConfirmation() {
     column->setSpacing(confirmationSpacing);
     column->addWidget(text(localized("Type UNSUBMIT to confirm"), bodySize, QFont::Normal, Tone::label, block));
     m_confirmation = new AuthTextField(QString(), std::nullopt, std::nullopt, block);
+    // The field has no placeholder: a reader names it by the line above it.
+    m_confirmation->field()->setAccessibleName(localized("Type UNSUBMIT to confirm"));
     connect(m_confirmation, &AuthTextField::textChanged, this, &PendingApprovalRequestsView::showButtons);
     connect(m_confirmation->field(), &QLineEdit::returnPressed, this, [this] {
         if (!isUnsubmitDisabled()) {

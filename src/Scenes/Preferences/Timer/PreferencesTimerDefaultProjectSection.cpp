@@ -7,6 +7,7 @@
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -90,6 +91,8 @@ QWidget *PreferencesTimerDefaultProjectSection::makeSpecificRow(DataProvider &pr
     m_specificRadio = radio(withProjectWord("Specific project", provider), m_specificRow);
     m_picker = new ProjectDropdownView(&provider, localized("Choose"), m_selected, {}, {}, m_specificRow);
     m_picker->setFixedWidth(pickerWidth);
+    // The picker belongs to the radio beside it: a reader names it by the radio's text.
+    m_picker->comboBox()->field()->setAccessibleName(accessibility::plainName(m_specificRadio->text()));
     connect(m_picker, &ProjectDropdownView::selectedChanged, this,
             &PreferencesTimerDefaultProjectSection::projectPicked);
     auto *line = static_cast<QHBoxLayout *>(m_specificRow->layout());

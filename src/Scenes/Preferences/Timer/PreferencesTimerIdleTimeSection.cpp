@@ -58,6 +58,8 @@ QWidget *PreferencesTimerIdleTimeSection::makeThresholdRow(DataProvider &provide
     controlTheme::follow(description, [description] { description->setColor(controlTheme::secondaryLabel()); });
     line->addWidget(description, 1, Qt::AlignTop);
     m_minutes = new PreferencesMinutesField(interval, provider.numberFormat(), m_thresholdRow);
+    // A reader names the field by the sentence it ends, which is painted beside it.
+    m_minutes->field()->setAccessibleName(localized("preferences.timer.idletime.description"));
     const QPointer<DataProvider> session(&provider);
     connect(m_minutes, &PreferencesMinutesField::minutesChanged, this, [session](double minutes) {
         if (session) {
