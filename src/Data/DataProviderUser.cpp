@@ -1,5 +1,6 @@
 #include "Data/DataProvider.h"
 
+#include "Data/OfflineFallback.h"
 #include "Data/Required.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
@@ -12,12 +13,18 @@ namespace hv {
 
 QCoro::Task<User> DataProvider::fetchUser() {
     const QString userId = m_user.id;
-    if (!isReachable()) {
+    std::optional<User> served;
+    if (isReachable()) {
+        // A service that does not answer leaves the stored user, as without a network: the session restored at
+        // start goes on offline instead of ending at the sign-in.
+        const SessionGuard guard(this);
+        served = co_await answerUnlessUnreachable(m_networkManager->getUser(userId), reachabilityForWrites());
+        guard.check();
+    }
+    if (!served) {
         co_return required(m_dbAdapter->getUser(userId), HourvaneError::Kind::noInternetConnection);
     }
-    const SessionGuard guard(this);
-    const User user = co_await m_networkManager->getUser(userId);
-    guard.check();
+    const User user = *served;
     m_dbAdapter->add(user);
     setUser(user);
     // An account that is not active (its e-mail address still unverified) may not go on working.

@@ -352,6 +352,18 @@ TEST_F(SessionRestore, OfflineUsesTheStoredAddressesAndStaysSignedIn) {
     EXPECT_TRUE(await(AuthInfo::load()).authInfo);
 }
 
+// The network is up but the service does not answer: the stored session goes on offline, as without a network,
+// instead of sending a signed-in user to the sign-in.
+TEST_F(SessionRestore, AServiceThatDoesNotAnswerAtStartLeavesTheStoredSessionOnTheMainScreen) {
+    storeSession();
+    service.stopListening();
+    launch();
+    EXPECT_TRUE(controller().isMainState());
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    EXPECT_TRUE(await(AuthInfo::load()).authInfo);
+    service.listenAgain();
+}
+
 TEST_F(SessionRestore, ARejectedSessionWaitsOnTheSplashUnderTheAlertThenSignsOutKeepingTheStore) {
     accessToken = service.issueAccessToken(QDateTime::currentDateTimeUtc().addSecs(-60));
     refreshToken = QStringLiteral("not-a-refresh-token");
