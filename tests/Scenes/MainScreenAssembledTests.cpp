@@ -413,10 +413,12 @@ TEST_F(MainScreenAssembled, TheScreensLockHandlingStopsTheSessionsRunningEntry) 
     AppSharedData::setShouldStopTimerWhenLock(false);
 }
 
-TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheScreenInOneOffScreenWindow) {
+TEST_F(MainScreenAssembled, ScrollingALongListPaintsItsRowsWithoutAWidgetEachAndKeepsWidgetsInOneOffScreenWindow) {
     storeEntries(150);
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     show();
+    // The pointer over the timer bar, away from the rows.
+    QTest::mouseMove(view->timerBar(), QPoint(4, 4));
     QScrollBar *scroller = list().verticalScrollBar();
     for (int value = 0; value <= scroller->maximum(); value += 200) {
         scroller->setValue(value);
@@ -424,8 +426,25 @@ TEST_F(MainScreenAssembled, ScrollingALongListKeepsWidgetsOnlyForTheRowsNearTheS
         QCoreApplication::processEvents();
     }
     spinFor(20);
-    EXPECT_LT(delegate().cachedRowCount(), 70);
+    // Only the rows' shapes were measured on a widget; the rows themselves are painted from their values.
+    EXPECT_LT(delegate().cachedRowCount(), 8);
     EXPECT_GT(delegate().cachedRowCount(), 0);
+    // The row under the pointer is drawn with its widget, whose hover shows the continue button.
+    int row = int(model().rows().size()) - 1;
+    while (model().row(row).kind != Kind::group) {
+        --row;
+    }
+    list().scrollTo(model().index(row));
+    QTest::mouseMove(list().viewport(), list().visualRect(model().index(row)).center());
+    list().viewport()->repaint();
+    ASSERT_TRUE(spinUntil([&] { return controlsOf(row)->continueButton()->isVisible(); }));
+    for (int value = 0; value <= scroller->maximum(); value += 200) {
+        scroller->setValue(value);
+        list().viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    spinFor(20);
+    EXPECT_LT(delegate().cachedRowCount(), 70);
     // A window per row would cost the display server a round of requests for each row drawn.
     const int width = list().viewport()->width();
     QWidget *first = delegate().rowWidget(0, width);

@@ -121,13 +121,17 @@ QString TimeTrackerGroupCell::labelText(const TimeEntry &entry, const QString &n
     return label;
 }
 
-QString TimeTrackerGroupCell::timeRangeText() const {
-    if (hasMultipleEntries()) {
-        return timeTrackerTimeRange(m_config.group.earliestStart(m_config.options.timeViewMode),
-                                    m_config.group.latestEnd(m_config.options.timeViewMode),
-                                    m_config.options.timeFormat);
+QString TimeTrackerGroupCell::timeRangeText(const TimeEntry &entry, const Group &group,
+                                            const TimeTrackerRowOptions &options) {
+    if (group.hasMultipleEntries()) {
+        return timeTrackerTimeRange(group.earliestStart(options.timeViewMode), group.latestEnd(options.timeViewMode),
+                                    options.timeFormat);
     }
-    return timeTrackerTimeRange(m_config.entry, m_config.options);
+    return timeTrackerTimeRange(entry, options);
+}
+
+QString TimeTrackerGroupCell::timeRangeText() const {
+    return timeRangeText(m_config.entry, m_config.group, m_config.options);
 }
 
 void TimeTrackerGroupCell::setDuration(const QString &duration) {

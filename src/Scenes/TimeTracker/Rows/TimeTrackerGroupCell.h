@@ -52,6 +52,7 @@ public:
     // The texts of the header, as the row builds them.
     static QString descriptionText(const TimeEntry &entry);
     static QString labelText(const TimeEntry &entry, const QString &noProjectLabel);
+    static QString timeRangeText(const TimeEntry &entry, const Group &group, const TimeTrackerRowOptions &options);
     QString timeRangeText() const;
 
 signals:

@@ -8,6 +8,7 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerLoadMoreCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerPeriodCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowPainter.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
@@ -191,25 +192,31 @@ std::unique_ptr<QWidget> TimeTrackerRowDelegate::makeWidget(int row) const {
     return std::make_unique<QWidget>();
 }
 
+int TimeTrackerRowDelegate::widgetWidth(int row) const {
+    return m_model.row(row).kind == Kind::sectionHeader ? m_width + 2 * TimeTrackerPeriodCell::sideInset : m_width;
+}
+
+void TimeTrackerRowDelegate::setWidth(int width) const {
+    if (width <= 0 || width == m_width) {
+        return;
+    }
+    m_width = width;
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+        it->second->resize(widgetWidth(it->first), it->second->height());
+        settle(it->second.get());
+    }
+}
+
 QWidget *TimeTrackerRowDelegate::rowWidget(int row, int width) const {
     const int owner = sliceOf(row).owner;
-    const auto widthOf = [this](int at) {
-        return m_model.row(at).kind == Kind::sectionHeader ? m_width + 2 * TimeTrackerPeriodCell::sideInset : m_width;
-    };
-    if (width > 0 && width != m_width) {
-        m_width = width;
-        for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
-            it->second->resize(widthOf(it->first), it->second->height());
-            settle(it->second.get());
-        }
-    }
+    setWidth(width);
     auto found = m_cells.find(owner);
     if (found == m_cells.end()) {
         std::unique_ptr<QWidget> made = makeWidget(owner);
         made->setParent(m_host.get());
         controlTheme::follow(made.get());
         made->show();
-        made->resize(widthOf(owner), made->sizeHint().height());
+        made->resize(widgetWidth(owner), made->sizeHint().height());
         settle(made.get());
         found = m_cells.emplace(owner, std::move(made)).first;
         if (qsizetype(m_cells.size()) > keptWidgets && !std::exchange(m_trimPending, true)) {
@@ -293,12 +300,68 @@ void TimeTrackerRowDelegate::setHovering(int row, bool hovering) const {
     settle(widget);
 }
 
+bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row) const {
+    const Row &r = m_model.row(row);
+    if (r.kind == Kind::entry || r.kind == Kind::loadMore ||
+        (r.kind == Kind::group && (!r.entry || (r.isExpanded && r.group->hasMultipleEntries())))) {
+        return false;
+    }
+    setWidth(option.rect.width());
+    const int inset = r.kind == Kind::sectionHeader ? TimeTrackerPeriodCell::sideInset : 0;
+    const QRect area(0, 0, widgetWidth(row), sliceHeight(row));
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    // Through an image, as the widgets are drawn: the text's smoothing over a clear image differs from that over
+    // the list's background.
+    QPixmap image(area.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter onImage(&image);
+    bool painted = false;
+    switch (r.kind) {
+    case Kind::sectionHeader:
+        painted = timeTrackerRowPainter::paintPeriod(onImage, area, r.title, r.time, r.forUnsynchronized);
+        break;
+    case Kind::day:
+        painted = timeTrackerRowPainter::paintDay(onImage, area, r.title, r.time, r.isFirst);
+        break;
+    default: {
+        DataProvider &provider = m_model.store().provider();
+        painted = timeTrackerRowPainter::paintGroup(onImage, area,
+                                                    {.entry = *r.entry,
+                                                     .group = *r.group,
+                                                     .duration = r.time,
+                                                     .isSynchronised = r.isSynchronised,
+                                                     .options = {.timeFormat = provider.timeFormat(),
+                                                                 .isBillableEnabled = provider.canEditBillable(),
+                                                                 .isLockableEnabled = !provider.isAdmin(),
+                                                                 .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
+                                                                 .timeViewMode = provider.timeViewMode()},
+                                                     .noProjectLabel = provider.noProjectText()});
+        break;
+    }
+    }
+    onImage.end();
+    if (!painted) {
+        return false;
+    }
+    // A widget made for the row while the pointer was over it shows the hover no longer.
+    if (m_cells.count(row) > 0) {
+        setHovering(row, false);
+    }
+    painter->drawPixmap(QPoint(option.rect.x() - inset, option.rect.y()), image);
+    return true;
+}
+
 void TimeTrackerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const {
     const int row = index.row();
+    const bool hovering = option.state.testFlag(QStyle::State_MouseOver) && m_view->isEnabled();
+    if (!hovering && paintStill(painter, option, row)) {
+        return;
+    }
     const QRect target = widgetRect(row, option.rect);
     QWidget *widget = rowWidget(row, option.rect.width());
-    setHovering(row, option.state.testFlag(QStyle::State_MouseOver) && m_view->isEnabled());
+    setHovering(row, hovering);
     const QRect slice(0, sliceTop(row), widget->width(), sliceHeight(row));
     // Through an image: a widget rendered straight into the list's painter lands offset by where the list sits
     // in its window.

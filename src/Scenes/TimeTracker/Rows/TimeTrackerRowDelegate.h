@@ -14,7 +14,8 @@ namespace hv {
 
 class TimeTrackerListModel;
 
-// Draws the main list's rows with the rows' own widgets: one widget per row on screen, laid out off screen at the
+// Draws the main list's rows. A row that shows only its values (a heading, a group neither expanded nor under the
+// pointer) is painted straight from them; any other is drawn with the row's own widget, laid out off screen at the
 // row's width and rendered into the list. An expanded group is one widget, its header and each entry drawn as the
 // slices of their rows, so the group's outline runs unbroken across them. The pointer over a row is the widget's
 // hover; a click on one of its buttons runs the button, any other click is left to the list.
@@ -38,7 +39,7 @@ public:
     // group's. Where in it the row's slice starts.
     QWidget *rowWidget(int row, int width) const;
     int sliceTop(int row) const;
-    // The widgets kept now, for the rows drawn lately.
+    // The widgets kept now, for the rows drawn lately with one.
     qsizetype cachedRowCount() const { return qsizetype(m_cells.size()); }
 
 private:
@@ -50,6 +51,10 @@ private:
     };
 
     Slice sliceOf(int row) const;
+    // Paints a row that needs no widget; false for one that does.
+    bool paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
+    void setWidth(int width) const;
+    int widgetWidth(int row) const;
     std::unique_ptr<QWidget> makeWidget(int row) const;
     int sliceHeight(int row) const;
     int bottomSpacing(int row) const;
