@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthWorkspaceCell.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
 #include "Scenes/Auth/Screens/ScreenTasks.h"

@@ -7,6 +7,7 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/StyledTextLabel.h"
+#include "Scenes/_Components/VersionedTextField.h"
 #include "Services/IdleTimeManager.h"
 
 #include <QHBoxLayout>
