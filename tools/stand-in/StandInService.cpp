@@ -273,6 +273,9 @@ void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socke
         socket->abort();
         return;
     }
+    // Answers go out as soon as they are written, as a service's front does: with Nagle's rule the last part of a
+    // longer answer would wait for the client's delayed acknowledgement, some 40 ms on loopback.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     RecordedRequest recorded;
     recorded.frontend = frontend;
     recorded.method = methodName(request.method());
