@@ -51,6 +51,37 @@ TEST_F(LoaderTest, TheCoverTakesThePointerAndTheKeyboardWhileLoading) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// A page that loads beside a tab bar: Tab leaves the cover for the bar, both ways, and never lands under the
+// cover; the keyboard stays where Tab took it when loading ends.
+TEST_F(LoaderTest, TabLeavesTheCoverForTheRestOfTheWindowOnly) {
+    auto *before = new QPushButton("General", window.get());
+    auto *content = new QWidget(window.get());
+    auto *column = new QVBoxLayout(content);
+    auto *covered = new QPushButton("Save", content);
+    column->addWidget(covered);
+    hv::LoaderModifier *cover = hv::loader(content, false);
+    auto *after = new QPushButton("Account", window.get());
+    layout->addWidget(before);
+    layout->addWidget(content);
+    layout->addWidget(after);
+    show();
+    covered->setFocus(Qt::TabFocusReason);
+    cover->setLoading(true);
+    ASSERT_EQ(QApplication::focusWidget(), cover);
+
+    QTest::keyClick(cover, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "round the window, past the cover";
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cover) << "the cover, not the button under it";
+    QTest::keyClick(cover, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    cover->setLoading(false);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST_F(LoaderTest, WithNothingFocusedBeforeTheEndedCoverLetsTheWindowsShortcutsAct) {
     auto *content = new QWidget(window.get());
     layout->addWidget(content);

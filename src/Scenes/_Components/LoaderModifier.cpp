@@ -56,10 +56,13 @@ void LoaderModifier::setLoading(bool isLoading) {
         return;
     }
     if (!isLoading) {
+        disconnect(m_coveredFocus);
         delete m_loader;
         m_loader = nullptr;
+        // Where Tab took the keyboard out of the covered content meanwhile, it stays there.
+        const bool held = hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == m_focusBefore;
         hide();
-        if (m_focusBefore) {
+        if (m_focusBefore && held) {
             m_focusBefore->setFocus(Qt::OtherFocusReason);
         } else if (hasFocus()) {
             // Nothing had the keyboard before: the hidden cover must not keep it, or it would take every key
@@ -69,6 +72,12 @@ void LoaderModifier::setLoading(bool isLoading) {
         return;
     }
     m_focusBefore = QApplication::focusWidget();
+    // Tab coming in from the rest of the window stops on the cover, never on a control beneath it.
+    m_coveredFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && m_content->isAncestorOf(now) && this->isLoading()) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
     setGeometry(m_content->rect());
     m_loader = new LoaderView(this);
     m_loader->move((width() - LoaderView::side) / 2, (height() - LoaderView::side) / 2);
@@ -94,6 +103,12 @@ void LoaderModifier::paintEvent(QPaintEvent *) {
 }
 
 bool LoaderModifier::event(QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            leaveCoveredContent(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -114,6 +129,19 @@ bool LoaderModifier::event(QEvent *event) {
 bool LoaderModifier::focusNextPrevChild(bool next) {
     // The keyboard stays here while loading; once hidden, the focus moves on as anywhere else.
     return isLoading() || QWidget::focusNextPrevChild(next);
+}
+
+// Tab may still leave the covered content for the rest of the window (a tab bar beside a page that loads); it
+// never reaches a control under the cover.
+void LoaderModifier::leaveCoveredContent(bool next) {
+    for (QWidget *widget = next ? nextInFocusChain() : previousInFocusChain(); widget && widget != this;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (widget->window() == window() && widget != m_content && !m_content->isAncestorOf(widget) &&
+            (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 LoaderModifier *loader(QWidget *content, bool isLoading) {

@@ -49,9 +49,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void leaveCoveredContent(bool next);
+
     QWidget *m_content;
     QPointer<QWidget> m_focusBefore;
     LoaderView *m_loader = nullptr;
+    QMetaObject::Connection m_coveredFocus;
 };
 
 // Puts the loading cover over the view; the screen keeps the flag and sets it on the returned cover.
