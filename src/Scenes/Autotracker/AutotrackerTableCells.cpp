@@ -232,6 +232,8 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::StrongFocus);
+    // Rows are chosen whole: Tab leaves the table for the actions below instead of walking its cells.
+    setTabKeyNavigation(false);
     setIconSize(QSize(16, 16));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -15,6 +15,7 @@
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Scenes/_Components/PillScrollView.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
+#include "Scenes/_Components/View+Extensions.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -235,6 +236,9 @@ void IdleTimeView::reload() {
         corrections.tags, false, [](const Tag &tag) { return tag.name; },
         [this](const Tag &tag) { m_state->removeTag(tag); });
     m_pills->setVisible(!corrections.tags.isEmpty());
+    // The task picker and the pills' buttons are made anew as the choices change: Tab keeps to the prompt's order.
+    chainTabOrder({m_descriptionField, m_projectPicker, m_taskPicker.data(), m_tagPicker, m_pills, m_discard,
+                   m_discardAndContinue, m_keep, m_add});
     m_projectRow->setRequired(settings.forceProjects);
     m_taskRow->setRequired(settings.forceTasks);
     m_tagRow->setRequired(settings.forceTags);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -82,6 +83,9 @@ GroupBoxRow::GroupBoxRow(Layout layout, Title title, std::optional<Title> subtit
         row->addWidget(titleBlock, 1, Qt::AlignVCenter);
         row->addWidget(m_content, 0, Qt::AlignVCenter);
         setCursor(Qt::PointingHandCursor);
+        // The row is a button to the keyboard as well: Tab stops on it, Space and Return run it. A click leaves the
+        // keyboard where it was, as the other buttons of the forms do.
+        setFocusPolicy(Qt::TabFocus);
         // The whole row is the button: its parts take no clicks of their own.
         titleBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -208,6 +212,43 @@ void GroupBoxRow::mouseReleaseEvent(QMouseEvent *event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void GroupBoxRow::keyPressEvent(QKeyEvent *event) {
+    const auto *link = std::get_if<Link>(&m_layout);
+    const int key = event->key();
+    if (link && !event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        if (link->action) {
+            link->action();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GroupBoxRow::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    if (!std::holds_alternative<Link>(m_layout) || !hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ring = controlTheme::controlAccent();
+    ring.setAlphaF(0.6f);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+}
+
+void GroupBoxRow::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GroupBoxRow::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace hv

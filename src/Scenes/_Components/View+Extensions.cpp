@@ -112,4 +112,27 @@ void readFrame(QWidget *widget, std::function<void(QRect)> onChange) {
     });
 }
 
+void chainTabOrder(std::initializer_list<QWidget *> parts) {
+    QWidget *previous = nullptr;
+    for (QWidget *part : parts) {
+        if (!part) {
+            continue;
+        }
+        QList<QWidget *> controls;
+        QWidget *widget = part;
+        do {
+            if ((widget == part || part->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus)) {
+                controls.append(widget);
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget && widget != part);
+        for (QWidget *control : controls) {
+            if (previous) {
+                QWidget::setTabOrder(previous, control);
+            }
+            previous = control;
+        }
+    }
+}
+
 } // namespace hv

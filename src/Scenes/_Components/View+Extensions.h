@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QObject;
 class QPalette;
@@ -53,5 +54,9 @@ ControlSize drawnControlSize(ControlSize size);
 void readSize(QWidget *widget, std::function<void(QSize)> onChange);
 // The same with the widget's frame in global coordinates, also when the widget moves.
 void readFrame(QWidget *widget, std::function<void(QRect)> onChange);
+
+// Tab walks the parts in the order given, each part's controls in the order they had among themselves. A control
+// made after the others goes to the end of its window's chain; a screen that makes one later puts it back in place.
+void chainTabOrder(std::initializer_list<QWidget *> parts);
 
 } // namespace hv

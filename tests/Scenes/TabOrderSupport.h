@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Scenes/AccessibleTreeSupport.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace hv::test {
+
+// The widgets that Tab visits in the window, in order, from the control that has the keyboard (or the first one
+// Tab reaches) until it comes round again. Real key presses: a control that keeps Tab for itself ends the walk.
+inline QList<QWidget *> tabCycle(QWidget *window, int limit = 200) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        return {};
+    }
+    QWidget *first = QApplication::focusWidget();
+    if (!first || first->window() != window) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        first = QApplication::focusWidget();
+    }
+    QList<QWidget *> cycle;
+    for (QWidget *current = first; current && current->window() == window && cycle.size() < limit;) {
+        if (cycle.contains(current)) {
+            break;
+        }
+        cycle.append(current);
+        // A date field walks its own sections before it lets Tab go.
+        for (int press = 0; press < 6 && QApplication::focusWidget() == current; ++press) {
+            QTest::keyClick(current, Qt::Key_Tab);
+        }
+        current = QApplication::focusWidget();
+    }
+    return cycle;
+}
+
+inline QString describeWidget(const QWidget *widget) {
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(widget));
+    return node ? describe(node) : QString::fromLatin1(widget->metaObject()->className());
+}
+
+// Whether the cycle has the widget, itself or through the widget it hands the keyboard to. Tab stops once in a
+// group of exclusive buttons, on the checked one, and the arrow keys move within it; the icon buttons inside a
+// text field go with the field.
+inline bool reaches(const QList<QWidget *> &cycle, QWidget *widget) {
+    for (QWidget *w = widget; w; w = w->focusProxy()) {
+        if (cycle.contains(w)) {
+            return true;
+        }
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        if (button->group() && button->group()->exclusive()) {
+            const QList<QAbstractButton *> members = button->group()->buttons();
+            return std::any_of(members.cbegin(), members.cend(), [&](QAbstractButton *b) { return cycle.contains(b); });
+        }
+        if (button->autoExclusive() && button->parentWidget()) {
+            const QList<QAbstractButton *> siblings =
+                button->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+            return std::any_of(siblings.cbegin(), siblings.cend(),
+                               [&](QAbstractButton *b) { return b->autoExclusive() && cycle.contains(b); });
+        }
+    }
+    if (widget->focusPolicy() == Qt::NoFocus && widget->parentWidget()) {
+        if (qobject_cast<QLineEdit *>(widget->parentWidget())) {
+            return reaches(cycle, widget->parentWidget());
+        }
+        // A combo box's arrow: the keyboard opens the list from the field beside it.
+        const QList<QLineEdit *> fields = widget->parentWidget()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+        if (qobject_cast<QAbstractButton *>(widget) &&
+            std::any_of(fields.cbegin(), fields.cend(), [&](QLineEdit *field) { return cycle.contains(field); })) {
+            return true;
+        }
+    }
+    return std::any_of(cycle.cbegin(), cycle.cend(), [&](QWidget *member) { return member->focusProxy() == widget; });
+}
+
+// What a keyboard user would miss in the window: a shown, enabled control that a reader offers to act on, or that
+// asks for Tab's focus, and that Tab never reaches (a control that keeps Tab for itself cuts the walk short).
+inline QStringList tabOrderFaults(QWidget *window, const QList<QWidget *> &cycle) {
+    QStringList faults;
+    if (cycle.isEmpty()) {
+        return {QStringLiteral("Tab reaches nothing")};
+    }
+    forEachShown(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
+        auto *widget = qobject_cast<QWidget *>(node->object());
+        if (!widget || widget == window ||
+            !(isInteractiveRole(node->role()) || (widget->focusPolicy() & Qt::TabFocus)) || node->state().disabled ||
+            !widget->isVisibleTo(window) || !widget->isEnabled()) {
+            return;
+        }
+        if (!reaches(cycle, widget)) {
+            faults << QStringLiteral("out of Tab's reach: ") + describe(node);
+        }
+    });
+    return faults;
+}
+
+// Tab in reading order: going round, it climbs back up a column once, from the window's last control to its
+// first; a control that it reaches only after the ones below it is out of place.
+inline QStringList readingOrderFaults(const QList<QWidget *> &cycle) {
+    const auto place = [](QWidget *widget) { return QRect(widget->mapTo(widget->window(), QPoint()), widget->size()); };
+    QStringList climbs;
+    for (qsizetype i = 0; i < cycle.size() && cycle.size() > 2; ++i) {
+        const QRect from = place(cycle[i]);
+        const QRect to = place(cycle[(i + 1) % cycle.size()]);
+        const bool sameColumn = to.left() < from.right() && from.left() < to.right();
+        if (sameColumn && to.bottom() < from.top()) {
+            climbs << describeWidget(cycle[i]) + QStringLiteral(" -> ") + describeWidget(cycle[(i + 1) % cycle.size()]);
+        }
+    }
+    return climbs.size() > 1 ? climbs : QStringList();
+}
+
+inline QStringList describeCycle(const QList<QWidget *> &cycle) {
+    QStringList names;
+    for (QWidget *widget : cycle) {
+        const QRect place(widget->mapTo(widget->window(), QPoint()), widget->size());
+        names << describeWidget(widget) + QStringLiteral(" @%1,%2").arg(place.x()).arg(place.y());
+    }
+    return names;
+}
+
+} // namespace hv::test
