@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace hv::test {
 
@@ -88,10 +89,21 @@ bool nameContains(const QJsonObject &record, const QString &needle) {
     return text(record, "name").contains(needle, Qt::CaseInsensitive);
 }
 
+// Each name is read and folded once: read at every comparison, a sort of thousands of projects took over a
+// hundred milliseconds of the thread the client shares with the stand-in.
 void sortByName(QList<QJsonObject> &records, const char *key = "name") {
-    std::stable_sort(records.begin(), records.end(), [key](const QJsonObject &a, const QJsonObject &b) {
-        return text(a, key).compare(text(b, key), Qt::CaseInsensitive) < 0;
-    });
+    std::vector<std::pair<QString, qsizetype>> names;
+    names.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        names.emplace_back(text(records.at(i), key).toCaseFolded(), i);
+    }
+    std::stable_sort(names.begin(), names.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QJsonObject> sorted;
+    sorted.reserve(records.size());
+    for (const auto &name : names) {
+        sorted.append(records.at(name.second));
+    }
+    records = std::move(sorted);
 }
 
 // Pages are counted from 1; a page before the first is the first.
