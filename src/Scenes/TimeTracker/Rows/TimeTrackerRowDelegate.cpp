@@ -96,6 +96,9 @@ TimeTrackerRowDelegate::TimeTrackerRowDelegate(TimeTrackerListModel &model, QAbs
     : QStyledItemDelegate(view), m_model(model), m_view(view), m_host(std::make_unique<QWidget>()) {
     m_host->setAttribute(Qt::WA_DontShowOnScreen);
     m_host->show();
+    // The rows are drawn into the list, never from this window: a change of a row's hover or text would otherwise
+    // repaint the whole window, with every row it holds, for nobody to see.
+    m_host->installEventFilter(this);
     connect(&model, &QAbstractItemModel::modelReset, this, &TimeTrackerRowDelegate::forgetAll);
     connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
         for (int row = first.row(); row <= last.row(); ++row) {
@@ -109,6 +112,13 @@ TimeTrackerRowDelegate::TimeTrackerRowDelegate(TimeTrackerListModel &model, QAbs
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, NotificationName::themeChanged,
                        [this](const Notification &) { m_view->viewport()->update(); });
+}
+
+bool TimeTrackerRowDelegate::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_host.get() && event->type() == QEvent::UpdateRequest) {
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 TimeTrackerRowDelegate::~TimeTrackerRowDelegate() {

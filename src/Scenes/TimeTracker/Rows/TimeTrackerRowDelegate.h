@@ -34,6 +34,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The widget that draws the row, made on demand at the width; for an entry of an expanded group, the
     // group's. Where in it the row's slice starts.
