@@ -82,6 +82,21 @@ TEST_F(LoaderTest, TabLeavesTheCoverForTheRestOfTheWindowOnly) {
     EXPECT_EQ(QApplication::focusWidget(), before);
 }
 
+// A screen that comes up under the cover puts the keyboard in its field: the field has it once loading ends.
+TEST_F(LoaderTest, AFieldGivenTheKeyboardUnderTheCoverHasItWhenLoadingEnds) {
+    auto *content = new QWidget(window.get());
+    auto *column = new QVBoxLayout(content);
+    auto *field = new QLineEdit(content);
+    column->addWidget(field);
+    layout->addWidget(content);
+    show();
+    hv::LoaderModifier *cover = hv::loader(content, true);
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), cover);
+    cover->setLoading(false);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 TEST_F(LoaderTest, WithNothingFocusedBeforeTheEndedCoverLetsTheWindowsShortcutsAct) {
     auto *content = new QWidget(window.get());
     layout->addWidget(content);

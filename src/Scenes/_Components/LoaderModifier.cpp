@@ -72,9 +72,11 @@ void LoaderModifier::setLoading(bool isLoading) {
         return;
     }
     m_focusBefore = QApplication::focusWidget();
-    // Tab coming in from the rest of the window stops on the cover, never on a control beneath it.
+    // Tab coming in from the rest of the window stops on the cover, never on a control beneath it; a control given
+    // the keyboard meanwhile (a screen placing it as it comes up) has it once loading ends.
     m_coveredFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now != this && m_content->isAncestorOf(now) && this->isLoading()) {
+            m_focusBefore = now;
             setFocus(Qt::OtherFocusReason);
         }
     });
