@@ -201,24 +201,12 @@ void IdleTimeManager::handleUserActivity() {
     updateMonitoring();
 }
 
-// Another device may have stopped or replaced the entry during the span, so the entries are reloaded; the prompt
-// does not wait for the service: it opens from the store at once, and the reload's answer corrects it or, when the
-// entry no longer qualifies, takes it away.
+// Another device may have stopped or replaced the entry during the span, so the entries are reloaded first.
 QCoro::Task<> IdleTimeManager::confirmIdleSpan(QDateTime idleStart, double idleDuration) {
     const QPointer<IdleTimeManager> self(this);
     const QPointer<DataProvider> provider = m_provider;
     if (!provider || !provider->reachability().isReachable()) {
         co_return;
-    }
-    QPointer<IdleTimePrompt> early;
-    QString earlyEntryId;
-    if (const std::optional<TimeEntry> stored = runningEntry(); stored && stored->start < idleStart) {
-        showIdleWindow(*stored, idleStart, idleDuration);
-        early = m_windowController;
-        if (early) {
-            earlyEntryId = m_promptEntryId;
-            early->awaitReload();
-        }
     }
     try {
         QCoro::Task<> reloading = provider->reloadTimeEntries();
@@ -230,23 +218,9 @@ QCoro::Task<> IdleTimeManager::confirmIdleSpan(QDateTime idleStart, double idleD
         co_return;
     }
     const std::optional<TimeEntry> entry = runningEntry();
-    const bool qualifies = entry && entry->start < idleStart;
-    if (!earlyEntryId.isEmpty()) {
-        if (qualifies && entry->id == earlyEntryId) {
-            // A prompt about this entry closed while the reload ran is not opened again.
-            if (early) {
-                early->reloaded(*entry);
-            }
-            co_return;
-        }
-        // The span no longer belongs to the entry the prompt asks about.
-        if (early && m_windowController == early && !early->isAnswering()) {
-            clearWindowController();
-        }
-    }
-    if (qualifies && !m_windowController) {
+    if (entry && entry->start < idleStart) {
         showIdleWindow(*entry, idleStart, idleDuration);
-    } else if (!qualifies) {
+    } else {
         startTimer();
     }
 }

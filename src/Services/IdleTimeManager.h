@@ -30,12 +30,6 @@ public:
     virtual void showInFront() = 0;
     // One of the prompt's answers is under way; it closes the prompt itself when it ends.
     virtual bool isAnswering() const { return false; }
-    // The prompt opens with the running entry as the store holds it while the entries are reloaded behind it; its
-    // answers wait for the entry as the reload found it (or as it stands, when the reload failed), so that none
-    // writes over a change another device made during the span.
-    virtual void awaitReload() {}
-    virtual void reloaded(const TimeEntry &timeEntry) { Q_UNUSED(timeEntry); }
-
     using Factory = std::function<IdleTimePrompt *(DataProvider &provider, const TimeEntry &timeEntry,
                                                    const QDateTime &idleStartDate, double idleDuration)>;
     // The process's factory; without one no prompt opens. Tests install their own and uninstall it ({}).
@@ -45,8 +39,8 @@ public:
 
 // Idle detection of the session: while an entry runs and the user's switch is on, the session's input idle time
 // is checked once a second; when it exceeds the threshold the manager waits for the user's return (a drop of the
-// idle time, never a key read, heard promptly while it waits) and then, online, opens the idle prompt for the
-// span from the store while the entries are reloaded behind it; the reload's answer corrects or closes it.
+// idle time, never a key read, heard promptly while it waits) and then, online, reloads the entries and opens the
+// idle prompt for the span.
 //
 // Thresholds are strict: an entry that has run exactly the threshold is not tested, and an idle time of exactly
 // the threshold is no idleness. Input closer than half a second to the last accepted input is ignored. Every

@@ -1,8 +1,6 @@
 #include "Services/IdleTimeManager.h"
 #include "Services/RunningEntryFixture.h"
 
-#include "ExtensionsAndHelpers/NotificationCenter.h"
-#include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/LogCapture.h"
 #include "Platform/IdleTime.h"
 #include "Platform/InputActivityMonitor.h"
@@ -23,14 +21,7 @@ struct PromptRequest {
 class FakePrompt final : public IdleTimePrompt {
 public:
     void showInFront() override { ++shown; }
-    void awaitReload() override { awaiting = true; }
-    void reloaded(const TimeEntry &timeEntry) override {
-        awaiting = false;
-        reloadedEntries.append(timeEntry);
-    }
     int shown = 0;
-    bool awaiting = false;
-    QList<TimeEntry> reloadedEntries;
 };
 
 // A session whose idle time, input and idle prompt the test makes; idle detection is on with its 10 minutes.
@@ -188,29 +179,19 @@ TEST_F(IdleDetection, InputWithinHalfASecondCountsOnce) {
     EXPECT_EQ(idleManager->lastActivity(), Clock::now());
 }
 
-// The prompt opens from the store at the user's return, before the reload answers; the reload's entry then
-// reaches it (another device renamed the entry during the span).
-TEST_F(IdleDetection, ReturnAfterAnIdleSpanOpensThePromptAtOnceAndTheReloadCorrectsIt) {
+TEST_F(IdleDetection, ReturnAfterAnIdleSpanReloadsAndOpensThePromptOnce) {
     findIdleSpan();
     const QDateTime idleStart = idleManager->lastActivity();
-    for (StoredTimeEntry &stored : service.model().timeEntries.entries) {
-        stored.description = QStringLiteral("Renamed elsewhere");
-    }
     time.advance(30);
     userReturns();
-    ASSERT_EQ(prompts.size(), 1) << "opened without waiting for the service";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !prompts.isEmpty(); }, 5000));
+    ASSERT_EQ(prompts.size(), 1);
     EXPECT_EQ(prompts[0].entryId, QStringLiteral("e-running"));
     EXPECT_EQ(prompts[0].idleStartDate, idleStart);
     EXPECT_DOUBLE_EQ(prompts[0].idleDuration, 631.0);
     EXPECT_EQ(lastPrompt->shown, 1);
-    EXPECT_TRUE(lastPrompt->awaiting);
     EXPECT_EQ(idleManager->windowController(), lastPrompt.data());
     EXPECT_FALSE(idleManager->shouldShowWindow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return lastPrompt && !lastPrompt->awaiting; }, 10000));
-    ASSERT_EQ(lastPrompt->reloadedEntries.size(), 1);
-    EXPECT_EQ(lastPrompt->reloadedEntries[0].id, QStringLiteral("e-running"));
-    EXPECT_EQ(lastPrompt->reloadedEntries[0].description, QStringLiteral("Renamed elsewhere"));
-    EXPECT_EQ(idleManager->windowController(), lastPrompt.data());
 
     // While it is open, input only keeps the check stopped.
     for (int i = 0; i < 3; ++i) {
@@ -229,48 +210,16 @@ TEST_F(IdleDetection, ReturnAfterAnIdleSpanOpensThePromptAtOnceAndTheReloadCorre
     EXPECT_EQ(input.promptMonitors(), 0);
 }
 
-TEST_F(IdleDetection, APromptClosedBeforeTheReloadAnswersIsNotOpenedAgain) {
+TEST_F(IdleDetection, EntryStartedElsewhereDuringTheSpanGetsNoPrompt) {
     findIdleSpan();
-    time.advance(30);
+    // Another device stopped the entry and started one after the span began.
+    service.model().timeEntries.entries.clear();
+    TimeEntry later = TimeEntryTest::entry(QStringLiteral("e-later"), Clock::now().addSecs(-10), std::nullopt);
+    addServiceEntry(later);
     userReturns();
-    ASSERT_EQ(prompts.size(), 1);
-    QObject context;
-    bool reloaded = false;
-    NotificationCenter::defaultCenter().addObserver(&context, NotificationName::refreshUI,
-                                                    [&](const Notification &) { reloaded = true; });
-    idleManager->clearWindowController();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reloaded; }, 10000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.size(), 1);
-    EXPECT_EQ(idleManager->windowController(), nullptr);
-}
-
-// The prompt opened from the store goes again once the reload shows the span belongs to no running entry of
-// before it: stopped elsewhere, or stopped and replaced by one started during the span.
-TEST_F(IdleDetection, ThePromptOfAnEntryEndedElsewhereDuringTheSpanIsTakenAway) {
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "replaced" : "stopped");
-        service.model().timeEntries.entries.clear();
-        findIdleSpan();
-        service.model().timeEntries.entries.clear();
-        if (replaced) {
-            addServiceEntry(TimeEntryTest::entry(QStringLiteral("e-later"), Clock::now().addSecs(-10), std::nullopt));
-        }
-        prompts.clear();
-        userReturns();
-        ASSERT_EQ(prompts.size(), 1);
-        const QPointer<FakePrompt> early = lastPrompt;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idleManager->isTimerRunning(); }, 10000));
-        EXPECT_EQ(idleManager->windowController(), nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(early.isNull());
-        EXPECT_EQ(prompts.size(), 1) << "no second prompt for the later entry";
-        if (replaced) {
-            EXPECT_EQ(manager->entry()->id, QStringLiteral("e-later"));
-        } else {
-            EXPECT_FALSE(manager->entry().has_value());
-        }
-    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return idleManager->isTimerRunning(); }, 5000));
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_EQ(manager->entry()->id, QStringLiteral("e-later"));
 }
 
 TEST_F(IdleDetection, UnreachableNetworkDropsTheSpanUntilTheNextInput) {

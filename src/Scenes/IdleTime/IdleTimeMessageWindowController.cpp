@@ -85,16 +85,4 @@ bool IdleTimeMessageWindowController::isAnswering() const {
     return m_view && m_view->state().isLoading();
 }
 
-void IdleTimeMessageWindowController::awaitReload() {
-    if (m_view) {
-        m_view->state().awaitReload();
-    }
-}
-
-void IdleTimeMessageWindowController::reloaded(const TimeEntry &timeEntry) {
-    if (m_view) {
-        m_view->state().reloaded(timeEntry);
-    }
-}
-
 } // namespace hv

@@ -52,8 +52,6 @@ public:
 
     void showInFront() override;
     bool isAnswering() const override;
-    void awaitReload() override;
-    void reloaded(const TimeEntry &timeEntry) override;
 
     IdleTimeWindow *window() const { return m_window.get(); }
     IdleTimeView *view() const { return m_view; }

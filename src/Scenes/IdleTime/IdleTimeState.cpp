@@ -268,8 +268,7 @@ bool IdleTimeState::areRequiredFieldsFilled(const std::optional<Workspace::Setti
 }
 
 bool IdleTimeState::isActionDisabled() const {
-    return m_isLoading || m_isAwaitingReload || !m_provider ||
-           !areRequiredFieldsFilled(m_provider->workspace().settings);
+    return m_isLoading || !m_provider || !areRequiredFieldsFilled(m_provider->workspace().settings);
 }
 
 void IdleTimeState::setDescription(const QString &description) {
@@ -300,27 +299,6 @@ void IdleTimeState::removeTag(const Tag &tag) {
 
 void IdleTimeState::setLoading(bool isLoading) {
     m_isLoading = isLoading;
-    emit changed();
-}
-
-void IdleTimeState::awaitReload() {
-    m_isAwaitingReload = true;
-    emit changed();
-}
-
-void IdleTimeState::reloaded(const TimeEntry &timeEntry) {
-    if (m_corrections.description == m_timeEntry.description.value_or(QString())) {
-        m_corrections.description = timeEntry.description.value_or(QString());
-    }
-    if (idOf(m_corrections.project) == idOf(m_timeEntry.project) && idOf(m_corrections.task) == m_timeEntry.taskId) {
-        m_corrections.project = timeEntry.project;
-        m_corrections.task = timeEntry.task;
-    }
-    if (idsOf(m_corrections.tags) == m_timeEntry.tagIds) {
-        m_corrections.tags = timeEntry.tags;
-    }
-    m_timeEntry = timeEntry;
-    m_isAwaitingReload = false;
     emit changed();
 }
 
@@ -374,7 +352,7 @@ void IdleTimeState::discardIdleTime(bool shouldStop) {
 }
 
 void IdleTimeState::keepIdleTime() {
-    if (m_isLoading || m_isAwaitingReload || !m_provider) {
+    if (m_isLoading || !m_provider) {
         return;
     }
     if (!hasChanges()) {

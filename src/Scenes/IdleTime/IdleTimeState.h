@@ -41,12 +41,10 @@ public:
     const TimeEntry &timeEntry() const { return m_timeEntry; }
     const Corrections &corrections() const { return m_corrections; }
     bool isLoading() const { return m_isLoading; }
-    // The entry came from the store and the service's may differ: every answer waits for reloaded().
-    bool isAwaitingReload() const { return m_isAwaitingReload; }
     // Whole minutes, truncated.
     int idleMinutes() const;
     bool areRequiredFieldsFilled(const std::optional<Workspace::Settings> &settings) const;
-    // The discards and the add; "Keep idle time" is held back only while loading or awaiting the reload.
+    // The discards and the add; "Keep idle time" is held back only while loading.
     bool isActionDisabled() const;
 
     // The entries the answers send.
@@ -73,11 +71,6 @@ public:
     // Set by the answers' tasks, on every path of their work.
     void setLoading(bool isLoading);
 
-    void awaitReload();
-    // The running entry as the reload left it: it replaces the one the prompt opened with, and each field the user
-    // has not corrected yet follows it (the project and its task together).
-    void reloaded(const TimeEntry &timeEntry);
-
 signals:
     void changed();
 
@@ -85,13 +78,12 @@ private:
     TimeEntry applyingCorrections(const TimeEntry &entry) const;
 
     QPointer<DataProvider> m_provider;
-    TimeEntry m_timeEntry;
+    const TimeEntry m_timeEntry;
     const QDateTime m_idleStartDate;
     const double m_idleDuration;
     std::function<void()> m_onDismiss;
     Corrections m_corrections;
     bool m_isLoading = false;
-    bool m_isAwaitingReload = false;
 };
 
 } // namespace hv

@@ -247,7 +247,7 @@ void IdleTimeView::reload() {
     for (QPushButton *button : {m_discard, m_discardAndContinue, m_add}) {
         button->setEnabled(!disabled);
     }
-    m_keep->setEnabled(!m_state->isLoading() && !m_state->isAwaitingReload());
+    m_keep->setEnabled(!m_state->isLoading());
     m_stack->setEnabled(!m_state->isLoading());
     m_loader->setLoading(m_state->isLoading());
 }

@@ -244,54 +244,6 @@ TEST_F(IdlePromptTest, KeepSavesOnlyTheCorrectionsAndTheEntryRunsOn) {
     EXPECT_TRUE(idleManager->areEventMonitorsInstalled());
 }
 
-// Opened at the user's return from the store, the prompt holds its answers until the reload answers; a field the
-// user corrected meanwhile stays corrected, the others take what another device changed during the span.
-TEST_F(IdlePromptTest, AnswersWaitForTheReloadAndUncorrectedFieldsFollowIt) {
-    idleManager->setEnabled(true);
-    runEntry();
-    idle.setIdleTime(0);
-    time.advance(1);
-    idle.setIdleTime(601);
-    time.advance(600);
-    ASSERT_TRUE(idleManager->shouldShowWindow());
-    for (StoredTimeEntry &stored : service.model().timeEntries.entries) {
-        stored.description = QStringLiteral("Renamed elsewhere");
-        stored.tagIds = {beta.id};
-    }
-    idle.setIdleTime(0);
-    time.advance(30);
-    input.input();
-
-    prompt = qobject_cast<IdleTimeMessageWindowController *>(idleManager->windowController());
-    ASSERT_NE(prompt, nullptr) << "opened before the reload answered";
-    IdleTimeView *view = prompt->view();
-    EXPECT_TRUE(view->state().isAwaitingReload());
-    EXPECT_EQ(view->descriptionField()->text(), "Homepage");
-    for (QPushButton *button :
-         {view->discardButton(), view->discardAndContinueButton(), view->keepButton(), view->addButton()}) {
-        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
-    }
-    service.clearRequests();
-    view->state().keepIdleTime();
-    view->state().discardIdleTime(true);
-    EXPECT_TRUE(isPromptOpen()) << "no answer before the reload";
-    view->state().setTags({alpha});
-
-    ASSERT_TRUE(spinUntil([&] { return prompt && !view->state().isAwaitingReload(); }));
-    EXPECT_EQ(view->state().timeEntry().description, "Renamed elsewhere");
-    EXPECT_EQ(view->descriptionField()->text(), "Renamed elsewhere");
-    EXPECT_EQ(idsOf(view->state().corrections().tags), QStringList{alpha.id}) << "the user's correction stays";
-    EXPECT_EQ(view->state().corrections().project->id, project.id);
-    EXPECT_TRUE(view->keepButton()->isEnabled());
-    EXPECT_TRUE(view->discardButton()->isEnabled());
-
-    view->state().keepIdleTime();
-    ASSERT_TRUE(spinUntil([&] { return !isPromptOpen(); }));
-    ASSERT_EQ(updates().size(), 1);
-    EXPECT_EQ(updates().at(0).value("description"), "Renamed elsewhere");
-    EXPECT_EQ(texts(updates().at(0).value("tagIds")), QStringList{alpha.id});
-}
-
 TEST_F(IdlePromptTest, KeepWithoutChangesSendsNothing) {
     const struct {
         const char *name;
