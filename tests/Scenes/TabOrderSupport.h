@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -90,6 +91,12 @@ inline QStringList tabOrderFaults(QWidget *window, const QList<QWidget *> &cycle
     QStringList faults;
     if (cycle.isEmpty()) {
         return {QStringLiteral("Tab reaches nothing")};
+    }
+    // A scrolled area draws no mark of its own: a stop on it leaves the keyboard where nobody sees it.
+    for (QWidget *stop : cycle) {
+        if (qobject_cast<QScrollArea *>(stop)) {
+            faults << QStringLiteral("an unmarked stop: ") + describeWidget(stop);
+        }
     }
     forEachShown(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
         auto *widget = qobject_cast<QWidget *>(node->object());

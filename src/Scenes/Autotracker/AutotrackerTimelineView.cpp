@@ -63,6 +63,9 @@ AutotrackerTimelineView::AutotrackerTimelineView(AutotrackerStore &store, QWidge
     content->setFixedSize(content->sizeHint());
 
     setFrameShape(QFrame::NoFrame);
+    // A picture of the day that answers the pointer's hover only: the table below lists the same items and is the
+    // keyboard's way to them, so Tab does not stop on a strip that could show no mark.
+    setFocusPolicy(Qt::NoFocus);
     setWidget(content);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -145,6 +145,9 @@ QWidget *TimeEntryView::buildHeader() {
 QScrollArea *TimeEntryView::buildScrollArea() {
     m_scrollArea = new QScrollArea(m_column);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the fields, which the area scrolls into view; a stop on the area itself would show nothing, and
+    // the editor opening would leave the keyboard there instead of in its first field.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -75,6 +75,8 @@ private:
 
 PillScrollView::PillScrollView(QWidget *parent) : QScrollArea(parent), m_row(new QWidget()) {
     setFrameShape(QFrame::NoFrame);
+    // Tab goes to the pills' buttons, which the row scrolls into view; a stop on the row would show nothing.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
