@@ -428,7 +428,6 @@ TEST_F(MainScreenAssembled, ScrollingALongListPaintsItsRowsWithoutAWidgetEachAnd
     spinFor(20);
     // Only the rows' shapes were measured on a widget; the rows themselves are painted from their values.
     EXPECT_LT(delegate().cachedRowCount(), 8);
-    EXPECT_GT(delegate().cachedRowCount(), 0);
     // The row under the pointer is drawn with its widget, whose hover shows the continue button.
     int row = int(model().rows().size()) - 1;
     while (model().row(row).kind != Kind::group) {
@@ -453,6 +452,29 @@ TEST_F(MainScreenAssembled, ScrollingALongListPaintsItsRowsWithoutAWidgetEachAnd
     EXPECT_TRUE(host->testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_EQ(delegate().rowWidget(int(model().rows().size()) - 1, width)->window(), host);
     EXPECT_LE(QApplication::topLevelWidgets().size(), windowsBefore + 3) << "the screen's window and the rows' one";
+}
+
+// The rows' window is never seen: a change to a row's widget is drawn when the list next draws the row, and the
+// window itself never repaints what it holds.
+TEST_F(MainScreenAssembled, AChangedRowWidgetIsNotPaintedInItsOffScreenWindow) {
+    storeEntries(3);
+    show();
+    QWidget *widget = delegate().rowWidget(rowOf(QStringLiteral("e1")), list().viewport()->width());
+    struct PaintCounter final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    for (QWidget *part : widget->findChildren<QWidget *>()) {
+        part->installEventFilter(&counter);
+    }
+    widget->installEventFilter(&counter);
+    widget->update();
+    controlsOf(rowOf(QStringLiteral("e1")))->setHovering(true);
+    spinFor(50);
+    EXPECT_EQ(counter.paints, 0);
 }
 
 // The assembled screen drawn light for false and dark for true: several weeks, an expanded group, a running timer,

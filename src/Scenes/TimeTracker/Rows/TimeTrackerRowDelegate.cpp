@@ -27,6 +27,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace hv {
 
@@ -421,21 +424,30 @@ void TimeTrackerRowDelegate::forgetAll() {
     releaseRetired();
 }
 
+// Only as many as the limit is passed by, the farthest from sight first: letting all the hidden ones go at once
+// made one frame of a scroll pay for tearing down dozens of widgets.
 void TimeTrackerRowDelegate::forgetHidden() {
     m_trimPending = false;
     const QRect visible = m_view->viewport()->rect();
-    for (auto it = m_cells.begin(); it != m_cells.end();) {
-        int last = it->first;
-        while (last + 1 < m_model.rows().size() && sliceOf(last + 1).owner == it->first) {
+    std::vector<std::pair<int, int>> hidden;
+    for (const auto &[owner, widget] : m_cells) {
+        int last = owner;
+        while (last + 1 < m_model.rows().size() && sliceOf(last + 1).owner == owner) {
             ++last;
         }
-        const QRect span = m_view->visualRect(m_model.index(it->first)).united(m_view->visualRect(m_model.index(last)));
-        if (span.intersects(visible)) {
-            ++it;
-            continue;
+        const QRect span = m_view->visualRect(m_model.index(owner)).united(m_view->visualRect(m_model.index(last)));
+        if (!span.intersects(visible)) {
+            hidden.emplace_back(std::abs(span.center().y() - visible.center().y()), owner);
         }
-        retire(std::move(it->second));
-        it = m_cells.erase(it);
+    }
+    std::sort(hidden.begin(), hidden.end(), std::greater<>());
+    for (const auto &[distance, owner] : hidden) {
+        if (qsizetype(m_cells.size()) <= keptWidgets) {
+            break;
+        }
+        const auto found = m_cells.find(owner);
+        retire(std::move(found->second));
+        m_cells.erase(found);
     }
     releaseRetired();
 }
