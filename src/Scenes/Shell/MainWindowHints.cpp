@@ -63,6 +63,7 @@ bool MainWindowHints::eventFilter(QObject *watched, QEvent *event) {
         if (widget == m_main) {
             // Sent before the window is mapped: the states go into the property that Qt maps it with.
             applyTaskbar();
+            m_taskbarAskedSinceShow = false;
             // A main window made anew (a change of its type) has a new id for the others to point at.
             QMetaObject::invokeMethod(this, &MainWindowHints::applyStackingToAll, Qt::QueuedConnection);
         } else if (isOtherWindow(widget)) {
@@ -75,6 +76,17 @@ bool MainWindowHints::eventFilter(QObject *watched, QEvent *event) {
                     }
                 },
                 Qt::QueuedConnection);
+        }
+    }
+    // Shown right after it was hidden (as a change of its type does), the window can be mapped again before the
+    // window manager has let go of it, and letting go clears the states written before the map: once the manager
+    // has mapped it, which comes before its first exposure, it is asked again as the owner of a mapped window's
+    // states.
+    if (event->type() == QEvent::Expose && m_main && watched == m_main->windowHandle() && !m_taskbarAskedSinceShow &&
+        m_main->windowHandle()->isExposed()) {
+        m_taskbarAskedSinceShow = true;
+        if (!m_shownInTaskbar) {
+            applyTaskbar();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -40,6 +40,7 @@ private:
     QPointer<QWidget> m_main;
     bool m_shownInTaskbar = true;
     bool m_keptOnTop = false;
+    bool m_taskbarAskedSinceShow = true;
 };
 
 } // namespace hv
