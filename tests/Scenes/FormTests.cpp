@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/Pickers/FormButton.h"
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -95,6 +97,57 @@ TEST_F(FormTest, LinkRowRunsItsActionOnAClickAnywhereAndToggleRowsFlipTheirValue
     QTest::mouseClick(toggle->toggle(), Qt::LeftButton);
     EXPECT_EQ(written, true);
     EXPECT_TRUE(toggle->toggle()->text().isEmpty());
+}
+
+// The keyboard's stop on a control drawn by hand: a link row runs on Space and Return, a click leaves the keyboard
+// where it was, and a link row and each kind of form button wear the accent ring while the keyboard is on them,
+// light and dark.
+TEST_F(FormTest, LinkRowsAndFormButtonsAnswerTheKeyboardWithARing) {
+    int runs = 0;
+    GroupBoxRow *link = GroupBoxRow::linkRow(GroupBoxRow::Title::key("Manage account"), std::nullopt, [&] { ++runs; });
+    auto *bordered = new hv::FormButton("Cancel", hv::FormButton::Style::bordered);
+    auto *prominent = new hv::FormButton("Save", hv::FormButton::Style::prominent);
+    auto *field = new QLineEdit;
+    link->setObjectName("link row");
+    bordered->setObjectName("bordered button");
+    prominent->setObjectName("prominent button");
+    for (QWidget *widget : std::initializer_list<QWidget *>{field, link, bordered, prominent}) {
+        layout->addWidget(widget);
+    }
+    show();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() / 2, link->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), field) << "a click";
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    QTest::keyClick(link, Qt::Key_Space);
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(runs, 3);
+
+    // The ring's colour at the middle of the left edge, where no face or label is drawn over it.
+    const auto edge = [](QWidget *widget) {
+        const QImage image = widget->grab().toImage();
+        return QColor(image.pixel(QPoint(1, image.height() / 2) * image.devicePixelRatio()));
+    };
+    for (const bool dark : {false, true}) {
+        hv::test::setDarkTheme(dark);
+        for (QWidget *control : std::initializer_list<QWidget *>{link, bordered, prominent}) {
+            field->setFocus(Qt::TabFocusReason);
+            const QColor unfocused = edge(control);
+            control->setFocus(Qt::TabFocusReason);
+            const QColor focused = edge(control);
+            const QColor accent = hv::controlTheme::controlAccent();
+            const auto distance = [&](const QColor &c) {
+                return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                       std::abs(c.blue() - accent.blue());
+            };
+            const std::string what = control->objectName().toStdString() + (dark ? " dark" : " light");
+            EXPECT_NE(focused, unfocused) << what;
+            if (control != prominent) {
+                EXPECT_LT(distance(focused), distance(unfocused)) << what;
+            }
+        }
+    }
 }
 
 TEST_F(FormTest, TitleColumnAlignsTheContentsOfRows) {

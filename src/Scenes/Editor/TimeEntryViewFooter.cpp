@@ -62,6 +62,7 @@ void TimeEntryViewFooterButton::paintEvent(QPaintEvent *event) {
     painter.setPen(style() == Style::prominent ? QPen(Qt::NoPen) : QPen(controlTheme::fieldBorder(), 1));
     painter.setBrush(isDown() ? fill.darker(115) : fill);
     painter.drawRoundedRect(face, radius, radius);
+    paintFocusMark(painter);
     if (m_busy) {
         // The text keeps its room; the spinner stands in its middle.
         QPen pen(ink, 1.6);

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+class QPainter;
+
 namespace hv {
 
 // The push buttons of the forms: bordered (a field-coloured face with a hairline border, text in the label
@@ -22,6 +24,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The accent ring of the button the keyboard is on, over the face just drawn.
+    void paintFocusMark(QPainter &painter) const;
 
 private:
     Style m_style;
