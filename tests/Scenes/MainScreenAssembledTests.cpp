@@ -9,6 +9,7 @@
 #include "Scenes/Editor/TimeEntryViewFooter.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerCellButtons.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
@@ -428,22 +429,24 @@ TEST_F(MainScreenAssembled, ScrollingALongListPaintsItsRowsWithoutAWidgetEachAnd
     spinFor(20);
     // Only the rows' shapes were measured on a widget; the rows themselves are painted from their values.
     EXPECT_LT(delegate().cachedRowCount(), 8);
-    // The row under the pointer is drawn with its widget, whose hover shows the continue button.
+    // The row under the pointer is painted with its hover, still without a widget, also while the list scrolls
+    // under the pointer.
     int row = int(model().rows().size()) - 1;
     while (model().row(row).kind != Kind::group) {
         --row;
     }
     list().scrollTo(model().index(row));
-    QTest::mouseMove(list().viewport(), list().visualRect(model().index(row)).center());
-    list().viewport()->repaint();
-    ASSERT_TRUE(spinUntil([&] { return controlsOf(row)->continueButton()->isVisible(); }));
+    const QRect hovered = list().visualRect(model().index(row));
+    QTest::mouseMove(list().viewport(), hovered.center());
+    EXPECT_EQ(list().viewport()->grab().toImage().pixelColor(hovered.left() + 4, hovered.center().y()),
+              timeTrackerColors::cellBackgroundHover().resolved(controlTheme::palette()));
     for (int value = 0; value <= scroller->maximum(); value += 200) {
         scroller->setValue(value);
         list().viewport()->repaint();
         QCoreApplication::processEvents();
     }
     spinFor(20);
-    EXPECT_LT(delegate().cachedRowCount(), 70);
+    EXPECT_LT(delegate().cachedRowCount(), 8);
     // A window per row would cost the display server a round of requests for each row drawn.
     const int width = list().viewport()->width();
     QWidget *first = delegate().rowWidget(0, width);

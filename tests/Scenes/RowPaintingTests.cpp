@@ -8,6 +8,7 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowPainter.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QEnterEvent>
 #include <QLayout>
 #include <QPainter>
 
@@ -96,6 +97,7 @@ struct GroupCase {
     QList<TimeEntry> entries;
     TimeTrackerRowOptions options{};
     bool isSynchronised = true;
+    bool canContinue = true;
 };
 
 QList<GroupCase> groupCases() {
@@ -135,38 +137,50 @@ QList<GroupCase> groupCases() {
     return {
         {.name = "one entry with a project, task and client", .entries = {plain}},
         {.name = "every mark, not synchronised", .entries = {marked}, .options = allMarks, .isSynchronised = false},
-        {.name = "a break without description or project", .entries = {bare}},
+        {.name = "a break without description or project, not to be continued",
+         .entries = {bare},
+         .canContinue = false},
         {.name = "texts cut short", .entries = {wordy}, .options = allMarks},
         {.name = "a collapsed group of three, one running", .entries = {marked, second, third}, .options = allMarks},
         {.name = "twelve-hour times", .entries = {plain}, .options = {.timeFormat = TimeFormat::hour12}},
     };
 }
 
-TEST_P(RowPainting, GroupRowsAreTheirWidgetsPixels) {
+TEST_P(RowPainting, GroupRowsAreTheirWidgetsPixelsWithAndWithoutThePointer) {
     for (const GroupCase &c : groupCases()) {
         TimeTrackerGroupCell::Group group(QList<TimeEntry>(c.entries));
         const QString duration = QStringLiteral("1:25:00");
         for (const int width : {416, 300}) {
-            auto *cell = new TimeTrackerGroupCell(
-                {.entry = c.entries.first(),
-                 .group = group,
-                 .duration = duration,
-                 .isSynchronised = c.isSynchronised,
-                 .options = c.options,
-                 .noProjectLabel = [] { return QStringLiteral("No project"); },
-                 .actions = TimeTrackerRowAction::continueEntry | TimeTrackerRowAction::duplicate});
-            expectSamePixels(
-                cell, width,
-                [&](QPainter &p, const QRect &rect) {
-                    return painter::paintGroup(p, rect,
-                                               {.entry = c.entries.first(),
-                                                .group = group,
-                                                .duration = duration,
-                                                .isSynchronised = c.isSynchronised,
-                                                .options = c.options,
-                                                .noProjectLabel = QStringLiteral("No project")});
-                },
-                c.name);
+            for (const bool hovering : {false, true}) {
+                auto *cell = new TimeTrackerGroupCell(
+                    {.entry = c.entries.first(),
+                     .group = group,
+                     .duration = duration,
+                     .isSynchronised = c.isSynchronised,
+                     .options = c.options,
+                     .noProjectLabel = [] { return QStringLiteral("No project"); },
+                     .actions = c.canContinue ? TimeTrackerRowAction::continueEntry | TimeTrackerRowAction::duplicate
+                                              : TimeTrackerRowActions(TimeTrackerRowAction::duplicate)});
+                if (hovering) {
+                    // As the list hands its pointer to the row.
+                    QEnterEvent enter{QPointF(), QPointF(), QPointF()};
+                    QApplication::sendEvent(cell->header(), &enter);
+                }
+                expectSamePixels(
+                    cell, width,
+                    [&](QPainter &p, const QRect &rect) {
+                        return painter::paintGroup(p, rect,
+                                                   {.entry = c.entries.first(),
+                                                    .group = group,
+                                                    .duration = duration,
+                                                    .isSynchronised = c.isSynchronised,
+                                                    .options = c.options,
+                                                    .noProjectLabel = QStringLiteral("No project"),
+                                                    .isHovering = hovering,
+                                                    .canContinue = c.canContinue});
+                    },
+                    c.name + (hovering ? ", under the pointer" : ""));
+            }
         }
     }
 }

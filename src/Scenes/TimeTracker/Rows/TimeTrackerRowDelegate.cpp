@@ -232,6 +232,10 @@ QWidget *TimeTrackerRowDelegate::rowWidget(int row, int width) const {
         made->resize(widgetWidth(owner), made->sizeHint().height());
         settle(made.get());
         found = m_cells.emplace(owner, std::move(made)).first;
+        // The row under the pointer is painted with its hover; a widget made for it (a click's) shows it too.
+        if (owner == m_hoveredRow) {
+            setHovering(owner, true);
+        }
         if (qsizetype(m_cells.size()) > keptWidgets && !std::exchange(m_trimPending, true)) {
             QTimer::singleShot(0, this, &TimeTrackerRowDelegate::forgetHidden);
         }
@@ -313,8 +317,12 @@ void TimeTrackerRowDelegate::setHovering(int row, bool hovering) const {
     settle(widget);
 }
 
-bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row) const {
+bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row,
+                                        bool hovering) const {
     const Row &r = m_model.row(row);
+    if (hovering && r.kind != Kind::group) {
+        return false;
+    }
     if (r.kind == Kind::entry || r.kind == Kind::loadMore ||
         (r.kind == Kind::group && (!r.entry || (r.isExpanded && r.group->hasMultipleEntries())))) {
         return false;
@@ -339,17 +347,20 @@ bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionVie
         break;
     default: {
         DataProvider &provider = m_model.store().provider();
-        painted = timeTrackerRowPainter::paintGroup(onImage, area,
-                                                    {.entry = *r.entry,
-                                                     .group = *r.group,
-                                                     .duration = r.time,
-                                                     .isSynchronised = r.isSynchronised,
-                                                     .options = {.timeFormat = provider.timeFormat(),
-                                                                 .isBillableEnabled = provider.canEditBillable(),
-                                                                 .isLockableEnabled = !provider.isAdmin(),
-                                                                 .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
-                                                                 .timeViewMode = provider.timeViewMode()},
-                                                     .noProjectLabel = provider.noProjectText()});
+        painted =
+            timeTrackerRowPainter::paintGroup(onImage, area,
+                                              {.entry = *r.entry,
+                                               .group = *r.group,
+                                               .duration = r.time,
+                                               .isSynchronised = r.isSynchronised,
+                                               .options = {.timeFormat = provider.timeFormat(),
+                                                           .isBillableEnabled = provider.canEditBillable(),
+                                                           .isLockableEnabled = !provider.isAdmin(),
+                                                           .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
+                                                           .timeViewMode = provider.timeViewMode()},
+                                               .noProjectLabel = provider.noProjectText(),
+                                               .isHovering = hovering,
+                                               .canContinue = hovering && bool(m_model.rowActions(row).onContinue)});
         break;
     }
     }
@@ -357,9 +368,9 @@ bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionVie
     if (!painted) {
         return false;
     }
-    // A widget made for the row while the pointer was over it shows the hover no longer.
+    // A widget made for the row (a click makes one) shows the hover as painted.
     if (m_cells.count(row) > 0) {
-        setHovering(row, false);
+        setHovering(row, hovering);
     }
     painter->drawPixmap(QPoint(option.rect.x() - inset, option.rect.y()), image);
     return true;
@@ -369,7 +380,12 @@ void TimeTrackerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
                                    const QModelIndex &index) const {
     const int row = index.row();
     const bool hovering = option.state.testFlag(QStyle::State_MouseOver) && m_view->isEnabled();
-    if (!hovering && paintStill(painter, option, row)) {
+    if (hovering) {
+        m_hoveredRow = sliceOf(row).owner;
+    } else if (m_hoveredRow == row) {
+        m_hoveredRow = -1;
+    }
+    if (paintStill(painter, option, row, hovering)) {
         return;
     }
     const QRect target = widgetRect(row, option.rect);
@@ -417,6 +433,7 @@ bool TimeTrackerRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, co
 }
 
 void TimeTrackerRowDelegate::forgetAll() {
+    m_hoveredRow = -1;
     for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
         retire(std::move(it->second));
     }

@@ -14,9 +14,9 @@ namespace hv {
 
 class TimeTrackerListModel;
 
-// Draws the main list's rows. A row that shows only its values (a heading, a group neither expanded nor under the
-// pointer) is painted straight from them; any other is drawn with the row's own widget, laid out off screen at the
-// row's width and rendered into the list. An expanded group is one widget, its header and each entry drawn as the
+// Draws the main list's rows. A row that shows only its values and the pointer's hover (a heading, a group that
+// is not expanded) is painted straight from them; any other is drawn with the row's own widget, laid out off screen at
+// the row's width and rendered into the list. An expanded group is one widget, its header and each entry drawn as the
 // slices of their rows, so the group's outline runs unbroken across them. The pointer over a row is the widget's
 // hover; a click on one of its buttons runs the button, any other click is left to the list.
 class TimeTrackerRowDelegate : public QStyledItemDelegate {
@@ -53,7 +53,7 @@ private:
 
     Slice sliceOf(int row) const;
     // Paints a row that needs no widget; false for one that does.
-    bool paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
+    bool paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row, bool hovering) const;
     void setWidth(int width) const;
     int widgetWidth(int row) const;
     std::unique_ptr<QWidget> makeWidget(int row) const;
@@ -79,6 +79,8 @@ private:
     // Widgets no longer drawn; kept while a menu that one of them opened may still run its actions.
     mutable std::vector<std::unique_ptr<QWidget>> m_retired;
     mutable bool m_trimPending = false;
+    // The row (its widget's owner) last painted under the pointer; -1 for none.
+    mutable int m_hoveredRow = -1;
 };
 
 } // namespace hv

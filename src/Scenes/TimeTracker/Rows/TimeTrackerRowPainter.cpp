@@ -1,6 +1,7 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowPainter.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerCellButtons.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
 
@@ -132,7 +134,7 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
     // The trailing controls: the marks, the approval mark, then the duration and the more button.
     const QList<TimeTrackerRowMark> marks = timeTrackerRowMarks(row.entry, row.options.isBillableEnabled,
                                                                 row.options.isLockableEnabled, row.isSynchronised);
-    const bool approval = row.entry.hasApprovalRequest();
+    const bool approval = row.entry.hasApprovalRequest() && !row.isHovering;
     const int durationWidth = textWidth(durationMetrics, row.duration);
     const int controlsHeight = std::max({markSide, durationMetrics.height(), TimeTrackerCellMoreButton::side,
                                          int(TimeTrackerCellContinueButton::frameHeight)});
@@ -145,6 +147,8 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
     };
     const int marksLeft = marks.isEmpty() ? 0 : place(int(marks.size()) * markSide + (int(marks.size()) - 1) * 2);
     const int approvalLeft = approval ? place(markSide) : 0;
+    constexpr int slotWidth = TimeTrackerCellContinueButton::imageSide;
+    const int continueLeft = row.isHovering ? place(slotWidth) : 0;
     const int trailingLeft = place(durationWidth + 4 + TimeTrackerCellMoreButton::side);
 
     const int firstLine = std::max(descriptionMetrics.height(), controlsHeight);
@@ -193,7 +197,8 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(CustomRoundedRectangle{4, CustomRoundedRectangle::Corner::allCorners}.path(header),
-                     timeTrackerColors::cellBackground().resolved(palette));
+                     (row.isHovering ? timeTrackerColors::cellBackgroundHover() : timeTrackerColors::cellBackground())
+                         .resolved(palette));
     painter.restore();
 
     paintText(painter,
@@ -249,6 +254,23 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
               viewColors::secondaryLabel(palette));
     paintText(painter, QRect(second.x() + timeRangeLeft, smallTop, timeRangeWidth, smallMetrics.height()), timeRange,
               smallFont, tertiary);
+
+    if (row.isHovering) {
+        // Centred on its slot in the controls, standing out of the line above and below.
+        constexpr int frameHeight = TimeTrackerCellContinueButton::frameHeight;
+        const QPoint centre(controls.x() + continueLeft + (slotWidth - 1) / 2,
+                            controls.y() + centred(controlsHeight, frameHeight) + (frameHeight - 1) / 2);
+        QRect button(QPoint(), QSize(slotWidth, TimeTrackerCellContinueButton::imageSide));
+        button.moveCenter(centre);
+        // Read once: the artwork does not change with the theme.
+        static const QIcon *const artwork = new QIcon(namedImage(QStringLiteral("time-tracker-timer")));
+        painter.save();
+        if (!row.canContinue) {
+            painter.setOpacity(0.4);
+        }
+        artwork->paint(&painter, button);
+        painter.restore();
+    }
 
     // The outline, over everything the header holds.
     painter.setRenderHint(QPainter::Antialiasing);

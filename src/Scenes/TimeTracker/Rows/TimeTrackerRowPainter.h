@@ -11,8 +11,8 @@ class QPainter;
 
 namespace hv {
 
-// Draws the rows that nothing but their values decides — a period's heading, a day's heading, and a group that is
-// neither expanded nor under the pointer — the way their widgets draw them, pixel for pixel, without making those
+// Draws the rows that nothing but their values and the pointer decide — a period's heading, a day's heading, and a
+// group that is not expanded — the way their widgets draw them, pixel for pixel, without making those
 // widgets: a list scrolled into its history would otherwise make, lay out and throw away a dozen widgets per row
 // in every frame. Each draws into `rect`, the rectangle the row's widget would have, and returns false having
 // drawn nothing where the widget would be laid out another way (narrower than its fixed parts, or of another
@@ -31,6 +31,10 @@ struct GroupRow {
     bool isSynchronised = true;
     TimeTrackerRowOptions options{};
     QString noProjectLabel{};
+    // Under the pointer: the hover colour, and the continue button (dimmed when the entry cannot be continued) in
+    // place of the approval mark.
+    bool isHovering = false;
+    bool canContinue = false;
 };
 // A group of one entry, or a collapsed group of several.
 bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row);
