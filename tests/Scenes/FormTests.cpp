@@ -7,6 +7,7 @@
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/PlaceholderTextEditor.h"
+#include "Scenes/_Components/PopoverInfoButton.h"
 #include "Scenes/_Components/StyledTextLabel.h"
 #include "Scenes/_Components/TextFieldWithStepper.h"
 #include "Scenes/_Components/VersionedTextField.h"
@@ -100,18 +101,20 @@ TEST_F(FormTest, LinkRowRunsItsActionOnAClickAnywhereAndToggleRowsFlipTheirValue
 }
 
 // The keyboard's stop on a control drawn by hand: a link row runs on Space and Return, a click leaves the keyboard
-// where it was, and a link row and each kind of form button wear the accent ring while the keyboard is on them,
-// light and dark.
+// where it was, and a link row, each kind of form button and the info button wear the accent ring while the
+// keyboard is on them, light and dark.
 TEST_F(FormTest, LinkRowsAndFormButtonsAnswerTheKeyboardWithARing) {
     int runs = 0;
     GroupBoxRow *link = GroupBoxRow::linkRow(GroupBoxRow::Title::key("Manage account"), std::nullopt, [&] { ++runs; });
     auto *bordered = new hv::FormButton("Cancel", hv::FormButton::Style::bordered);
     auto *prominent = new hv::FormButton("Save", hv::FormButton::Style::prominent);
+    auto *info = new hv::PopoverInfoButton("More");
     auto *field = new QLineEdit;
+    info->setObjectName("info button");
     link->setObjectName("link row");
     bordered->setObjectName("bordered button");
     prominent->setObjectName("prominent button");
-    for (QWidget *widget : std::initializer_list<QWidget *>{field, link, bordered, prominent}) {
+    for (QWidget *widget : std::initializer_list<QWidget *>{field, link, bordered, prominent, info}) {
         layout->addWidget(widget);
     }
     show();
@@ -131,7 +134,7 @@ TEST_F(FormTest, LinkRowsAndFormButtonsAnswerTheKeyboardWithARing) {
     };
     for (const bool dark : {false, true}) {
         hv::test::setDarkTheme(dark);
-        for (QWidget *control : std::initializer_list<QWidget *>{link, bordered, prominent}) {
+        for (QWidget *control : std::initializer_list<QWidget *>{link, bordered, prominent, info}) {
             field->setFocus(Qt::TabFocusReason);
             const QColor unfocused = edge(control);
             control->setFocus(Qt::TabFocusReason);

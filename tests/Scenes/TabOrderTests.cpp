@@ -15,9 +15,13 @@
 namespace hv::test {
 namespace {
 
-// Tab reaches every control of the window and goes round it in reading order.
-void expectTabWalksTheWindow(QWidget *window, const std::string &what) {
+// Tab reaches every control of the window and goes round it in reading order; a window that opens with the
+// keyboard on its first field starts the walk there.
+void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QString &firstField = {}) {
     const QList<QWidget *> cycle = tabCycle(window);
+    if (!firstField.isEmpty() && !cycle.isEmpty()) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(cycle.first())->text(QAccessible::Name), firstField) << what;
+    }
     const std::string walked = describeCycle(cycle).join(u'\n').toStdString();
     EXPECT_EQ(tabOrderFaults(window, cycle), QStringList()) << what << "\n" << walked;
     EXPECT_EQ(readingOrderFaults(cycle), QStringList()) << what << "\n" << walked;
@@ -43,7 +47,7 @@ TEST_F(EditorTabOrder, TabReachesEveryControl) {
         TimeEntryView::Config{}, [](const TimeEntry &) {}, [] {}, [] {});
     view->show();
     spinFor(50);
-    expectTabWalksTheWindow(view.get(), "editor");
+    expectTabWalksTheWindow(view.get(), "editor", QStringLiteral("Date"));
 }
 
 class PreferencesTabOrder : public PreferencesTest {
@@ -76,7 +80,7 @@ TEST_F(IdlePromptTabOrder, TabReachesEveryControl) {
     runEntry();
     ASSERT_NE(openPrompt(), nullptr);
     spinFor(50);
-    expectTabWalksTheWindow(prompt->window(), "idle prompt");
+    expectTabWalksTheWindow(prompt->window(), "idle prompt", QStringLiteral("Description"));
 }
 
 class TrackerTabOrder : public AutotrackerWindowTest {

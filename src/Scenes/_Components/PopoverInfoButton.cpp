@@ -25,7 +25,6 @@ PopoverInfoButton::PopoverInfoButton(std::function<QString()> title, QWidget *pa
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(14, 14));
     setAccessibleName(localized("More info"));
-    setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
     controlTheme::follow(this, [this] { applyTheme(); });
     connect(this, &QToolButton::clicked, this, &PopoverInfoButton::open);
 }
@@ -39,6 +38,14 @@ bool PopoverInfoButton::isShown() const {
 }
 
 void PopoverInfoButton::applyTheme() {
+    // Without a border of its own the button would show nothing while the keyboard is on it: it wears the accent
+    // ring then.
+    const QColor ring = controlTheme::controlAccent();
+    setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"
+                                 "QToolButton:focus { border: 2px solid rgba(%1, %2, %3, 153); border-radius: 4px; }")
+                      .arg(ring.red())
+                      .arg(ring.green())
+                      .arg(ring.blue()));
     setIcon(QIcon(
         controlTheme::symbol(QStringLiteral("info.circle"), controlTheme::secondaryLabel(), 14, devicePixelRatioF())));
 }
