@@ -81,6 +81,11 @@ TEST_F(IdlePromptTabOrder, TabReachesEveryControl) {
     ASSERT_NE(openPrompt(), nullptr);
     spinFor(50);
     expectTabWalksTheWindow(prompt->window(), "idle prompt", QStringLiteral("Description"));
+    // The prompt cannot be dismissed: Escape leaves it open, its answers a Tab away.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    spinFor(50);
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->window()->isVisible());
 }
 
 class TrackerTabOrder : public AutotrackerWindowTest {
