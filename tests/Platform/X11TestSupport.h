@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CoroutineTest.h"
+#include "support/XvfbStart.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -65,13 +66,13 @@ public:
         if (xvfb.isEmpty()) {
             return false;
         }
-        m_display = freeDisplay();
-        m_server.start(xvfb, QStringList{QString::fromLatin1(m_display), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp"), QStringLiteral("-audit"), QStringLiteral("4"),
-                                         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24")} +
-                                 arguments);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(m_display.mid(1));
-        return m_server.waitForStarted() && hv::test::spinUntil([&] { return QFile::exists(socket); }, 10000);
+        m_display = startXvfb(m_server, xvfb, 100 + int(getpid() % 400),
+                              QStringList{QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-audit"),
+                                          QStringLiteral("4"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("320x240x24")} +
+                                  arguments)
+                        .toLatin1();
+        return !m_display.isEmpty();
     }
     const QByteArray &display() const { return m_display; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CoroutineTest.h"
+#include "support/XvfbStart.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,17 +26,10 @@ public:
         if (xvfb.isEmpty() || manager.isEmpty()) {
             return false;
         }
-        for (int n = 500 + int(getpid() % 400);; ++n) {
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-                m_display = QStringLiteral(":%1").arg(n);
-                break;
-            }
-        }
-        m_server.start(xvfb, {m_display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("640x720x24")});
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1);
-        if (!m_server.waitForStarted() || !spinUntil([&] { return QFile::exists(socket); }, 10000)) {
+        m_display = startXvfb(m_server, xvfb, 500 + int(getpid() % 400),
+                              {QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("640x720x24")});
+        if (m_display.isEmpty()) {
             return false;
         }
         m_manager.setProcessEnvironment(environment());
