@@ -201,6 +201,14 @@ TEST_F(PresentationTest, TheInfoButtonIsDisabledWhileItsPopoverIsOpen) {
     EXPECT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(button->isShown());
+    button->popover()->hide();
+
+    // Opened from the keyboard, it has the keyboard back once the popover closes.
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(button->isShown());
+    button->popover()->hide();
+    EXPECT_TRUE(button->hasFocus());
 }
 
 TEST_F(PresentationTest, AnInfoPopoverHugsItsTextAndIsNeverWiderThan400Points) {

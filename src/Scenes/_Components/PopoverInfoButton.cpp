@@ -69,8 +69,13 @@ void PopoverInfoButton::open() {
     layout->addWidget(text);
     delete m_popover;
     m_popover = new PopoverFrame(content);
-    connect(m_popover, &PopoverFrame::closed, this, [this] {
+    // Disabled while the popover shows, the button lets the keyboard go; it takes it back when the popover closes.
+    const bool hadFocus = hasFocus();
+    connect(m_popover, &PopoverFrame::closed, this, [this, hadFocus] {
         setEnabled(true);
+        if (hadFocus && window()->isActiveWindow()) {
+            setFocus(Qt::OtherFocusReason);
+        }
         if (m_popover) {
             m_popover->deleteLater();
         }
