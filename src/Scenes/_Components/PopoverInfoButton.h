@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Scenes/_Components/InfoPopover.h"
+
 #include <QPointer>
 #include <QToolButton>
 
 #include <functional>
 
 namespace hv {
-
-class PopoverFrame;
 
 // The small info symbol beside a label: pressed, it opens a popover with its text at its trailing side, and stays
 // disabled until the popover closes.
