@@ -28,20 +28,25 @@ QMap<QString, QString> totalsOf(const QMap<QString, PeriodStatus> &periodStatusM
     return totals;
 }
 
+// A page's totals and approval period reach the header as one change.
+void mergeTotals(TimeTrackerHeaderStore &store, int page, const QMap<QString, QString> &durationMap,
+                 const QMap<QString, PeriodStatus> &periodStatusMap,
+                 std::optional<PresentationTimeInterval> approvalPeriod) {
+    store.setTotals(merged(page, store.periodDurationMap(), totalsOf(periodStatusMap)),
+                    merged(page, store.dayDurationMap(), durationMap), approvalPeriod);
+}
+
 } // namespace
 
 void DataProvider::updateHeaderTotals(int page, PresentationTimeInterval approvalPeriod,
                                       const QMap<QString, QString> &durationMap,
                                       const QMap<QString, PeriodStatus> &periodStatusMap) {
-    updateHeaderTotals(page, durationMap, periodStatusMap);
-    m_timeTrackerHeaderStore.setPresentationTimeInterval(approvalPeriod);
+    mergeTotals(m_timeTrackerHeaderStore, page, durationMap, periodStatusMap, approvalPeriod);
 }
 
 void DataProvider::updateHeaderTotals(int page, const QMap<QString, QString> &durationMap,
                                       const QMap<QString, PeriodStatus> &periodStatusMap) {
-    TimeTrackerHeaderStore &store = m_timeTrackerHeaderStore;
-    store.setPeriodDurationMap(merged(page, store.periodDurationMap(), totalsOf(periodStatusMap)));
-    store.setDayDurationMap(merged(page, store.dayDurationMap(), durationMap));
+    mergeTotals(m_timeTrackerHeaderStore, page, durationMap, periodStatusMap, std::nullopt);
 }
 
 // Only what the service already counts: entries still waiting for the synchronisation and the running entry
@@ -66,8 +71,7 @@ void DataProvider::recomputeHeaderTotalsLocally() {
         periods[periodKey] += entry.duration();
         days[string(start, dateFormatYearMonthDay)] += entry.duration();
     }
-    m_timeTrackerHeaderStore.setPeriodDurationMap(periods);
-    m_timeTrackerHeaderStore.setDayDurationMap(days);
+    m_timeTrackerHeaderStore.setTotals(std::move(periods), std::move(days));
 }
 
 } // namespace hv

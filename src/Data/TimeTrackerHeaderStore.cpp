@@ -35,22 +35,44 @@ TimeTrackerHeaderStore::TimeTrackerHeaderStore(UserDefaults &defaults, QObject *
 }
 
 void TimeTrackerHeaderStore::setPresentationTimeInterval(PresentationTimeInterval interval) {
-    m_presentationTimeInterval = interval;
-    m_defaults.setObject(rawValue(interval), keyOf(presentationTimeIntervalKey));
+    keepInterval(interval);
     emit changed();
 }
 
 void TimeTrackerHeaderStore::setPeriodDurationMap(DurationMap map) {
-    m_periodDurationMap = std::move(map);
-    storeMap(m_periodDurationMap, periodDurationMapKey);
-    Logger::log(QStringLiteral("periodDurationMap updated: ") + printed(m_periodDurationMap), Logger::Level::info);
+    keepPeriods(std::move(map));
     emit changed();
 }
 
 void TimeTrackerHeaderStore::setDayDurationMap(DurationMap map) {
+    keepDays(std::move(map));
+    emit changed();
+}
+
+void TimeTrackerHeaderStore::setTotals(DurationMap periods, DurationMap days,
+                                       std::optional<PresentationTimeInterval> interval) {
+    keepPeriods(std::move(periods));
+    keepDays(std::move(days));
+    if (interval) {
+        keepInterval(*interval);
+    }
+    emit changed();
+}
+
+void TimeTrackerHeaderStore::keepInterval(PresentationTimeInterval interval) {
+    m_presentationTimeInterval = interval;
+    m_defaults.setObject(rawValue(interval), keyOf(presentationTimeIntervalKey));
+}
+
+void TimeTrackerHeaderStore::keepPeriods(DurationMap map) {
+    m_periodDurationMap = std::move(map);
+    storeMap(m_periodDurationMap, periodDurationMapKey);
+    Logger::log(QStringLiteral("periodDurationMap updated: ") + printed(m_periodDurationMap), Logger::Level::info);
+}
+
+void TimeTrackerHeaderStore::keepDays(DurationMap map) {
     m_dayDurationMap = std::move(map);
     storeMap(m_dayDurationMap, dayDurationMapKey);
-    emit changed();
 }
 
 void TimeTrackerHeaderStore::clearPersistedTotals() {

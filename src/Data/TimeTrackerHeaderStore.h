@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace hv {
 
 // The main list's header totals of one session: the reporting period, the tracked seconds of each period (by
@@ -33,6 +35,10 @@ public:
     void setPeriodDurationMap(DurationMap map);
     const DurationMap &dayDurationMap() const { return m_dayDurationMap; }
     void setDayDurationMap(DurationMap map);
+    // Both maps, and the approval period where one is given, as one change: a page's load brings them together,
+    // and each announcement rebuilds the whole list.
+    void setTotals(DurationMap periods, DurationMap days,
+                   std::optional<PresentationTimeInterval> interval = std::nullopt);
 
     // Removes the stored values at sign-out; the values in memory stay.
     void clearPersistedTotals();
@@ -44,6 +50,9 @@ private:
     DurationMap storedMap(const char *key) const;
     // A map that JSON cannot hold (a number that is not finite) removes its key.
     void storeMap(const DurationMap &map, const char *key);
+    void keepInterval(PresentationTimeInterval interval);
+    void keepPeriods(DurationMap map);
+    void keepDays(DurationMap map);
 
     UserDefaults &m_defaults;
     PresentationTimeInterval m_presentationTimeInterval;

@@ -3,6 +3,8 @@
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
+#include <QSignalSpy>
+
 namespace hv::test {
 namespace {
 
@@ -41,8 +43,11 @@ TEST_F(TimeEntryLoads, TheFirstPageLeavesWhatTheServiceHoldsAndTheChangesStillTo
     provider->setDefaultProjectPreference(
         WorkspaceLocalPreferences::DefaultProject::specific(QStringLiteral("p-default")));
     provider->timeTrackerHeaderStore().setDayDurationMap({{QStringLiteral("2020-01-01"), 60}});
+    // Each announcement of the header rebuilds the whole list: a page's totals and period make one.
+    QSignalSpy headerChanges(&provider->timeTrackerHeaderStore(), &TimeTrackerHeaderStore::changed);
 
     EXPECT_EQ(idsOf(await(provider->loadTimeEntries(1))), QStringList{QStringLiteral("e-kept")});
+    EXPECT_EQ(headerChanges.count(), 1);
 
     EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{QStringLiteral("e-kept"), QString()},
                                                      {QStringLiteral("e-changed"), QStringLiteral("UPDATE")},
