@@ -212,11 +212,17 @@ void TimeEntryDatePicker::togglePopover() {
         }
         m_popover = nullptr;
         m_calendar = nullptr;
+        // The calendar borrowed the field's keyboard: the field has it back, wherever the popover was opened from.
+        if (m_field->isVisible() && m_field->isEnabled()) {
+            m_field->setFocus(Qt::PopupFocusReason);
+        }
         // The click that closed the popover reaches the field next; it must not open it again.
         m_justClosed = true;
         QTimer::singleShot(0, this, [this] { m_justClosed = false; });
     });
     applyTo(calendar);
+    // The grid takes the keyboard as the popover opens: the arrows move the day and Escape closes it.
+    calendar->setFocus(Qt::PopupFocusReason);
     m_popover->showRelativeTo(this, Qt::BottomEdge);
 }
 
