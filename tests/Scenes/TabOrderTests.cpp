@@ -1,3 +1,4 @@
+#include "Auth/ScreenTestSupport.h"
 #include "Autotracker/AutotrackerWindowTestSupport.h"
 #include "Developer/DeveloperTestSupport.h"
 #include "EditorTestSupport.h"
@@ -5,6 +6,12 @@
 #include "Preferences/PreferencesTestSupport.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 #include "Scenes/TabOrderSupport.h"
+#include "TimeTracker/MainScreenTestSupport.h"
+
+#include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Auth/Screens/AuthTwoFactorView.h"
+#include "Scenes/Auth/Screens/AuthView.h"
+#include "Scenes/_Components/AuthTextField.h"
 
 #include "Scenes/Developer/DeveloperView.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
@@ -128,6 +135,62 @@ TEST_F(ConsoleTabOrder, TabReachesEveryControl) {
         spinFor(50);
         expectTabWalksTheWindow(window->window(), DeveloperView::rawValue(tab).toStdString());
     }
+}
+
+class MainWindowTabOrder : public MainScreenTest {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        MainScreenTest::SetUp();
+        screen.reset();
+    }
+    void TearDown() override {
+        window.reset();
+        MainScreenTest::TearDown();
+    }
+    std::unique_ptr<QWidget> window;
+};
+
+// The timer bar, the header and the list with its rows: the list is one stop, its rows a matter for the arrows.
+TEST_F(MainWindowTabOrder, TabReachesEveryControl) {
+    storeEntries(3);
+    window = std::make_unique<QWidget>();
+    TimeTrackerView *view = showInWindow(*window);
+    ASSERT_TRUE(spinUntil([&] { return !view->store().isLoading() && !view->store().timerBarStore().isDisabled(); }));
+    spinFor(50);
+    expectTabWalksTheWindow(window.get(), "main window");
+}
+
+class SignInTabOrder : public ScreenTest {
+protected:
+    SignInTabOrder() { installAccessibleInterfaces(); }
+    ~SignInTabOrder() override { window.reset(); }
+    std::unique_ptr<AuthCoordinator> coordinator;
+};
+
+// The first step opens with the keyboard on its e-mail field, and so does the code step on its first digit.
+TEST_F(SignInTabOrder, TabReachesEveryControlOfTheEmailAndCodeSteps) {
+    service.account.addOrganization("o1", "Acme").memberIds = {StandInService::userId};
+    auto &workspace = service.account.addWorkspace("w1", "Studio", "o1");
+    workspace.memberIds = {StandInService::userId};
+    workspace.url = service.frontendURL();
+    coordinator = std::make_unique<AuthCoordinator>(window.get(), std::nullopt,
+                                                    [](AuthCoordinator::Result) -> QCoro::Task<> { co_return; });
+    AuthCoordinatorView *root = showScreen(new AuthCoordinatorView(*coordinator));
+    ASSERT_TRUE(
+        waitUntil([root] { return root->authView()->hasAuthManager() && !root->authView()->tasks()->isLoading(); }));
+    spinFor(50);
+    expectTabWalksTheWindow(window.get(), "sign-in", QStringLiteral("Enter your email"));
+
+    QLineEdit *email = root->authView()->emailField()->field();
+    email->setFocus();
+    QTest::keyClicks(email, QString::fromLatin1(StandInService::userEmail));
+    QTest::keyClick(email, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([root] { return root->twoFactorView() != nullptr; }));
+    QWidget *sheet = root->twoFactorView()->window();
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->focusWidget() != nullptr; }));
+    spinFor(50);
+    expectTabWalksTheWindow(sheet, "code step");
 }
 
 } // namespace
