@@ -191,6 +191,9 @@ TEST_F(SignInTabOrder, TabReachesEveryControlOfTheEmailAndCodeSteps) {
     ASSERT_TRUE(waitUntil([sheet] { return sheet->focusWidget() != nullptr; }));
     spinFor(50);
     expectTabWalksTheWindow(sheet, "code step");
+    // The code step may be left: Escape ends it as its own way back does.
+    QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return root->twoFactorSheet() == nullptr && !coordinator->twoFactorNavItem(); }));
 }
 
 } // namespace
