@@ -352,9 +352,10 @@ TEST_F(TimerBarOperations, BarGoneDuringAStopLeavesTheStoreEnabled) {
 // the bar; afterwards the keyboard is back in the field.
 TEST_F(TimerBarOperations, TheStartStopKeyWorksFromTheField) {
     HourvaneBaseTextField *field = bar->descriptionField()->field();
-    bar->setDescription(QStringLiteral("By keyboard"));
     field->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    // The key comes straight after the typing, before the field's typing pause has passed.
+    QTest::keyClicks(field, QStringLiteral("By keyboard"));
     QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(finished());
     ASSERT_TRUE(manager->entry());

@@ -40,6 +40,9 @@ public:
 
     // Pushes the bar's current values into the field: the placeholder and the bound text.
     void refresh(const QString &label);
+    // Writes the typed text to the binding, which otherwise hears it only after the typing pause or when editing
+    // ends: a start by key, with the keyboard still in the field, must not go with the text of before.
+    void writeText();
 
     // The query of the latest search; an empty one asks for the recent suggestions.
     void search(const QString &query);
@@ -62,7 +65,6 @@ protected:
 
 private:
     void applyTheme();
-    void writeText();
 
     DataProvider &m_provider;
     Binding<QString> m_text;

@@ -160,6 +160,7 @@ void TimeTrackerRunningView::openNewManualEntry(const std::optional<Autocomplete
         m_popover.set(std::nullopt);
         return;
     }
+    m_descriptionField->writeText();
     openEntryPopover(m_provider.makeTimerEntry(m_description, autocomplete, false), focusProject, true);
 }
 

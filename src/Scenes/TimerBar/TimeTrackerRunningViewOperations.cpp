@@ -89,6 +89,7 @@ void TimeTrackerRunningView::onStart(TimeTrackerRunningMode mode, const std::opt
         return;
     }
     m_popover.set(std::nullopt);
+    m_descriptionField->writeText();
     Logger::log(QStringLiteral("The timer has started"), Logger::Level::debug);
     TimeEntry entry = mode == TimeTrackerRunningMode::break_
                           ? m_provider.makeBreakEntry()
