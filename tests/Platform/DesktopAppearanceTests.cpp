@@ -103,7 +103,9 @@ protected:
     QDBusConnection startPortal(QObject *object) {
         QDBusConnection connection = connect("portal");
         EXPECT_TRUE(connection.registerObject(portalPath, object, QDBusConnection::ExportAllSlots));
-        EXPECT_TRUE(connection.registerService(portalService));
+        // The bus lets go of a name a closed connection owned in its own time: a portal started again right after
+        // one has stopped may find the name still held for a moment.
+        EXPECT_TRUE(hv::test::spinUntil([&] { return connection.registerService(portalService); }));
         return connection;
     }
 
