@@ -5,6 +5,7 @@
 #include "support/CoroutineTest.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -406,4 +407,40 @@ TEST(MessageBoxAlertPresenter, WrapsAWordWiderThanTheBoxSoThatTheWholeTextShows)
             QTest::keyClick(&box, Qt::Key_Return);
         });
     }
+}
+
+// What is copied from an alert is its text as it stands: the break opportunities that let a long word wrap are the
+// box's own and stay out, one the message itself holds stays in.
+TEST(MessageBoxAlertPresenter, TextCopiedFromAnAlertIsTheMessageAsItStands) {
+    const QString kept = QStringLiteral("/home/someone/.local/share/Hourvane/") + QString(80, u'f') +
+                         QStringLiteral(".damaged-20261219-174200.sqlite");
+    const QString message =
+        QStringLiteral("Kept as ") + kept + QStringLiteral(".\nZero") + QChar(0x200B) + QStringLiteral("width stays.");
+    const Alert alert{"The data on this computer was damaged", message, hv::AlertStyle::warning, {"OK"}, false};
+    runMessageBox(alert, [&](QMessageBox &box) {
+        auto *informative = box.findChild<QLabel *>("qt_msgbox_informativelabel");
+        ASSERT_TRUE(informative);
+        const QString shown = informative->text();
+        ASSERT_GT(shown.count(QChar(0x200B)), 2) << "the file name is not wrapped";
+        const struct Case {
+            const char *name;
+            qsizetype start;
+            qsizetype length;
+            QString copied;
+        } cases[] = {
+            {"the whole message", 0, shown.size(), message},
+            {"the file name", shown.indexOf(u'/'), shown.indexOf(QStringLiteral(".\n")) - shown.indexOf(u'/'), kept},
+            {"a part without a break of the box's", shown.indexOf(QStringLiteral("Zero")), 9,
+             QStringLiteral("Zero") + QChar(0x200B) + QStringLiteral("widt")},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            informative->setFocus();
+            informative->setSelection(int(c.start), int(c.length));
+            QApplication::clipboard()->clear();
+            QTest::keySequence(informative, QKeySequence::Copy);
+            EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+        }
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
 }
