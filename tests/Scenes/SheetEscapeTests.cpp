@@ -1,5 +1,12 @@
+#include "Auth/ScreenTestSupport.h"
 #include "Data/TimeEntryFixture.h"
 #include "Scenes/TabOrderSupport.h"
+
+#include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Auth/Screens/AuthView.h"
+#include "Scenes/Auth/Screens/DevConfigView.h"
+#include "Scenes/_Components/AuthScreenWrapperView.h"
+#include "Scenes/_Components/AuthTextField.h"
 
 #include "Scenes/Preferences/Account/PendingApprovalRequestsView.h"
 #include "Scenes/Settings/MainWindowSheets.h"
@@ -8,18 +15,67 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace hv::test {
 namespace {
 
-// One sheet or popover of the table: how it opens, whether a user may close it, and whether it has ended.
+// One sheet or popover of the table: how it opens, whether a user may close it, and whether it has ended; where
+// given, the name of the field that has the keyboard once it is open and the control that has it again once it
+// has closed.
 struct EscapeCase {
     std::string name;
     std::function<QWidget *()> open;
     bool closable = true;
     std::function<bool()> ended;
+    QString firstField = {};
+    std::function<QWidget *()> opener = {};
 };
+
+// Opens each sheet of the table in turn, presses Escape where the keyboard is, and checks what became of it.
+void expectEscapeEnds(const QList<EscapeCase> &table) {
+    for (const EscapeCase &sheet : table) {
+        SCOPED_TRACE(sheet.name);
+        QWidget *shown = sheet.open();
+        ASSERT_NE(shown, nullptr);
+        QWidget *frame = shown->window();
+        ASSERT_TRUE(spinUntil([frame] { return frame->isVisible() && frame->isActiveWindow(); }));
+        spinFor(20);
+        if (!sheet.firstField.isEmpty()) {
+            EXPECT_TRUE(spinUntil([&] {
+                QWidget *focused = QApplication::focusWidget();
+                return focused && focused->window() == frame &&
+                       QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name) == sheet.firstField;
+            })) << (QApplication::focusWidget() ? describeWidget(QApplication::focusWidget()).toStdString() : "");
+        }
+        // A popup has the keyboard while it is open, as the window system hands it every key.
+        QWidget *keys = QApplication::activePopupWidget();
+        if (keys && keys->focusWidget()) {
+            keys = keys->focusWidget();
+        }
+        if (!keys) {
+            keys = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        }
+        QTest::keyClick(keys, Qt::Key_Escape);
+        if (sheet.closable) {
+            EXPECT_TRUE(spinUntil(sheet.ended));
+            if (sheet.opener) {
+                QWidget *opener = sheet.opener();
+                EXPECT_TRUE(spinUntil([opener] { return QApplication::focusWidget() == opener; }))
+                    << (QApplication::focusWidget() ? describeWidget(QApplication::focusWidget()).toStdString() : "");
+            }
+        } else {
+            spinFor(100);
+            EXPECT_FALSE(sheet.ended());
+            const QList<QWidget *> cycle = tabCycle(frame);
+            EXPECT_EQ(tabOrderFaults(frame, cycle), QStringList()) << describeCycle(cycle).join(u'\n').toStdString();
+            frame->hide();
+        }
+        spinFor(20);
+    }
+}
 
 class SheetEscapeTest : public TimeEntryTest {
 protected:
@@ -90,33 +146,110 @@ TEST_F(SheetEscapeTest, EscapeClosesWhatMayBeClosedAndLeavesTheRestWithItsButton
          false, [&] { return !locked || !locked->isVisible(); }},
     };
 
-    for (const EscapeCase &sheet : table) {
-        SCOPED_TRACE(sheet.name);
-        QWidget *shown = sheet.open();
-        ASSERT_NE(shown, nullptr);
-        QWidget *frame = shown->window();
-        ASSERT_TRUE(spinUntil([frame] { return frame->isVisible() && frame->isActiveWindow(); }));
-        spinFor(20);
-        // A popup has the keyboard while it is open, as the window system hands it every key.
-        QWidget *keys = QApplication::activePopupWidget();
-        if (keys && keys->focusWidget()) {
-            keys = keys->focusWidget();
-        }
-        if (!keys) {
-            keys = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
-        }
-        QTest::keyClick(keys, Qt::Key_Escape);
-        if (sheet.closable) {
-            EXPECT_TRUE(spinUntil(sheet.ended));
-        } else {
-            spinFor(100);
-            EXPECT_FALSE(sheet.ended());
-            const QList<QWidget *> cycle = tabCycle(frame);
-            EXPECT_EQ(tabOrderFaults(frame, cycle), QStringList()) << describeCycle(cycle).join(u'\n').toStdString();
-            frame->hide();
-        }
-        spinFor(20);
+    expectEscapeEnds(table);
+}
+
+class SignInSheetEscapeTest : public ScreenTest {
+protected:
+    SignInSheetEscapeTest() { installAccessibleInterfaces(); }
+    // The window goes before the coordinator it shows, and the developer's switch boots real addresses again.
+    ~SignInSheetEscapeTest() override {
+        window.reset();
+        DevConfigView::setNetworkManagerFactory({});
     }
+
+    AuthView *showSignIn() {
+        coordinator = std::make_unique<AuthCoordinator>(window.get(), std::nullopt,
+                                                        [](AuthCoordinator::Result) -> QCoro::Task<> { co_return; });
+        AuthView *view = showScreen(new AuthCoordinatorView(*coordinator))->authView();
+        EXPECT_TRUE(waitUntil([view] { return view->hasAuthManager() && !view->tasks()->isLoading(); }));
+        return view;
+    }
+
+    static void openDeveloperSheet(AuthView *view) {
+        for (int click = 0; click < 5; ++click) {
+            QTest::mouseClick(view->wrapper()->logo(), Qt::LeftButton);
+        }
+    }
+
+    // The sheet that waits for the browser while it is open.
+    QMessageBox *browserSheet() const {
+        const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>();
+        const auto shown =
+            std::find_if(boxes.cbegin(), boxes.cend(), [](QMessageBox *box) { return box->isVisible(); });
+        return shown == boxes.cend() ? nullptr : *shown;
+    }
+
+    std::unique_ptr<AuthCoordinator> coordinator;
+};
+
+// The developer's sheet leaves as its Back does and the browser's as its Cancel does, each opening with the
+// keyboard on its first control and giving it back to the one it came from. The browser's sign-in is given up
+// with it: a callback that comes later finds no attempt, and the screen starts the next one as before.
+TEST_F(SignInSheetEscapeTest, EscapeLeavesTheDevelopersAndTheBrowsersSheets) {
+    AnsweringBrowser browser;
+    browser.answers = false;
+    service.account.loginSettings = QJsonObject{
+        {"loginPreferences", QJsonArray{"NATIVE"}},
+        {"googleConfiguration",
+         QJsonObject{{"url", "https://accounts.google.com/o/oauth2/auth?client_id=g"}, {"forceSSO", false}}}};
+    AuthView *view = showSignIn();
+    QLineEdit *email = view->emailField()->field();
+    QPushButton *google = view->googleButton();
+    const QList<EscapeCase> table{
+        {"developer's sheet",
+         [&]() -> QWidget * {
+             email->setFocus(Qt::TabFocusReason);
+             openDeveloperSheet(view);
+             return view->devConfigSheet();
+         },
+         true, [view] { return view->devConfigSheet() == nullptr; }, QStringLiteral("Enter frontend url"),
+         [email] { return email; }},
+        {"browser's sheet",
+         [&]() -> QWidget * {
+             google->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(google, Qt::Key_Space);
+             EXPECT_TRUE(waitUntil([this] { return browserSheet() != nullptr; }));
+             return browserSheet();
+         },
+         true, [this, view] { return !view->tasks()->isLoading() && browserSheet() == nullptr; },
+         QStringLiteral("Cancel"), [google] { return google; }},
+    };
+    expectEscapeEnds(table);
+
+    ASSERT_EQ(browser.opened.size(), 1);
+    const QString state = QUrlQuery(browser.opened.first()).queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded);
+    EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(
+        QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=late&state=") + state)));
+    settleScreens();
+    EXPECT_TRUE(service.requestsTo("/write/v1/auth/sso/code").isEmpty());
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    QTest::keyClick(google, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return browser.opened.size() == 2 && browserSheet() != nullptr; }));
+    if (QMessageBox *sheet = browserSheet()) {
+        sheet->reject();
+    }
+    EXPECT_TRUE(waitUntil([view] { return !view->tasks()->isLoading(); }));
+}
+
+// While a boot covers the developer's sheet neither its Back nor Escape closes it under the running boot.
+TEST_F(SignInSheetEscapeTest, EscapeWaitsForTheDevelopersBootAsItsBackDoes) {
+    StandInService other;
+    DevConfigView::setNetworkManagerFactory(
+        [&other](const QString &) { return std::make_shared<NetworkManager>(other.frontendURL()); });
+    AuthView *view = showSignIn();
+    openDeveloperSheet(view);
+    ASSERT_NE(view->devConfigView(), nullptr);
+    DevConfigView *dev = view->devConfigView();
+    QTest::keyClicks(dev->field()->field(), "example.com");
+    // The boot cannot be answered before the main loop turns again.
+    QTest::keyClick(dev->field()->field(), Qt::Key_Return);
+    ASSERT_TRUE(dev->tasks()->isLoading());
+    QWidget *frame = view->devConfigSheet();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_Escape);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(waitUntil([view] { return view->devConfigSheet() == nullptr; }, 20000));
+    EXPECT_EQ(view->subtitle(), other.frontendURL());
 }
 
 } // namespace

@@ -194,6 +194,7 @@ TEST_F(SignInTabOrder, TabReachesEveryControlOfTheEmailAndCodeSteps) {
     // The code step may be left: Escape ends it as its own way back does.
     QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return root->twoFactorSheet() == nullptr && !coordinator->twoFactorNavItem(); }));
+    EXPECT_TRUE(waitUntil([email] { return QApplication::focusWidget() == email; }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Auth/QueryItems.h"
+#include "Scenes/Auth/Screens/ScreenParts.h"
 
 #include <QMessageBox>
 #include <QUrlQuery>
@@ -131,6 +132,7 @@ void OAuthService::showWaitingSheet() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QMessageBox::rejected, this, [this] { m_session->cancel(); });
+    screenParts::returnKeyboardOnClose(sheet);
     m_sheet = sheet;
     sheet->open();
 }

@@ -29,7 +29,8 @@
 namespace hv::test {
 
 // Where the system would open a sign-in page: the page answers at once with its code, through the application's
-// scheme, as the service's front end sends it on.
+// scheme, as the service's front end sends it on; or, told not to answer, it stays open as a user's browser
+// would while the user has not finished there.
 class AnsweringBrowser : public QObject {
     Q_OBJECT
 public:
@@ -37,10 +38,14 @@ public:
     ~AnsweringBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
     QList<QUrl> opened;
     QString code = QStringLiteral("idp-code");
+    bool answers = true;
 
 public slots:
     void open(const QUrl &url) {
         opened.append(url);
+        if (!answers) {
+            return;
+        }
         // Like the provider, the answer carries the attempt's state back as it was sent.
         const QString state = QUrlQuery(url).queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded);
         QTimer::singleShot(0, this, [this, state] {

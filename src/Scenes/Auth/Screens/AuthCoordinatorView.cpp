@@ -9,6 +9,7 @@
 #include "Scenes/Auth/Screens/AuthTwoFactorView.h"
 #include "Scenes/Auth/Screens/AuthView.h"
 #include "Scenes/Auth/Screens/AuthWorkspacePickerView.h"
+#include "Scenes/Auth/Screens/ScreenParts.h"
 #include "Scenes/Auth/Screens/ScreenTasks.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/OnFirstAppearModifier.h"
@@ -263,6 +264,7 @@ void AuthCoordinatorView::refreshSheet() {
         },
         [this] { m_coordinator.setTwoFactorNavItem(std::nullopt); }, sheet));
     controlTheme::follow(sheet);
+    screenParts::returnKeyboardOnClose(sheet);
     // A sheet dismissed by the window's own means ends the step too.
     connect(sheet, &QDialog::finished, this, [this] { m_coordinator.setTwoFactorNavItem(std::nullopt); });
     m_sheet = sheet;

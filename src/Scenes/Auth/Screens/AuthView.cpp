@@ -336,6 +336,7 @@ void AuthView::toggleDevConfigView() {
         },
         [sheet] { sheet->close(); }, sheet));
     controlTheme::follow(sheet);
+    screenParts::returnKeyboardOnClose(sheet);
     m_devConfigSheet = sheet;
     sheet->show();
 }

@@ -9,11 +9,13 @@
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -28,6 +30,34 @@ void setTextColor(QWidget *widget, const QColor &color) {
     }
     widget->setPalette(colors);
 }
+
+// Watches a sheet for its hiding; see returnKeyboardOnClose().
+class SheetKeyboardReturn final : public QObject {
+public:
+    explicit SheetKeyboardReturn(QWidget *sheet) : QObject(sheet), m_sheet(sheet) { sheet->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != m_sheet || event->type() != QEvent::Hide || !m_sheet->parentWidget()) {
+            return false;
+        }
+        // Another window of the program took the keyboard: it keeps it. Otherwise the window under the sheet
+        // takes it, also where the sheet ends while the user is in the browser, which sends the user back here.
+        if (QWidget *active = QApplication::activeWindow(); active && active != m_sheet) {
+            return false;
+        }
+        const QPointer<QWidget> under = m_sheet->parentWidget()->window();
+        QTimer::singleShot(0, under, [under] {
+            if (under && under->isVisible() && !QApplication::activeWindow()) {
+                under->activateWindow();
+            }
+        });
+        return false;
+    }
+
+private:
+    QWidget *m_sheet;
+};
 
 } // namespace
 
@@ -60,6 +90,10 @@ void frame(QWidget *screen, AuthScreenWrapperView *wrapper) {
     auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(wrapper);
+}
+
+void returnKeyboardOnClose(QWidget *sheet) {
+    new SheetKeyboardReturn(sheet);
 }
 
 void alert(const QString &title, const QString &message) {

@@ -49,6 +49,10 @@ QCoro::Task<> handOnAccess(QPointer<QWidget> screen, QCoro::Task<AuthResponse::A
 // The answer of a web sign-in, or nothing after a failure, which is shown unless the user closed the page.
 QCoro::Task<std::optional<AuthResponse>> signInAnswer(QCoro::Task<AuthResponse> signIn);
 
+// A sheet of the sign-in window that closes hands the keyboard back to that window, whose control that had it
+// before the sheet opened has it again; the window system does not always do so by itself.
+void returnKeyboardOnClose(QWidget *sheet);
+
 // The alert of a screen with the one Ok button; texts as given.
 void alert(const QString &title, const QString &message);
 
