@@ -10,10 +10,12 @@
 
 #include "Scenes/Preferences/Account/PendingApprovalRequestsView.h"
 #include "Scenes/Settings/MainWindowSheets.h"
+#include "Scenes/Shell/MenuController.h"
 #include "Scenes/TimerBar/SplitSheet.h"
 #include "Scenes/_Components/InfoPopover.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QMessageBox>
@@ -77,6 +79,16 @@ void expectEscapeEnds(const QList<EscapeCase> &table) {
     }
 }
 
+// The save panel open on screen, if any.
+QFileDialog *shownFilePanel() {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *panel = qobject_cast<QFileDialog *>(widget); panel && panel->isVisible()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
 class SheetEscapeTest : public TimeEntryTest {
 protected:
     void SetUp() override {
@@ -100,6 +112,7 @@ protected:
     QPushButton *anchor = nullptr;
     std::unique_ptr<TimeEntrySplitView> split;
     std::unique_ptr<InfoPopover> popover;
+    MenuController menus;
     QStringList ends;
 };
 
@@ -144,6 +157,13 @@ TEST_F(SheetEscapeTest, EscapeClosesWhatMayBeClosedAndLeavesTheRestWithItsButton
              return locked;
          },
          false, [&] { return !locked || !locked->isVisible(); }},
+        // The log file's save panel may be cancelled; it opens with the keyboard in its name field.
+        {"log file panel",
+         [this]() -> QWidget * {
+             menus.getLogFileAction();
+             return shownFilePanel();
+         },
+         true, [] { return shownFilePanel() == nullptr; }, QStringLiteral("File name:")},
     };
 
     expectEscapeEnds(table);
