@@ -67,11 +67,16 @@ inline void forEachShown(QAccessibleInterface *root, const std::function<void(QA
     }
 }
 
-// What a reader would miss in the window: an interactive control without a name or with markup in it, a button
-// read as the wrong kind (a switch not as a check box, a radio not as a radio), a control that takes the keyboard
-// but reads as a plain pane (a scrolled area, which takes the keys that scroll it, is one).
+// What a reader would miss in the window: a window without a name, which a reader announces as nothing; an
+// interactive control without a name or with markup in it, a button read as the wrong kind (a switch not as a check
+// box, a radio not as a radio), a control that takes the keyboard but reads as a plain pane (a scrolled area, which
+// takes the keys that scroll it, is one).
 inline QStringList accessibilityFaults(QWidget *window) {
     QStringList faults;
+    if (QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+        window->isWindow() && root && root->text(QAccessible::Name).trimmed().isEmpty()) {
+        faults << QStringLiteral("a window without a name: ") + describe(root);
+    }
     static const QRegularExpression markup(QStringLiteral("<[A-Za-z/][^>]*>"));
     forEachShown(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
         const QAccessible::Role role = node->role();

@@ -1,5 +1,6 @@
 #include "Scenes/Developer/DeveloperWindowController.h"
 
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Developer/DeveloperView.h"
 
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@ DeveloperWindowController::DeveloperWindowController(DataProvider &provider, QOb
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     window->setMinimumSize(minimumSize);
+    // The console's title bar carries no title; a reader still announces the window by what it is.
+    window->setAccessibleName(localized("Developer console"));
     window->resize(contentSize);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -139,6 +139,8 @@ QWidget *TimeEntryView::buildHeader() {
     frame->setContentsMargins(edgeInsets(inset, spacing));
     m_header = new TimeEntryViewHeader(m_state, m_headerFrame);
     frame->addWidget(m_header);
+    // The editor's popover has no title bar: a reader announces its window by the header's title.
+    setAccessibleName(m_header->windowName());
     return m_headerFrame;
 }
 

@@ -108,6 +108,11 @@ QString TimeEntryViewHeader::title() const {
     return configured ? *configured : builtInTitle(m_state->mode().editedEntry());
 }
 
+QString TimeEntryViewHeader::windowName() const {
+    const QString shown = title();
+    return shown.trimmed().isEmpty() ? builtInTitle(m_state->mode().editedEntry()) : shown;
+}
+
 void TimeEntryViewHeader::refresh() {
     const std::optional<TimeEntry> entry = m_state->mode().editedEntry();
     const DataProvider *provider = m_state->provider();

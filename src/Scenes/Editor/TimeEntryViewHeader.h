@@ -17,6 +17,8 @@ public:
     explicit TimeEntryViewHeader(TimeEntryViewState *state, QWidget *parent = nullptr);
 
     QString title() const;
+    // What a reader names the editor's window: the title, the built-in one where the configured title is blank.
+    QString windowName() const;
     QLabel *titleLabel() const { return m_title; }
     QLabel *subtitleLabel() const { return m_subtitle; }
     QLabel *approvalMark() const { return m_approval; }

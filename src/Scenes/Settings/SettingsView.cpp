@@ -54,6 +54,8 @@ SettingsView::SettingsView(DataProvider &provider, MainWindowController *shell, 
         }
     };
     setFixedWidth(sheetWidth);
+    // Its popover has no title bar: a reader announces the window by the button that opens it.
+    setAccessibleName(localized("Settings"));
     auto *outer = column(this, {});
     m_content = new QWidget(this);
     outer->addWidget(m_content);

@@ -55,6 +55,8 @@ public:
         layout->setContentsMargins(1, 1, 1, 1);
         editor->setParent(this);
         layout->addWidget(editor);
+        // A window without a title bar: a reader names it by the editor's title.
+        setAccessibleName(editor->accessibleName());
     }
 
     void closeFromScreen() {

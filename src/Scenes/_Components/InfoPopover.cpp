@@ -91,6 +91,8 @@ PopoverFrame::PopoverFrame(QWidget *content, Closing closing)
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content);
+    // A window without a title bar: a reader names it by what it shows.
+    setAccessibleName(content->accessibleName());
     controlTheme::follow(this);
 }
 

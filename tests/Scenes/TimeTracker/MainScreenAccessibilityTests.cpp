@@ -34,6 +34,8 @@ protected:
         // The rows as the program draws them, with the window that holds them off screen.
         view = std::make_unique<TimeTrackerView>(shared, TimeTrackerViewParts::standard());
         view->resize(420, 640);
+        // The main window's title, which its window would carry.
+        view->setWindowTitle(QStringLiteral("Hourvane"));
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_TRUE(spinUntil([this] {
@@ -115,6 +117,16 @@ TEST_F(MainScreenAccessibility, RowsReadAsListItemsWithTheirButtonsAndNoHiddenWi
         EXPECT_EQ(application->indexOfChild(application->child(i)), i);
     }
     EXPECT_TRUE(listsTheScreen);
+}
+
+// The editor opens in a window without a title bar, which reads by the editor's title.
+TEST_F(MainScreenAccessibility, TheEditorsWindowReadsByItsTitle) {
+    model().activate(rowOf(QStringLiteral("yesterday")));
+    ASSERT_TRUE(spinUntil([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }));
+    spinFor(50);
+    QWidget *popover = view->editorPopover();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(popover)->text(QAccessible::Name), localized("Time entry"));
+    EXPECT_EQ(accessibilityFaults(popover), QStringList());
 }
 
 // The press of a group of several expands it, as a click does; the more button opens the row's menu.
