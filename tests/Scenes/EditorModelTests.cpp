@@ -286,6 +286,30 @@ INSTANTIATE_TEST_SUITE_P(
         RequirementCase{"notPresented", none, [](auto &i) { i.customFields.clear(); }, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The editor puts the keyboard on the first part a user still has to fill in, in the order of the form's rows.
+TEST_F(EditorWorkingCopy, TheFirstMissingFieldFollowsTheFormsRows) {
+    using Missing = hv::TimeEntryViewMissingField;
+    const CustomField required = field("cf-req", true);
+    hv::WorkspaceSettings settings;
+    settings.forceDescription = settings.forceProjects = settings.forceTasks = settings.forceTags = true;
+    TimeEntryViewItem item;
+    item.customFields = {
+        CustomFieldPresentation(field("cf-optional"), CustomFieldSource::workspace, CustomFieldValue::string(), true),
+        CustomFieldPresentation(required, CustomFieldSource::workspace, CustomFieldValue::string(), false)};
+    const std::array<std::pair<std::function<void()>, std::optional<Missing>>, 6> steps{{
+        {[] {}, Missing{Missing::Kind::description}},
+        {[&] { item.description = "Work"; }, Missing{Missing::Kind::project}},
+        {[&] { item.project = Records::project("p1"); }, Missing{Missing::Kind::task}},
+        {[&] { item.task = Records::task("t1", "p1"); }, Missing{Missing::Kind::tags}},
+        {[&] { item.tags = {Records::tag("g1")}; }, Missing{Missing::Kind::customField, "cf-req"}},
+        {[&] { item.customFields[1].value = CustomFieldValue::string("CC-1"); }, std::nullopt},
+    }};
+    for (size_t step = 0; step < steps.size(); ++step) {
+        steps[step].first();
+        EXPECT_EQ(item.firstMissingField(settings, {required}), steps[step].second) << "step " << step;
+    }
+}
+
 TEST_F(EditorWorkingCopy, WithoutSettingsNothingIsDemanded) {
     TimeEntryViewItem item;
     item.customFields = {

@@ -53,6 +53,9 @@ struct TimeEntryViewItem {
     // settings nothing is demanded.
     bool isValid(const std::optional<WorkspaceSettings> &settings,
                  const QList<CustomField> &requiredCustomFields) const;
+    // The first demand that is not met, in the order of the form's rows; none when all are.
+    std::optional<TimeEntryViewMissingField> firstMissingField(const std::optional<WorkspaceSettings> &settings,
+                                                               const QList<CustomField> &requiredCustomFields) const;
 };
 
 // The entry to create from a working copy: a regular, unlocked entry of the signed-in user with every

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace hv {
 
@@ -201,6 +202,34 @@ bool TimeEntryView::eventFilter(QObject *watched, QEvent *event) {
         setScrollContentSize(m_scrollContent->sizeHint());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TimeEntryView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_wasShown, true)) {
+        return;
+    }
+    // After the window has given the keyboard to its first field, and after the rows have followed the copy.
+    QTimer::singleShot(0, this, &TimeEntryView::focusFirstMissingField);
+}
+
+void TimeEntryView::focusFirstMissingField() {
+    if (m_state->isReadOnly() || m_createForm) {
+        return;
+    }
+    const std::optional<TimeEntryViewMissingField> missing = m_state->firstMissingField();
+    if (!missing) {
+        return;
+    }
+    if (m_rowsReloadPending) {
+        m_rowsReloadPending = false;
+        m_rows->reload();
+    }
+    QWidget *control = m_rows->control(*missing);
+    if (control && control->isEnabled() && control->isVisibleTo(this)) {
+        control->setFocus(Qt::OtherFocusReason);
+        m_scrollArea->ensureWidgetVisible(control);
+    }
 }
 
 void TimeEntryView::setScrollContentSize(QSize size) {

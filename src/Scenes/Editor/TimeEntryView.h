@@ -71,6 +71,7 @@ public:
 protected:
     explicit TimeEntryView(TimeEntryViewState *state, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void build();
@@ -81,6 +82,8 @@ private:
     // row is never rebuilt inside the signal of its own control.
     void scheduleRowsReload();
     void showProposal();
+    // An editor opened on an entry that lacks what the workspace demands starts with the keyboard there.
+    void focusFirstMissingField();
     QWidget *makeCreateForm(const AddProposal &proposal);
 
     TimeEntryViewState *m_state;
@@ -93,6 +96,7 @@ private:
     GroupBoxSection *m_timeSection = nullptr;
     TimeEntryFieldRows *m_rows = nullptr;
     bool m_rowsReloadPending = false;
+    bool m_wasShown = false;
     TimeEntryViewBulkAddSummary *m_bulkAddSummary = nullptr;
     GroupBoxSection *m_detailsSection = nullptr;
     GroupBoxSection *m_billableSection = nullptr;

@@ -88,6 +88,13 @@ bool TimeEntryViewState::isSaveDisabled() const {
     return !m_provider || !m_item.isValid(m_provider->workspace().settings, m_requiredCustomFields);
 }
 
+std::optional<TimeEntryViewMissingField> TimeEntryViewState::firstMissingField() const {
+    if (!m_provider) {
+        return std::nullopt;
+    }
+    return m_item.firstMissingField(m_provider->workspace().settings, m_requiredCustomFields);
+}
+
 QTimeZone TimeEntryViewState::displayTimeZone() const {
     return m_provider && m_provider->isAggregatedTimeView() ? m_item.timeZone : TimeZone::current();
 }

@@ -69,6 +69,9 @@ public:
     bool isReadOnly() const;
     // The working copy may not be saved: while saving, and for a stopped entry that lacks a required field.
     bool isSaveDisabled() const;
+    // The first part the workspace demands that the working copy lacks, running or not; none when it lacks
+    // nothing.
+    std::optional<TimeEntryViewMissingField> firstMissingField() const;
     // Where the form shows and reads times: the entry's own zone in the aggregated view, else the system's.
     QTimeZone displayTimeZone() const;
 

@@ -2,6 +2,7 @@
 
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace hv {
@@ -24,6 +25,16 @@ void FormButton::setLabelHidden(bool hidden) {
         m_labelHidden = hidden;
         update();
     }
+}
+
+void FormButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 QSize FormButton::sizeHint() const {

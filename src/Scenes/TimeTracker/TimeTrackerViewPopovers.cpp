@@ -83,6 +83,11 @@ protected:
         if (auto closed = std::exchange(m_closedByWindowSystem, {})) {
             closed();
         }
+        // The keyboard goes back to the window the editor was opened from, not to whatever window the system
+        // picks, or to none.
+        if (isActiveWindow() && parentWidget()) {
+            parentWidget()->window()->activateWindow();
+        }
         QFrame::closeEvent(event);
     }
 

@@ -137,6 +137,48 @@ QList<CustomFieldView *> TimeEntryFieldRows::customFieldViews() const {
     return views;
 }
 
+namespace {
+
+// The first control inside the widget that Tab stops at: a custom field's row holds its title and its control,
+// or only the button that adds the field.
+QWidget *firstTabStop(QWidget *inside) {
+    for (QWidget *widget = inside->nextInFocusChain(); widget && widget != inside && inside->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(inside)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *fieldOf(const QPointer<HourvaneComboBox> &comboBox) {
+    return comboBox ? comboBox->field() : nullptr;
+}
+
+} // namespace
+
+QWidget *TimeEntryFieldRows::control(const TimeEntryViewMissingField &missing) const {
+    using Kind = TimeEntryViewMissingField::Kind;
+    switch (missing.kind) {
+    case Kind::description:
+        return m_descriptionRow ? m_descriptionRow->textView() : nullptr;
+    case Kind::project:
+        return fieldOf(m_references.projectCombobox);
+    case Kind::task:
+        return fieldOf(m_references.taskCombobox);
+    case Kind::tags:
+        return fieldOf(m_references.tagCombobox);
+    case Kind::customField:
+        for (qsizetype i = 0; i < m_customFieldViews.size() && i < m_customFieldRowsMadeFor.size(); ++i) {
+            if (m_customFieldRowsMadeFor[i].first == missing.customFieldId && m_customFieldViews[i]) {
+                return firstTabStop(m_customFieldViews[i]);
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
 void TimeEntryFieldRows::focusLater(QPointer<HourvaneComboBox> TimeEntryReferences::*reference) {
     // The reference is read when the step runs: the picker it names may be made only after the choice. The step
     // ends with the rows.

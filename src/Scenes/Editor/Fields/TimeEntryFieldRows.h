@@ -78,6 +78,9 @@ public:
     QList<CustomFieldView *> customFieldViews() const;
     const TimeEntryReferences &references() const { return m_references; }
 
+    // The control a user fills the missing part in with; none while the form does not show it.
+    QWidget *control(const TimeEntryViewMissingField &missing) const;
+
     // The description's placeholder for the editor's entry.
     QString descriptionPlaceholder() const;
 

@@ -47,6 +47,16 @@ struct TagAddProposal {
 };
 using TimeEntryAddProposal = std::variant<ProjectAddProposal, TaskAddProposal, TagAddProposal>;
 
+// A part of the working copy that the workspace demands and that is not filled in; the custom field's id
+// names which one.
+struct TimeEntryViewMissingField {
+    enum class Kind { description, project, task, tags, customField };
+    Kind kind;
+    QString customFieldId = {};
+
+    bool operator==(const TimeEntryViewMissingField &) const = default;
+};
+
 // The editor's pickers, for the moves of the keyboard between them. The pickers own their combo boxes: a
 // reference turns empty when its picker goes.
 struct TimeEntryReferences {

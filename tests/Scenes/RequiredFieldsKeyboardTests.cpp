@@ -1,0 +1,183 @@
+#include "TimeTracker/MainScreenTestSupport.h"
+
+#include "Scenes/Editor/Fields/TimeEntryFieldRows.h"
+#include "Scenes/Editor/TimeEntryView.h"
+#include "Scenes/Editor/TimeEntryViewFooter.h"
+#include "Scenes/Pickers/CustomFieldView.h"
+#include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/TimerBar/TimeTrackerRunningButton.h"
+#include "Scenes/TimerBar/TimeTrackerRunningView.h"
+#include "Scenes/_Components/HourvaneComboBox.h"
+#include "Scenes/_Components/HourvaneDropdown.h"
+#include "Scenes/_Components/HourvaneDropdownViewController.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace hv::test {
+namespace {
+
+// The main screen of a workspace that requires a project and a "Cost centre", driven with keys alone.
+class RequiredFieldsKeyboard : public MainScreenTest {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        screen.reset();
+        website = service.account.addProject(QStringLiteral("w1"), QStringLiteral("Website"));
+        service.account.addProject(QStringLiteral("w1"), QStringLiteral("Backend"));
+        costCentre = service.account.addCustomField(QStringLiteral("w1"), QStringLiteral("Cost centre"), true);
+        const QStringList features{QStringLiteral("CUSTOM_FIELDS"), QStringLiteral("REQUIRED_FIELDS")};
+        QJsonObject &served = service.account.workspaces[QStringLiteral("w1")].json;
+        served.insert(QStringLiteral("features"), QJsonArray::fromStringList(features));
+        QJsonObject settings = served.value(QStringLiteral("workspaceSettings")).toObject();
+        settings.insert(QStringLiteral("forceProjects"), true);
+        served.insert(QStringLiteral("workspaceSettings"), settings);
+        // The provider holds the same, as the screen's own refresh of the workspace brings it.
+        Workspace workspace = shared->workspace();
+        workspace.features = featureSet(features);
+        workspace.settings.forceProjects = true;
+        shared->setWorkspace(workspace);
+        await(shared->fetchCustomFields());
+    }
+
+    void TearDown() override {
+        window.reset();
+        MainScreenTest::TearDown();
+    }
+
+    TimeTrackerRunningView &bar() { return *qobject_cast<TimeTrackerRunningView *>(view->timerBar()); }
+
+    // Waits until the screen's work has ended.
+    void idle() {
+        spinFor(20);
+        ASSERT_TRUE(
+            spinUntil([&] { return !view->store().isLoading() && !view->store().timerBarStore().isDisabled(); }));
+        spinFor(20);
+    }
+
+    static QWidget *focused() { return QApplication::focusWidget(); }
+
+    static std::string focusName() {
+        QWidget *focus = focused();
+        if (!focus) {
+            return "nothing";
+        }
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(focus);
+        return std::string(focus->metaObject()->className()) + " \"" +
+               (node ? node->text(QAccessible::Name).toStdString() : std::string()) + "\"";
+    }
+
+    // Presses Tab until the widget has the keyboard, as a user looks for a field; false when Tab goes round the
+    // window without reaching it.
+    static bool tabTo(QWidget *target) {
+        for (int press = 0; press < 40 && focused() != target; ++press) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        }
+        return focused() == target;
+    }
+
+    QJsonObject website;
+    QJsonObject costCentre;
+    std::unique_ptr<QWidget> window;
+    TimeTrackerView *view = nullptr;
+};
+
+// A stop refused for the missing project and cost centre opens the editor with the keyboard on the first missing
+// field; the project is chosen from its list with the arrows and Return, the cost centre typed, the entry saved
+// with Return on Save, and the keyboard comes back to the bar, from which the next stop ends the entry.
+TEST_F(RequiredFieldsKeyboard, AStopRefusedForRequiredFieldsIsCompletedAndEndedByKeyboard) {
+    window = std::make_unique<QWidget>();
+    view = showInWindow(*window);
+    idle();
+    TimeEntry made = shared->makeTimerEntry(QStringLiteral("Report"), std::nullopt);
+    made.start = made.start.addSecs(-600);
+    const TimeEntry started = await(manager().start(made));
+    view->store().timerBarStore().refreshState();
+    idle();
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (!focused()) {
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(tabTo(bar().startStopButton())) << "the keyboard is on " << focusName();
+    QTest::keyClick(focused(), Qt::Key_Space);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }, 10000));
+    const QPointer<QWidget> popover = view->editorPopover();
+    auto *editor = popover->findChild<TimeEntryView *>();
+    ASSERT_NE(editor, nullptr);
+    TimeEntryFieldRows *rows = editor->rows();
+    HourvaneComboBox *projects = rows->projectPicker()->findChild<HourvaneComboBox *>();
+    ASSERT_NE(projects, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == projects->field(); }, 10000))
+        << "the editor opened with the keyboard on " << focusName();
+    EXPECT_FALSE(projects->dropdown()->isShown()) << "the list waits for the user";
+
+    QTest::keyClick(focused(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return projects->dropdown()->isShown() && projects->dropdown()->controller()->selectedCell() >= 0; },
+        10000));
+    const auto highlighted = [&] {
+        const auto &items = projects->dropdown()->controller()->items();
+        const int cell = projects->dropdown()->controller()->selectedCell();
+        return cell >= 0 && cell < items.size() && !items[cell].isGroup() ? items[cell].rowConfig()->label().plainText()
+                                                                          : QString();
+    };
+    for (int press = 0; press < 10 && highlighted() != QStringLiteral("Website"); ++press) {
+        QTest::keyClick(focused(), Qt::Key_Down);
+    }
+    ASSERT_EQ(highlighted(), QStringLiteral("Website"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor->state()->item().project && editor->state()->item().project->name == "Website"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !projects->dropdown()->isShown(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && popover->isAncestorOf(focused()); }, 10000))
+        << "after the choice the keyboard is on " << focusName();
+
+    // The project's fields come in with the choice: the cost centre is now a field to type into.
+    QLineEdit *costField = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (CustomFieldView *field : rows->customFieldViews()) {
+                if (auto *line = qobject_cast<QLineEdit *>(field->control()); line && line->isVisible()) {
+                    costField = line;
+                }
+            }
+            return costField != nullptr;
+        },
+        10000));
+    ASSERT_TRUE(tabTo(costField)) << "Tab stopped at " << focusName();
+    QTest::keyClicks(costField, QStringLiteral("CC-42"));
+
+    TimeEntryViewFooterButton *save = editor->footer()->saveButton();
+    ASSERT_TRUE(tabTo(save)) << "Tab stopped at " << focusName();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
+    ASSERT_TRUE(manager().entry());
+    EXPECT_EQ(manager().entry()->projectId, website.value("id").toString());
+
+    // Back in the main window, on the button that stops the entry.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == bar().startStopButton(); }, 10000))
+        << "the keyboard is on " << focusName();
+    idle();
+    QTest::keyClick(bar().startStopButton(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager().entry(); }, 10000));
+    idle();
+    EXPECT_FALSE(view->editorPopover()) << "the fields are not asked for again";
+    const StoredTimeEntry *ended = service.model().timeEntries.find(QStringLiteral("w1"), started.id);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_TRUE(ended->end.has_value());
+    EXPECT_EQ(ended->projectId, website.value("id").toString());
+    ASSERT_EQ(ended->customFields.size(), 1);
+    EXPECT_EQ(ended->customFields.first().toObject().value("value").toString(), QStringLiteral("CC-42"));
+    EXPECT_TRUE(alerts.alerts.isEmpty()) << alertTitles().join(u'/').toStdString();
+}
+
+} // namespace
+} // namespace hv::test
