@@ -135,19 +135,28 @@ QCoro::Task<std::optional<TimeEntry>> send(Answer answer, QCoro::Task<TimeEntry>
     co_return std::nullopt;
 }
 
-// The running state changes only once the service has taken the end of the entry: a refused update leaves the
-// entry running here as it still runs there.
-QCoro::Task<> discard(Answer answer, TimeEntry stopped, bool shouldStop) {
+// Ends the stopped entry on the service, then lets go of the running one here, its Pomodoro phase with it. The
+// running state changes only once the service has taken the end: a refused update leaves the entry running here
+// as it still runs there. False when the update failed or the session ended.
+QCoro::Task<bool> endRunning(Answer answer, TimeEntry stopped) {
     answer.setLoading(true);
     QCoro::Task<std::optional<TimeEntry>> ending =
         send(answer, answer.provider->updateTimeEntry(stopped), Refusal{stopped.id, std::nullopt});
     const std::optional<TimeEntry> ended = co_await std::move(ending);
     if (!ended || !answer.provider) {
+        co_return false;
+    }
+    // Clearing also resets the Pomodoro phase.
+    runningTimeEntryManager(*answer.provider).clearRunning();
+    co_return true;
+}
+
+QCoro::Task<> discard(Answer answer, TimeEntry stopped, bool shouldStop) {
+    QCoro::Task<bool> ending = endRunning(answer, stopped);
+    const bool ended = co_await std::move(ending);
+    if (!ended) {
         co_return;
     }
-    RunningTimeEntryManager &running = runningTimeEntryManager(*answer.provider);
-    running.resetPomodoro();
-    running.clearRunning();
     QCoro::Task<bool> synchronizing = synchronizeQuietly(answer);
     const bool sessionLives = co_await std::move(synchronizing);
     if (!sessionLives) {
@@ -199,18 +208,13 @@ QCoro::Task<> keep(Answer answer, TimeEntry corrected, std::source_location loca
 }
 
 QCoro::Task<> add(Answer answer, TimeEntry stopped) {
-    answer.setLoading(true);
-    QCoro::Task<std::optional<TimeEntry>> ending =
-        send(answer, answer.provider->updateTimeEntry(stopped), Refusal{stopped.id, std::nullopt});
-    const std::optional<TimeEntry> ended = co_await std::move(ending);
-    if (!ended || !answer.provider) {
+    QCoro::Task<bool> ending = endRunning(answer, stopped);
+    const bool ended = co_await std::move(ending);
+    if (!ended) {
         co_return;
     }
-    RunningTimeEntryManager &running = runningTimeEntryManager(*answer.provider);
-    running.clearRunning();
-    running.resetPomodoro();
     QCoro::Task<std::optional<TimeEntry>> starting =
-        send(answer, running.start(IdleTimeState::idleEntry(stopped)), Refusal{});
+        send(answer, runningTimeEntryManager(*answer.provider).start(IdleTimeState::idleEntry(stopped)), Refusal{});
     const std::optional<TimeEntry> started = co_await std::move(starting);
     if (!started || !answer.provider) {
         co_return;
