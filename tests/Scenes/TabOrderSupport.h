@@ -128,6 +128,28 @@ inline QStringList readingOrderFaults(const QList<QWidget *> &cycle) {
     return climbs.size() > 1 ? climbs : QStringList();
 }
 
+// The stops that look the same with the keyboard on them as without it: there a keyboard user loses sight of
+// where the keyboard is.
+inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
+    QStringList faults;
+    for (qsizetype i = 0; i < cycle.size(); ++i) {
+        QWidget *stop = cycle[i];
+        QWidget *other = cycle[(i + 1) % cycle.size()];
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(stop);
+        // A loading cover holds the keyboard while the page under it loads; it is no control to mark.
+        if (other == stop || (node && node->state().busy)) {
+            continue;
+        }
+        stop->setFocus(Qt::TabFocusReason);
+        const QImage focused = stop->grab().toImage();
+        other->setFocus(Qt::TabFocusReason);
+        if (stop->grab().toImage() == focused) {
+            faults << QStringLiteral("no mark of the keyboard: ") + describeWidget(stop);
+        }
+    }
+    return faults;
+}
+
 inline QStringList describeCycle(const QList<QWidget *> &cycle) {
     QStringList names;
     for (QWidget *widget : cycle) {

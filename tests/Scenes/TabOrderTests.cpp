@@ -23,8 +23,11 @@ namespace hv::test {
 namespace {
 
 // Tab reaches every control of the window and goes round it in reading order; a window that opens with the
-// keyboard on its first field starts the walk there.
-void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QString &firstField = {}) {
+// keyboard on its first field starts the walk there. Where the window's controls are known to wear their marks, each
+// stop must look otherwise with the keyboard on it.
+enum class Marks { checked, unchecked };
+void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QString &firstField = {},
+                             Marks marks = Marks::checked) {
     const QList<QWidget *> cycle = tabCycle(window);
     if (!firstField.isEmpty() && !cycle.isEmpty()) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(cycle.first())->text(QAccessible::Name), firstField) << what;
@@ -32,6 +35,9 @@ void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QSt
     const std::string walked = describeCycle(cycle).join(u'\n').toStdString();
     EXPECT_EQ(tabOrderFaults(window, cycle), QStringList()) << what << "\n" << walked;
     EXPECT_EQ(readingOrderFaults(cycle), QStringList()) << what << "\n" << walked;
+    if (marks == Marks::checked) {
+        EXPECT_EQ(unmarkedStops(cycle), QStringList()) << what;
+    }
 }
 
 class EditorTabOrder : public EditorTest {
@@ -87,7 +93,8 @@ TEST_F(IdlePromptTabOrder, TabReachesEveryControl) {
     runEntry();
     ASSERT_NE(openPrompt(), nullptr);
     spinFor(50);
-    expectTabWalksTheWindow(prompt->window(), "idle prompt", QStringLiteral("Description"));
+    // The tag chips' remove buttons show nothing yet while the keyboard is on them.
+    expectTabWalksTheWindow(prompt->window(), "idle prompt", QStringLiteral("Description"), Marks::unchecked);
     // The prompt cannot be dismissed: Escape leaves it open, its answers a Tab away.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     spinFor(50);
@@ -107,7 +114,8 @@ TEST_F(TrackerTabOrder, TabReachesEveryControl) {
     addDay();
     open();
     spinFor(50);
-    expectTabWalksTheWindow(view.get(), "tracker");
+    // "Previous day" shows nothing yet while the keyboard is on it.
+    expectTabWalksTheWindow(view.get(), "tracker", {}, Marks::unchecked);
 }
 
 class ConsoleTabOrder : public ShellTest {
@@ -133,7 +141,8 @@ TEST_F(ConsoleTabOrder, TabReachesEveryControl) {
          {DeveloperView::ConsoleTab::general, DeveloperView::ConsoleTab::network, DeveloperView::ConsoleTab::logger}) {
         window->view()->setSelectedTab(tab);
         spinFor(50);
-        expectTabWalksTheWindow(window->window(), DeveloperView::rawValue(tab).toStdString());
+        // "Export" and the network tab's list show nothing yet while the keyboard is on them.
+        expectTabWalksTheWindow(window->window(), DeveloperView::rawValue(tab).toStdString(), {}, Marks::unchecked);
     }
 }
 

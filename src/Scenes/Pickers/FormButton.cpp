@@ -75,21 +75,9 @@ void FormButton::paintEvent(QPaintEvent *) {
 }
 
 void FormButton::paintFocusMark(QPainter &painter) const {
-    if (!hasFocus()) {
-        return;
+    if (hasFocus()) {
+        controlTheme::paintFocusRing(painter, rect(), radius, m_style == Style::prominent);
     }
-    painter.save();
-    // On the accent's own face the ring is a deeper accent, so that it still shows.
-    QColor ring = controlTheme::controlAccent();
-    if (m_style == Style::prominent) {
-        ring = ring.darker(160);
-    } else {
-        ring.setAlphaF(0.6f);
-    }
-    painter.setPen(QPen(ring, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
-    painter.restore();
 }
 
 } // namespace hv

@@ -63,4 +63,9 @@ QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal d
 // the accent colour while the field has the keyboard.
 void paintFieldBezel(QPainter &painter, const QRectF &rect, qreal radius, bool focused, bool enabled);
 
+// The accent ring of the control the keyboard is on, 2 points wide just inside the edge of `rect` and following its
+// rounded corners (a radius of half the side rings a circle). On a face of the accent's own colour the ring is a
+// deeper accent, so that it still shows.
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool onAccent = false);
+
 } // namespace hv::controlTheme

@@ -53,6 +53,9 @@ void ThirdPartyButtonStyle::paint() {
     painter.fillPath(shape, Qt::white);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawPath(shape);
+    if (m_button->hasFocus()) {
+        controlTheme::paintFocusRing(painter, m_button->rect(), 5);
+    }
     painter.setOpacity(m_button->isDown() ? 0.5 : 1.0);
     painter.setFont(m_button->font());
     painter.setPen(Qt::black);

@@ -22,7 +22,8 @@ struct ThirdPartyLabelStyle {
 };
 
 // The button that starts sign-in with an outside account: full width, white, black semibold text, a thin black
-// border and rounded corners, the same in the light and the dark theme; pressed, its label fades to half.
+// border and rounded corners, the same in the light and the dark theme; pressed, its label fades to half. While the
+// keyboard is on it, it wears the accent ring of the other buttons.
 class ThirdPartyButtonStyle : public QObject {
     Q_OBJECT
 public:

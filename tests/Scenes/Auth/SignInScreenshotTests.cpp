@@ -56,10 +56,21 @@ protected:
 TEST_P(SignInScreenshots, SignIn) {
     auto *view = shown(new AuthView(
         QString(), nullptr, std::nullopt, [](AuthResponse, AuthView::Provider) {}, [](QString, AuthView::Provider) {}));
+    // The keyboard in the e-mail field, where the program's sign-in puts it, and not on the first button.
+    view->emailField()->field()->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(view->emailField()->field(), "ann@example");
     save("sign-in-email-error");
     QTest::keyClicks(view->emailField()->field(), ".com");
+    // The error's line goes once the layout has its turn.
+    settleScreens(50);
     save("sign-in");
+    // The ring of the button the keyboard is on: on a provider's white face, and on the accent's own.
+    view->googleButton()->setFocus(Qt::TabFocusReason);
+    settleScreens(20);
+    save("sign-in-keyboard-on-provider");
+    view->continueButton()->setFocus(Qt::TabFocusReason);
+    settleScreens(20);
+    save("sign-in-keyboard-on-continue");
 }
 
 TEST_P(SignInScreenshots, Code) {

@@ -50,6 +50,11 @@ void AuthButton::paintEvent(QPaintEvent *) {
         painter.setBrush(fill);
         painter.drawRoundedRect(face, radius, radius);
     }
+    if (hasFocus()) {
+        // A plain button is its title alone: the ring closes round the title.
+        controlTheme::paintFocusRing(painter, rect(), m_style == Style::plain ? 4 : radius,
+                                     m_style == Style::prominent);
+    }
     if (!isEnabled() || (m_style == Style::plain && isDown())) {
         text.setAlphaF(0.5);
     }

@@ -6,7 +6,8 @@ namespace hv {
 
 // The buttons of the sign-in screens: prominent (accent face, white title), bordered (field face, hairline
 // border) or plain (the title alone, in the accent colour). Prominent and bordered ones stretch to the full
-// width with 10 points around the title; a disabled one is drawn at half strength.
+// width with 10 points around the title; a disabled one is drawn at half strength. The one the keyboard is on wears
+// the accent ring.
 class AuthButton : public QPushButton {
     Q_OBJECT
 public:
