@@ -9,6 +9,7 @@
 #include "TimeTracker/MainScreenTestSupport.h"
 
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Auth/Screens/AuthSubdomainView.h"
 #include "Scenes/Auth/Screens/AuthTwoFactorView.h"
 #include "Scenes/Auth/Screens/AuthView.h"
 #include "Scenes/_Components/AuthTextField.h"
@@ -18,6 +19,7 @@
 #include "Scenes/Editor/TimeEntryView.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 
 namespace hv::test {
 namespace {
@@ -204,6 +206,87 @@ TEST_F(SignInTabOrder, TabReachesEveryControlOfTheEmailAndCodeSteps) {
     QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return root->twoFactorSheet() == nullptr && !coordinator->twoFactorNavItem(); }));
     EXPECT_TRUE(waitUntil([email] { return QApplication::focusWidget() == email; }));
+}
+
+// Each later step as the coordinator brings it up over the first: the workspace picker with rows that choose, a
+// locked one and an invitation; a company's step with its two ways in; the three create steps, before the terms
+// were accepted. The picker starts on its first row, a step with fields on its first field.
+TEST_F(SignInTabOrder, TabReachesEveryControlOfTheLaterSteps) {
+    service.account.loginSettings = QJsonObject{
+        {"loginPreferences", QJsonArray{"OAUTH2", "SAML2"}},
+        {"oAuthConfiguration", QJsonObject{{"url", "https://idp.example/authorize?client_id=c"}, {"forceSSO", false}}},
+        {"saml2Settings", QJsonObject{{"loginUrl", "https://idp.example/saml"}, {"samlRequest", "r"}}}};
+    coordinator = std::make_unique<AuthCoordinator>(window.get(), std::nullopt,
+                                                    [](AuthCoordinator::Result) -> QCoro::Task<> { co_return; });
+    AuthCoordinatorView *root = showScreen(new AuthCoordinatorView(*coordinator));
+    ASSERT_TRUE(
+        waitUntil([root] { return root->authView()->hasAuthManager() && !root->authView()->tasks()->isLoading(); }));
+    const auto provider = std::make_shared<AuthProvider>(std::make_shared<NetworkManager>(settingsOf(service)));
+    const auto workspace = [](const QString &id, const QString &name) {
+        Organization::Workspace made;
+        made.id = id;
+        made.name = name;
+        made.status = Organization::Workspace::Status::active;
+        made.region = QStringLiteral("global");
+        return made;
+    };
+    Organization::Workspace locked = workspace("w2", "Archive");
+    locked.status = Organization::Workspace::Status::locked;
+    Organization::Workspace invited = workspace("w3", "Northwind Studio");
+    invited.invitation = Organization::Workspace::Invitation{
+        .id = "i", .code = "c", .inviter = "lee@northwind.example", .notificationId = "n", .userId = "u"};
+    const QList<Organization> organizations{
+        {.id = "o1", .name = "Acme", .workspaces = {workspace("w1", "Studio"), locked}, .isAdmin = true},
+        {.id = "o2", .name = "Northwind", .workspaces = {invited, workspace("w4", "Lab")}, .isAdmin = false}};
+    const Organization beta{.id = "o3", .name = "Beta", .workspaces = {}, .isAdmin = true};
+    const AuthUserInfo info{.email = "ann@example.com", .name = std::nullopt, .hasAcceptedTerms = false};
+    const AuthResponse::Exchange exchange{.token = "x", .defaultUsername = std::nullopt};
+    using Item = AuthCoordinator;
+    const struct {
+        const char *name;
+        std::function<void()> show;
+        std::function<void()> leave;
+        QString firstField;
+    } steps[] = {
+        {"workspace picker",
+         [&] {
+             coordinator->setWorkspacePickerNavItem(
+                 Item::WorkspacePickerNavItem(provider, exchange, info, organizations));
+         },
+         [&] { coordinator->setWorkspacePickerNavItem(std::nullopt); }, QStringLiteral("Studio")},
+        {"company sign-in",
+         [&] { coordinator->setSubdomainNavItem(Item::SubdomainNavItem(provider, info, workspace("w1", "Studio"))); },
+         [&] { coordinator->setSubdomainNavItem(std::nullopt); }, QStringLiteral("Continue with OAuth")},
+        {"create account",
+         [&] {
+             coordinator->setCreateAccountNavItem(
+                 Item::CreateAccountNavItem(provider, nullptr, exchange, info, workspace("w1", "Studio")));
+         },
+         [&] { coordinator->setCreateAccountNavItem(std::nullopt); }, QStringLiteral("Enter your name")},
+        {"create organization",
+         [&] { coordinator->setCreateOrganizationNavItem(Item::CreateOrganizationNavItem(provider, exchange, info)); },
+         [&] { coordinator->setCreateOrganizationNavItem(std::nullopt); }, QStringLiteral("Enter your name")},
+        {"create workspace",
+         [&] {
+             coordinator->setCreateWorkspaceNavItem(
+                 Item::CreateWorkspaceNavItem(provider, exchange, info, {organizations.first(), beta}));
+         },
+         [&] { coordinator->setCreateWorkspaceNavItem(std::nullopt); }, QStringLiteral("Enter workspace name")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.show();
+        QWidget *screen = root->topScreen();
+        ASSERT_NE(screen, root->authView());
+        const auto *tasks = screen->findChild<ScreenTasks *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(waitUntil([tasks] { return !tasks || !tasks->isLoading(); }));
+        ASSERT_TRUE(waitUntil([screen] { return screen->isAncestorOf(QApplication::focusWidget()); }));
+        spinFor(50);
+        expectTabWalksTheWindow(window.get(), step.name, step.firstField);
+        EXPECT_EQ(accessibilityFaults(window.get()), QStringList());
+        step.leave();
+        spinFor(20);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Scenes/Auth/Screens/AuthCreateWorkspaceView.h"
 #include "Scenes/Auth/Screens/AuthSubdomainView.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
+#include "Scenes/_Components/AuthControlWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/BannerView.h"
 
@@ -182,8 +183,19 @@ TEST_F(CreateScreens, CreateWorkspaceOffersItsFormOnlyInAnAdministeredOrganisati
     EXPECT_FALSE(view->createButton()->isVisible());
     ASSERT_EQ(view->menu()->actions().size(), 2);
 
-    view->menu()->actions()[1]->trigger();
+    // The keyboard opens the pull-down from its face and chooses in it, and is back on the face afterwards.
+    QWidget *face = static_cast<AuthControlWrapperView *>(view->organizationMenu())->content();
+    face->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(face, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([view] { return view->menu()->isVisible(); }));
+    for (int press = 0; press < 3 && !(view->menu()->activeAction() &&
+                                       view->menu()->activeAction()->text() == QStringLiteral("Admin"));
+         ++press) {
+        QTest::keyClick(view->menu(), Qt::Key_Down);
+    }
+    QTest::keyClick(view->menu(), Qt::Key_Return);
     EXPECT_EQ(view->selectedName()->text(), "Admin");
+    EXPECT_TRUE(waitUntil([face] { return face->hasFocus(); }));
     EXPECT_FALSE(view->banner()->isVisible());
     type(view->nameField(), "Studio");
     EXPECT_FALSE(view->createButton()->isEnabled());

@@ -4,12 +4,14 @@
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
 #include "Scenes/Auth/Screens/ScreenTasks.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/AuthControlWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/BannerView.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,16 +20,34 @@ namespace hv {
 
 namespace {
 
-// The pull-down's face: a click anywhere in it opens the menu under it.
+// The pull-down's face: a click anywhere in it opens the menu under it, and so do Space, Return and Down while it
+// has the keyboard; a reader finds it as a menu button named by the organisation it shows.
 class MenuFace final : public QWidget {
 public:
-    explicit MenuFace(QMenu *menu) : m_menu(menu) { setCursor(Qt::PointingHandCursor); }
+    MenuFace(QMenu *menu, std::function<QString()> shown) : m_menu(menu) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        accessibility::setPressable(this, QAccessible::ButtonMenu, std::move(shown), [this] { open(); });
+    }
+
+    void open() { m_menu->popup(mapToGlobal(QPoint(0, height()))); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_menu->popup(mapToGlobal(QPoint(0, height())));
+            open();
         }
+    }
+
+    void keyPressEvent(QKeyEvent *event) override {
+        const int key = event->key();
+        const bool opens = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
+        if (opens && !event->isAutoRepeat() && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::AltModifier))) {
+            event->accept();
+            open();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
 private:
@@ -50,7 +70,7 @@ AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> p
     for (const Organization &organization : organizations) {
         m_menu->addAction(organization.name, this, [this, organization] { select(organization); });
     }
-    auto *face = new MenuFace(m_menu);
+    auto *face = new MenuFace(m_menu, [this] { return m_selected.name; });
     auto *faceRow = new QHBoxLayout(face);
     faceRow->setContentsMargins(0, 0, 0, 0);
     faceRow->setSpacing(8);
@@ -63,7 +83,8 @@ AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> p
         chevron->setPixmap(controlTheme::symbol(QStringLiteral("chevron.down"), controlTheme::secondaryLabel(), 9,
                                                 chevron->devicePixelRatioF()));
     });
-    m_menuBox = new AuthControlWrapperView(face, false);
+    // The box takes the accent ring while the face has the keyboard.
+    m_menuBox = new AuthControlWrapperView(face, true);
 
     m_name = new AuthTextField(QStringLiteral("Enter workspace name"));
     QList<QWidget *> formItems{m_name};

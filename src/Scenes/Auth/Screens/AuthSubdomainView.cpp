@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -113,6 +114,14 @@ void AuthSubdomainView::showButtons() {
         m_buttons->addWidget(button);
         m_buttonList.append(button);
     }
+    // The step has no field: the keyboard starts on its first way in, once the ways have come up (on the next
+    // turn), unless the user has put it on something else that is shown meanwhile.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focused = window()->focusWidget();
+        if (!m_buttonList.isEmpty() && isVisible() && (!focused || !focused->isVisible() || isAncestorOf(focused))) {
+            m_buttonList.first()->setFocus(Qt::TabFocusReason);
+        }
+    });
 }
 
 std::optional<QString> AuthSubdomainView::invitationWorkspace() const {

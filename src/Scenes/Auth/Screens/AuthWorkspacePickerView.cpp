@@ -151,6 +151,9 @@ AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> p
     m_list->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The rows take the keyboard, and the area scrolls to the one that has it; a stop on the area itself would
+    // show nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     m_wrapper = screenParts::stepFrame(
         this, localized("Welcome to Hourvane"), std::move(subtitle), [this] { m_onCancel(); }, scroll);

@@ -169,6 +169,10 @@ TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) :
     row->setSpacing(5);
     m_checkBox = new QCheckBox(this);
     m_checkBox->setContentsMargins(0, 0, 0, 3);
+    // The box has no text of its own: a reader names it by the sentence beside it. It takes the keyboard from Tab
+    // alone, so its ring marks where the keyboard is, not where the pointer clicked.
+    m_checkBox->setAccessibleName(terms.text);
+    m_checkBox->setFocusPolicy(Qt::TabFocus);
     row->addWidget(m_checkBox, 0, Qt::AlignVCenter);
 
     m_sentence = new QLabel(this);
@@ -186,7 +190,8 @@ TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) :
             QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; border: 1px solid %1;"
                            " background: %2; }"
                            " QCheckBox::indicator:checked { border-color: %3; background: %3;"
-                           " image: url(:/icons/checkmark-white.svg); }")
+                           " image: url(:/icons/checkmark-white.svg); }"
+                           " QCheckBox::indicator:focus { border: 2px solid %3; }")
                 .arg(controlTheme::fieldBorder().name(QColor::HexArgb),
                      controlTheme::fieldBackground().name(QColor::HexArgb), controlTheme::controlAccent().name()));
         QString html = terms.text.toHtmlEscaped();
