@@ -8,6 +8,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionDropdownView.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QPointer>
