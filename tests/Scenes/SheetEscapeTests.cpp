@@ -2,7 +2,9 @@
 #include "Data/TimeEntryFixture.h"
 #include "Scenes/TabOrderSupport.h"
 
+#include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
+#include "Scenes/Auth/Screens/AuthSubdomainView.h"
 #include "Scenes/Auth/Screens/AuthView.h"
 #include "Scenes/Auth/Screens/DevConfigView.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
@@ -203,19 +205,22 @@ protected:
     std::unique_ptr<AuthCoordinator> coordinator;
 };
 
-// The developer's sheet leaves as its Back does and the browser's as its Cancel does, each opening with the
-// keyboard on its first control and giving it back to the one it came from. The browser's sign-in is given up
-// with it: a callback that comes later finds no attempt, and the screen starts the next one as before.
+// The developer's sheet leaves as its Back does and the browser's, over the first step or a company's, as its
+// Cancel does, each opening with the keyboard on its first control and giving it back to the one it came from.
+// The browser's sign-in is given up with it: a callback that comes later finds no attempt, and the screen starts
+// the next one as before.
 TEST_F(SignInSheetEscapeTest, EscapeLeavesTheDevelopersAndTheBrowsersSheets) {
     AnsweringBrowser browser;
     browser.answers = false;
     service.account.loginSettings = QJsonObject{
-        {"loginPreferences", QJsonArray{"NATIVE"}},
+        {"loginPreferences", QJsonArray{"NATIVE", "OAUTH2"}},
         {"googleConfiguration",
-         QJsonObject{{"url", "https://accounts.google.com/o/oauth2/auth?client_id=g"}, {"forceSSO", false}}}};
+         QJsonObject{{"url", "https://accounts.google.com/o/oauth2/auth?client_id=g"}, {"forceSSO", false}}},
+        {"oAuthConfiguration", QJsonObject{{"url", "https://idp.example/authorize?client_id=c"}, {"forceSSO", false}}}};
     AuthView *view = showSignIn();
     QLineEdit *email = view->emailField()->field();
     QPushButton *google = view->googleButton();
+    AuthSubdomainView *company = nullptr;
     const QList<EscapeCase> table{
         {"developer's sheet",
          [&]() -> QWidget * {
@@ -234,18 +239,38 @@ TEST_F(SignInSheetEscapeTest, EscapeLeavesTheDevelopersAndTheBrowsersSheets) {
          },
          true, [this, view] { return !view->tasks()->isLoading() && browserSheet() == nullptr; },
          QStringLiteral("Cancel"), [google] { return google; }},
+        {"company's browser sheet",
+         [&]() -> QWidget * {
+             Organization::Workspace workspace;
+             workspace.id = QStringLiteral("w1");
+             workspace.name = QStringLiteral("Studio");
+             coordinator->setSubdomainNavItem(AuthCoordinator::SubdomainNavItem(
+                 provider(), {.email = "ann@example.com", .name = std::nullopt, .hasAcceptedTerms = true}, workspace));
+             company = window->findChild<AuthSubdomainView *>();
+             EXPECT_TRUE(waitUntil(
+                 [&] { return company && !company->buttons().isEmpty() && company->buttons().first()->hasFocus(); }));
+             QTest::keyClick(company->buttons().first(), Qt::Key_Space);
+             EXPECT_TRUE(waitUntil([this] { return browserSheet() != nullptr; }));
+             return browserSheet();
+         },
+         true, [&] { return !company->tasks()->isLoading() && browserSheet() == nullptr; }, QStringLiteral("Cancel"),
+         [&]() -> QWidget * { return company->buttons().first(); }},
     };
     expectEscapeEnds(table);
 
-    ASSERT_EQ(browser.opened.size(), 1);
-    const QString state = QUrlQuery(browser.opened.first()).queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded);
-    EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(
-        QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=late&state=") + state)));
+    ASSERT_EQ(browser.opened.size(), 2);
+    for (const QUrl &page : browser.opened) {
+        const QString state = QUrlQuery(page).queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded);
+        EXPECT_FALSE(SystemBrowserAuthenticationSession::deliver(
+            QUrl(QStringLiteral("com.norvo.hourvane://oauth?code=late&state=") + state)));
+    }
     settleScreens();
     EXPECT_TRUE(service.requestsTo("/write/v1/auth/sso/code").isEmpty());
     EXPECT_TRUE(alerts.alerts.isEmpty());
+    coordinator->setSubdomainNavItem(std::nullopt);
+    ASSERT_TRUE(waitUntil([google] { return google->isVisible(); }));
     QTest::keyClick(google, Qt::Key_Space);
-    EXPECT_TRUE(waitUntil([&] { return browser.opened.size() == 2 && browserSheet() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return browser.opened.size() == 3 && browserSheet() != nullptr; }));
     if (QMessageBox *sheet = browserSheet()) {
         sheet->reject();
     }

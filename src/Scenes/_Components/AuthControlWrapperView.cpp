@@ -46,7 +46,8 @@ QColor AuthControlWrapperView::fillColor() const {
 }
 
 void AuthControlWrapperView::focusChanged(QWidget *now) {
-    const bool focused = now && (now == m_content || m_content->isAncestorOf(now));
+    // A box that takes the keyboard itself (a pull-down's) is ringed like one whose field has it.
+    const bool focused = now && (now == this || now == m_content || m_content->isAncestorOf(now));
     if (focused != m_focused) {
         m_focused = focused;
         update();

@@ -6,7 +6,6 @@
 #include "Scenes/Auth/Screens/AuthCreateWorkspaceView.h"
 #include "Scenes/Auth/Screens/AuthSubdomainView.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
-#include "Scenes/_Components/AuthControlWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/BannerView.h"
 
@@ -184,7 +183,7 @@ TEST_F(CreateScreens, CreateWorkspaceOffersItsFormOnlyInAnAdministeredOrganisati
     ASSERT_EQ(view->menu()->actions().size(), 2);
 
     // The keyboard opens the pull-down from its face and chooses in it, and is back on the face afterwards.
-    QWidget *face = static_cast<AuthControlWrapperView *>(view->organizationMenu())->content();
+    QWidget *face = view->organizationMenu();
     face->setFocus(Qt::TabFocusReason);
     QTest::keyClick(face, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([view] { return view->menu()->isVisible(); }));

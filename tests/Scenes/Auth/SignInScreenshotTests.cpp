@@ -132,9 +132,19 @@ TEST_P(SignInScreenshots, CreateScreens) {
     save("create-organization");
     delete organization;
     const Organization admin{.id = "o1", .name = "Acme", .workspaces = {}, .isAdmin = true};
-    shown(new AuthCreateWorkspaceView(
+    auto *workspace = shown(new AuthCreateWorkspaceView(
         provider(), "ann@example.com", false, "x", {admin}, admin, [](AuthResponse::Access) {}, [] {}));
     save("create-workspace");
+    // The rings of the organisation's pull-down, the terms' link and the terms' box while the keyboard is on them.
+    workspace->organizationMenu()->setFocus(Qt::TabFocusReason);
+    settleScreens(20);
+    save("create-workspace-keyboard-on-organization");
+    workspace->termsRow()->sentence()->setFocus(Qt::TabFocusReason);
+    settleScreens(20);
+    save("create-workspace-keyboard-on-terms");
+    workspace->termsRow()->checkBox()->setFocus(Qt::TabFocusReason);
+    settleScreens(20);
+    save("create-workspace-keyboard-on-terms-box");
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SignInScreenshots, ::testing::Bool(),

@@ -20,15 +20,10 @@ namespace hv {
 
 namespace {
 
-// The pull-down's face: a click anywhere in it opens the menu under it, and so do Space, Return and Down while it
-// has the keyboard; a reader finds it as a menu button named by the organisation it shows.
+// The pull-down's face: a click anywhere in it opens the menu under it.
 class MenuFace final : public QWidget {
 public:
-    MenuFace(QMenu *menu, std::function<QString()> shown) : m_menu(menu) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        accessibility::setPressable(this, QAccessible::ButtonMenu, std::move(shown), [this] { open(); });
-    }
+    explicit MenuFace(QMenu *menu) : m_menu(menu) { setCursor(Qt::PointingHandCursor); }
 
     void open() { m_menu->popup(mapToGlobal(QPoint(0, height()))); }
 
@@ -39,19 +34,32 @@ protected:
         }
     }
 
-    void keyPressEvent(QKeyEvent *event) override {
-        const int key = event->key();
-        const bool opens = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
-        if (opens && !event->isAutoRepeat() && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::AltModifier))) {
-            event->accept();
-            open();
-            return;
+private:
+    QMenu *m_menu;
+};
+
+// The pull-down's box has the keyboard, and wears the fields' ring for it: Space, Return and Down open the menu.
+class MenuKeys final : public QObject {
+public:
+    MenuKeys(QWidget *box, MenuFace *face) : QObject(box), m_face(face) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
         }
-        QWidget::keyPressEvent(event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Down;
+        if (!opens || key->isAutoRepeat() || (key->modifiers() & ~(Qt::KeypadModifier | Qt::AltModifier))) {
+            return false;
+        }
+        m_face->open();
+        return true;
     }
 
 private:
-    QMenu *m_menu;
+    MenuFace *m_face;
 };
 
 } // namespace
@@ -70,7 +78,7 @@ AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> p
     for (const Organization &organization : organizations) {
         m_menu->addAction(organization.name, this, [this, organization] { select(organization); });
     }
-    auto *face = new MenuFace(m_menu, [this] { return m_selected.name; });
+    auto *face = new MenuFace(m_menu);
     auto *faceRow = new QHBoxLayout(face);
     faceRow->setContentsMargins(0, 0, 0, 0);
     faceRow->setSpacing(8);
@@ -83,8 +91,11 @@ AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> p
         chevron->setPixmap(controlTheme::symbol(QStringLiteral("chevron.down"), controlTheme::secondaryLabel(), 9,
                                                 chevron->devicePixelRatioF()));
     });
-    // The box takes the accent ring while the face has the keyboard.
     m_menuBox = new AuthControlWrapperView(face, true);
+    m_menuBox->setFocusPolicy(Qt::StrongFocus);
+    new MenuKeys(m_menuBox, face);
+    accessibility::setPressable(
+        m_menuBox, QAccessible::ButtonMenu, [this] { return m_selected.name; }, [face] { face->open(); });
 
     m_name = new AuthTextField(QStringLiteral("Enter workspace name"));
     QList<QWidget *> formItems{m_name};

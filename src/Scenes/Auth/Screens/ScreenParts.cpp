@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,6 +31,32 @@ void setTextColor(QWidget *widget, const QColor &color) {
     }
     widget->setPalette(colors);
 }
+
+// The terms sentence: the keyboard is on its link, and a ring round the sentence's words shows it. The margins
+// leave the ring room outside the words.
+class TermsSentence final : public QLabel {
+public:
+    static constexpr int ringRoom = 4;
+
+    TermsSentence(QString plain, QWidget *parent) : QLabel(parent), m_plain(std::move(plain)) {
+        setContentsMargins(ringRoom, ringRoom / 2, ringRoom, ringRoom / 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) {
+            return;
+        }
+        const QRect words = fontMetrics().boundingRect(contentsRect(), int(alignment()) | Qt::TextWordWrap, m_plain);
+        QPainter painter(this);
+        controlTheme::paintFocusRing(
+            painter, words.adjusted(-ringRoom, -ringRoom / 2, ringRoom, ringRoom / 2).intersected(rect()), 4);
+    }
+
+private:
+    QString m_plain;
+};
 
 // Watches a sheet for its hiding; see returnKeyboardOnClose().
 class SheetKeyboardReturn final : public QObject {
@@ -166,7 +193,8 @@ QCoro::Task<std::optional<AuthResponse>> signInAnswer(QCoro::Task<AuthResponse> 
 TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    // The sentence's own margin makes up the rest of the gap.
+    row->setSpacing(5 - TermsSentence::ringRoom);
     m_checkBox = new QCheckBox(this);
     m_checkBox->setContentsMargins(0, 0, 0, 3);
     // The box has no text of its own: a reader names it by the sentence beside it. It takes the keyboard from Tab
@@ -175,7 +203,7 @@ TermsRow::TermsRow(const AuthProvider::TermsOfUseText &terms, QWidget *parent) :
     m_checkBox->setFocusPolicy(Qt::TabFocus);
     row->addWidget(m_checkBox, 0, Qt::AlignVCenter);
 
-    m_sentence = new QLabel(this);
+    m_sentence = new TermsSentence(terms.text, this);
     m_sentence->setTextFormat(Qt::RichText);
     m_sentence->setOpenExternalLinks(true);
     m_sentence->setTextInteractionFlags(Qt::TextBrowserInteraction);
