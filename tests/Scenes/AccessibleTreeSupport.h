@@ -30,6 +30,7 @@ inline bool isInteractiveRole(QAccessible::Role role) {
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
     case QAccessible::PageTab:
+    case QAccessible::PageTabList:
     case QAccessible::ComboBox:
     case QAccessible::EditableText:
     case QAccessible::SpinBox:

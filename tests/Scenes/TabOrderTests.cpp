@@ -14,6 +14,8 @@
 #include "Scenes/Auth/Screens/AuthView.h"
 #include "Scenes/_Components/AuthTextField.h"
 
+#include "Scenes/Developer/DeveloperNetworkItemView.h"
+#include "Scenes/Developer/DeveloperNetworkView.h"
 #include "Scenes/Developer/DeveloperView.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/Editor/TimeEntryView.h"
@@ -130,22 +132,35 @@ protected:
             return std::make_unique<DeveloperWindowController>(provider);
         };
         controller->setWindowMakers(makers);
+        Logger::clearNetworkItems();
+        Logger::logNetwork(networkItem(QStringLiteral("https://api.hourvane.test/api/v1/user")));
         showFixtureSession();
         controller->openDeveloperConsole();
         window = qobject_cast<DeveloperWindowController *>(controller->developerWindowController());
         ASSERT_NE(window, nullptr);
     }
+    void TearDown() override {
+        Logger::clearNetworkItems();
+        ShellTest::TearDown();
+    }
     DeveloperWindowController *window = nullptr;
 };
 
+// Each tab, and the network tab again with an exchange shown in detail.
 TEST_F(ConsoleTabOrder, TabReachesEveryControl) {
     for (const DeveloperView::ConsoleTab tab :
          {DeveloperView::ConsoleTab::general, DeveloperView::ConsoleTab::network, DeveloperView::ConsoleTab::logger}) {
         window->view()->setSelectedTab(tab);
         spinFor(50);
-        // "Export" and the network tab's list show nothing yet while the keyboard is on them.
-        expectTabWalksTheWindow(window->window(), DeveloperView::rawValue(tab).toStdString(), {}, Marks::unchecked);
+        expectTabWalksTheWindow(window->window(), DeveloperView::rawValue(tab).toStdString());
     }
+    window->view()->setSelectedTab(DeveloperView::ConsoleTab::network);
+    auto *network = window->view()->findChild<DeveloperNetworkView *>();
+    ASSERT_NE(network, nullptr);
+    network->list()->setCurrentIndex(network->list()->model()->index(0, 0));
+    ASSERT_TRUE(spinUntil([network] { return network->detail() && network->detail()->isPrepared(); }));
+    spinFor(50);
+    expectTabWalksTheWindow(window->window(), "an exchange shown");
 }
 
 class MainWindowTabOrder : public MainScreenTest {

@@ -7,6 +7,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Networking/WebSocketManager.h"
+#include "Scenes/Developer/DeveloperControls.h"
 #include "Scenes/Shell/AppVersioning.h"
 #include "Scenes/_Components/ControlTheme.h"
 
@@ -49,10 +50,12 @@ DeveloperGeneralView::DeveloperGeneralView(DataProvider &provider, QWidget *pare
         setStyleSheet(
             QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
                            "padding: 4px 14px; } QPushButton:hover { border-color: %4; } "
+                           "QPushButton:focus { border: 2px solid %5; padding: 3px 13px; outline: none; } "
                            "QPushButton:pressed { background: %3; }")
                 .arg(controlTheme::label().name(QColor::HexArgb), controlTheme::fieldBackground().name(QColor::HexArgb),
                      controlTheme::fieldBorder().name(QColor::HexArgb),
-                     controlTheme::controlAccent().name(QColor::HexArgb)));
+                     controlTheme::controlAccent().name(QColor::HexArgb),
+                     developerControls::focusRing().name(QColor::HexArgb)));
     });
 }
 

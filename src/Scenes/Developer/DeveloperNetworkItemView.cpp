@@ -45,12 +45,16 @@ DeveloperNetworkItemView::DeveloperNetworkItemView(Logger::NetworkItem item, QWi
     outer->setContentsMargins(0, 10, 0, 0);
     outer->setSpacing(8);
     m_sides = new SegmentedControl({rawValue(ConsoleTab::request), rawValue(ConsoleTab::response)}, int(m_tab), this);
+    // It shows no label of its own; a reader still needs to hear what the row of tabs chooses.
+    m_sides->setAccessibleName(localized("Request or response"));
     outer->addWidget(m_sides, 0, Qt::AlignHCenter);
     connect(m_sides, &SegmentedControl::currentIndexChanged, this, [this](int index) { setTab(ConsoleTab(index)); });
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the body, which the area scrolls into view; a stop on the area itself would show no mark.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll, 1);
     auto *content = new QWidget(scroll);
     content->setAutoFillBackground(false);

@@ -1,6 +1,7 @@
 #include "Scenes/Developer/DeveloperNetworkList.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/Developer/DeveloperControls.h"
 #include "Scenes/Developer/DeveloperTexts.h"
 #include "Scenes/_Components/ControlTheme.h"
 
@@ -30,6 +31,13 @@ QVariant DeveloperNetworkListModel::data(const QModelIndex &index, int role) con
     const Logger::NetworkItem &item = m_items.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         return item.url;
+    }
+    // A reader hears what the row shows, not its address alone.
+    if (role == Qt::AccessibleTextRole) {
+        return QStringLiteral("%1 %2, %3, %4")
+            .arg(item.httpMethod, item.url, QString::number(item.statusCode),
+                 developerTexts::mediumTime(item.timestamp))
+            .trimmed();
     }
     return {};
 }
@@ -62,6 +70,12 @@ void DeveloperNetworkRowDelegate::paint(QPainter *painter, const QStyleOptionVie
         painter->setPen(Qt::NoPen);
         painter->setBrush(controlTheme::controlAccent());
         painter->drawRoundedRect(row, 6, 6);
+    }
+    // The row the keyboard is on while the list has it; on the accent's own face a deeper accent, so that it shows.
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        painter->setPen(QPen(selected ? controlTheme::controlAccent().darker(160) : developerControls::focusRing(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 6, 6);
     }
     const QColor primary = selected ? controlTheme::selectedMenuItemText() : controlTheme::label();
     const QColor secondary = selected ? controlTheme::selectedMenuItemText() : controlTheme::secondaryLabel();

@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Developer/DeveloperLoggerView.h"
 #include "Scenes/Developer/DeveloperNetworkView.h"
+#include "Scenes/Developer/DeveloperTexts.h"
 #include "Scenes/Developer/DeveloperView.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/_Components/HourvaneBaseSearchField.h"
@@ -54,6 +55,13 @@ TEST_F(DeveloperAccessibility, EveryTabNamesEachControlAndReadsItAsWhatItIs) {
     }
     auto *network = window->view()->findChild<DeveloperNetworkView *>();
     ASSERT_NE(network, nullptr);
+    // A row reads what it shows, not its address alone.
+    QAccessibleInterface *row =
+        findAccessible(QAccessible::queryAccessibleInterface(network->list()),
+                       [](QAccessibleInterface *node) { return node->role() == QAccessible::ListItem; });
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("GET https://api.hourvane.test/api/v1/user, 200, ") +
+                                                developerTexts::mediumTime(network->items().first().timestamp));
     network->findChild<HourvaneBaseSearchField *>()->setText(QStringLiteral("user"));
     spinFor(50);
     ASSERT_EQ(network->list()->model()->rowCount(), 1);
@@ -61,6 +69,8 @@ TEST_F(DeveloperAccessibility, EveryTabNamesEachControlAndReadsItAsWhatItIs) {
     spinFor(50);
     ASSERT_NE(network->detail(), nullptr);
     EXPECT_EQ(accessibilityFaults(window->window()), QStringList()) << "an exchange chosen";
+    // The tabs of the exchange's two sides read by what they choose.
+    EXPECT_NE(findAccessible(window->window(), QAccessible::PageTabList, localized("Request or response")), nullptr);
     EXPECT_NE(findAccessible(window->window(), QAccessible::Button, localized("Clear")), nullptr);
 
     window->view()->setSelectedTab(DeveloperView::ConsoleTab::logger);
