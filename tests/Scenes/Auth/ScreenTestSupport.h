@@ -82,6 +82,8 @@ protected:
         service.account.addUser(StandInService::userId, StandInService::userName, StandInService::userEmail);
         window = std::make_unique<QWidget>();
         window->resize(400, 600);
+        // The main window's title, which the sign-in screens' window carries.
+        window->setWindowTitle(QStringLiteral("Hourvane"));
         layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
     }
