@@ -146,6 +146,10 @@ TEST_F(WorkspacePicker, TheKeyboardStartsOnTheFirstRowAndUpDownAndReturnChoose) 
     EXPECT_EQ(selected[0].id, "d");
     EXPECT_EQ(selected[1].id, "a");
     EXPECT_EQ(selected[2].id, "c");
+    // Back from the step it led to, the picker gives the keyboard to the row that led there.
+    picker->hide();
+    picker->show();
+    EXPECT_TRUE(waitUntil([&] { return cell("c")->joinButton()->hasFocus(); }));
 }
 
 TEST(WorkspacePickerList, ADeclinedWorkspaceLeavesItsOrganisationUnlessTheSignInIsAnExchange) {

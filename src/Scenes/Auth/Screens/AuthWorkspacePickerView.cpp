@@ -214,15 +214,25 @@ void AuthWorkspacePickerView::focusFirstRow() {
 
 void AuthWorkspacePickerView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // The keyboard starts on the first row, so that Return chooses it; after the show, once the screen is laid out.
+    // The keyboard starts on the first row, so that Return chooses it, or, back from a later step, on the row that
+    // led there; after the show, once the screen is laid out.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !m_list->isAncestorOf(QApplication::focusWidget())) {
+        if (!isVisible() || m_list->isAncestorOf(QApplication::focusWidget())) {
+            return;
+        }
+        if (m_lastStop && m_stops.contains(m_lastStop.data())) {
+            m_lastStop->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(m_lastStop);
+        } else {
             focusFirstRow();
         }
     });
 }
 
 bool AuthWorkspacePickerView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusIn) {
+        m_lastStop = static_cast<QWidget *>(watched);
+    }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -68,6 +69,8 @@ private:
     QVBoxLayout *m_groups;
     // What the keyboard stops on, top to bottom.
     QList<QWidget *> m_stops;
+    // The stop the keyboard was on last, which has it again when the picker comes back from a later step.
+    QPointer<QWidget> m_lastStop;
     ScreenTasks *m_tasks;
 };
 
