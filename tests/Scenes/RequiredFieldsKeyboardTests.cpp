@@ -1,3 +1,4 @@
+#include "Scenes/TabOrderSupport.h"
 #include "TimeTracker/MainScreenTestSupport.h"
 
 #include "Scenes/Editor/Fields/TimeEntryFieldRows.h"
@@ -11,6 +12,7 @@
 #include "Scenes/_Components/HourvaneDropdown.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
@@ -25,6 +27,7 @@ namespace {
 class RequiredFieldsKeyboard : public MainScreenTest {
 protected:
     void SetUp() override {
+        installAccessibleInterfaces();
         MainScreenTest::SetUp();
         screen.reset();
         website = service.account.addProject(QStringLiteral("w1"), QStringLiteral("Website"));
@@ -80,6 +83,66 @@ protected:
         return focused() == target;
     }
 
+    // The screen shown with an entry running for ten minutes, on the project given.
+    TimeEntry showRunning(const std::optional<Project> &project = std::nullopt) {
+        window = std::make_unique<QWidget>();
+        view = showInWindow(*window);
+        idle();
+        TimeEntry made = shared->makeTimerEntry(QStringLiteral("Report"), std::nullopt);
+        made.start = made.start.addSecs(-600);
+        made.project = project;
+        made.projectId = project ? std::optional(project->id) : std::nullopt;
+        const TimeEntry started = await(manager().start(made));
+        view->store().timerBarStore().refreshState();
+        idle();
+        return started;
+    }
+
+    // Tab to the bar's Stop and Space, as a user stops the timer; the editor that the refusal opens.
+    TimeEntryView *stopByKeyboard() {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (!focused()) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        }
+        EXPECT_TRUE(tabTo(bar().startStopButton())) << "the keyboard is on " << focusName();
+        QTest::keyClick(focused(), Qt::Key_Space);
+        if (!QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }, 10000)) {
+            return nullptr;
+        }
+        popover = view->editorPopover();
+        return popover->findChild<TimeEntryView *>();
+    }
+
+    // Return on Save; then the keyboard is back on the bar's Stop, and Space there ends the entry.
+    void saveAndStopByKeyboard(TimeEntryView *editor) {
+        ASSERT_TRUE(tabTo(editor->footer()->saveButton())) << "Tab stopped at " << focusName();
+        QTest::keyClick(focused(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == bar().startStopButton(); }, 10000))
+            << "the keyboard is on " << focusName();
+        idle();
+        QTest::keyClick(bar().startStopButton(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager().entry(); }, 10000));
+        idle();
+        EXPECT_FALSE(view->editorPopover()) << "the fields are not asked for again";
+        EXPECT_TRUE(alerts.alerts.isEmpty()) << alertTitles().join(u'/').toStdString();
+    }
+
+    // The service's entry: ended, with the project and the cost centre typed.
+    void expectEndedWith(const QString &entryId, const QString &costCentreValue) {
+        const StoredTimeEntry *ended = service.model().timeEntries.find(QStringLiteral("w1"), entryId);
+        ASSERT_NE(ended, nullptr);
+        EXPECT_TRUE(ended->end.has_value());
+        EXPECT_EQ(ended->projectId, website.value("id").toString());
+        ASSERT_EQ(ended->customFields.size(), 1);
+        EXPECT_EQ(ended->customFields.first().toObject().value("customFieldId").toString(),
+                  costCentre.value("id").toString());
+        EXPECT_EQ(ended->customFields.first().toObject().value("value").toString(), costCentreValue);
+    }
+
+    QPointer<QWidget> popover;
     QJsonObject website;
     QJsonObject costCentre;
     std::unique_ptr<QWidget> window;
@@ -87,29 +150,12 @@ protected:
 };
 
 // A stop refused for the missing project and cost centre opens the editor with the keyboard on the first missing
-// field; the project is chosen from its list with the arrows and Return, the cost centre typed, the entry saved
-// with Return on Save, and the keyboard comes back to the bar, from which the next stop ends the entry.
-TEST_F(RequiredFieldsKeyboard, AStopRefusedForRequiredFieldsIsCompletedAndEndedByKeyboard) {
-    window = std::make_unique<QWidget>();
-    view = showInWindow(*window);
-    idle();
-    TimeEntry made = shared->makeTimerEntry(QStringLiteral("Report"), std::nullopt);
-    made.start = made.start.addSecs(-600);
-    const TimeEntry started = await(manager().start(made));
-    view->store().timerBarStore().refreshState();
-    idle();
-
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    if (!focused()) {
-        QTest::keyClick(window.get(), Qt::Key_Tab);
-    }
-    ASSERT_TRUE(tabTo(bar().startStopButton())) << "the keyboard is on " << focusName();
-    QTest::keyClick(focused(), Qt::Key_Space);
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }, 10000));
-    const QPointer<QWidget> popover = view->editorPopover();
-    auto *editor = popover->findChild<TimeEntryView *>();
+// field; the project is chosen from its list with the arrows and Return, after which Tab still walks the form in
+// reading order to the cost centre; the entry is saved with Return on Save, and the keyboard comes back to the bar,
+// from which the next stop ends the entry.
+TEST_F(RequiredFieldsKeyboard, AStopRefusedForAProjectAndACostCentreIsCompletedByKeyboard) {
+    const TimeEntry started = showRunning();
+    TimeEntryView *editor = stopByKeyboard();
     ASSERT_NE(editor, nullptr);
     TimeEntryFieldRows *rows = editor->rows();
     HourvaneComboBox *projects = rows->projectPicker()->findChild<HourvaneComboBox *>();
@@ -151,32 +197,51 @@ TEST_F(RequiredFieldsKeyboard, AStopRefusedForRequiredFieldsIsCompletedAndEndedB
             return costField != nullptr;
         },
         10000));
+    spinFor(50);
+    // The task picker and the cost centre were made anew for the project; Tab still goes down the form.
+    const QList<QWidget *> cycle = tabCycle(popover);
+    QStringList order;
+    for (QWidget *stop : cycle) {
+        const QString name = QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name);
+        if (QStringList{"Date", "Project", "Task", "Tags", "Cost centre", "Save"}.contains(name)) {
+            order << name;
+        }
+    }
+    const qsizetype first = order.indexOf(QStringLiteral("Date"));
+    ASSERT_GE(first, 0);
+    order = order.mid(first) + order.mid(0, first);
+    EXPECT_EQ(order, QStringList({"Date", "Project", "Task", "Tags", "Cost centre", "Save"}))
+        << describeCycle(cycle).join(u'\n').toStdString();
+    EXPECT_EQ(tabOrderFaults(popover, cycle), QStringList());
+
     ASSERT_TRUE(tabTo(costField)) << "Tab stopped at " << focusName();
     QTest::keyClicks(costField, QStringLiteral("CC-42"));
+    saveAndStopByKeyboard(editor);
+    expectEndedWith(started.id, QStringLiteral("CC-42"));
+}
 
-    TimeEntryViewFooterButton *save = editor->footer()->saveButton();
-    ASSERT_TRUE(tabTo(save)) << "Tab stopped at " << focusName();
-    QTest::keyClick(focused(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
-    ASSERT_TRUE(manager().entry());
-    EXPECT_EQ(manager().entry()->projectId, website.value("id").toString());
+// With the project there, the refused stop lands on the cost centre's "Add"; Space there turns it into the field,
+// which has the keyboard at once.
+TEST_F(RequiredFieldsKeyboard, AStopRefusedForTheCostCentreAloneLandsOnItsAddButton) {
+    Project project;
+    project.id = website.value("id").toString();
+    project.name = QStringLiteral("Website");
+    project.workspaceId = QStringLiteral("w1");
+    project = localStore().add(project).value_or(project);
+    const TimeEntry started = showRunning(project);
+    TimeEntryView *editor = stopByKeyboard();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<QAbstractButton *>(focused()) && popover->isAncestorOf(focused()); }, 10000))
+        << "the editor opened with the keyboard on " << focusName();
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(focused())->text(), QStringLiteral("Add"));
 
-    // Back in the main window, on the button that stops the entry.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == bar().startStopButton(); }, 10000))
-        << "the keyboard is on " << focusName();
-    idle();
-    QTest::keyClick(bar().startStopButton(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager().entry(); }, 10000));
-    idle();
-    EXPECT_FALSE(view->editorPopover()) << "the fields are not asked for again";
-    const StoredTimeEntry *ended = service.model().timeEntries.find(QStringLiteral("w1"), started.id);
-    ASSERT_NE(ended, nullptr);
-    EXPECT_TRUE(ended->end.has_value());
-    EXPECT_EQ(ended->projectId, website.value("id").toString());
-    ASSERT_EQ(ended->customFields.size(), 1);
-    EXPECT_EQ(ended->customFields.first().toObject().value("value").toString(), QStringLiteral("CC-42"));
-    EXPECT_TRUE(alerts.alerts.isEmpty()) << alertTitles().join(u'/').toStdString();
+    QTest::keyClick(focused(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QLineEdit *>(focused()) != nullptr; }, 10000))
+        << "after Add the keyboard is on " << focusName();
+    QTest::keyClicks(focused(), QStringLiteral("CC-7"));
+    saveAndStopByKeyboard(editor);
+    expectEndedWith(started.id, QStringLiteral("CC-7"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Scenes/Editor/TimeEntryViewBulkAddSummary.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
 #include "Scenes/Editor/TimeEntryViewHeader.h"
+#include "Scenes/Pickers/CustomFieldView.h"
 #include "Scenes/Pickers/ProjectView.h"
 #include "Scenes/Pickers/TagView.h"
 #include "Scenes/Pickers/TaskView.h"
@@ -192,9 +193,22 @@ void TimeEntryView::scheduleRowsReload() {
     }
     m_rowsReloadPending = true;
     QTimer::singleShot(0, this, [this] {
-        m_rowsReloadPending = false;
-        m_rows->reload();
+        if (m_rowsReloadPending) {
+            reloadRows();
+        }
     });
+}
+
+void TimeEntryView::reloadRows() {
+    m_rowsReloadPending = false;
+    m_rows->reload();
+    QList<QWidget *> parts{m_timeSection,     m_rows->descriptionRow(), m_rows->projectRow(),
+                           m_rows->taskRow(), m_rows->tagsStack(),      m_rows->billableRow()};
+    for (CustomFieldView *field : m_rows->customFieldViews()) {
+        parts.append(field);
+    }
+    parts.append(m_footer);
+    chainTabOrder(parts);
 }
 
 bool TimeEntryView::eventFilter(QObject *watched, QEvent *event) {
@@ -222,8 +236,7 @@ void TimeEntryView::focusFirstMissingField() {
         return;
     }
     if (m_rowsReloadPending) {
-        m_rowsReloadPending = false;
-        m_rows->reload();
+        reloadRows();
     }
     QWidget *control = m_rows->control(*missing);
     if (control && control->isEnabled() && control->isVisibleTo(this)) {

@@ -84,6 +84,9 @@ private:
     void showProposal();
     // An editor opened on an entry that lacks what the workspace demands starts with the keyboard there.
     void focusFirstMissingField();
+    // The rows that the form makes again (the task picker, the custom fields) come last in the window's chain as
+    // they are made: Tab is put back in the order of the rows.
+    void reloadRows();
     QWidget *makeCreateForm(const AddProposal &proposal);
 
     TimeEntryViewState *m_state;

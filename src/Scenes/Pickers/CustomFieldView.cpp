@@ -8,7 +8,9 @@
 #include "Scenes/_Components/PillScrollView.h"
 #include "Scenes/_Components/TextFieldWithStepper.h"
 #include "Scenes/_Components/VersionedTextField.h"
+#include "Scenes/_Components/View+Extensions.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -75,6 +77,10 @@ CustomFieldView::CustomFieldView(Binding<CustomFieldPresentation> field, bool di
 }
 
 void CustomFieldView::reload() {
+    // A row rebuilt under the keyboard ("Add" pressed with Space) hands it on to the control that replaces it,
+    // not to whatever control follows.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool hadKeyboard = m_shown && focused && m_shown->isAncestorOf(focused);
     // The row may be rebuilt from a click of its own button, which must outlive the click.
     if (m_shown) {
         m_layout->removeWidget(m_shown);
@@ -86,6 +92,12 @@ void CustomFieldView::reload() {
     m_pills = nullptr;
     m_shown = makeRow(m_field.get());
     m_layout->addWidget(m_shown);
+    if (hadKeyboard && isVisible()) {
+        m_shown->show();
+        if (QWidget *control = firstTabStop(m_shown)) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 TextFieldWithStepper *CustomFieldView::numberField() const {

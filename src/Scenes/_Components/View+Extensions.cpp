@@ -113,6 +113,10 @@ void readFrame(QWidget *widget, std::function<void(QRect)> onChange) {
 }
 
 void chainTabOrder(std::initializer_list<QWidget *> parts) {
+    chainTabOrder(QList<QWidget *>(parts));
+}
+
+void chainTabOrder(const QList<QWidget *> &parts) {
     QWidget *previous = nullptr;
     for (QWidget *part : parts) {
         if (!part) {
@@ -133,6 +137,18 @@ void chainTabOrder(std::initializer_list<QWidget *> parts) {
             previous = control;
         }
     }
+}
+
+QWidget *firstTabStop(QWidget *inside) {
+    QWidget *widget = inside;
+    do {
+        if ((widget == inside || inside->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isEnabled() && widget->isVisibleTo(inside) && !widget->isWindow()) {
+            return widget;
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != inside);
+    return nullptr;
 }
 
 } // namespace hv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -58,5 +59,9 @@ void readFrame(QWidget *widget, std::function<void(QRect)> onChange);
 // Tab walks the parts in the order given, each part's controls in the order they had among themselves. A control
 // made after the others goes to the end of its window's chain; a screen that makes one later puts it back in place.
 void chainTabOrder(std::initializer_list<QWidget *> parts);
+void chainTabOrder(const QList<QWidget *> &parts);
+// The first enabled control inside the widget, or the widget itself, that Tab stops at and that shows with the
+// widget; none without one.
+QWidget *firstTabStop(QWidget *inside);
 
 } // namespace hv

@@ -15,6 +15,7 @@
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/PillScrollView.h"
+#include "Scenes/_Components/View+Extensions.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QAbstractButton>
@@ -138,18 +139,6 @@ QList<CustomFieldView *> TimeEntryFieldRows::customFieldViews() const {
 }
 
 namespace {
-
-// The first control inside the widget that Tab stops at: a custom field's row holds its title and its control,
-// or only the button that adds the field.
-QWidget *firstTabStop(QWidget *inside) {
-    for (QWidget *widget = inside->nextInFocusChain(); widget && widget != inside && inside->isAncestorOf(widget);
-         widget = widget->nextInFocusChain()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(inside)) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
 
 QWidget *fieldOf(const QPointer<HourvaneComboBox> &comboBox) {
     return comboBox ? comboBox->field() : nullptr;
