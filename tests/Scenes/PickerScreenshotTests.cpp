@@ -111,6 +111,14 @@ TEST_P(PickerScreenshotTest, CreateProjectFormWithTheColourPalette) {
     QTest::mouseClick(form->colorButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
     save("form-create-project-palette", {form->colorPopover()});
+    // From the keyboard: the ring on the swatch the keyboard is on, one along from the chosen one.
+    form->colorPopover()->hide();
+    form->colorButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->colorButton(), Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    hv::test::spinFor(20);
+    save("form-create-project-palette-keyboard", {form->colorPopover()});
 }
 
 TEST_P(PickerScreenshotTest, CreateClientFormOverTheProjectForm) {

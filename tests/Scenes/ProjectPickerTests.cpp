@@ -263,6 +263,64 @@ TEST_F(ProjectFormTest, CreatesTheTrimmedProjectWithItsColourAndTheWorkspaceDefa
     EXPECT_TRUE(provider->project(saved.first().id).has_value());
 }
 
+// The palette by keyboard: the arrows move between the swatches without choosing (along the palette's order, going
+// round, or to the other row), Return and Space choose and close it. Opened by a click, the keyboard rests on the
+// chosen swatch unmarked until a key moves it; opened from the keyboard, the ring shows at once.
+TEST_F(ProjectFormTest, ThePaletteAnswersTheArrowsReturnAndSpace) {
+    auto *form = makeForm("Website");
+    form->setColor("#5C6BC0");
+    show();
+    const QList<hv::ColorSwatch *> swatches = form->colorPicker()->swatches();
+    // The swatch with a point of the room round it where its ring is drawn, short of its neighbours' rings.
+    const auto look = [&](int at) {
+        return form->colorPicker()->grab(swatches.at(at)->geometry().adjusted(-1, -1, 1, 1)).toImage();
+    };
+    QTest::mouseClick(form->colorButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), swatches.at(2));
+    const QImage atClick = look(2);
+    QTest::keyClick(swatches.at(2), Qt::Key_Right);
+    EXPECT_EQ(look(2), atClick) << "no ring after a click: the same without the keyboard";
+    QTest::keyClick(swatches.at(3), Qt::Key_Left);
+    EXPECT_NE(look(2), atClick) << "the ring once a key moved the keyboard";
+
+    struct Move {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    // Row one holds swatches 0 to 4, row two 5 to 8, each row centred.
+    for (const Move &move : {Move{2, Qt::Key_Right, 3}, Move{4, Qt::Key_Right, 5}, Move{8, Qt::Key_Right, 0},
+                             Move{0, Qt::Key_Left, 8}, Move{4, Qt::Key_Down, 8}, Move{1, Qt::Key_Down, 5},
+                             Move{8, Qt::Key_Up, 3}, Move{0, Qt::Key_Up, 0}, Move{6, Qt::Key_Down, 6}}) {
+        swatches.at(move.from)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(swatches.at(move.from), move.key);
+        EXPECT_EQ(QApplication::focusWidget(), swatches.at(move.to)) << move.from << " key " << move.key;
+        EXPECT_TRUE(form->colorPopover()->isVisible()) << move.from << " key " << move.key;
+    }
+    EXPECT_EQ(form->item().color, "#5C6BC0") << "the arrows choose nothing";
+    swatches.at(2)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(swatches.at(2), Qt::Key_Right);
+    QTest::keyClick(swatches.at(3), Qt::Key_Return);
+    EXPECT_FALSE(form->colorPopover()->isVisible());
+    EXPECT_EQ(form->item().color, "#1976D2");
+    EXPECT_EQ(form->colorButton()->accessibleName(), "Blue");
+
+    form->colorButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->colorButton(), Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return form->colorPopover()->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), swatches.at(3)) << "the new choice";
+    EXPECT_TRUE(swatches.at(3)->isChecked());
+    EXPECT_EQ(std::count_if(swatches.cbegin(), swatches.cend(), [](auto *s) { return s->isChecked(); }), 1);
+    const QImage atKey = look(3);
+    QTest::keyClick(swatches.at(3), Qt::Key_Left);
+    EXPECT_NE(look(3), atKey) << "the ring at once";
+    QTest::keyClick(swatches.at(2), Qt::Key_Space);
+    EXPECT_FALSE(form->colorPopover()->isVisible());
+    EXPECT_EQ(form->item().color, "#5C6BC0");
+    EXPECT_EQ(QApplication::focusWidget(), form->colorButton());
+}
+
 TEST_F(ProjectFormTest, RefusesAStoredProjectOfTheSameNameAndClient) {
     Project stored;
     stored.id = "p1";

@@ -140,10 +140,16 @@ inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
         if (other == stop || (node && node->state().busy)) {
             continue;
         }
+        // With a little room round it, where a ring may stand outside the control.
+        const auto look = [stop] {
+            QWidget *host = stop->isWindow() ? stop : stop->parentWidget();
+            const QRect area = stop->isWindow() ? stop->rect() : stop->geometry().adjusted(-3, -3, 3, 3);
+            return host->grab(area).toImage();
+        };
         stop->setFocus(Qt::TabFocusReason);
-        const QImage focused = stop->grab().toImage();
+        const QImage focused = look();
         other->setFocus(Qt::TabFocusReason);
-        if (stop->grab().toImage() == focused) {
+        if (look() == focused) {
             faults << QStringLiteral("no mark of the keyboard: ") + describeWidget(stop);
         }
     }

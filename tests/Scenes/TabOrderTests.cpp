@@ -3,6 +3,7 @@
 #include "Developer/DeveloperTestSupport.h"
 #include "EditorTestSupport.h"
 #include "IdleTime/IdlePromptTestSupport.h"
+#include "PickersTestSupport.h"
 #include "Preferences/PreferencesTestSupport.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 #include "Scenes/TabOrderSupport.h"
@@ -19,6 +20,9 @@
 #include "Scenes/Developer/DeveloperView.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/Editor/TimeEntryView.h"
+#include "Scenes/Pickers/ProjectColorPickerView.h"
+#include "Scenes/Pickers/ProjectView.h"
+#include "Scenes/_Components/InfoPopover.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -185,6 +189,54 @@ TEST_F(MainWindowTabOrder, TabReachesEveryControl) {
     ASSERT_TRUE(spinUntil([&] { return !view->store().isLoading() && !view->store().timerBarStore().isDisabled(); }));
     spinFor(50);
     expectTabWalksTheWindow(window.get(), "main window");
+}
+
+class ProjectFormTabOrder : public PickerTest {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        PickerTest::SetUp();
+    }
+};
+
+// The colour dot comes before the name beside it; its palette is one stop, a group of swatches named by colour.
+TEST_F(ProjectFormTabOrder, TabReachesEveryControlAndThePaletteIsOneStop) {
+    // With its public switch and the switch's info button.
+    setFeatures({QStringLiteral("PRIVATE_PROJECT_ACCESS")});
+    auto *form = new ProjectView(
+        provider.get(), QStringLiteral("Website"), [](const Project &) {}, [] {});
+    form->setColor(QStringLiteral("#5C6BC0"));
+    layout->addWidget(form);
+    show();
+    spinFor(50);
+    const QList<QWidget *> cycle = tabCycle(window.get());
+    const qsizetype dot = cycle.indexOf(form->colorButton());
+    ASSERT_GE(dot, 0) << describeCycle(cycle).join(u'\n').toStdString();
+    EXPECT_EQ(cycle.value((dot + 1) % cycle.size()), form->nameField())
+        << describeCycle(cycle).join(u'\n').toStdString();
+    expectTabWalksTheWindow(window.get(), "project form");
+
+    form->colorButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->colorButton(), Qt::Key_Space);
+    PopoverFrame *palette = form->colorPopover();
+    ASSERT_TRUE(settle([&] { return palette->isVisible(); }));
+    ProjectColorPickerView *picker = form->colorPicker();
+    EXPECT_EQ(QApplication::focusWidget(), picker->swatches().at(2)) << "the chosen swatch";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker->swatches().at(2)) << "Tab stays in the one stop";
+    EXPECT_EQ(accessibilityFaults(palette), QStringList());
+    QStringList radios;
+    forEachShown(QAccessible::queryAccessibleInterface(palette), [&](QAccessibleInterface *node) {
+        if (node->role() == QAccessible::RadioButton) {
+            radios << node->text(QAccessible::Name) + (node->state().checked ? QStringLiteral(" (chosen)") : QString());
+        }
+    });
+    EXPECT_EQ(radios, QStringList({"Pink", "Purple", "Indigo (chosen)", "Blue", "Light blue", "Teal", "Green",
+                                   "Deep orange", "Brown"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(settle([&] { return !palette->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->colorButton()) << "the keyboard back on the dot";
+    EXPECT_EQ(form->item().color, "#5C6BC0");
 }
 
 class SignInTabOrder : public ScreenTest {

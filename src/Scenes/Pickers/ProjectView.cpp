@@ -16,6 +16,7 @@
 #include "Scenes/_Components/ViewConstruction.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace hv {
 
@@ -56,8 +57,10 @@ ProjectView::ProjectView(DataProvider *provider, const QString &name, std::funct
       m_provider(provider), m_item(Item::make(*provider, name)), m_onSave(std::move(onSave)) {
     m_colorButton = new ColorSwatch(m_item.color, this);
     nameRow()->insertWidget(0, m_colorButton, 0, Qt::AlignVCenter);
+    m_colorButton->installEventFilter(this);
     m_colorPicker = new ProjectColorPickerView(m_item.color);
     m_colorPopover = new PopoverFrame(m_colorPicker);
+    m_colorPopover->setAccessibleName(localized("Color"));
     connect(m_colorButton, &QAbstractButton::clicked, this, [this] { showColorPicker(); });
     connect(m_colorPicker, &ProjectColorPickerView::colorChosen, this, [this](const QString &hex) {
         setColor(hex);
@@ -95,6 +98,9 @@ ProjectView::ProjectView(DataProvider *provider, const QString &name, std::funct
         publicLayout->addStretch(1);
         addRow(publicRow, makeDivider());
     }
+    // The dot leads the name in the keyboard's order, as it does on the screen. Set once the rows are made: till
+    // then the dot, made last, comes before the name anyway as the order goes round.
+    setTabOrder(m_colorButton, nameField());
     updateAddButton();
 }
 
@@ -114,13 +120,31 @@ void ProjectView::setColor(QString hex) {
     m_colorPicker->setSelected(m_item.color);
 }
 
+void ProjectView::paintEvent(QPaintEvent *event) {
+    CreateForm::paintEvent(event);
+    QPainter painter(this);
+    m_colorButton->paintFocusRing(painter);
+}
+
+bool ProjectView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_colorButton && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The dot's ring stands round it, in the form's room.
+        update();
+    }
+    return CreateForm::eventFilter(watched, event);
+}
+
 bool ProjectView::isAddDisabled() const {
     return nameField()->text().trimmed().isEmpty();
 }
 
 void ProjectView::showColorPicker() {
     m_colorPicker->setSelected(m_item.color);
+    // Opened from the keyboard, the palette shows at once which swatch the keyboard is on (showing it clears the mark
+    // of a change by keyboard).
+    const bool byKeyboard = m_colorButton->hasFocus();
     m_colorPopover->showRelativeTo(m_colorButton, Qt::BottomEdge);
+    m_colorPopover->setAttribute(Qt::WA_KeyboardFocusChange, byKeyboard);
 }
 
 void ProjectView::proposeClient(const HourvaneDropdown::AddProposal &proposal) {

@@ -55,6 +55,8 @@ public:
 protected:
     bool isAddDisabled() const override;
     void add() override { createProject(); }
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showColorPicker();
