@@ -1,5 +1,6 @@
 #include "ScreenTestSupport.h"
 
+#include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthCreateAccountView.h"
 #include "Scenes/Auth/Screens/AuthCreateOrganizationView.h"
 #include "Scenes/Auth/Screens/AuthCreateWorkspaceView.h"
@@ -16,7 +17,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace hv::test {
 namespace {
