@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QSet>
 
 namespace hv {
 
@@ -114,10 +116,13 @@ bool AutotrackerTableModel::setData(const QModelIndex &index, const QVariant &va
 }
 
 QVariant AutotrackerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_columns.size()) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size()) {
         return {};
     }
-    return m_columns[section].title;
+    if ((role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole) && headerAccessibility) {
+        return headerAccessibility(section, role);
+    }
+    return role == Qt::DisplayRole ? QVariant(m_columns[section].title) : QVariant();
 }
 
 Qt::ItemFlags AutotrackerTableModel::flags(const QModelIndex &index) const {
@@ -220,6 +225,9 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
                                            QWidget *parent)
     : QTableView(parent), m_model(model), m_header(new CustomTableHeaderView(this)) {
     setHorizontalHeader(m_header);
+    // The view hides the indicator of a header it is given while it does not sort by itself; the store sorts, and
+    // the header shows how.
+    m_header->setSortIndicatorShown(true);
     m_header->setCheckboxCell(checkboxCell);
     setModel(model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -243,7 +251,11 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
     m_header->setMinimumSectionSize(24);
 
     const auto &columns = model->columns();
+    QSet<int> sortable;
     for (int i = 0; i < columns.size(); ++i) {
+        if (!columns[i].sortKey.isEmpty()) {
+            sortable.insert(i);
+        }
         if (columns[i].identifier == checkboxColumn) {
             setItemDelegateForColumn(i, new AutotrackerCheckboxTableCellView(this));
             m_header->setSectionResizeMode(i, QHeaderView::Fixed);
@@ -255,6 +267,16 @@ AutotrackerTableView::AutotrackerTableView(AutotrackerTableModel *model, Checkbo
             m_header->resizeSection(i, 128);
         }
     }
+    m_header->setSortableSections(sortable);
+    model->headerAccessibility = [header = QPointer<CustomTableHeaderView>(m_header)](int section,
+                                                                                      int role) -> QVariant {
+        const QString text = !header                          ? QString()
+                             : role == Qt::AccessibleTextRole ? header->accessibleName(section)
+                                                              : header->accessibleDescription(section);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    };
+    // The header stands above the rows: Tab reaches it first.
+    setTabOrder(m_header, this);
     connect(m_header, &QHeaderView::sectionClicked, this, &AutotrackerTableView::headerClicked);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &AutotrackerTableView::selectionDidChange);
 }

@@ -50,6 +50,8 @@ public:
     std::function<int()> numberOfRows;
     std::function<QVariant(const QString &identifier, int row, int role)> cell;
     std::function<void(int row, Qt::CheckState state)> onCheckboxStateChange;
+    // What a reader hears of a column's header beyond its title: its name and description roles.
+    std::function<QVariant(int section, int role)> headerAccessibility;
 
     // Every row is asked again (the view keeps no selection across it).
     void reloadData();

@@ -210,7 +210,8 @@ void AutotrackerTablesPane::setupItemsTableView() {
     header->setSectionResizeMode(8, QHeaderView::Fixed);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setSectionResizeMode(3, QHeaderView::Stretch);
-    for (const auto &[column, width] : {std::pair{1, 120}, {4, 80}, {5, 80}, {6, 76}, {7, 52}}) {
+    // The sorted column's chevron takes room beside its title: the times' titles keep theirs whole.
+    for (const auto &[column, width] : {std::pair{1, 120}, {4, 96}, {5, 96}, {6, 80}, {7, 56}}) {
         header->resizeSection(column, width);
     }
 }

@@ -3,10 +3,15 @@
 #include "Scenes/Autotracker/AutotrackerTableCells.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTableView>
+#include <QTimer>
 
 namespace hv {
 
@@ -38,9 +43,22 @@ namespace {
 constexpr int checkboxSize = 14;
 constexpr int titleMargin = 8;
 
+void paintFocusRing(QPainter &painter, const QRectF &around) {
+    QColor ring = controlTheme::controlAccent();
+    ring.setAlphaF(0.6f);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(around, 4, 4);
+    painter.restore();
+}
+
 } // namespace
 
 CustomTableHeaderView::CustomTableHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {
+    // A Tab stop, not a click's: a click on a title sorts and leaves the keyboard with the rows.
+    setFocusPolicy(Qt::TabFocus);
     setSectionsClickable(true);
     setHighlightSections(false);
     setSortIndicatorShown(true);
@@ -84,8 +102,13 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
         painter->drawLine(rect.topLeft() + QPoint(0, 6), rect.bottomLeft() - QPoint(0, 6));
     }
 
+    const bool keyboardOn = hasFocus() && logicalIndex == keyboardSection();
     if (logicalIndex == 0 && m_checkboxCell) {
-        paintCheckbox(*painter, checkboxRect(), m_checkboxCell->checkState(), m_checkboxCell->isEnabled());
+        const QRect box = checkboxRect();
+        paintCheckbox(*painter, box, m_checkboxCell->checkState(), m_checkboxCell->isEnabled());
+        if (keyboardOn) {
+            paintFocusRing(*painter, QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5));
+        }
         painter->restore();
         return;
     }
@@ -112,7 +135,152 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
     painter->setFont(font());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(title, Qt::ElideRight, textRect.width()));
+    if (keyboardOn) {
+        paintFocusRing(*painter, QRectF(rect).adjusted(2, 3, -2, -3));
+    }
     painter->restore();
+}
+
+bool CustomTableHeaderView::acts(int logicalIndex) const {
+    if (logicalIndex < 0 || logicalIndex >= count() || isSectionHidden(logicalIndex)) {
+        return false;
+    }
+    if (logicalIndex == 0 && m_checkboxCell) {
+        return m_checkboxCell->isEnabled();
+    }
+    return m_sortableSections.contains(logicalIndex);
+}
+
+int CustomTableHeaderView::keyboardSection() const {
+    if (acts(m_keyboardSection)) {
+        return m_keyboardSection;
+    }
+    // The section the keyboard was on went (hidden, or a checkbox without rows): the first one that acts.
+    for (int visual = 0; visual < count(); ++visual) {
+        if (const int section = logicalIndex(visual); acts(section)) {
+            return section;
+        }
+    }
+    return -1;
+}
+
+void CustomTableHeaderView::moveKeyboardSection(int step, bool toEnd) {
+    const int from = keyboardSection();
+    if (from < 0) {
+        return;
+    }
+    int target = from;
+    for (int visual = visualIndex(from) + step; visual >= 0 && visual < count(); visual += step) {
+        if (const int section = logicalIndex(visual); acts(section)) {
+            target = section;
+            if (!toEnd) {
+                break;
+            }
+        }
+    }
+    m_keyboardSection = target;
+    if (target != from) {
+        viewport()->update();
+        announceKeyboardSection();
+    }
+}
+
+void CustomTableHeaderView::actOnKeyboardSection() {
+    const int section = keyboardSection();
+    if (section < 0) {
+        return;
+    }
+    m_keyboardSection = section;
+    if (section == 0 && m_checkboxCell) {
+        m_checkboxCell->checkboxClicked();
+    } else {
+        // The table sorts on the header's click: the keyboard's is the same one.
+        emit sectionClicked(section);
+    }
+    viewport()->update();
+}
+
+void CustomTableHeaderView::announceKeyboardSection() {
+    // The header's sections are the table's column headers to a reader: the one under the keyboard is told as
+    // focused, after the header itself was.
+    auto *table = qobject_cast<QTableView *>(parentWidget());
+    const int section = keyboardSection();
+    if (!table || section < 0 || !hasFocus() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface *tableNode = QAccessible::queryAccessibleInterface(table);
+    // The table counts its row headers' column first.
+    const int child = section + (table->verticalHeader() ? 1 : 0);
+    QAccessibleInterface *cell = tableNode ? tableNode->child(child) : nullptr;
+    if (!cell || cell->role() != QAccessible::ColumnHeader) {
+        return;
+    }
+    QAccessibleEvent focus(table, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+}
+
+QString CustomTableHeaderView::accessibleName(int logicalIndex) const {
+    return logicalIndex == 0 && m_checkboxCell ? localized("Select all") : QString();
+}
+
+QString CustomTableHeaderView::accessibleDescription(int logicalIndex) const {
+    if (logicalIndex == 0 && m_checkboxCell) {
+        switch (m_checkboxCell->checkState()) {
+        case Qt::Checked:
+            return localized("All selected");
+        case Qt::PartiallyChecked:
+            return localized("Some selected");
+        case Qt::Unchecked:
+            return localized("None selected");
+        }
+    }
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
+        return sortIndicatorOrder() == Qt::DescendingOrder ? localized("Sorted descending")
+                                                           : localized("Sorted ascending");
+    }
+    return {};
+}
+
+void CustomTableHeaderView::keyPressEvent(QKeyEvent *event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (plain ? event->key() : 0) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool forward = (event->key() == Qt::Key_Right) == (layoutDirection() == Qt::LeftToRight);
+        moveKeyboardSection(forward ? 1 : -1, false);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveKeyboardSection(event->key() == Qt::Key_End ? 1 : -1, true);
+        event->accept();
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat()) {
+            actOnKeyboardSection();
+        }
+        event->accept();
+        return;
+    default:
+        // The item view's keys would move a current item the header does not show.
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CustomTableHeaderView::focusInEvent(QFocusEvent *event) {
+    // Not the item view's: it would make a current item of a section, which the header does not show.
+    QWidget::focusInEvent(event);
+    viewport()->update();
+    QTimer::singleShot(0, this, [this] { announceKeyboardSection(); });
+}
+
+void CustomTableHeaderView::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CustomTableHeaderView::mousePressEvent(QMouseEvent *event) {

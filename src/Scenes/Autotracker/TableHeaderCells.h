@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSplitter>
 
 #include <functional>
@@ -46,6 +47,11 @@ private:
 
 // The header of the tracker's tables: every section on the themed background with its title and sort
 // indicator; the first section shows the checkbox cell, when there is one, centred and clickable.
+//
+// The keyboard reaches the sections a click acts on (the enabled checkbox and the sorting columns) as one Tab
+// stop: Left and Right move between them, Space and Return act as the click does, and the section under the
+// keyboard wears the accent ring. A reader hears each such section by its title, the checkbox as "Select all",
+// with its state or the way the column sorts.
 class CustomTableHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -56,14 +62,33 @@ public:
     // Where the checkbox stands, in the header's coordinates; empty without a cell.
     QRect checkboxRect() const;
 
+    // The sections whose click sorts the table.
+    void setSortableSections(const QSet<int> &sections) { m_sortableSections = sections; }
+    // The section the keyboard acts on, or -1 when none can act.
+    int keyboardSection() const;
+
+    // What a reader hears of a section beyond its shown title; empty where the title says it all.
+    QString accessibleName(int logicalIndex) const;
+    QString accessibleDescription(int logicalIndex) const;
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     QSize sizeHint() const override;
 
 private:
+    bool acts(int logicalIndex) const;
+    void moveKeyboardSection(int step, bool toEnd);
+    void actOnKeyboardSection();
+    void announceKeyboardSection();
+
     QPointer<CheckboxTableHeaderCell> m_checkboxCell;
+    QSet<int> m_sortableSections;
+    int m_keyboardSection = -1;
     bool m_pressedOnCheckbox = false;
 };
 

@@ -1,4 +1,5 @@
 #include "AutotrackerWindowTestSupport.h"
+#include "Scenes/AccessibleTreeSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
@@ -119,6 +120,88 @@ TEST_F(AutotrackerTables, HeaderClicksSortFromTheGreatestAndThenBack) {
     clickHeader(view->tables().itemsTableView(), 8);
     EXPECT_EQ(view->store().itemsSortByColumn(), Column::totalTime) << "the checkbox and action columns do not sort";
     EXPECT_EQ(view->tables().itemsTableView()->horizontalHeader()->sortIndicatorSection(), 6);
+}
+
+// The header is one Tab stop, before its rows: the arrows walk the sections a click acts on, past the hidden URL
+// column and the action column, Space and Return act as the click does, the section under the keyboard wears the
+// ring, and a reader hears each by its title with its state.
+TEST_F(AutotrackerTables, TheKeyboardReachesTheHeaderSectionsThatActOnAClick) {
+    addDay();
+    open();
+    activate();
+    AutotrackerTableView *items = view->tables().itemsTableView();
+    CustomTableHeaderView *header = items->customHeader();
+    ASSERT_TRUE(header->isSectionHidden(3)) << "the URL column is hidden while URLs are not tracked";
+    const auto headerCell = [this](const QString &name) {
+        return findAccessible(
+            QAccessible::queryAccessibleInterface(view->tables().itemsTableView()), [&](QAccessibleInterface *node) {
+                return node->role() == QAccessible::ColumnHeader && node->text(QAccessible::Name) == name;
+            });
+    };
+    const auto described = [&](const QString &name) {
+        QAccessibleInterface *cell = headerCell(name);
+        return cell ? cell->text(QAccessible::Description) : QStringLiteral("no header cell");
+    };
+
+    view->tables().sidebarButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), header);
+    EXPECT_EQ(header->keyboardSection(), 0);
+    EXPECT_EQ(described("Select all"), "None selected");
+    QTest::keyClick(header, Qt::Key_Space);
+    EXPECT_EQ(selectedRows(items), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(described("Select all"), "All selected");
+    QTest::keyClick(header, Qt::Key_Return);
+    EXPECT_TRUE(selectedRows(items).empty());
+
+    QList<int> walked{header->keyboardSection()};
+    for (int press = 0; press < 7; ++press) {
+        QTest::keyClick(header, Qt::Key_Right);
+        walked << header->keyboardSection();
+    }
+    EXPECT_EQ(walked, (QList<int>{0, 1, 2, 4, 5, 6, 7, 7}));
+    QTest::keyClick(header, Qt::Key_Home);
+    EXPECT_EQ(header->keyboardSection(), 0);
+    QTest::keyClick(header, Qt::Key_End);
+    EXPECT_EQ(header->keyboardSection(), 7);
+
+    QTest::keyClick(header, Qt::Key_Return);
+    EXPECT_EQ(view->store().itemsSortByColumn(), Column::idle);
+    EXPECT_TRUE(view->store().itemsSortAscending());
+    EXPECT_EQ(described("Idle"), "Sorted descending");
+    QTest::keyClick(header, Qt::Key_Enter);
+    EXPECT_FALSE(view->store().itemsSortAscending());
+    EXPECT_EQ(described("Idle"), "Sorted ascending");
+    EXPECT_EQ(described("Duration"), "");
+
+    // The ring stands on the keyboard's section only, and only while the header has the keyboard.
+    const auto section = [header](int logical) {
+        return header
+            ->grab(QRect(header->sectionViewportPosition(logical), 0, header->sectionSize(logical), header->height()))
+            .toImage();
+    };
+    const QImage focusedIdle = section(7);
+    const QImage focusedDuration = section(6);
+    QTest::keyClick(header, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), items) << "the rows come after their header";
+    EXPECT_NE(section(7), focusedIdle);
+    EXPECT_EQ(section(6), focusedDuration);
+}
+
+// Without groups the group table's checkbox cannot act: the keyboard starts on the first title and stays off it.
+TEST_F(AutotrackerTables, TheHeaderKeyboardPassesADisabledCheckbox) {
+    open();
+    activate();
+    CustomTableHeaderView *header = view->tables().groupTableView()->customHeader();
+    ASSERT_FALSE(view->tables().groupCheckboxHeaderCell()->isEnabled());
+    const Qt::CheckState shown = view->tables().groupCheckboxHeaderCell()->checkState();
+    header->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(header->keyboardSection(), 1);
+    QTest::keyClick(header, Qt::Key_Left);
+    EXPECT_EQ(header->keyboardSection(), 1);
+    QTest::keyClick(header, Qt::Key_Space);
+    EXPECT_EQ(view->tables().groupCheckboxHeaderCell()->checkState(), shown);
+    EXPECT_EQ(view->store().groupSortByColumn(), AutotrackerGroupItem::Sort::name);
 }
 
 // The cells: times in the user's clock, durations in the workspace's format, the idle share capped and cut
