@@ -1,4 +1,5 @@
 #include "Auth/ScreenTestSupport.h"
+#include "Autotracker/AutotrackerWindowTestSupport.h"
 #include "Data/TimeEntryFixture.h"
 #include "Scenes/TabOrderSupport.h"
 
@@ -10,6 +11,7 @@
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 
+#include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
 #include "Scenes/Preferences/Account/PendingApprovalRequestsView.h"
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Shell/MenuController.h"
@@ -296,6 +298,49 @@ TEST_F(SignInSheetEscapeTest, EscapeWaitsForTheDevelopersBootAsItsBackDoes) {
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(waitUntil([view] { return view->devConfigSheet() == nullptr; }, 20000));
     EXPECT_EQ(view->subtitle(), other.frontendURL());
+}
+
+class TrackerEscapeTest : public AutotrackerWindowTest {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        AutotrackerWindowTest::SetUp();
+    }
+};
+
+// The tracker's calendar takes the keyboard from the day it opened on and gives it back; its hover popover never
+// takes it, and Escape in the window beneath closes it with the keyboard left where it was.
+TEST_F(TrackerEscapeTest, EscapeClosesTheTrackersPopovers) {
+    const AutotrackerItem mail = add("Mail", "Inbox", 9, 0, 600);
+    open();
+    activate();
+    AutotrackerToolbar &bar = view->toolbar();
+    QWidget *rows = view->tables().itemsTableView();
+    expectEscapeEnds(QList<EscapeCase>{
+        {"tracker calendar",
+         [&]() -> QWidget * {
+             bar.dayButton()->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(bar.dayButton(), Qt::Key_Space);
+             return bar.datePickerPopover();
+         },
+         true,
+         [&] { return !bar.datePickerPopover()->isShown(); },
+         {},
+         [&] { return bar.dayButton(); }},
+        {"tracker hover popover",
+         [&]() -> QWidget * {
+             rows->setFocus(Qt::TabFocusReason);
+             view->timeline().timelineItemMouseEntered(mail.itemId);
+             // The test platform activates every window it shows; a window manager leaves a window that takes no
+             // keyboard inactive, the keyboard where it was.
+             view->activateWindow();
+             return view.get();
+         },
+         true,
+         [&] { return !view->timeline().timelinePopover()->isVisible(); },
+         {},
+         [&] { return rows; }},
+    });
 }
 
 } // namespace

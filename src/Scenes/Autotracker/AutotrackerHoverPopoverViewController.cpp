@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -30,6 +31,21 @@ AutotrackerHoverPopoverViewController::AutotrackerHoverPopoverViewController(QWi
     NotificationCenter::defaultCenter().replaceObserver(this, NotificationName::themeChanged,
                                                         [this](const Notification &) { changeTheme(); });
     changeTheme();
+    if (parent) {
+        // The popover never takes the keyboard: Escape in the window beneath closes it, and the keyboard stays on
+        // the control that has it.
+        m_escape =
+            new QShortcut(QKeySequence(Qt::Key_Escape), parent->window(), this, &QWidget::hide, Qt::WindowShortcut);
+        m_escape->setEnabled(false);
+        connect(this, &QObject::destroyed, m_escape, &QObject::deleteLater);
+    }
+}
+
+void AutotrackerHoverPopoverViewController::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (m_escape) {
+        m_escape->setEnabled(false);
+    }
 }
 
 void AutotrackerHoverPopoverViewController::changeTheme() {
@@ -54,6 +70,9 @@ void AutotrackerHoverPopoverViewController::showEvent(QShowEvent *event) {
     m_itemTime->setText(autotrackerItemDuration);
     adjustSize();
     changeTheme();
+    if (m_escape) {
+        m_escape->setEnabled(true);
+    }
 }
 
 void AutotrackerHoverPopoverViewController::paintEvent(QPaintEvent *) {

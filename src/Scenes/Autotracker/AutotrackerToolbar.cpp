@@ -15,14 +15,17 @@
 #include "Models/DurationFormat.h"
 #include "Scenes/Autotracker/AutotrackerStore.h"
 #include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
 #include "Services/AutotrackerManager.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,6 +74,60 @@ private:
     std::function<void()> m_action;
 };
 
+// The day between the arrows: a click on its label opens the calendar, and so do Space and Return while the
+// keyboard is on it, which the accent ring shows. A reader hears a button named by the day.
+class DayButton final : public QWidget {
+public:
+    DayButton(QLabel *label, std::function<void()> press, QWidget *parent) : QWidget(parent) {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        label->setParent(this);
+        layout->addWidget(label);
+        // A Tab stop only: a click opens the calendar without leaving a ring behind.
+        setFocusPolicy(Qt::TabFocus);
+        accessibility::setPressable(
+            this, QAccessible::Button, [label] { return label->text(); }, press);
+        setAccessibleDescription(localized("Choose a day"));
+        m_press = std::move(press);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool acts =
+            event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!acts || (event->modifiers() & ~Qt::KeypadModifier)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            m_press();
+        }
+    }
+    void focusInEvent(QFocusEvent *event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent *) override {
+        if (!hasFocus()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ring = controlTheme::controlAccent();
+        ring.setAlphaF(0.6f);
+        painter.setPen(QPen(ring, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 3, 3);
+    }
+
+private:
+    std::function<void()> m_press;
+};
+
 } // namespace
 
 AutotrackerToolbar::AutotrackerToolbar(AutotrackerStore &store, QWidget *parent) : QWidget(parent), m_store(store) {
@@ -100,9 +157,21 @@ AutotrackerToolbar::AutotrackerToolbar(AutotrackerStore &store, QWidget *parent)
     m_todayLabel->setAlignment(Qt::AlignCenter);
     m_todayLabel->setMinimumWidth(120);
     m_todayLabel->setCursor(Qt::PointingHandCursor);
+    QPointer<AutotrackerToolbar> self(this);
+    m_dayButton = new DayButton(
+        m_todayLabel,
+        [self] {
+            if (self && self->m_datePickerPopover) {
+                self->todayLabelClickAction();
+            }
+        },
+        m_daySwitcherBox);
     switcher->addWidget(m_backOneDayButton);
-    switcher->addWidget(m_todayLabel);
+    switcher->addWidget(m_dayButton);
     switcher->addWidget(m_nextDayButton);
+    // Tab goes along the switcher as it reads: the day stands between its arrows.
+    setTabOrder(m_backOneDayButton, m_dayButton);
+    setTabOrder(m_dayButton, m_nextDayButton);
     switcherRow->addWidget(m_daySwitcherBox);
     m_todayButton = new QPushButton(this);
     m_todayButton->setCursor(Qt::PointingHandCursor);
@@ -185,6 +254,11 @@ void AutotrackerToolbar::setup() {
         if (!self) {
             return;
         }
+        // The calendar borrowed the keyboard: the control that had it when the calendar opened has it back.
+        if (QWidget *opener = self->m_calendarOpener; opener && opener->isVisible() && opener->isEnabled()) {
+            opener->setFocus(Qt::PopupFocusReason);
+        }
+        self->m_calendarOpener = nullptr;
         // A click on the day label that closed the calendar must not open it again.
         self->m_calendarJustClosed = true;
         QTimer::singleShot(0, self, [self] {
@@ -240,7 +314,7 @@ void AutotrackerToolbar::paintEvent(QPaintEvent *) {
     painter.setBrush(colors::autotrackerBackground());
     painter.drawRoundedRect(QRectF(switcher).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int x : {m_todayLabel->geometry().left(), m_todayLabel->geometry().right() + 1}) {
+    for (int x : {m_dayButton->geometry().left(), m_dayButton->geometry().right() + 1}) {
         painter.fillRect(QRect(switcher.left() + x, switcher.top() + 1, 1, switcher.height() - 2),
                          colors::autotrackerBorder());
     }
@@ -326,6 +400,11 @@ void AutotrackerToolbar::todayLabelClickAction() {
         // The account's week, as the list's weeks and totals count it.
         m_calendar->calendar()->setFirstDayOfWeek(qtDayOfWeek(provider->weekStart()));
     }
+    QWidget *focus = QApplication::focusWidget();
+    m_calendarOpener = focus && focus->window() == window() ? focus : nullptr;
+    // The grid takes the keyboard as the calendar opens: the arrows move the day, Return picks it and Escape
+    // closes the calendar.
+    m_calendar->calendar()->setFocus(Qt::PopupFocusReason);
     m_datePickerPopover->showRelativeTo(m_todayLabel, Qt::BottomEdge);
     const QDateTime now = Clock::now();
     m_calendar->setDate(m_store.currentlySelectedDay());

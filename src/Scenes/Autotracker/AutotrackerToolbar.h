@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -45,6 +46,8 @@ public:
     void didSelectCalendarDate(const QDateTime &date, CalendarPopoverViewController *sender) override;
 
     QLabel *todayLabel() const { return m_todayLabel; }
+    // The day as a control: the keyboard's way to the calendar, holding the label.
+    QWidget *dayButton() const { return m_dayButton; }
     QLabel *timeStarted() const { return m_timeStarted; }
     QLabel *timeFinished() const { return m_timeFinished; }
     QLabel *totalTimeWorked() const { return m_totalTimeWorked; }
@@ -70,6 +73,7 @@ private:
 
     AutotrackerStore &m_store;
     QLabel *m_todayLabel = nullptr;
+    QWidget *m_dayButton = nullptr;
     QLabel *m_timeStarted = nullptr;
     QLabel *m_timeFinished = nullptr;
     QLabel *m_totalTimeWorked = nullptr;
@@ -85,6 +89,8 @@ private:
     PopoverFrame *m_datePickerPopover = nullptr;
     CalendarPopoverViewController *m_calendar = nullptr;
     bool m_calendarJustClosed = false;
+    // What had the keyboard when the calendar opened.
+    QPointer<QWidget> m_calendarOpener;
     InfoPopover *m_privacyInfoPopover = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -116,6 +117,45 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
 
 // The recording switch starts and stops the tracker: its flag, its stored key and its notification follow,
 // the texts change and the width stays the one measured for "Start recording".
+// The keyboard's way to the calendar: Tab stops on the day between its arrows, which a reader hears as a button
+// named by the day; Space opens the calendar with the grid on the keyboard, the arrows move the day within the
+// limits, Return shows the day and leaves the calendar open, and Escape gives the keyboard back to the day.
+TEST_F(AutotrackerToolbar, TheKeyboardOpensTheCalendarFromTheDayAndPicksInIt) {
+    accessibility::installControls();
+    add("Mail", "Yesterday", 9, 0, 600, 0, {}, false, QDate(2026, 6, 19));
+    open();
+    activate();
+    auto &bar = view->toolbar();
+    QWidget *day = bar.dayButton();
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(day);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Button);
+    EXPECT_EQ(node->text(QAccessible::Name), dayText(now));
+
+    bar.backOneDayButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar.backOneDayButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), day);
+    QTest::keyClick(day, Qt::Key_Space);
+    ASSERT_TRUE(bar.datePickerPopover()->isShown());
+    QCalendarWidget *calendar = bar.calendarPopoverViewController()->calendar();
+    const auto keys = [] { return QApplication::focusWidget(); };
+    ASSERT_TRUE(spinUntil([&] { return keys() && (keys() == calendar || calendar->isAncestorOf(keys())); }));
+    QTest::keyClick(keys(), Qt::Key_Right);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 20)) << "today is the last day to pick";
+    QTest::keyClick(keys(), Qt::Key_Left);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 19));
+    QTest::keyClick(keys(), Qt::Key_Return);
+    EXPECT_EQ(bar.todayLabel()->text(), dayText(now.addDays(-1)));
+    EXPECT_EQ(view->store().allItems().size(), 1);
+    EXPECT_EQ(events().count("Calendar Select Date"), 1);
+    EXPECT_TRUE(bar.datePickerPopover()->isShown());
+
+    QTest::keyClick(keys(), Qt::Key_Escape);
+    EXPECT_TRUE(spinUntil([&] { return !bar.datePickerPopover()->isShown(); }));
+    EXPECT_TRUE(spinUntil([&] { return keys() == day; }));
+    EXPECT_EQ(node->text(QAccessible::Name), dayText(now.addDays(-1)));
+}
+
 TEST_F(AutotrackerToolbar, TheRecordingButtonStartsAndStopsTheTracker) {
     int toggles = 0;
     QObject observer;

@@ -63,6 +63,16 @@ TEST_P(AutotrackerWindowPictures, TheCalendar) {
     view->toolbar().datePickerPopover()->close();
 }
 
+// The keyboard's marks: on the day it opens the calendar from, and on the header section it sorts by.
+TEST_P(AutotrackerWindowPictures, TheKeyboardOnTheDayAndOnAHeader) {
+    view->toolbar().dayButton()->setFocus(Qt::TabFocusReason);
+    save("autotracker-window-keyboard-day");
+    CustomTableHeaderView *header = view->tables().itemsTableView()->customHeader();
+    header->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(header, Qt::Key_Right);
+    save("autotracker-window-keyboard-header");
+}
+
 TEST_P(AutotrackerWindowPictures, RecordingAndItsHoverText) {
     QTest::mouseClick(view->toolbar().recordingButton(), Qt::LeftButton);
     save("autotracker-window-recording");
