@@ -152,9 +152,10 @@ void AutotrackerTablesPane::setup() {
     connect(m_sidebarButton, &QToolButton::clicked, this, &AutotrackerTablesPane::sidebarButtonAction);
     m_searchInfoPopover = new InfoPopover(
         localized("Search through the app name, description or URL and filter out other entries."), this);
-    // The buttons show symbols only: a reader names them by their tool tips.
+    // The buttons show symbols only: a reader names them by their tool tips. The help's is not the field's
+    // "Search", whose magnifier stands beside it.
     for (QToolButton *button : {m_searchTooltipButton, m_sidebarButton}) {
-        button->setToolTip(button == m_searchTooltipButton ? localized("Search") : localized("Grouped apps"));
+        button->setToolTip(button == m_searchTooltipButton ? localized("Search help") : localized("Grouped apps"));
         button->setAccessibleName(button->toolTip());
     }
     setupItemsTableView();

@@ -27,8 +27,13 @@ TEST_F(AutotrackerAccessibility, EveryControlOfTheWindowHasANameAndItsRole) {
     spinFor(50);
     ASSERT_TRUE(view->tables().deleteSelectedButton()->isVisible());
     EXPECT_EQ(accessibilityFaults(view.get()), QStringList()) << "an item chosen, a search typed";
-    for (const char *name : {"Previous day", "Next day", "Search", "Clear"}) {
-        EXPECT_NE(findAccessible(view.get(), QAccessible::Button, localized(name)), nullptr) << name;
+    // Each button has a name of its own: the field's magnifier and the search help beside it are told apart.
+    for (const char *name : {"Previous day", "Next day", "Search", "Search help", "Grouped apps", "Clear"}) {
+        int named = 0;
+        forEachShown(QAccessible::queryAccessibleInterface(view.get()), [&](QAccessibleInterface *node) {
+            named += node->role() == QAccessible::Button && node->text(QAccessible::Name) == localized(name);
+        });
+        EXPECT_EQ(named, 1) << name;
     }
 }
 
