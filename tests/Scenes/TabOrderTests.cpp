@@ -279,8 +279,6 @@ TEST_F(SignInTabOrder, TabReachesEveryControlOfTheEmailAndCodeSteps) {
 // locked one and an invitation; a company's step with its two ways in; the three create steps, before the terms
 // were accepted. The picker starts on its first row, a step with fields on its first field.
 TEST_F(SignInTabOrder, TabReachesEveryControlOfTheLaterSteps) {
-    // The sign-in window's own title, which a reader names the window by.
-    window->setWindowTitle(QStringLiteral("Hourvane"));
     service.account.loginSettings = QJsonObject{
         {"loginPreferences", QJsonArray{"OAUTH2", "SAML2"}},
         {"oAuthConfiguration", QJsonObject{{"url", "https://idp.example/authorize?client_id=c"}, {"forceSSO", false}}},
