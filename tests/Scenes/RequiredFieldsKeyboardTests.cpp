@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -83,12 +84,13 @@ protected:
         return focused() == target;
     }
 
-    // The screen shown with an entry running for ten minutes, on the project given.
-    TimeEntry showRunning(const std::optional<Project> &project = std::nullopt) {
+    // The screen shown with an entry running for ten minutes, on the project and with the description given.
+    TimeEntry showRunning(const std::optional<Project> &project = std::nullopt,
+                          const QString &description = QStringLiteral("Report")) {
         window = std::make_unique<QWidget>();
         view = showInWindow(*window);
         idle();
-        TimeEntry made = shared->makeTimerEntry(QStringLiteral("Report"), std::nullopt);
+        TimeEntry made = shared->makeTimerEntry(description, std::nullopt);
         made.start = made.start.addSecs(-600);
         made.project = project;
         made.projectId = project ? std::optional(project->id) : std::nullopt;
@@ -242,6 +244,24 @@ TEST_F(RequiredFieldsKeyboard, AStopRefusedForTheCostCentreAloneLandsOnItsAddBut
     QTest::keyClicks(focused(), QStringLiteral("CC-7"));
     saveAndStopByKeyboard(editor);
     expectEndedWith(started.id, QStringLiteral("CC-7"));
+}
+
+// Without a description the keyboard lands in the description's text, where typing goes.
+TEST_F(RequiredFieldsKeyboard, AStopRefusedForTheDescriptionLandsInItsText) {
+    QJsonObject &served = service.account.workspaces[QStringLiteral("w1")].json;
+    QJsonObject settings = served.value(QStringLiteral("workspaceSettings")).toObject();
+    settings.insert(QStringLiteral("forceDescription"), true);
+    served.insert(QStringLiteral("workspaceSettings"), settings);
+    Workspace workspace = shared->workspace();
+    workspace.settings.forceDescription = true;
+    shared->setWorkspace(workspace);
+    showRunning(std::nullopt, QString());
+    TimeEntryView *editor = stopByKeyboard();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QPlainTextEdit *>(focused()) != nullptr; }, 10000))
+        << "the editor opened with the keyboard on " << focusName();
+    QTest::keyClicks(focused(), QStringLiteral("Audit"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->state()->item().description == "Audit"; }, 10000));
 }
 
 } // namespace

@@ -150,7 +150,7 @@ QWidget *TimeEntryFieldRows::control(const TimeEntryViewMissingField &missing) c
     using Kind = TimeEntryViewMissingField::Kind;
     switch (missing.kind) {
     case Kind::description:
-        return m_descriptionRow ? m_descriptionRow->textView() : nullptr;
+        return m_descriptionRow ? firstTabStop(m_descriptionRow) : nullptr;
     case Kind::project:
         return fieldOf(m_references.projectCombobox);
     case Kind::task:
