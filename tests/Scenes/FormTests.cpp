@@ -207,6 +207,35 @@ TEST_F(FormTest, StepperOwnsNoValueAndARenewedIdentityGivesAFreshStepper) {
     EXPECT_TRUE(seconds->field()->alignment() & Qt::AlignRight);
 }
 
+// The arrows are the pointer's; the keyboard steps with Up and Down in the field, and keeps its place there. With a
+// modifier, or in a field that cannot be edited, the keys step nothing.
+TEST_F(FormTest, UpAndDownInTheStepperFieldStepAsTheArrowsDo) {
+    for (const bool hasBounds : {false, true}) {
+        int increments = 0;
+        int decrements = 0;
+        auto *control = new hv::TextFieldWithStepper(
+            std::nullopt, "15", {.hasBounds = hasBounds}, [&] { ++increments; }, [&] { ++decrements; }, window.get());
+        layout->addWidget(control);
+        show();
+        QPointer<hv::Stepper> first = control->stepper();
+        control->field()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control->field(), Qt::Key_Up);
+        QTest::keyClick(control->field(), Qt::Key_Up);
+        EXPECT_EQ(control->stepper(), first.data()) << "Up never renews";
+        QTest::keyClick(control->field(), Qt::Key_Down);
+        QTest::keyClick(control->field(), Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(control->field(), Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(increments, 2) << hasBounds;
+        EXPECT_EQ(decrements, 1) << hasBounds;
+        EXPECT_EQ(control->stepper() != first.data(), hasBounds) << "Down renews as the down arrow does";
+        EXPECT_EQ(QApplication::focusWidget(), control->field());
+        control->field()->setReadOnly(true);
+        QTest::keyClick(control->field(), Qt::Key_Up);
+        EXPECT_EQ(increments, 2) << hasBounds;
+        delete control;
+    }
+}
+
 TEST_F(FormTest, PlaceholderEditorShowsItsPlaceholderWhileTheTextIsBlank) {
     auto *editor = new hv::PlaceholderTextEditor("Tell us your idea", window.get());
     layout->addWidget(editor);

@@ -4,6 +4,7 @@
 #include "Scenes/_Components/SnackbarView.h"
 #include "Scenes/_Components/SnackbarViewModifier.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>
@@ -153,6 +154,37 @@ TEST_F(SnackbarPresentationTest, UndoRunsOnceAndClosesTheMessage) {
     clock.advance(10);
     EXPECT_EQ(restores, 1);
     EXPECT_FALSE(manager.current());
+}
+
+// Tab reaches the button, which wears the ring while the keyboard is on it, and Space or Return runs it as a click.
+TEST_F(SnackbarPresentationTest, TheKeyboardReachesTheButtonWhichRunsOnSpaceAndReturn) {
+    auto *field = new QLineEdit(window.get());
+    layout->addWidget(field);
+    layout->addStretch(1);
+    hv::snackbar(window.get(), manager);
+    show();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        int restores = 0;
+        manager.show("Entry deleted", std::nullopt, {"Undo", [&] { ++restores; }});
+        hv::SnackbarView *view = window->findChild<hv::SnackbarViewModifier *>()->view();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(hv::test::spinUntil([&] { return view->geometry().bottom() == window->height() - 17; }));
+        // Beside the button, where the ring stands and the button itself draws nothing.
+        const auto beside = [view] {
+            const QImage image = view->grab().toImage();
+            const QPoint at(view->button()->geometry().left() - 3, view->button()->geometry().center().y());
+            return QColor(image.pixel(at * image.devicePixelRatio()));
+        };
+        field->setFocus(Qt::TabFocusReason);
+        const QColor away = beside();
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), view->button()) << key;
+        EXPECT_NE(beside(), away) << "the ring, " << key;
+        QTest::keyClick(view->button(), key);
+        EXPECT_EQ(restores, 1) << key;
+        EXPECT_FALSE(manager.current()) << key;
+        clock.advance(10);
+    }
 }
 
 TEST_F(SnackbarPresentationTest, AClickOnTheMessageClosesItAndALongTitleWrapsWithTheButtonAtTheEnd) {

@@ -5,6 +5,7 @@
 #include "Scenes/_Components/View+Extensions.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int inset = 12;
 constexpr qreal cornerRadius = 4;
+// The keyboard's ring stands this far round the button, within the surface's inset: the button itself hugs its
+// title.
+constexpr QMargins ringRoom(4, 3, 4, 3);
 
 // The thin material of each scheme, and its primary text.
 QColor surface(bool dark) {
@@ -50,6 +54,7 @@ SnackbarView::SnackbarView(const QString &title, std::optional<Snackbar::Button>
         m_button->setFont(font);
         m_button->setCursor(Qt::PointingHandCursor);
         m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+        m_button->installEventFilter(this);
         connect(m_button, &QPushButton::clicked, this, [this] {
             if (m_finished) {
                 return;
@@ -74,6 +79,26 @@ void SnackbarView::paintEvent(QPaintEvent *) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.fillPath(shape, surface(drawsDark()));
+    if (m_button && m_button->hasFocus()) {
+        controlTheme::paintFocusRing(painter, QRectF(m_button->geometry().marginsAdded(ringRoom)), 4);
+    }
+}
+
+bool SnackbarView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_button) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The ring is the surface's to draw, round the button.
+        update();
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            m_button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SnackbarView::mouseReleaseEvent(QMouseEvent *event) {

@@ -15,7 +15,8 @@ namespace hv {
 // One message: its title, wrapped, and the optional underlined button at the trailing edge, on a rounded
 // surface of the colour scheme opposite to the window's (dark over a light window, light over a dark one).
 // A click anywhere dismisses it; the button runs its action first. After the first of these the view takes no
-// more input, so an action runs once even while the view slides out.
+// more input, so an action runs once even while the view slides out. Tab reaches the button, which Space and Return
+// click, and the surface draws the accent ring round it while the keyboard is on it.
 class SnackbarView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void finish();

@@ -5,6 +5,7 @@
 #include "Scenes/_Components/VersionedTextField.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,6 +99,7 @@ TextFieldWithStepper::TextFieldWithStepper(std::optional<QString> shownLabel, co
     m_field->setFixedWidth(int(options.fieldWidth));
     m_field->setAlignment(options.textAlignment | Qt::AlignVCenter);
     connect(m_field, &QLineEdit::textEdited, this, &TextFieldWithStepper::textChanged);
+    m_field->installEventFilter(this);
     m_layout->addWidget(m_field, 0, Qt::AlignVCenter);
     makeStepper();
     if (shownLabel) {
@@ -133,6 +135,27 @@ void TextFieldWithStepper::makeStepper() {
         m_layout->addSpacing(2);
     }
     m_stepper = stepper;
+}
+
+// Up and Down in the field do what the arrows beside it do, held keys repeating as a held arrow does; the arrows
+// themselves are the pointer's.
+bool TextFieldWithStepper::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_field && event->type() == QEvent::KeyPress && !m_field->isReadOnly()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Up) {
+                if (m_onIncrement) {
+                    m_onIncrement();
+                }
+                return true;
+            }
+            if (key->key() == Qt::Key_Down) {
+                decrement();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TextFieldWithStepper::decrement() {

@@ -40,7 +40,8 @@ private:
 };
 
 // The compact number input: a field of fixed width, a stepper and an optional unit label. It owns no number: the
-// owner holds the text (setText(), textChanged()), parses it, and changes it in its two arrow actions.
+// owner holds the text (setText(), textChanged()), parses it, and changes it in its two arrow actions, which Up and
+// Down in the field run as well.
 class TextFieldWithStepper : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +71,9 @@ public:
 
 signals:
     void textChanged(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TextFieldWithStepper(std::optional<QString> shownLabel, const QString &text, Options options,

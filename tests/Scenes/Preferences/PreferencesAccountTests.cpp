@@ -1,10 +1,14 @@
 #include "PreferencesAccountTestSupport.h"
 
+#include "Scenes/Preferences/Account/AccountProfilePicture.h"
 #include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/Shell/AccountWebPages.h"
+#include "Scenes/_Components/AccessibleControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QUrlQuery>
 #include <QWheelEvent>
 
@@ -388,7 +392,11 @@ TEST_F(AccountTab, TheAccountPagesOpenSignedInAndNothingOpensOffline) {
     settle();
     QTest::mouseClick(tab->deleteAccountRow(), Qt::LeftButton);
     settle();
-    ASSERT_EQ(browser.opened.size(), 3);
+    // The keyboard opens the picture's page as the click does.
+    tab->profilePicture()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tab->profilePicture(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(browser.opened.size(), 4);
     for (const QUrl &page : browser.opened) {
         const QUrlQuery query(page);
         EXPECT_EQ(page.path(), "/product-redirect");
@@ -399,12 +407,49 @@ TEST_F(AccountTab, TheAccountPagesOpenSignedInAndNothingOpensOffline) {
     EXPECT_EQ(QUrlQuery(browser.opened[1]).queryItemValue("feature"), "MANAGE_VURO_ACCOUNT")
         << "picture and row lead to one page";
     EXPECT_EQ(QUrlQuery(browser.opened[2]).queryItemValue("feature"), "MANAGE_ORGANIZATION");
+    EXPECT_EQ(QUrlQuery(browser.opened[3]).queryItemValue("feature"), "MANAGE_VURO_ACCOUNT");
 
     setReachable(false);
     QTest::mouseClick(tab->deleteAccountRow(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(browser.opened.size(), 3);
+    EXPECT_EQ(browser.opened.size(), 4);
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// Only a picture whose click does something is a stop of the keyboard and a button to a reader. While the keyboard
+// is on it, it wears the ring and shows "Edit" as under the pointer; Space, Return and the reader's press run it.
+TEST(AccountProfilePictureKeys, OnlyAPictureThatActsTakesTheKeyboard) {
+    accessibility::installControls();
+    int clicks = 0;
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    auto *acting = new AccountProfilePicture(
+        std::nullopt, QStringLiteral("Ann Lee"), [&] { ++clicks; }, &window);
+    auto *still = new AccountProfilePicture(std::nullopt, QStringLiteral("Ann Lee"), {}, &window);
+    row->addWidget(acting);
+    row->addWidget(still);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(still->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(still)->role(), QAccessible::Button);
+
+    acting->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(acting->hasFocus());
+    EXPECT_TRUE(acting->focusRing()->isVisible());
+    EXPECT_TRUE(acting->editBand()->isVisible());
+    QTest::keyClick(acting, Qt::Key_Space);
+    QTest::keyClick(acting, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(acting);
+    EXPECT_EQ(node->role(), QAccessible::Button);
+    EXPECT_EQ(node->text(QAccessible::Name), "Edit profile picture");
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(spinUntil([&] { return clicks == 3; }));
+
+    acting->clearFocus();
+    EXPECT_FALSE(acting->focusRing()->isVisible());
+    EXPECT_FALSE(acting->isShowingEdit());
 }
 
 TEST(AccountWebPages, OnlySecureAddressesOrThisMachinesGoToTheBrowser) {

@@ -3,9 +3,11 @@
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/CachedAsyncImage.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,6 +66,21 @@ protected:
     }
 };
 
+// The accent ring round the picture's inner edge, over the image, while the keyboard is on the picture.
+class FocusRing final : public QWidget {
+public:
+    explicit FocusRing(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        controlTheme::paintFocusRing(painter, rect(), cornerRadius);
+    }
+};
+
 } // namespace
 
 AccountProfilePicture::AccountProfilePicture(std::optional<QUrl> url, QString name, std::function<void()> onClick,
@@ -88,6 +105,19 @@ AccountProfilePicture::AccountProfilePicture(std::optional<QUrl> url, QString na
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_editBand = new EditBand(this);
     m_editBand->hide();
+    m_focusRing = new FocusRing(this);
+    m_focusRing->hide();
+    if (m_onClick) {
+        // Tab reaches the picture that does something; a click leaves the keyboard where it was.
+        setFocusPolicy(Qt::TabFocus);
+        accessibility::setPressable(
+            this, QAccessible::Button, [] { return localized("Edit profile picture"); },
+            [this] {
+                if (m_onClick) {
+                    m_onClick();
+                }
+            });
+    }
 }
 
 void AccountProfilePicture::setUrl(const std::optional<QUrl> &url) {
@@ -111,7 +141,34 @@ void AccountProfilePicture::leaveEvent(QEvent *event) {
 
 void AccountProfilePicture::setHovered(bool hovered) {
     m_hovered = hovered;
-    m_editBand->setVisible(hovered);
+    showMarks();
+}
+
+// "Edit" tells the keyboard as the pointer what the picture does.
+void AccountProfilePicture::showMarks() {
+    m_editBand->setVisible(m_hovered || hasFocus());
+    m_focusRing->setVisible(hasFocus());
+}
+
+void AccountProfilePicture::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    showMarks();
+}
+
+void AccountProfilePicture::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    showMarks();
+}
+
+void AccountProfilePicture::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (m_onClick && !event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        m_onClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AccountProfilePicture::mousePressEvent(QMouseEvent *event) {
