@@ -73,6 +73,12 @@ TEST_P(AccountTabScreenshot, InitialsAndEditOnHover) {
     QApplication::sendEvent(tab->profilePicture(), &enter);
     ASSERT_TRUE(tab->profilePicture()->isShowingEdit());
     save(QStringLiteral("edit-hover"));
+    // The keyboard on it shows "Edit" as well, inside the ring.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tab->profilePicture(), &leave);
+    tab->profilePicture()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tab->profilePicture()->isShowingEdit());
+    save(QStringLiteral("edit-keyboard"));
 }
 
 TEST_P(AccountTabScreenshot, TwelveHourDayStartAndTheZoneMenu) {
