@@ -117,11 +117,7 @@ protected:
             return;
         }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor ring = controlTheme::controlAccent();
-        ring.setAlphaF(0.6f);
-        painter.setPen(QPen(ring, 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 3, 3);
+        controlTheme::paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 3);
     }
 
 private:

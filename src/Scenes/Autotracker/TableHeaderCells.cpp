@@ -43,17 +43,6 @@ namespace {
 constexpr int checkboxSize = 14;
 constexpr int titleMargin = 8;
 
-void paintFocusRing(QPainter &painter, const QRectF &around) {
-    QColor ring = controlTheme::controlAccent();
-    ring.setAlphaF(0.6f);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ring, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(around, 4, 4);
-    painter.restore();
-}
-
 } // namespace
 
 CustomTableHeaderView::CustomTableHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -107,7 +96,7 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
         const QRect box = checkboxRect();
         paintCheckbox(*painter, box, m_checkboxCell->checkState(), m_checkboxCell->isEnabled());
         if (keyboardOn) {
-            paintFocusRing(*painter, QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5));
+            controlTheme::paintFocusRing(*painter, QRectF(box).adjusted(-3.5, -3.5, 3.5, 3.5), 4);
         }
         painter->restore();
         return;
@@ -136,7 +125,7 @@ void CustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect, i
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(title, Qt::ElideRight, textRect.width()));
     if (keyboardOn) {
-        paintFocusRing(*painter, QRectF(rect).adjusted(2, 3, -2, -3));
+        controlTheme::paintFocusRing(*painter, QRectF(rect).adjusted(1, 2, -1, -2), 4);
     }
     painter->restore();
 }

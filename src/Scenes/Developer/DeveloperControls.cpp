@@ -9,12 +9,6 @@
 
 namespace hv::developerControls {
 
-QColor focusRing() {
-    QColor ring = controlTheme::controlAccent();
-    ring.setAlphaF(0.6f);
-    return ring;
-}
-
 QHBoxLayout *topBar() {
     auto *bar = new QHBoxLayout();
     bar->setContentsMargins(12, 10, 12, 10);
@@ -46,15 +40,16 @@ QToolButton *toolButton(const QString &title, const QString &symbolName, QWidget
             QIcon::Disabled);
         button->setIcon(icon);
         // The keyboard's stop wears the accent ring, in the room the padding gave up for it.
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { color: %1; padding: 3px 8px; border-radius: 6px; "
-                           "border: none; } QToolButton:hover { background: %2; } "
-                           "QToolButton:focus { border: 2px solid %4; padding: 1px 6px; "
-                           "outline: none; } "
-                           "QToolButton:disabled { color: %3; } "
-                           "QToolButton::menu-indicator { image: none; width: 0; }")
-                .arg(controlTheme::label().name(QColor::HexArgb), controlTheme::fieldBackground().name(QColor::HexArgb),
-                     controlTheme::disabledControlText().name(QColor::HexArgb), focusRing().name(QColor::HexArgb)));
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 3px 8px; border-radius: 6px; "
+                                             "border: none; } QToolButton:hover { background: %2; } "
+                                             "QToolButton:focus { border: 2px solid %4; padding: 1px 6px; "
+                                             "outline: none; } "
+                                             "QToolButton:disabled { color: %3; } "
+                                             "QToolButton::menu-indicator { image: none; width: 0; }")
+                                  .arg(controlTheme::label().name(QColor::HexArgb),
+                                       controlTheme::fieldBackground().name(QColor::HexArgb),
+                                       controlTheme::disabledControlText().name(QColor::HexArgb),
+                                       controlTheme::focusRingColor().name(QColor::HexArgb)));
     });
     return button;
 }

@@ -19,8 +19,6 @@ QHBoxLayout *topBar();
 HourvaneBaseSearchField *searchField(QWidget *parent);
 // A tool button with the title and the symbol beside it, in the theme's colours.
 QToolButton *toolButton(const QString &title, const QString &symbolName, QWidget *parent);
-// The ring on the console's control the keyboard is on: the accent, toned down beside the controls' own lines.
-QColor focusRing();
 
 } // namespace developerControls
 } // namespace hv

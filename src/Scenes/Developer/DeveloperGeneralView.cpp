@@ -55,7 +55,7 @@ DeveloperGeneralView::DeveloperGeneralView(DataProvider &provider, QWidget *pare
                 .arg(controlTheme::label().name(QColor::HexArgb), controlTheme::fieldBackground().name(QColor::HexArgb),
                      controlTheme::fieldBorder().name(QColor::HexArgb),
                      controlTheme::controlAccent().name(QColor::HexArgb),
-                     developerControls::focusRing().name(QColor::HexArgb)));
+                     controlTheme::focusRingColor().name(QColor::HexArgb)));
     });
 }
 

@@ -73,7 +73,7 @@ void DeveloperNetworkRowDelegate::paint(QPainter *painter, const QStyleOptionVie
     }
     // The row the keyboard is on while the list has it; on the accent's own face a deeper accent, so that it shows.
     if (option.state.testFlag(QStyle::State_HasFocus)) {
-        painter->setPen(QPen(selected ? controlTheme::controlAccent().darker(160) : developerControls::focusRing(), 2));
+        painter->setPen(QPen(controlTheme::focusRingColor(selected), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 6, 6);
     }

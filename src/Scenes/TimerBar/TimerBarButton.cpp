@@ -42,15 +42,7 @@ void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius) const
     if (!hasFocus()) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor ring = controlTheme::controlAccent();
-    ring.setAlphaF(0.6f);
-    painter.setOpacity(1);
-    painter.setPen(QPen(ring, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
-    painter.restore();
+    controlTheme::paintFocusRing(painter, rect(), cornerRadius);
 }
 
 void TimerBarButton::leaveEvent(QEvent *event) {

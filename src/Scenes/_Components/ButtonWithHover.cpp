@@ -152,11 +152,7 @@ void ButtonWithHoverAutotrackerRecording::paintEvent(QPaintEvent *) {
     painter.drawRoundedRect(box, 5, 5);
     if (hasFocus()) {
         // The focus ring follows the rounded shape, just outside the border.
-        QColor ring = controlTheme::controlAccent();
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        controlTheme::paintFocusRing(painter, rect(), 6);
     }
     painter.setPen(m_textColor);
     painter.setFont(font());

@@ -223,17 +223,20 @@ void paintFieldBezel(QPainter &painter, const QRectF &rect, qreal radius, bool f
     painter.restore();
 }
 
+QColor focusRingColor(bool onAccent) {
+    QColor ring = controlAccent();
+    if (onAccent) {
+        return ring.darker(160);
+    }
+    ring.setAlphaF(0.6f);
+    return ring;
+}
+
 void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool onAccent) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1);
-    QColor ring = controlAccent();
-    if (onAccent) {
-        ring = ring.darker(160);
-    } else {
-        ring.setAlphaF(0.6f);
-    }
-    painter.setPen(QPen(ring, 2));
+    painter.setPen(QPen(focusRingColor(onAccent), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();

@@ -233,12 +233,7 @@ void GroupBoxRow::paintEvent(QPaintEvent *event) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor ring = controlTheme::controlAccent();
-    ring.setAlphaF(0.6f);
-    painter.setPen(QPen(ring, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    controlTheme::paintFocusRing(painter, rect(), 5);
 }
 
 void GroupBoxRow::focusInEvent(QFocusEvent *event) {
