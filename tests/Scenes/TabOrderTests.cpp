@@ -30,12 +30,9 @@
 namespace hv::test {
 namespace {
 
-// Tab reaches every control of the window and goes round it in reading order; a window that opens with the
-// keyboard on its first field starts the walk there. Where the window's controls are known to wear their marks, each
-// stop must look otherwise with the keyboard on it.
-enum class Marks { checked, unchecked };
-void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QString &firstField = {},
-                             Marks marks = Marks::checked) {
+// Tab reaches every control of the window and goes round it in reading order, each stop looking otherwise with the
+// keyboard on it; a window that opens with the keyboard on its first field starts the walk there.
+void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QString &firstField = {}) {
     const QList<QWidget *> cycle = tabCycle(window);
     if (!firstField.isEmpty() && !cycle.isEmpty()) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(cycle.first())->text(QAccessible::Name), firstField) << what;
@@ -43,9 +40,7 @@ void expectTabWalksTheWindow(QWidget *window, const std::string &what, const QSt
     const std::string walked = describeCycle(cycle).join(u'\n').toStdString();
     EXPECT_EQ(tabOrderFaults(window, cycle), QStringList()) << what << "\n" << walked;
     EXPECT_EQ(readingOrderFaults(cycle), QStringList()) << what << "\n" << walked;
-    if (marks == Marks::checked) {
-        EXPECT_EQ(unmarkedStops(cycle), QStringList()) << what;
-    }
+    EXPECT_EQ(unmarkedStops(cycle), QStringList()) << what;
 }
 
 class EditorTabOrder : public EditorTest {
@@ -101,8 +96,7 @@ TEST_F(IdlePromptTabOrder, TabReachesEveryControl) {
     runEntry();
     ASSERT_NE(openPrompt(), nullptr);
     spinFor(50);
-    // The tag chips' remove buttons show nothing yet while the keyboard is on them.
-    expectTabWalksTheWindow(prompt->window(), "idle prompt", QStringLiteral("Description"), Marks::unchecked);
+    expectTabWalksTheWindow(prompt->window(), "idle prompt", QStringLiteral("Description"));
     // The prompt cannot be dismissed: Escape leaves it open, its answers a Tab away.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     spinFor(50);
@@ -122,8 +116,7 @@ TEST_F(TrackerTabOrder, TabReachesEveryControl) {
     addDay();
     open();
     spinFor(50);
-    // "Previous day" shows nothing yet while the keyboard is on it.
-    expectTabWalksTheWindow(view.get(), "tracker", {}, Marks::unchecked);
+    expectTabWalksTheWindow(view.get(), "tracker");
 }
 
 class ConsoleTabOrder : public ShellTest {

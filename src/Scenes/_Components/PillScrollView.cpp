@@ -42,6 +42,7 @@ public:
             m_remove->setStyleSheet(
                 QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
             connect(m_remove, &QToolButton::clicked, this, std::move(remove));
+            m_remove->installEventFilter(this);
             row->addWidget(m_remove, 0, Qt::AlignVCenter);
         }
         controlTheme::follow(this, [this, text] {
@@ -65,6 +66,17 @@ protected:
         const qreal radius = height() / 2.0;
         capsule.addRoundedRect(QRectF(rect()), radius, radius);
         painter.fillPath(capsule, viewColors::tertiarySystemFill().resolved(palette()));
+        // The symbol is too small to carry a ring: the pill it removes wears it.
+        if (m_remove && m_remove->hasFocus()) {
+            controlTheme::paintFocusRing(painter, rect(), radius);
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_remove && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            update();
+        }
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
