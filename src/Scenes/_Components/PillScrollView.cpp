@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
