@@ -171,6 +171,29 @@ TEST_F(TimeFieldsTest, ReturnCommitsATypedEndAndTheLaterDayIsMarked) {
     EXPECT_FALSE(fields->dayMark()->isVisible());
 }
 
+// The fields show minutes only; a field the keyboard passes through, or Return without a change, keeps the
+// seconds of both ends.
+TEST_F(TimeFieldsTest, FieldsTheKeyboardOnlyPassesThroughChangeNoTime) {
+    start = at(2025, 3, 10, 9, 0, 13);
+    duration = 52;
+    auto *fields = makeFields();
+    show();
+    fields->startField()->setFocus(Qt::TabFocusReason);
+    for (QLineEdit *field : {fields->startField(), fields->endField(), fields->durationField()}) {
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    EXPECT_EQ(start, at(2025, 3, 10, 9, 0, 13));
+    EXPECT_EQ(duration, 52);
+    EXPECT_EQ(fields->durationField()->text(), "00:00:52");
+
+    // A time typed over the same text is the user's own: it commits, without the seconds it does not show.
+    type(fields->startField(), "09:00");
+    EXPECT_EQ(start, at(2025, 3, 10, 9, 0));
+    EXPECT_EQ(duration, 65);
+}
+
 TEST_F(TimeFieldsTest, TwelveHourFieldsAreWiderAndShowTheHalfOfTheDay) {
     start = at(2025, 3, 10, 21, 5);
     duration = 0;

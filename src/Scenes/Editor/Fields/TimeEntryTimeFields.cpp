@@ -33,6 +33,15 @@ std::optional<QDateTime> typedTimeOnDayOf(const QDateTime &day, const QString &t
     return date(calendar.timeZone(), day, parsed);
 }
 
+// Whether the user changed the field's text since it last showed the entry's value; the answer is taken once. A
+// field the keyboard only passed through commits nothing: its text shows the times without their seconds, and
+// reading it back would cut them off.
+bool takeEdit(QLineEdit *field) {
+    const bool edited = field->isModified();
+    field->setModified(false);
+    return edited;
+}
+
 } // namespace
 
 std::optional<QDateTime> EntryTimes::end() const {
@@ -196,6 +205,9 @@ void TimeEntryTimeFields::rebuildVariableFields(bool running) {
 }
 
 void TimeEntryTimeFields::commitStart() {
+    if (!takeEdit(m_startField)) {
+        return;
+    }
     if (const auto committed = committedStart(m_startField->text(), times(), m_input.timeFormat, m_input.calendar)) {
         store(*committed);
     }
@@ -203,7 +215,7 @@ void TimeEntryTimeFields::commitStart() {
 }
 
 void TimeEntryTimeFields::commitEnd() {
-    if (!m_durationField) {
+    if (!m_durationField || !takeEdit(m_endField)) {
         return;
     }
     if (const auto duration = committedEnd(m_endField->text(), times(), m_input.timeFormat, m_input.calendar)) {
@@ -213,7 +225,7 @@ void TimeEntryTimeFields::commitEnd() {
 }
 
 void TimeEntryTimeFields::commitDuration() {
-    if (!m_durationField) {
+    if (!m_durationField || !takeEdit(m_durationField)) {
         return;
     }
     if (const auto duration = committedDuration(m_durationField->text())) {
