@@ -199,6 +199,36 @@ TEST_F(DropdownListTest, AddProposalButtonSitsAboveTheList) {
     EXPECT_EQ(list->sizeHint().height(), withoutButton);
 }
 
+// The keyboard reaches the create-new button as the pointer does: Up from the first row, Return presses it.
+TEST_F(DropdownListTest, UpFromTheFirstRowHighlightsTheAddProposalAndReturnPressesIt) {
+    make();
+    list->setItems({Item::group("Projects"), Item::row("Design"), Item::row("Review")}, false);
+    list->setAddProposal(QStringLiteral("Create new project"));
+    showList();
+    const QColor unhighlighted = list->button()->palette().color(QPalette::ButtonText);
+    list->selectNextRow();
+    list->selectPreviousRow();
+    EXPECT_TRUE(list->isAddProposalHighlighted());
+    EXPECT_EQ(list->selectedCell(), -1);
+    EXPECT_NE(list->button()->palette().color(QPalette::ButtonText), unhighlighted);
+    list->selectPreviousRow();
+    EXPECT_TRUE(list->isAddProposalHighlighted()) << "nothing above the button";
+    list->confirmSelectedRow();
+    EXPECT_EQ(recorder.calls.count("addProposal"), 1);
+    EXPECT_TRUE(recorder.selections.isEmpty());
+
+    list->selectNextRow();
+    EXPECT_FALSE(list->isAddProposalHighlighted());
+    EXPECT_EQ(list->selectedCell(), 1);
+    EXPECT_EQ(list->button()->palette().color(QPalette::ButtonText), unhighlighted);
+
+    // Without a button, the first row keeps the highlight.
+    list->setAddProposal(std::nullopt);
+    list->selectPreviousRow();
+    EXPECT_FALSE(list->isAddProposalHighlighted());
+    EXPECT_EQ(list->selectedCell(), 1);
+}
+
 TEST_F(DropdownListTest, ListTakesKeysOnlyWithoutTypedInput) {
     for (const bool inputEnabled : {false, true}) {
         make({.inputEnabled = inputEnabled});

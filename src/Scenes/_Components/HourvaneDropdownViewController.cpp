@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace hv {
 
 // The rows of the list, one per item; the cells read the items from the controller.
@@ -179,17 +181,32 @@ ViewController::ViewController(Config config, QWidget *parent) : QWidget(parent)
     m_loader = new HourvaneLoaderView(this);
     m_loader->setSize(20);
 
-    controlTheme::follow(this, [this] {
-        m_button->setIcon(QIcon(controlTheme::symbol(QStringLiteral("plus.circle.fill"), controlTheme::controlAccent(),
-                                                     14, devicePixelRatioF())));
-        QPalette buttonPalette = m_button->palette();
-        buttonPalette.setColor(QPalette::ButtonText, controlTheme::label());
-        m_button->setPalette(buttonPalette);
-        m_button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0px; "
-                                               "background: transparent; color: %1; }")
-                                    .arg(controlTheme::label().name(QColor::HexArgb)));
-    });
+    controlTheme::follow(this, [this] { styleButton(); });
     layOut();
+}
+
+// Highlighted from the keyboard, the button looks as a highlighted row does: on the accent, in the menu's selected
+// text colour, its symbol too.
+void ViewController::styleButton() {
+    const QColor text = m_addProposalHighlighted ? controlTheme::selectedMenuItemText() : controlTheme::label();
+    const QColor symbol = m_addProposalHighlighted ? text : controlTheme::controlAccent();
+    const QString background =
+        m_addProposalHighlighted ? controlTheme::controlAccent().name(QColor::HexArgb) : QStringLiteral("transparent");
+    m_button->setIcon(QIcon(controlTheme::symbol(QStringLiteral("plus.circle.fill"), symbol, 14, devicePixelRatioF())));
+    QPalette buttonPalette = m_button->palette();
+    buttonPalette.setColor(QPalette::ButtonText, text);
+    m_button->setPalette(buttonPalette);
+    m_button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 5px; "
+                                           "padding: 0px; background: %1; color: %2; }")
+                                .arg(background, text.name(QColor::HexArgb)));
+}
+
+void ViewController::setAddProposalHighlighted(bool highlighted) {
+    if (highlighted == m_addProposalHighlighted) {
+        return;
+    }
+    m_addProposalHighlighted = highlighted;
+    styleButton();
 }
 
 ViewController::~ViewController() = default;
@@ -236,6 +253,7 @@ void ViewController::highlightRow(int row) {
         return;
     }
     m_selectedCell = row;
+    setAddProposalHighlighted(false);
     updateRow(row);
 }
 
@@ -288,6 +306,9 @@ void ViewController::selectFirstRow() {
 }
 
 void ViewController::selectNextRow(std::optional<int> from) {
+    if (std::exchange(m_addProposalHighlighted, false)) {
+        styleButton();
+    }
     const int start = from.value_or(m_selectedCell);
     if (start == -1) {
         selectFirstRow();
@@ -306,6 +327,9 @@ void ViewController::selectNextRow(std::optional<int> from) {
 }
 
 void ViewController::selectPreviousRow(std::optional<int> from) {
+    if (m_addProposalHighlighted) {
+        return;
+    }
     const int start = from.value_or(m_selectedCell);
     if (start == -1) {
         selectFirstRow();
@@ -313,6 +337,11 @@ void ViewController::selectPreviousRow(std::optional<int> from) {
     }
     const auto previous = safeAt(m_items, start - 1);
     if (!previous) {
+        // Above the first row only the create-new button is left.
+        if (!m_button->isHidden() && m_button->isEnabled()) {
+            unhighlightRow(m_selectedCell);
+            setAddProposalHighlighted(true);
+        }
         return;
     }
     if (previous->isGroup()) {
@@ -324,6 +353,10 @@ void ViewController::selectPreviousRow(std::optional<int> from) {
 }
 
 void ViewController::confirmSelectedRow() {
+    if (m_addProposalHighlighted) {
+        buttonAction();
+        return;
+    }
     auto *delegate = m_delegate.get();
     if (!delegate) {
         return;
@@ -338,6 +371,7 @@ void ViewController::resetSelection() {
         unhighlightRow(m_selectedCell);
     }
     m_selectedCell = -1;
+    setAddProposalHighlighted(false);
     m_tableView->scrollToTop();
 }
 
@@ -350,6 +384,9 @@ void ViewController::setAddProposal(const std::optional<QString> &title) {
     m_button->setText(title ? QStringLiteral(" ") + *title : QString());
     m_button->setHidden(!title);
     m_button->setEnabled(title.has_value());
+    if (!title) {
+        setAddProposalHighlighted(false);
+    }
     layOut();
     updateGeometry();
     if (onContentSizeChange) {

@@ -67,6 +67,9 @@ public:
     const QList<Item> &items() const { return m_items; }
     // The highlighted row; -1 for none.
     int selectedCell() const { return m_selectedCell; }
+    // Whether the highlight is on the create-new button above the rows: Up from the first row moves it there, so
+    // that the keyboard reaches the button as the pointer does, and Return then presses it.
+    bool isAddProposalHighlighted() const { return m_addProposalHighlighted; }
 
     void setItems(const QList<Item> &items, bool selectFirst);
     void setAddProposal(const std::optional<QString> &title);
@@ -106,6 +109,8 @@ private:
     void mouseEntered(int row, bool entered);
     void confirmItemSelection(int row);
     void buttonAction();
+    void setAddProposalHighlighted(bool highlighted);
+    void styleButton();
     void boundsChanged();
     void keyUp(ReportedKey key);
     void layOut();
@@ -116,6 +121,7 @@ private:
     WeakDelegate<HourvaneDropdownViewControllerDelegate> m_delegate;
     QList<Item> m_items;
     int m_selectedCell = -1;
+    bool m_addProposalHighlighted = false;
     qreal m_scrollViewHeight = 200;
     std::optional<TaskHandle> m_reloadTask;
     QPushButton *m_button = nullptr;
