@@ -19,10 +19,12 @@
 #include "support/CaseNames.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using Corner = hv::CustomRoundedRectangle::Corner;
 
@@ -296,6 +298,35 @@ TEST_F(PresentationTest, AFormUnderACreateCardIsDisabledWhileTheCardStaysUsable)
     overlay->setCard(nullptr);
     EXPECT_TRUE(name->isEnabled());
     ASSERT_TRUE(hv::test::spinUntil([&] { return !overlay->isVisible(); }));
+}
+
+// The card's shadow is a graphics effect, and Qt draws none inside another: under the fade's, every repaint of a
+// field in the card failed, and the card showed blank or grey blocks where the typed text should be.
+TEST_F(PresentationTest, ACardShownInFullRepaintsWhatIsTypedInIt) {
+    static QStringList painterWarnings;
+    painterWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.contains(QLatin1String("QPainter"))) {
+                painterWarnings << text;
+            }
+        });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    auto *form = new QWidget(window.get());
+    (new QVBoxLayout(form))->addWidget(new QLineEdit(form));
+    layout->addWidget(form);
+    hv::FormOverlay *overlay = hv::formOverlay(form);
+    show();
+    auto *card = new QLineEdit();
+    overlay->setCard(card);
+    ASSERT_TRUE(hv::test::spinUntil([&] {
+        const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(overlay->graphicsEffect());
+        return !fade || fade->opacity() == 1.0;
+    }));
+    card->setFocus();
+    QTest::keyClicks(card, "Design");
+    window->repaint();
+    EXPECT_EQ(painterWarnings, QStringList());
 }
 
 TEST_F(PresentationTest, AWidthReaderTellsZeroFirstThenEachNewWidth) {

@@ -45,27 +45,37 @@ protected:
 
 FormOverlay::FormOverlay(QWidget *form) : QWidget(form->parentWidget()), m_form(form) {
     form->installEventFilter(this);
-    auto *fade = new QGraphicsOpacityEffect(this);
-    fade->setOpacity(0);
-    setGraphicsEffect(fade);
     hide();
 }
 
-void FormOverlay::setCard(QWidget *card) {
-    auto *fade = static_cast<QGraphicsOpacityEffect *>(graphicsEffect());
-    auto *animation = new QPropertyAnimation(fade, "opacity", this);
+// The fade's effect lasts only while it runs: the card's shadow is an effect too, and Qt draws no effect inside
+// another, so under a lasting fade every repaint within the card came out blank.
+QPropertyAnimation *FormOverlay::fade(qreal to) {
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(this);
+        fade->setOpacity(1.0 - to);
+        setGraphicsEffect(fade);
+    }
+    auto *animation = new QPropertyAnimation(fade, "opacity", fade);
     animation->setDuration(fadeMs);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setEndValue(to);
+    return animation;
+}
+
+void FormOverlay::setCard(QWidget *card) {
+    QPropertyAnimation *const animation = fade(card ? 1.0 : 0.0);
     if (!card) {
         m_form->setEnabled(true);
         QPointer<QWidget> frame = m_frame;
         m_frame = nullptr;
         m_card = nullptr;
-        animation->setEndValue(0.0);
         connect(animation, &QPropertyAnimation::finished, this, [this, frame] {
             delete frame;
             if (!m_frame) {
                 hide();
+                setGraphicsEffect(nullptr);
             }
         });
         animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -80,7 +90,11 @@ void FormOverlay::setCard(QWidget *card) {
     show();
     raise();
     m_frame->show();
-    animation->setEndValue(1.0);
+    connect(animation, &QPropertyAnimation::finished, this, [this] {
+        if (m_frame) {
+            setGraphicsEffect(nullptr);
+        }
+    });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+
+class QPropertyAnimation;
 #include <QWidget>
 
 namespace hv {
@@ -23,6 +25,8 @@ protected:
 
 private:
     void follow();
+    // An animation, not yet started, of the overlay's opacity to `to`.
+    QPropertyAnimation *fade(qreal to);
 
     QWidget *m_form;
     QWidget *m_frame = nullptr;
