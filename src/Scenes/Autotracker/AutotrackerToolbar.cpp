@@ -19,6 +19,7 @@
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/PressableFrame.h"
 #include "Services/AutotrackerManager.h"
 
 #include <QApplication>
@@ -76,52 +77,20 @@ private:
 
 // The day between the arrows: a click on its label opens the calendar, and so do Space and Return while the
 // keyboard is on it, which the accent ring shows. A reader hears a button named by the day.
-class DayButton final : public QWidget {
+class DayButton final : public PressableFrame {
 public:
-    DayButton(QLabel *label, std::function<void()> press, QWidget *parent) : QWidget(parent) {
+    DayButton(QLabel *label, std::function<void()> press, QWidget *parent) : PressableFrame(press, parent) {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         label->setParent(this);
         layout->addWidget(label);
+        setRing(3, 1);
         // A Tab stop only: a click opens the calendar without leaving a ring behind.
         setFocusPolicy(Qt::TabFocus);
         accessibility::setPressable(
-            this, QAccessible::Button, [label] { return label->text(); }, press);
+            this, QAccessible::Button, [label] { return label->text(); }, std::move(press));
         setAccessibleDescription(localized("Choose a day"));
-        m_press = std::move(press);
     }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override {
-        const bool acts =
-            event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (!acts || (event->modifiers() & ~Qt::KeypadModifier)) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        event->accept();
-        if (!event->isAutoRepeat()) {
-            m_press();
-        }
-    }
-    void focusInEvent(QFocusEvent *event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent *event) override {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-    void paintEvent(QPaintEvent *) override {
-        if (!hasFocus()) {
-            return;
-        }
-        QPainter painter(this);
-        controlTheme::paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 3);
-    }
-
-private:
-    std::function<void()> m_press;
 };
 
 } // namespace

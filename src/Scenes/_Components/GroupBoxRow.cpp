@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 #include "Scenes/_Components/StyledTextLabel.h"
 #include "Scenes/_Components/TogglePreferenceStyle.h"
 
@@ -216,8 +217,7 @@ void GroupBoxRow::mouseReleaseEvent(QMouseEvent *event) {
 
 void GroupBoxRow::keyPressEvent(QKeyEvent *event) {
     const auto *link = std::get_if<Link>(&m_layout);
-    const int key = event->key();
-    if (link && !event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (link && isPressKey(event)) {
         event->accept();
         if (link->action) {
             link->action();

@@ -11,6 +11,7 @@
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,13 +32,13 @@ namespace {
 
 // The padded rectangle of a row; a row that chooses its workspace does so on a click anywhere in it, or on
 // Return or Space while it has the keyboard, which a ring shows.
-class WorkspaceRow final : public QWidget {
+class WorkspaceRow final : public PressableFrame {
 public:
-    WorkspaceRow(AuthWorkspaceCell *cell, std::function<void()> onTap) : m_onTap(std::move(onTap)) {
+    WorkspaceRow(AuthWorkspaceCell *cell, std::function<void()> onTap) : PressableFrame(onTap) {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(5, 7, 5, 7);
         layout->addWidget(cell);
-        if (m_onTap) {
+        if (isPressable()) {
             setCursor(Qt::PointingHandCursor);
             accessibility::setPressable(
                 this, QAccessible::Button,
@@ -45,52 +46,18 @@ public:
                     const std::optional<QString> detail = AuthWorkspaceCell::detail(cell->workspace());
                     return detail ? cell->workspace().name + QStringLiteral(", ") + *detail : cell->workspace().name;
                 },
-                [this] { m_onTap(); });
+                std::move(onTap));
             setFocusPolicy(Qt::StrongFocus);
         }
         controlTheme::follow(this, [this] { update(); });
     }
 
-    bool isTappable() const { return static_cast<bool>(m_onTap); }
-
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_onTap();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            press();
         }
     }
-
-    void keyPressEvent(QKeyEvent *event) override {
-        const bool press =
-            event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-        if (m_onTap && press && !event->isAutoRepeat() && !(event->modifiers() & ~Qt::KeypadModifier)) {
-            event->accept();
-            m_onTap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent *event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-
-    void focusOutEvent(QFocusEvent *event) override {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-
-    void paintEvent(QPaintEvent *) override {
-        if (!hasFocus()) {
-            return;
-        }
-        QPainter painter(this);
-        controlTheme::paintFocusRing(painter, rect(), 4);
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // The organisation's box: a rounded frame around its rows.
@@ -184,7 +151,7 @@ void AuthWorkspacePickerView::reload() {
             auto *row = new WorkspaceRow(cell, std::move(onTap));
             rows->addWidget(row);
             // Up and Down walk the rows: a row that chooses, or an invitation's "Join".
-            QWidget *stop = row->isTappable() ? static_cast<QWidget *>(row) : cell->joinButton();
+            QWidget *stop = row->isPressable() ? static_cast<QWidget *>(row) : cell->joinButton();
             if (stop) {
                 stop->installEventFilter(this);
                 m_stops.append(stop);
@@ -253,7 +220,7 @@ QList<AuthWorkspaceCell *> AuthWorkspacePickerView::cells() const {
 
 QWidget *AuthWorkspacePickerView::rowOf(const AuthWorkspaceCell *cell) const {
     auto *row = dynamic_cast<WorkspaceRow *>(cell->parentWidget());
-    return row && row->isTappable() ? row : nullptr;
+    return row && row->isPressable() ? row : nullptr;
 }
 
 QList<Organization> AuthWorkspacePickerView::removing(const QList<Organization> &organizations,

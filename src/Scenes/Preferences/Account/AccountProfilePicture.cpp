@@ -6,6 +6,7 @@
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/CachedAsyncImage.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -161,9 +162,7 @@ void AccountProfilePicture::focusOutEvent(QFocusEvent *event) {
 }
 
 void AccountProfilePicture::keyPressEvent(QKeyEvent *event) {
-    const int key = event->key();
-    if (m_onClick && !event->isAutoRepeat() &&
-        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (m_onClick && isPressKey(event)) {
         event->accept();
         m_onClick();
         return;

@@ -1,0 +1,59 @@
+#include "Scenes/_Components/PressableFrame.h"
+
+#include "Scenes/_Components/ControlTheme.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace hv {
+
+bool isPressKey(const QKeyEvent *event) {
+    const int key = event->key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat() &&
+           !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
+PressableFrame::PressableFrame(std::function<void()> press, QWidget *parent)
+    : QWidget(parent), m_press(std::move(press)) {}
+
+void PressableFrame::press() const {
+    if (m_press) {
+        m_press();
+    }
+}
+
+void PressableFrame::setRing(qreal radius, qreal inset) {
+    m_ringRadius = radius;
+    m_ringInset = inset;
+    update();
+}
+
+void PressableFrame::keyPressEvent(QKeyEvent *event) {
+    if (m_press && isPressKey(event)) {
+        event->accept();
+        m_press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PressableFrame::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PressableFrame::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void PressableFrame::paintEvent(QPaintEvent *) {
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    controlTheme::paintFocusRing(painter, QRectF(rect()).adjusted(m_ringInset, m_ringInset, -m_ringInset, -m_ringInset),
+                                 m_ringRadius);
+}
+
+} // namespace hv
