@@ -19,6 +19,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimerBar/TimeTrackerRunningButton.h"
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
@@ -250,7 +251,7 @@ TEST_F(MainScreenAssembled, ARowsContinueStartsAnEntryTheBarShowsRunning) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().entry().has_value(); }, 10000));
     idle();
     EXPECT_EQ(manager().entry()->description, QStringLiteral("Task 1"));
-    EXPECT_EQ(bar().descriptionText()->text(), QStringLiteral("Task 1"));
+    EXPECT_EQ(bar().descriptionText()->description(), QStringLiteral("Task 1"));
     EXPECT_TRUE(bar().store().state().isRunning());
     EXPECT_FALSE(view->store().popoverEntryItem()) << "the button's click is no click on the row";
 }

@@ -2,7 +2,10 @@
 
 #include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
+#include "Scenes/_Components/AccessibleControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -59,7 +62,7 @@ TEST_F(TimerBarOperations, PickedSuggestionStartsInTimerMode) {
     EXPECT_EQ(createdEntries()[0].value("projectId").toString(), QStringLiteral("p1"));
     ASSERT_TRUE(store().state().isRunning());
     EXPECT_EQ(store().mode(), Mode::timer);
-    EXPECT_EQ(bar->descriptionText()->text(), QStringLiteral("Design review"));
+    EXPECT_EQ(bar->descriptionText()->description(), QStringLiteral("Design review"));
     EXPECT_TRUE(bar->descriptionField()->isHidden());
     EXPECT_EQ(bar->stateButtonRoles(), QList<Role>{Role::discard});
 }
@@ -81,7 +84,7 @@ TEST_F(TimerBarOperations, BreakModeStartsABreak) {
     nameless.description.reset();
     manager->setRunning(nameless);
     store().refreshState();
-    EXPECT_EQ(bar->descriptionText()->text(), QStringLiteral("What did you do?"));
+    EXPECT_EQ(bar->descriptionText()->description(), QStringLiteral("What did you do?"));
 }
 
 // In manual mode nothing starts: the start button opens a new entry in the editor, the project button opens it
@@ -126,6 +129,48 @@ TEST_F(TimerBarOperations, RunningEntryOpensFromTheRow) {
     QTest::mouseClick(bar->projectButton(), Qt::LeftButton);
     ASSERT_TRUE(popover.has_value());
     EXPECT_TRUE(popover->focusProject());
+}
+
+// The keyboard reaches the running entry's editor as the row's tap does: Tab stops on the description before the
+// project, ringed in light and dark; Return opens the editor and Space closes it. A reader hears a button named by
+// the description as it stands, ampersand and all, whose press opens the editor.
+TEST_F(TimerBarOperations, RunningEntryOpensFromTheKeyboard) {
+    accessibility::installControls();
+    const TimeEntry started = startRunning(60, QStringLiteral("R&D review"));
+    TimeTrackerRunningDescriptionText *description = bar->descriptionText();
+    ASSERT_EQ(description->description(), QStringLiteral("R&D review"));
+    bar->startStopButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return bar->startStopButton()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->projectButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), description);
+
+    for (const bool dark : {false, true}) {
+        setDarkTheme(dark);
+        QCoreApplication::processEvents();
+        const QImage focused = description->grab().toImage();
+        bar->projectButton()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_NE(description->grab().toImage(), focused) << "dark " << dark;
+        description->setFocus(Qt::TabFocusReason);
+    }
+    setDarkTheme(false);
+
+    QTest::keyClick(description, Qt::Key_Return);
+    ASSERT_TRUE(popover.has_value());
+    EXPECT_EQ(popover->id(), started.id);
+    EXPECT_FALSE(popover->focusProject());
+    QTest::keyClick(description, Qt::Key_Space);
+    EXPECT_FALSE(popover.has_value());
+
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(description);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("R&D review"));
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(popover.has_value());
 }
 
 // A completed stop: the bar refreshes and the list reloads at once, the header totals are recomputed, and only

@@ -1,6 +1,8 @@
 #include "ScreenshotSupport.h"
 #include "TimerBarTestSupport.h"
 
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
+
 #include <QJsonArray>
 
 using namespace hv;
@@ -74,6 +76,8 @@ TEST_P(TimerBarScreenshot, EachModeIdleAndRunning) {
     store().setState(TimeTrackerRunningState::default_(Mode::timer));
     startWithProject(QStringLiteral("Hero section copy"));
     save(QStringLiteral("timer-running-project"));
+    bar->descriptionText()->setFocus(Qt::TabFocusReason);
+    save(QStringLiteral("timer-running-keyboard-on-description"));
     store().setState(TimeTrackerRunningState::running(*store().state().item(), Mode::manual));
     save(QStringLiteral("manual-running"));
     await(manager->discard());

@@ -22,6 +22,7 @@ namespace hv {
 class DataProvider;
 class TimeTrackerRunningButton;
 class TimeTrackerRunningDescriptionDropdownView;
+class TimeTrackerRunningDescriptionText;
 class TimeTrackerRunningProjectButton;
 
 // The timer bar on top of the main screen: the description field with suggestions (or the running entry's
@@ -105,7 +106,7 @@ public:
     QWidget *card() const { return m_card; }
     QWidget *entryRow() const { return m_entryRow; }
     TimeTrackerRunningDescriptionDropdownView *descriptionField() const { return m_descriptionField; }
-    QLabel *descriptionText() const { return m_descriptionText; }
+    TimeTrackerRunningDescriptionText *descriptionText() const { return m_descriptionText; }
     TimeTrackerRunningProjectButton *projectButton() const { return m_projectButton; }
     QLabel *elapsedTimeText() const { return m_elapsedTimeText; }
     TimeTrackerRunningButton *startStopButton() const { return m_startStopButton; }
@@ -162,7 +163,7 @@ private:
     QWidget *m_entryRow = nullptr;
     QBoxLayout *m_entryFields = nullptr;
     TimeTrackerRunningDescriptionDropdownView *m_descriptionField = nullptr;
-    QLabel *m_descriptionText = nullptr;
+    TimeTrackerRunningDescriptionText *m_descriptionText = nullptr;
     TimeTrackerRunningProjectButton *m_projectButton = nullptr;
     QLabel *m_elapsedTimeText = nullptr;
     TimeTrackerRunningButton *m_startStopButton = nullptr;

@@ -1,5 +1,6 @@
 #include "Scenes/TimerBar/TimeTrackerRunningButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningDescriptionDropdownView.h"
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
 #include "Scenes/TimerBar/TimeTrackerRunningProjectButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 
@@ -38,25 +39,6 @@ protected:
 
 private:
     std::function<void()> m_tap;
-};
-
-// Text that keeps to one line and ends with an ellipsis where it does not fit; it never widens the bar.
-class OneLineText final : public QLabel {
-public:
-    explicit OneLineText(QWidget *parent) : QLabel(parent) {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
 };
 
 TimeTrackerRunningMode modeOf(Role role) {
@@ -104,7 +86,7 @@ void TimeTrackerRunningView::buildControls() {
         m_provider, placeholder(m_store.mode()),
         Binding<QString>([this] { return m_description; }, [this](const QString &text) { m_description = text; }),
         [this](const std::optional<Autocomplete> &autocomplete) { onSuggestionSelected(autocomplete); }, m_entryRow);
-    m_descriptionText = new OneLineText(m_entryRow);
+    m_descriptionText = new TimeTrackerRunningDescriptionText([this] { onEntryRowTap(); }, m_entryRow);
     m_descriptionText->setFont(controlTheme::systemFont(14));
     m_descriptionText->setFixedHeight(m_descriptionField->sizeHint().height());
     m_descriptionText->hide();
@@ -182,10 +164,7 @@ void TimeTrackerRunningView::applyState() {
         const TimeTrackerRunningMode shownMode =
             item->type == TimeEntryType::breakEntry ? TimeTrackerRunningMode::break_ : TimeTrackerRunningMode::timer;
         const QString text = item->description.value_or(placeholder(shownMode));
-        if (m_descriptionText->text() != text) {
-            m_descriptionText->setText(text);
-            m_descriptionText->setToolTip(text);
-        }
+        m_descriptionText->setDescription(text);
         m_projectButton->setProject(item->project, item->task);
         applyElapsedTime(item->time);
     } else {

@@ -39,10 +39,14 @@ void TimerBarButton::keyPressEvent(QKeyEvent *event) {
 }
 
 void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius) const {
+    paintFocusMark(painter, cornerRadius, rect());
+}
+
+void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius, const QRectF &around) const {
     if (!hasFocus()) {
         return;
     }
-    controlTheme::paintFocusRing(painter, rect(), cornerRadius);
+    controlTheme::paintFocusRing(painter, around, cornerRadius);
 }
 
 void TimerBarButton::leaveEvent(QEvent *event) {

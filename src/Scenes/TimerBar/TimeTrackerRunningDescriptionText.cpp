@@ -1,0 +1,51 @@
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+// The room the ring keeps before the text, which also brings the text in line with the idle field's, and after it.
+constexpr int ringRoom = 3;
+
+} // namespace
+
+TimeTrackerRunningDescriptionText::TimeTrackerRunningDescriptionText(std::function<void()> tap, QWidget *parent)
+    : TimerBarButton(std::move(tap), parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TimeTrackerRunningDescriptionText::setDescription(const QString &description) {
+    if (m_description == description) {
+        return;
+    }
+    m_description = description;
+    setToolTip(description);
+    // A reader's name loses a lone "&" as a mnemonic marker; the user's own text keeps its ampersands.
+    setAccessibleName(QString(description).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    updateGeometry();
+    update();
+}
+
+QSize TimeTrackerRunningDescriptionText::sizeHint() const {
+    return {ringRoom + fontMetrics().horizontalAdvance(m_description) + ringRoom, fontMetrics().height()};
+}
+
+QSize TimeTrackerRunningDescriptionText::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+void TimeTrackerRunningDescriptionText::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QRect textRect = rect().adjusted(ringRoom, 0, -ringRoom, 0);
+    const QString shown = fontMetrics().elidedText(m_description, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    const int ringWidth = std::min(width(), ringRoom + fontMetrics().horizontalAdvance(shown) + ringRoom);
+    paintFocusMark(painter, 4, QRectF(0, 0, ringWidth, height()));
+}
+
+} // namespace hv
