@@ -91,7 +91,12 @@ inline QStringList accessibilityFaults(QWidget *window) {
         QObject *object = node->object();
         if (const auto *button = qobject_cast<QAbstractButton *>(object)) {
             const bool exclusive = button->autoExclusive() || (button->group() && button->group()->exclusive());
-            const bool right = !button->isCheckable() ? isInteractiveRole(role)
+            // An indicator drawn as a button, which takes no keyboard and nothing presses, reads as a picture.
+            const QAccessibleActionInterface *actions = node->actionInterface();
+            const bool indicator =
+                role == QAccessible::Graphic && button->focusPolicy() == Qt::NoFocus &&
+                !(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            const bool right = !button->isCheckable() ? isInteractiveRole(role) || indicator
                                : exclusive            ? role == QAccessible::RadioButton || role == QAccessible::PageTab
                                                       : role == QAccessible::CheckBox || role == QAccessible::PageTab;
             if (!right) {

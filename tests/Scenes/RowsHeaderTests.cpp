@@ -1,9 +1,12 @@
 #include "PickersTestSupport.h"
 
 #include "Data/TimeEntryFixture.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
+#include "Scenes/_Components/AccessibleControls.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 
 namespace hv::test {
@@ -92,6 +95,14 @@ TEST_F(RowsHeader, TheScreenshotsIndicatorFollowsTheSettingAndTheRunningTimer) {
     ASSERT_TRUE(indicator);
     EXPECT_FALSE(indicator->hasAction());
     EXPECT_FALSE(indicator->badge());
+    // A reader hears a picture by its name, which nothing presses.
+    accessibility::installControls();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(indicator);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Graphic);
+    EXPECT_EQ(reader->text(QAccessible::Name), localized("Screenshots"));
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    EXPECT_EQ(reader->actionInterface()->actionNames(), QStringList());
 
     running = entry(QStringLiteral("e1"), QDateTime::currentDateTimeUtc(), std::nullopt);
     NotificationCenter::defaultCenter().post(NotificationName::updateScreenshotIndication);

@@ -331,7 +331,8 @@ QAccessible::State AccessibleButton::state() const {
 
 QStringList AccessibleButton::actionNames() const {
     QStringList names;
-    if (widget()->isEnabled()) {
+    // A button read as a picture is an indicator: nothing presses it.
+    if (widget()->isEnabled() && role() != QAccessible::Graphic) {
         const QAccessible::Role r = role();
         const bool toggles = r == QAccessible::CheckBox || r == QAccessible::RadioButton;
         names << (toggles ? toggleAction() : pressAction());
@@ -344,7 +345,7 @@ void AccessibleButton::doAction(const QString &actionName) {
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    if (widget()->isEnabled()) {
+    if (actionNames().contains(actionName)) {
         button()->click();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QKeyEvent>
@@ -38,8 +39,10 @@ TimeTrackerHeaderButton::TimeTrackerHeaderButton(const QString &title, const QSt
         setCursor(Qt::PointingHandCursor);
         connect(this, &QAbstractButton::clicked, this, [this] { m_action(); });
     } else {
-        // An indicator: the pointer passes through to its tool tip only.
+        // An indicator: the pointer passes through to its tool tip only, and a reader hears a picture, not a
+        // button that does nothing.
         setAttribute(Qt::WA_Hover, false);
+        accessibility::setRole(this, QAccessible::Graphic);
     }
 }
 
