@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -479,6 +480,21 @@ TEST_F(MainScreenAssembled, AChangedRowWidgetIsNotPaintedInItsOffScreenWindow) {
     controlsOf(rowOf(QStringLiteral("e1")))->setHovering(true);
     spinFor(50);
     EXPECT_EQ(counter.paints, 0);
+}
+
+// The rows' window is no editor of the list's: its hiding, as at quit, and a key it gets end no edit.
+TEST_F(MainScreenAssembled, TheRowsOffScreenWindowEndsNoEditWhenItHides) {
+    storeEntries(2);
+    show();
+    QWidget *host = delegate().rowWidget(rowOf(QStringLiteral("e1")), list().viewport()->width())->window();
+    QSignalSpy commits(&delegate(), &QAbstractItemDelegate::commitData);
+    QSignalSpy closes(&delegate(), &QAbstractItemDelegate::closeEditor);
+    QHideEvent hide;
+    QCoreApplication::sendEvent(host, &hide);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &tab);
+    EXPECT_EQ(commits.size(), 0);
+    EXPECT_EQ(closes.size(), 0);
 }
 
 // The assembled screen drawn light for false and dark for true: several weeks, an expanded group, a running timer,

@@ -118,8 +118,10 @@ TimeTrackerRowDelegate::TimeTrackerRowDelegate(TimeTrackerListModel &model, QAbs
 }
 
 bool TimeTrackerRowDelegate::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_host.get() && event->type() == QEvent::UpdateRequest) {
-        return true;
+    if (watched == m_host.get()) {
+        // The host is no editor: the base class would take its window's hiding at quit, or a key it gets, for the
+        // end of an edit and hand the list an editor the list never made.
+        return event->type() == QEvent::UpdateRequest;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
