@@ -161,6 +161,22 @@ TEST_F(ComboBoxTest, ChevronBeginsEditingOnlyWhenTheFieldIsNotEdited) {
     EXPECT_EQ(recorder.calls, QStringList{"show"});
 }
 
+// Space in the empty field opens the list as the chevron does and types nothing, so the search typed next matches;
+// once there is text, a space is part of it.
+TEST_F(ComboBoxTest, SpaceInTheEmptyFieldOpensTheListAndTypesNothing) {
+    make(HourvaneComboBox::Config::searchable(std::nullopt));
+    comboBox->focus();
+    ASSERT_TRUE(comboBox->field()->hasFocus());
+    QTest::keyClick(comboBox->field(), Qt::Key_Space);
+    EXPECT_TRUE(comboBox->dropdown()->isShown());
+    EXPECT_TRUE(chevronShowsOpen());
+    EXPECT_EQ(comboBox->stringValue(), QString());
+    QTest::keyClick(comboBox->field(), Qt::Key_Space);
+    EXPECT_TRUE(comboBox->dropdown()->isShown()) << "a second Space leaves the list open";
+    QTest::keyClicks(comboBox->field(), "Project 1");
+    EXPECT_EQ(comboBox->stringValue(), QStringLiteral("Project 1"));
+}
+
 TEST_F(ComboBoxTest, TypedInputRelaysEveryReportOfTheDropdown) {
     make(HourvaneComboBox::Config::searchable("circle.fill"));
     comboBox->focus();

@@ -6,6 +6,7 @@
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,9 +86,10 @@ HourvaneComboBox::HourvaneComboBox(Config config, QWidget *parent) : QWidget(par
     m_dropdown->setDelegate(this);
     m_dropdown->setView(m_field);
     m_field->setHourvaneDelegate(m_dropdown.get());
+    // Without typed input a click anywhere on the control opens or closes the list; with it, Space in the empty
+    // field is that click.
+    m_field->installEventFilter(this);
     if (!m_config.inputEnabled) {
-        // A click anywhere on the control opens or closes the list.
-        m_field->installEventFilter(this);
         installEventFilter(this);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -212,7 +214,20 @@ void HourvaneComboBox::updateChevron() {
 }
 
 bool HourvaneComboBox::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonRelease && (watched == m_field || watched == this)) {
+    if (event->type() == QEvent::KeyPress && watched == m_field && m_config.inputEnabled) {
+        // A search never begins with a space: typed into the empty field, it would be the first character of every
+        // search that follows, and no name would match.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & ~Qt::KeypadModifier) && m_field->text().isEmpty()) {
+            if (!m_dropdown->isShown()) {
+                buttonAction();
+            }
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonRelease && !m_config.inputEnabled &&
+        (watched == m_field || watched == this)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_isEnabled &&
             rect().contains(mapFromGlobal(mouse->globalPosition().toPoint()))) {
