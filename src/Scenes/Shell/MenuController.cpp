@@ -144,6 +144,14 @@ void MenuController::buildMainMenu(QMenuBar *bar) {
     makeOutlet(clearCacheMenuBtn, help, SLOT(clearCache()));
     // The desktop's packages update the program; there is no check of its own.
 
+    // The bar hides with the window's title bar (the compact strip) and with its taskbar entry, and the keys of a
+    // hidden bar's items would go dead: they are the window's own as well.
+    for (const QPointer<QAction> &item : std::as_const(m_outlets)) {
+        if (item && !item->shortcut().isEmpty()) {
+            window->addAction(item);
+        }
+    }
+
     // F10 opens the first menu, as it does in the desktop's other programs.
     m_menuBar = bar;
     auto *openMenus = new QShortcut(QKeySequence(Qt::Key_F10), window);

@@ -227,7 +227,8 @@ TEST_F(MenuItems, TheMenuTitlesCarryALetterEachForAlt) {
     }
 }
 
-// F10 opens the first menu; Preferences has the desktop's key, or Ctrl+, without one, shown beside its title.
+// F10 opens the first menu; Preferences has the desktop's key, or Ctrl+, without one, shown beside its title, which
+// works with the bar hidden too.
 TEST_F(MenuItems, F10OpensTheMenusAndPreferencesHasItsKey) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -246,6 +247,11 @@ TEST_F(MenuItems, F10OpensTheMenusAndPreferencesHasItsKey) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, expected[0].key(), expected[0].keyboardModifiers());
     EXPECT_EQ(triggered.size(), 1);
+
+    // The compact strip and a window kept out of the taskbar hide the bar; the items' keys work on.
+    window.menuBar()->hide();
+    QTest::keyClick(&window, expected[0].key(), expected[0].keyboardModifiers());
+    EXPECT_EQ(triggered.size(), 2);
 }
 
 using MenuCommands = MenuTest;
