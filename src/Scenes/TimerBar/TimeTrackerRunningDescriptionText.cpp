@@ -24,8 +24,7 @@ void TimeTrackerRunningDescriptionText::setDescription(const QString &descriptio
     }
     m_description = description;
     setToolTip(description);
-    // A reader's name loses a lone "&" as a mnemonic marker; the user's own text keeps its ampersands.
-    setAccessibleName(QString(description).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    setAccessibleName(description);
     updateGeometry();
     update();
 }

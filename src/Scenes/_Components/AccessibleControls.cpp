@@ -143,7 +143,7 @@ public:
     QString text(QAccessible::Text t) const override {
         const Pressable *pressable = registered();
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && pressable && pressable->name) {
-            return plainName(pressable->name());
+            return givenName(pressable->name());
         }
         return QAccessibleWidget::text(t);
     }
@@ -247,6 +247,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
 
 } // namespace
 
+QString givenName(const QString &text) {
+    return plainName(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
 QString plainName(const QString &text) {
     QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
     // "&&" is a literal ampersand; a lone "&" marks the mnemonic.
@@ -304,8 +308,8 @@ QString AccessibleButton::text(QAccessible::Text t) const {
         return QAccessibleWidget::text(t);
     }
     const QAbstractButton *b = button();
-    for (const QString &candidate : {b->accessibleName(), b->text(), b->toolTip()}) {
-        if (const QString name = plainName(candidate); !name.isEmpty()) {
+    for (const QString &name : {givenName(b->accessibleName()), plainName(b->text()), plainName(b->toolTip())}) {
+        if (!name.isEmpty()) {
             return name;
         }
     }

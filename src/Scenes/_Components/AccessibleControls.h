@@ -25,6 +25,9 @@ void setPressable(QWidget *widget, QAccessible::Role role, std::function<QString
 
 // Plain text for a reader: mnemonic markers and markup taken out, white space simplified.
 QString plainName(const QString &text);
+// A name the program gave a control (its accessible name, a hand-drawn control's name), often a user's own words:
+// plain as above, but its ampersands are the text's own, not mnemonic markers.
+QString givenName(const QString &text);
 
 // A button as a reader sees it: its role from setRole(), else from how it checks; its name from its accessible
 // name, text or tool tip; its toggle or press action a click.
