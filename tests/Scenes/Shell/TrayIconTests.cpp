@@ -177,6 +177,8 @@ TEST_P(TrayIconOnADesktop, ATrayThatAppearsLateGetsTheIcon) {
     QProcess probe;
     probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(HV_TRAY_ICON_PROBE), QStringList());
+    // Until it has started the probe is not running either, which the wait below would take for its end.
+    ASSERT_TRUE(probe.waitForStarted(60000));
     QByteArray errors;
     const auto printed = [&](const char *line) {
         return spinUntil(
