@@ -1,6 +1,7 @@
 #include "Scenes/Pickers/FormButton.h"
 
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,13 +29,9 @@ void FormButton::setLabelHidden(bool hidden) {
 }
 
 void FormButton::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
-        !(event->modifiers() & ~Qt::KeypadModifier)) {
-        click();
-        event->accept();
-        return;
+    if (!clickOnReturn(this, event)) {
+        QPushButton::keyPressEvent(event);
     }
-    QPushButton::keyPressEvent(event);
 }
 
 QSize FormButton::sizeHint() const {

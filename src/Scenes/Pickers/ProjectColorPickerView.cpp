@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Models/Project.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -71,12 +72,9 @@ void ColorSwatch::setHex(QString hex) {
 }
 
 void ColorSwatch::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        event->accept();
-        click();
-        return;
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
     }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void ColorSwatch::paintEvent(QPaintEvent *) {

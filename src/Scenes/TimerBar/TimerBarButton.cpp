@@ -1,6 +1,7 @@
 #include "Scenes/TimerBar/TimerBarButton.h"
 
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -30,12 +31,9 @@ void TimerBarButton::enterEvent(QEnterEvent *event) {
 }
 
 void TimerBarButton::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        click();
-        event->accept();
-        return;
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
     }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius) const {

@@ -2,6 +2,7 @@
 
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -11,6 +12,16 @@ bool isPressKey(const QKeyEvent *event) {
     const int key = event->key();
     return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat() &&
            !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
+bool clickOnReturn(QAbstractButton *button, QKeyEvent *event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isReturn || event->isAutoRepeat() || (event->modifiers() & ~Qt::KeypadModifier)) {
+        return false;
+    }
+    event->accept();
+    button->click();
+    return true;
 }
 
 PressableFrame::PressableFrame(std::function<void()> press, QWidget *parent)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 
 namespace hv {
@@ -11,6 +12,10 @@ namespace hv {
 // Whether a key press presses a control as its click does: Space, Return or Enter, not held, with no modifier but
 // the keypad's.
 bool isPressKey(const QKeyEvent *event);
+
+// Space presses a button that has the keyboard; Return and Enter press it too, as a desktop user expects of the
+// button the keyboard is on. Clicks the button and takes the key when it is one of those; false otherwise.
+bool clickOnReturn(QAbstractButton *button, QKeyEvent *event);
 
 // The frame of a control drawn by hand that the keyboard can press: Space and Return run its press while it has the
 // keyboard, which the accent ring round its edge shows. Whoever makes it chooses its focus policy (a Tab stop only

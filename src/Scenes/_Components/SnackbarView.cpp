@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 #include "Scenes/_Components/View+Extensions.h"
 
 #include <QHBoxLayout>
@@ -92,9 +93,7 @@ bool SnackbarView::eventFilter(QObject *watched, QEvent *event) {
         // The ring is the surface's to draw, round the button.
         update();
     } else if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-            m_button->click();
+        if (clickOnReturn(m_button, static_cast<QKeyEvent *>(event))) {
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -94,12 +95,9 @@ void TimeTrackerHeaderButton::leaveEvent(QEvent *event) {
 }
 
 void TimeTrackerHeaderButton::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() && m_action) {
-        click();
-        event->accept();
-        return;
+    if (!m_action || !clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
     }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void TimeTrackerHeaderButton::paintEvent(QPaintEvent *) {
