@@ -306,9 +306,7 @@ void ViewController::selectFirstRow() {
 }
 
 void ViewController::selectNextRow(std::optional<int> from) {
-    if (std::exchange(m_addProposalHighlighted, false)) {
-        styleButton();
-    }
+    setAddProposalHighlighted(false);
     const int start = from.value_or(m_selectedCell);
     if (start == -1) {
         selectFirstRow();

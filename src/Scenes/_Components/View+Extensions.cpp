@@ -139,11 +139,12 @@ void chainTabOrder(const QList<QWidget *> &parts) {
     }
 }
 
-QWidget *firstTabStop(QWidget *inside) {
+QWidget *firstTabStop(QWidget *inside, const std::function<bool(const QWidget *)> &accepts) {
     QWidget *widget = inside;
     do {
         if ((widget == inside || inside->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus) &&
-            widget->isEnabled() && widget->isVisibleTo(inside) && !widget->isWindow()) {
+            widget->isEnabled() && widget->isVisibleTo(inside) && !widget->isWindow() &&
+            (!accepts || accepts(widget))) {
             return widget;
         }
         widget = widget->nextInFocusChain();

@@ -60,8 +60,8 @@ void readFrame(QWidget *widget, std::function<void(QRect)> onChange);
 // made after the others goes to the end of its window's chain; a screen that makes one later puts it back in place.
 void chainTabOrder(std::initializer_list<QWidget *> parts);
 void chainTabOrder(const QList<QWidget *> &parts);
-// The first enabled control inside the widget, or the widget itself, that Tab stops at and that shows with the
-// widget; none without one.
-QWidget *firstTabStop(QWidget *inside);
+// The first enabled control inside the widget, or the widget itself, that Tab stops at, that shows with the widget
+// and that `accepts` (when given) takes; none without one.
+QWidget *firstTabStop(QWidget *inside, const std::function<bool(const QWidget *)> &accepts = {});
 
 } // namespace hv

@@ -13,6 +13,7 @@
 #include "Scenes/Auth/Screens/ScreenTasks.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/OnFirstAppearModifier.h"
+#include "Scenes/_Components/View+Extensions.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,13 +51,9 @@ void focusFirstField(QWidget *screen) {
     if (!screen || !screen->isVisible() || (qobject_cast<QLineEdit *>(focused) && screen->isAncestorOf(focused))) {
         return;
     }
-    for (QWidget *widget = screen->nextInFocusChain(); widget && widget != screen;
-         widget = widget->nextInFocusChain()) {
-        if (qobject_cast<QLineEdit *>(widget) && screen->isAncestorOf(widget) && widget->isVisible() &&
-            widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
-            widget->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (QWidget *field =
+            firstTabStop(screen, [](const QWidget *widget) { return qobject_cast<const QLineEdit *>(widget); })) {
+        field->setFocus(Qt::TabFocusReason);
     }
 }
 
