@@ -19,6 +19,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/_Components/AccessibleControls.h"
+#include "Scenes/_Components/PressableFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[]) {
     QApplication::setStyle(new hv::DeferredIconStyle);
     // Before the first window, so that a screen reader meets the application's own controls as what they are.
     hv::accessibility::installControls();
+    hv::installReturnPressesButtons();
     hv::installTimeTrackerListAccessible();
     hv::installSegmentedControlAccessible();
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));

@@ -13,10 +13,13 @@
 #include "Scenes/_Components/VersionedTextField.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 
 using hv::GroupBoxRow;
 using hv::GroupBoxSection;
@@ -28,6 +31,37 @@ using FormTest = hv::test::ControlsTest;
 QWidget *row(const QString &title) {
     return new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::plain(title), std::nullopt, false,
                            new QLabel("value"));
+}
+
+// Return presses the button the keyboard is on, in any window, as Space does; not with a modifier, not held, and not
+// a button that toggles, which Space alone toggles. A dialog's default button keeps Qt's own Return.
+TEST_F(FormTest, ReturnPressesTheButtonTheKeyboardIsOn) {
+    auto *plain = new QPushButton(QStringLiteral("Change"), window.get());
+    auto *toggle = new QPushButton(QStringLiteral("Listen"), window.get());
+    toggle->setCheckable(true);
+    layout->addWidget(plain);
+    layout->addWidget(toggle);
+    show();
+    QSignalSpy pressed(plain, &QPushButton::clicked);
+    plain->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plain, Qt::Key_Return);
+    QTest::keyClick(plain, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(plain, Qt::Key_Return, Qt::ControlModifier);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(plain, &held);
+    EXPECT_EQ(pressed.size(), 2);
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Return);
+    EXPECT_FALSE(toggle->isChecked());
+
+    QDialog dialog;
+    auto *confirm = new QPushButton(QStringLiteral("OK"), &dialog);
+    confirm->setDefault(true);
+    QSignalSpy confirmed(confirm, &QPushButton::clicked);
+    dialog.show();
+    confirm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm, Qt::Key_Return);
+    EXPECT_EQ(confirmed.size(), 1) << "once, by the dialog's own Return";
 }
 
 TEST_F(FormTest, DividersFollowTheVisibleChildren) {

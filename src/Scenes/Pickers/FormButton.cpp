@@ -1,9 +1,7 @@
 #include "Scenes/Pickers/FormButton.h"
 
 #include "Scenes/_Components/ControlTheme.h"
-#include "Scenes/_Components/PressableFrame.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace hv {
@@ -25,12 +23,6 @@ void FormButton::setLabelHidden(bool hidden) {
     if (hidden != m_labelHidden) {
         m_labelHidden = hidden;
         update();
-    }
-}
-
-void FormButton::keyPressEvent(QKeyEvent *event) {
-    if (!clickOnReturn(this, event)) {
-        QPushButton::keyPressEvent(event);
     }
 }
 

@@ -25,7 +25,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     // Return presses the button the keyboard is on, as Space does, in a dialog or not.
-    void keyPressEvent(QKeyEvent *event) override;
     // The accent ring of the button the keyboard is on, over the face just drawn.
     void paintFocusMark(QPainter &painter) const;
 

@@ -1,10 +1,8 @@
 #include "Scenes/TimerBar/TimerBarButton.h"
 
 #include "Scenes/_Components/ControlTheme.h"
-#include "Scenes/_Components/PressableFrame.h"
 
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace hv {
@@ -28,12 +26,6 @@ void TimerBarButton::setHovering(bool hovering) {
 void TimerBarButton::enterEvent(QEnterEvent *event) {
     QAbstractButton::enterEvent(event);
     setHovering(true);
-}
-
-void TimerBarButton::keyPressEvent(QKeyEvent *event) {
-    if (!clickOnReturn(this, event)) {
-        QAbstractButton::keyPressEvent(event);
-    }
 }
 
 void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius) const {

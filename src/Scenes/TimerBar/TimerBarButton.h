@@ -21,7 +21,6 @@ public:
 
 protected:
     void enterEvent(QEnterEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     // The accent ring inside the button's edge, or round a part of it, while it has the keyboard; drawn last over
     // the button.
     void paintFocusMark(QPainter &painter, qreal cornerRadius) const;

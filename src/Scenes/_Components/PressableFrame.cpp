@@ -3,8 +3,11 @@
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 
 namespace hv {
 
@@ -22,6 +25,42 @@ bool clickOnReturn(QAbstractButton *button, QKeyEvent *event) {
     event->accept();
     button->click();
     return true;
+}
+
+namespace {
+
+class ReturnPressesButtons final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->hasFocus() || button->isCheckable()) {
+            return false;
+        }
+        if (const auto *push = qobject_cast<const QPushButton *>(button);
+            push && (push->autoDefault() || push->isDefault())) {
+            return false;
+        }
+        return clickOnReturn(button, static_cast<QKeyEvent *>(event));
+    }
+};
+
+} // namespace
+
+void installReturnPressesButtons() {
+    // One filter an application; it goes with the application it was made for.
+    static QPointer<QObject> installed;
+    QCoreApplication *const application = QCoreApplication::instance();
+    if (installed || !application) {
+        return;
+    }
+    installed = new ReturnPressesButtons(application);
+    application->installEventFilter(installed);
 }
 
 PressableFrame::PressableFrame(std::function<void()> press, QWidget *parent)

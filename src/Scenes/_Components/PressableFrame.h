@@ -17,6 +17,11 @@ bool isPressKey(const QKeyEvent *event);
 // button the keyboard is on. Clicks the button and takes the key when it is one of those; false otherwise.
 bool clickOnReturn(QAbstractButton *button, QKeyEvent *event);
 
+// Makes Return and Enter press whichever button has the keyboard, in every window of the application: a push
+// button that Return already presses as a dialog's default keeps Qt's own handling, and a switch, check box, radio
+// or tab, which Space toggles, keeps to Space. Installed once, with the application; installing again does nothing.
+void installReturnPressesButtons();
+
 // The frame of a control drawn by hand that the keyboard can press: Space and Return run its press while it has the
 // keyboard, which the accent ring round its edge shows. Whoever makes it chooses its focus policy (a Tab stop only
 // where a click should leave no ring) and what a reader hears; a frame without a press takes no keys.

@@ -2,11 +2,9 @@
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/_Components/ControlTheme.h"
-#include "Scenes/_Components/PressableFrame.h"
 #include "Scenes/_Components/View+Extensions.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,10 +90,6 @@ bool SnackbarView::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // The ring is the surface's to draw, round the button.
         update();
-    } else if (event->type() == QEvent::KeyPress) {
-        if (clickOnReturn(m_button, static_cast<QKeyEvent *>(event))) {
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,9 +4,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
-#include "Scenes/_Components/PressableFrame.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -92,12 +90,6 @@ void TimeTrackerHeaderButton::leaveEvent(QEvent *event) {
     m_hovering = false;
     update();
     QAbstractButton::leaveEvent(event);
-}
-
-void TimeTrackerHeaderButton::keyPressEvent(QKeyEvent *event) {
-    if (!m_action || !clickOnReturn(this, event)) {
-        QAbstractButton::keyPressEvent(event);
-    }
 }
 
 void TimeTrackerHeaderButton::paintEvent(QPaintEvent *) {
