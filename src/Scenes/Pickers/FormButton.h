@@ -24,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Return presses the button the keyboard is on, as Space does, in a dialog or not.
     // The accent ring of the button the keyboard is on, over the face just drawn.
     void paintFocusMark(QPainter &painter) const;
 
