@@ -1,6 +1,7 @@
 #include "Auth/ScreenTestSupport.h"
 #include "Autotracker/AutotrackerWindowTestSupport.h"
 #include "Data/TimeEntryFixture.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/TabOrderSupport.h"
 
 #include "Scenes/Auth/Screens/AuthButton.h"
@@ -143,7 +144,7 @@ TEST_F(SheetEscapeTest, EscapeClosesWhatMayBeClosedAndLeavesTheRestWithItsButton
              sheet->open();
              return sheet;
          },
-         true, [this] { return ends.contains(QStringLiteral("approvals")); }},
+         true, [this] { return ends.contains(QStringLiteral("approvals")); }, localized("Type UNSUBMIT to confirm")},
         {"info popover",
          [&]() -> QWidget * {
              popover = std::make_unique<InfoPopover>(QStringLiteral("Why this is so"));

@@ -152,6 +152,9 @@ QWidget *PendingApprovalRequestsView::makeList() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
+    // The list is to be read, not used: a stop on it would show nothing, and would take the keyboard from the
+    // confirmation field as the sheet opens.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *list = new QWidget();
     list->setAutoFillBackground(false);
     m_groups = new QVBoxLayout(list);
