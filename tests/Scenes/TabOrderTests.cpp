@@ -66,6 +66,19 @@ TEST_F(EditorTabOrder, TabReachesEveryControl) {
     expectTabWalksTheWindow(view.get(), "editor", QStringLiteral("Date"));
 }
 
+// Presses the key from where the keyboard is until it reaches a control read as the role; none within 100 presses.
+QWidget *tabStopOfRole(Qt::Key key, QAccessible::Role role) {
+    for (int press = 0; press < 100 && QApplication::focusWidget(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QWidget *focused = QApplication::focusWidget();
+        QAccessibleInterface *reader = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        if (reader && reader->role() == role) {
+            return focused;
+        }
+    }
+    return nullptr;
+}
+
 class PreferencesTabOrder : public PreferencesTest {
 protected:
     void SetUp() override {
@@ -79,9 +92,28 @@ TEST_F(PreferencesTabOrder, TabReachesEveryControl) {
     PreferencesViewController &tabs = *preferences->viewController();
     for (const Preferences tab : tabs.tabs()) {
         tabs.selectTab(tab);
+        // Chosen by a click, which leaves no keyboard on the tabs.
+        if (QWidget *focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
         spinFor(20);
         expectTabWalksTheWindow(preferencesWindow(), "preferences " + std::to_string(int(tab)));
+        // Tab and Shift+Tab reach the tabs at the one shown.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            const auto *reached = qobject_cast<const QAbstractButton *>(tabStopOfRole(key, QAccessible::PageTab));
+            ASSERT_NE(reached, nullptr) << int(tab);
+            EXPECT_TRUE(reached->isChecked()) << int(tab) << " " << reached->text().toStdString();
+        }
     }
+    // From the tab shown, Right shows the next one, with the keyboard.
+    tabs.selectTab(tabs.tabs().first());
+    QWidget *first = tabStopOfRole(Qt::Key_Tab, QAccessible::PageTab);
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(first, Qt::Key_Right);
+    const auto *next = qobject_cast<const QAbstractButton *>(QApplication::focusWidget());
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_TRUE(next->isChecked()) << next->text().toStdString();
 }
 
 class IdlePromptTabOrder : public IdlePromptTest {

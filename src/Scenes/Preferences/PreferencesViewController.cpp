@@ -12,8 +12,10 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -72,6 +74,14 @@ protected:
     // click, draws none.
     void focusInEvent(QFocusEvent *event) override {
         const Qt::FocusReason reason = event->reason();
+        // Tab and Shift+Tab enter the tabs at the one shown, as a tab bar does; from there the arrows show the next
+        // (the arrows hand the keyboard on with the same reasons as Tab, so their moves are told apart).
+        QAbstractButton *shown = group() ? group()->checkedButton() : nullptr;
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !s_arrowsMoving && shown &&
+            shown != this) {
+            shown->setFocus(reason);
+            return;
+        }
         m_keyboardFocus =
             reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
         QAbstractButton::focusInEvent(event);
@@ -80,8 +90,13 @@ protected:
         m_keyboardFocus = false;
         QAbstractButton::focusOutEvent(event);
     }
+    void keyPressEvent(QKeyEvent *event) override {
+        const QScopedValueRollback moving(s_arrowsMoving, true);
+        QAbstractButton::keyPressEvent(event);
+    }
 
 private:
+    static inline bool s_arrowsMoving = false;
     QString m_symbol;
     bool m_keyboardFocus = false;
 };
