@@ -1,4 +1,5 @@
 #include "PickersTestSupport.h"
+#include "Scenes/AccessibleTreeSupport.h"
 
 #include "Scenes/Pickers/ClientDropdownView.h"
 #include "Scenes/Pickers/ClientView.h"
@@ -6,6 +7,8 @@
 #include "Scenes/Pickers/ProjectColorPickerView.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
 #include "Scenes/Pickers/ProjectView.h"
+#include "Scenes/Pickers/TagView.h"
+#include "Scenes/Pickers/TaskView.h"
 #include "Scenes/_Components/InfoPopover.h"
 #include "Scenes/_Components/VersionedTextField.h"
 
@@ -266,6 +269,33 @@ TEST_F(ProjectFormTest, CreatesTheTrimmedProjectWithItsColourAndTheWorkspaceDefa
 // The palette by keyboard: the arrows move between the swatches without choosing (along the palette's order, going
 // round, or to the other row), Return and Space choose and close it. Opened by a click, the keyboard rests on the
 // chosen swatch unmarked until a key moves it; opened from the keyboard, the ring shows at once.
+// Every control of the four create forms has a name for a reader, the fields whose label is their placeholder too.
+TEST_F(ProjectFormTest, TheCreateFormsNameEveryControl) {
+    hv::test::installAccessibleInterfaces();
+    const Project project = [] {
+        Project p;
+        p.id = QStringLiteral("p1");
+        p.name = QStringLiteral("Website");
+        return p;
+    }();
+    const QList<std::pair<std::string, QWidget *>> forms{
+        {"project", makeForm(QStringLiteral("Website"))},
+        {"client", new hv::ClientView(
+                       provider.get(), QStringLiteral("Acme"), [](const Client &) {}, [] {})},
+        {"task", new hv::TaskView(
+                     provider.get(), QStringLiteral("Design"), project, [](const Project::Task &) {}, [] {})},
+        {"tag", new hv::TagView(
+                    provider.get(), QStringLiteral("urgent"), [](const hv::Tag &) {}, [] {})},
+    };
+    for (const auto &[name, form] : forms) {
+        layout->addWidget(form);
+    }
+    show();
+    for (const auto &[name, form] : forms) {
+        EXPECT_EQ(hv::test::accessibilityFaults(form), QStringList()) << name;
+    }
+}
+
 TEST_F(ProjectFormTest, ThePaletteAnswersTheArrowsReturnAndSpace) {
     auto *form = makeForm("Website");
     form->setColor("#5C6BC0");

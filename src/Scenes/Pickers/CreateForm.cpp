@@ -36,6 +36,8 @@ CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, cons
     m_nameRow = new QHBoxLayout();
     m_nameRow->setSpacing(8);
     m_nameField = new VersionedTextField(namePlaceholder, name, this);
+    // A reader names a field by its label, and the form shows the placeholder alone, which goes once a name is typed.
+    m_nameField->setAccessibleName(namePlaceholder);
     m_nameRow->addWidget(m_nameField, 1);
     m_layout->addLayout(m_nameRow);
     m_layout->addWidget(makeDivider());

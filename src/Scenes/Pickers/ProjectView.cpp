@@ -77,6 +77,8 @@ ProjectView::ProjectView(DataProvider *provider, const QString &name, std::funct
                                std::nullopt, [this](const HourvaneDropdown::AddProposal &p) { proposeClient(p); });
     connect(m_clientPicker, &ClientDropdownView::selectedChanged, this,
             [this](const std::optional<Client> &client) { m_item.client = client; });
+    // Its label is a word beside it: a reader hears the picker by that word.
+    m_clientPicker->comboBox()->field()->setAccessibleName(capitalizedWords(provider->clientLabel()));
     clientLayout->addWidget(m_clientPicker, 1);
     addRow(clientRow, makeDivider());
 

@@ -28,6 +28,8 @@ TaskView::TaskView(DataProvider *provider, const QString &name, Project project,
     m_estimateField = TextFieldWithStepper::withPlainLabel(
         localized("abbreviation.hour"), estimateText(), TextFieldWithStepper::Options{true, 70, Qt::AlignLeft},
         [this] { incrementEstimate(); }, [this] { decrementEstimate(); }, row);
+    // Its label stands apart from it: a reader hears the field by that label.
+    m_estimateField->field()->setAccessibleName(localized("Time estimate"));
     connect(m_estimateField, &TextFieldWithStepper::textChanged, this,
             [this](const QString &typed) { setEstimateText(typed); });
     // What the user typed stays while typing; leaving the field shows the number as the workspace writes it.
