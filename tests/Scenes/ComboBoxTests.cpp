@@ -175,13 +175,6 @@ TEST_F(ComboBoxTest, SpaceInTheEmptyFieldOpensTheListAndTypesNothing) {
     EXPECT_TRUE(comboBox->dropdown()->isShown()) << "a second Space leaves the list open";
     QTest::keyClicks(comboBox->field(), "Project 1");
     EXPECT_EQ(comboBox->stringValue(), QStringLiteral("Project 1"));
-
-    // The chosen value, selected whole as Tab leaves it, is no search begun: Space opens the list over it.
-    comboBox->dropdown()->close();
-    comboBox->field()->selectAll();
-    QTest::keyClick(comboBox->field(), Qt::Key_Space);
-    EXPECT_TRUE(comboBox->dropdown()->isShown());
-    EXPECT_EQ(comboBox->stringValue(), QStringLiteral("Project 1"));
 }
 
 TEST_F(ComboBoxTest, TypedInputRelaysEveryReportOfTheDropdown) {

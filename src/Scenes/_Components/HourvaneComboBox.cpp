@@ -215,11 +215,10 @@ void HourvaneComboBox::updateChevron() {
 
 bool HourvaneComboBox::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && watched == m_field && m_config.inputEnabled) {
-        // A search never begins with a space: typed into the empty field, or over the chosen value that Tab leaves
-        // selected, it would be the first character of every search that follows, and no name would match.
+        // A search never begins with a space: typed into the empty field, it would be the first character of every
+        // search that follows, and no name would match.
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool untyped = m_field->text().isEmpty() || m_field->selectedText() == m_field->text();
-        if (key->key() == Qt::Key_Space && !(key->modifiers() & ~Qt::KeypadModifier) && untyped) {
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & ~Qt::KeypadModifier) && m_field->text().isEmpty()) {
             if (!m_dropdown->isShown()) {
                 buttonAction();
             }
