@@ -82,6 +82,26 @@ TEST_F(LoaderTest, TabLeavesTheCoverForTheRestOfTheWindowOnly) {
     EXPECT_EQ(QApplication::focusWidget(), before);
 }
 
+// The keyboard on the tab that chose a loading page stays on it, without so much as leaving it for a moment.
+TEST_F(LoaderTest, TheKeyboardOutsideTheCoveredContentStaysWhereItIs) {
+    auto *tab = new QPushButton("Timer", window.get());
+    auto *content = new QWidget(window.get());
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(new QPushButton("Save", content));
+    hv::LoaderModifier *cover = hv::loader(content, false);
+    layout->addWidget(tab);
+    layout->addWidget(content);
+    show();
+    tab->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tab->hasFocus());
+    QSignalSpy moves(qApp, &QApplication::focusChanged);
+    cover->setLoading(true);
+    EXPECT_TRUE(tab->hasFocus());
+    cover->setLoading(false);
+    EXPECT_TRUE(tab->hasFocus());
+    EXPECT_EQ(moves.count(), 0);
+}
+
 // A screen that comes up under the cover puts the keyboard in its field: the field has it once loading ends.
 TEST_F(LoaderTest, AFieldGivenTheKeyboardUnderTheCoverHasItWhenLoadingEnds) {
     auto *content = new QWidget(window.get());

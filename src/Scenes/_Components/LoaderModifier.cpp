@@ -62,7 +62,7 @@ void LoaderModifier::setLoading(bool isLoading) {
         // Where Tab took the keyboard out of the covered content meanwhile, it stays there.
         const bool held = hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == m_focusBefore;
         hide();
-        if (m_focusBefore && held) {
+        if (m_focusBefore && held && !m_focusBefore->hasFocus()) {
             m_focusBefore->setFocus(Qt::OtherFocusReason);
         } else if (hasFocus()) {
             // Nothing had the keyboard before: the hidden cover must not keep it, or it would take every key
@@ -86,7 +86,10 @@ void LoaderModifier::setLoading(bool isLoading) {
     m_loader->show();
     show();
     raise();
-    setFocus(Qt::OtherFocusReason);
+    // The keyboard outside the covered content (on the tab that chose the page) stays where it is, mark and all.
+    if (!m_focusBefore || m_content->isAncestorOf(m_focusBefore)) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool LoaderModifier::eventFilter(QObject *watched, QEvent *event) {
