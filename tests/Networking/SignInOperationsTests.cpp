@@ -127,6 +127,30 @@ TEST_F(SignInOperations, ACodeIsSentToTheAddressAndSignsInOnceWithoutLeavingATra
     EXPECT_TRUE(log.contains("NW: /auth/verification/code/{email}"));
 }
 
+TEST_F(SignInOperations, FiveWrongCodesSpendACodeSoThatOnlyANewCodeSignsIn) {
+    const auto wrongFor = [](const QString &code) { return code == "111111" ? QString("222222") : QString("111111"); };
+    hv::test::await(client.sendVerificationCode(email, std::nullopt, std::nullopt));
+    const QString code = *model.issuedCode(email);
+    for (int attempt = 1; attempt < 5; ++attempt) {
+        EXPECT_TRUE(failure(client.validateVerificationCode(email, wrongFor(code), std::nullopt))
+                        .isServerError(Server::verificationInvalidCode))
+            << attempt;
+    }
+    // The fifth wrong code, and the right one after it, are told why: the code screen shows the service's words.
+    for (const QString &tried : {wrongFor(code), code}) {
+        const HourvaneError spent = failure(client.validateVerificationCode(email, tried, std::nullopt));
+        EXPECT_TRUE(spent.isServerError(Server::tooManyRequests)) << tried.toStdString();
+        EXPECT_EQ(spent.message(), "Too many wrong codes: this code no longer works. Send a new code and try again.");
+    }
+
+    // A new code starts its own count.
+    hv::test::await(client.sendVerificationCode(email, std::nullopt, std::nullopt));
+    const QString fresh = *model.issuedCode(email);
+    EXPECT_TRUE(failure(client.validateVerificationCode(email, wrongFor(fresh), std::nullopt))
+                    .isServerError(Server::verificationInvalidCode));
+    EXPECT_TRUE(hv::test::await(client.validateVerificationCode(email, fresh, std::nullopt)).accessPayload());
+}
+
 TEST_F(SignInOperations, ACodeExpiresAndAnUnknownAddressGoesOnToTheSignUp) {
     model.signInCodeLifetimeSeconds = -1;
     hv::test::await(client.sendVerificationCode(email, std::nullopt, std::nullopt));

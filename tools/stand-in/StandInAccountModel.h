@@ -83,7 +83,11 @@ struct StandInAccountModel {
     struct SignInCode {
         QString code;
         QDateTime expiresAt;
+        // Wrong codes tried against this one; at wrongCodeLimit it is spent.
+        int wrongTries = 0;
     };
+    // A code takes this many wrong tries: guessing one of 900,000 codes then needs a new code every few guesses.
+    static constexpr int wrongCodeLimit = 5;
 
     QMap<QString, UserRecord> users;
     QList<OrganizationRecord> organizations;

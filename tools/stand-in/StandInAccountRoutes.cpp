@@ -766,15 +766,29 @@ Answer sendCode(Call &call) {
     }
     const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
     call.model.signInCodes.insert(
-        email, {code, QDateTime::currentDateTimeUtc().addSecs(call.model.signInCodeLifetimeSeconds)});
+        email, {code, QDateTime::currentDateTimeUtc().addSecs(call.model.signInCodeLifetimeSeconds), 0});
     return ok();
 }
 
 Answer validateCode(Call &call) {
     const QString email = call.queryValue(QStringLiteral("email"));
-    const auto issued = call.model.signInCodes.constFind(email);
-    if (issued == call.model.signInCodes.cend() || issued->code != call.queryValue(QStringLiteral("code"))) {
+    const auto issued = call.model.signInCodes.find(email);
+    if (issued == call.model.signInCodes.end()) {
         return Answer::error(400, 1030, QStringLiteral("Invalid code"));
+    }
+    // A spent code refuses the right code too, until a new one is sent.
+    const auto spent = [] {
+        return Answer::error(429, 429,
+                             QStringLiteral("Too many wrong codes: this code no longer works. Send a new "
+                                            "code and try again."));
+    };
+    if (issued->wrongTries >= StandInAccountModel::wrongCodeLimit) {
+        return spent();
+    }
+    if (issued->code != call.queryValue(QStringLiteral("code"))) {
+        return ++issued->wrongTries < StandInAccountModel::wrongCodeLimit
+                   ? Answer::error(400, 1030, QStringLiteral("Invalid code"))
+                   : spent();
     }
     if (issued->expiresAt <= QDateTime::currentDateTimeUtc()) {
         return Answer::error(400, 1031, QStringLiteral("Code expired"));

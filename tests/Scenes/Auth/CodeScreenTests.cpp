@@ -177,6 +177,7 @@ TEST_F(CodeScreen, ARefusedCodeEmptiesTheBoxesAndSaysWhy) {
         {"locked", int(S::verificationAccountLocked), std::nullopt, {}},
         {"locked for sign-up", int(S::verificationAccountLockedForSignup), std::nullopt, {}},
         {"workspace locked", int(S::workspaceLockedDueToTransfer), std::nullopt, {"Workspace locked"}},
+        {"too many wrong codes", int(S::tooManyRequests), std::nullopt, {"Something went wrong"}},
         {"another code", int(S::badRequest), std::nullopt, {"Something went wrong"}},
     };
     makeScreen();
