@@ -29,7 +29,7 @@ struct RawAnswer {
 // The local service over a data file of the test's own, with its sign-in codes collected.
 class LocalServiceTest : public ::testing::Test {
 protected:
-    std::unique_ptr<local::LocalService> start() {
+    std::unique_ptr<local::LocalService> start(local::CompanySignIn::PeerOwner peerOwner = local::loopbackPeerOwner) {
         return std::make_unique<local::LocalService>(local::LocalService::Options{
             .dataFile = folder.filePath(QStringLiteral("local-service.sqlite")),
             .port = 0,
@@ -42,6 +42,7 @@ protected:
                 [this](const QJsonObject &sent, const QString &platform, const QString &category) {
                     feedback.append({sent, platform, category});
                 },
+            .peerOwner = std::move(peerOwner),
         });
     }
 

@@ -2,6 +2,7 @@
 
 #include "CompanySignIn.h"
 #include "DemoAccount.h"
+#include "LoopbackPeer.h"
 #include "ModelRecords.h"
 #include "Models/FeedbackOptions.h"
 #include "Models/TimeEntryAutocomplete.h"
@@ -16,6 +17,8 @@
 #include <QTimeZone>
 #include <QUrlQuery>
 #include <QWebSocket>
+
+#include <unistd.h>
 
 namespace hv::test {
 namespace {
@@ -395,6 +398,72 @@ TEST_F(LocalServiceTest, SecureOperationsSignsInThroughTheCompanyPageThatItsFron
         const RawAnswer answer = sendTo("POST", each.url, each.form, formHeaders);
         EXPECT_EQ(answer.status, 400) << each.what;
         EXPECT_TRUE(answer.location.isEmpty()) << each.what;
+    }
+}
+
+// Any user of the machine reaches 127.0.0.1 and reads the public sign-in settings: the provider's pages answer
+// only connections of the user who runs the service.
+TEST_F(LocalServiceTest, AnotherUserOfTheMachineGetsNoCompanySignIn) {
+    std::optional<uint> peer = ::geteuid() + 1;
+    service.reset();
+    service = start([&peer](const local::LoopbackConnection &) { return peer; });
+    const QString other = service->service().otherFrontendURL();
+    const QUrl loginUrl(other + QString::fromLatin1(local::CompanySignIn::loginPath));
+    const QByteArray request = formOf({{"SAMLRequest", service->companySignIn().samlRequest()}});
+    const QUrl approve(other + QString::fromLatin1(local::CompanySignIn::approvePath));
+    for (const std::optional<uint> stranger : {std::optional<uint>(::geteuid() + 1), std::optional<uint>()}) {
+        peer = stranger;
+        const RawAnswer page = sendTo("POST", loginUrl, request, formHeaders);
+        EXPECT_EQ(page.status, 403);
+        EXPECT_FALSE(page.body.contains("name=\"attempt\"")) << page.body.toStdString();
+    }
+
+    // An attempt shown to the service's user cannot be answered by another.
+    peer = ::geteuid();
+    const RawAnswer page = sendTo("POST", loginUrl, request, formHeaders);
+    ASSERT_EQ(page.status, 200) << page.body.toStdString();
+    const auto attempt = QRegularExpression(QStringLiteral(R"re(name="attempt" value="([0-9a-f]+)")re"))
+                             .match(QString::fromUtf8(page.body));
+    ASSERT_TRUE(attempt.hasMatch());
+    const QByteArray form = "attempt=" + attempt.captured(1).toLatin1();
+    peer = ::geteuid() + 1;
+    const RawAnswer stolen = sendTo("POST", approve, form, formHeaders);
+    EXPECT_EQ(stolen.status, 403);
+    EXPECT_TRUE(stolen.location.isEmpty());
+    peer = ::geteuid();
+    EXPECT_EQ(sendTo("POST", approve, form, formHeaders).status, 302);
+}
+
+// The client's socket names its own end first; the service's accepted socket, owned by the service's user,
+// names the same two ends the other way round, and a closed socket lingers ownerless.
+TEST(LoopbackPeer, TheOwnerIsTheOneOfTheSocketWhoseOwnEndIsTheClients) {
+    const local::LoopbackConnection connection{QHostAddress(QStringLiteral("127.0.0.1")), 0xA1B2,
+                                               QHostAddress(QStringLiteral("127.0.0.1")), 0x1F90};
+    const QByteArray heading = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+                               "timeout inode\n";
+    const QByteArray listening =
+        "   0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 1091 1\n";
+    const QByteArray accepted =
+        "   1: 0100007F:1F90 0100007F:A1B2 01 00000000:00000000 00:00000000 00000000     0        0 2001 1\n";
+    const QByteArray lingering =
+        "   2: 0100007F:A1B2 0100007F:1F90 06 00000000:00000000 03:00000F0A 00000000     0        0 0 3\n";
+    const QByteArray client =
+        "   3: 0100007F:A1B2 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  1001        0 2002 1\n";
+    const QByteArray elsewhere =
+        "   4: 0200007F:A1B2 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  1002        0 2003 1\n";
+    const struct {
+        const char *name;
+        QByteArray table;
+        std::optional<uint> owner;
+    } cases[] = {
+        {"the client's socket among the service's", heading + listening + accepted + lingering + client, 1001},
+        {"only the service's sockets", heading + listening + accepted, std::nullopt},
+        {"only a closed socket of the client", heading + lingering, std::nullopt},
+        {"the same port on another address", heading + elsewhere, std::nullopt},
+        {"an empty table", heading, std::nullopt},
+    };
+    for (const auto &each : cases) {
+        EXPECT_EQ(local::loopbackPeerOwnerIn(each.table, connection), each.owner) << each.name;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
+#include <unistd.h>
+
 namespace hv::local {
 
 namespace {
@@ -43,9 +45,16 @@ Answer refusalPage(const QString &reason) {
     return signInPage(400, QStringLiteral("Sign-in refused"), QStringLiteral("<p>%1</p>").arg(reason.toHtmlEscaped()));
 }
 
+Answer othersRefusal() {
+    Answer answer = refusalPage(QStringLiteral("Only the user who runs the local service signs in here."));
+    answer.status = 403;
+    return answer;
+}
+
 } // namespace
 
-CompanySignIn::CompanySignIn(StandInService &service) : m_service(service) {
+CompanySignIn::CompanySignIn(StandInService &service, PeerOwner peerOwner)
+    : m_service(service), m_peerOwner(std::move(peerOwner)) {
     m_service.on(
         "GET", QStringLiteral("/api/v1/system-settings/login-settings"),
         StandInService::Route{.answer = [this](const RecordedRequest &request) { return loginSettings(request); },
@@ -82,7 +91,16 @@ Answer CompanySignIn::loginSettings(const RecordedRequest &request) const {
     });
 }
 
+bool CompanySignIn::isFromServiceUser(const RecordedRequest &request) const {
+    const std::optional<uint> owner =
+        m_peerOwner({request.peerAddress, request.peerPort, request.localAddress, request.localPort});
+    return owner && *owner == uint(::geteuid());
+}
+
 Answer CompanySignIn::loginPage(const RecordedRequest &request) {
+    if (!isFromServiceUser(request)) {
+        return othersRefusal();
+    }
     if (formField(request, QStringLiteral("SAMLRequest")) != samlRequest()) {
         return refusalPage(QStringLiteral("This sign-in request was not made by the service."));
     }
@@ -106,6 +124,9 @@ Answer CompanySignIn::loginPage(const RecordedRequest &request) {
 }
 
 Answer CompanySignIn::approve(const RecordedRequest &request) {
+    if (!isFromServiceUser(request)) {
+        return othersRefusal();
+    }
     if (!m_attempts.remove(formField(request, QStringLiteral("attempt")))) {
         return refusalPage(QStringLiteral("This sign-in has expired or was answered already. Start it again from the "
                                           "application."));

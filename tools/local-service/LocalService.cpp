@@ -119,7 +119,7 @@ LocalService::LocalService(Options options)
     // What the service offers rather than what the user made: set at every start, so that a data folder of an
     // older start offers it too.
     m_service->account.feedbackOptions = feedbackOptions();
-    m_companySignIn = std::make_unique<CompanySignIn>(*m_service);
+    m_companySignIn = std::make_unique<CompanySignIn>(*m_service, m_options.peerOwner);
     m_saved = recordsOf(*m_service);
     if (!m_restored && !m_file.write(m_saved)) {
         throw std::runtime_error("the data file cannot be written");

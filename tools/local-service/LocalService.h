@@ -40,6 +40,8 @@ public:
         // "language"), and the labels of its platform and category.
         std::function<void(const QJsonObject &feedback, const QString &platform, const QString &category)>
             feedbackReceived = {};
+        // Who holds the client's end of a connection: the company sign-in serves only the service's own user.
+        CompanySignIn::PeerOwner peerOwner = loopbackPeerOwner;
     };
 
     // Throws std::runtime_error when the data file cannot be opened or written.

@@ -283,6 +283,10 @@ void StandInService::handle(const QHttpServerRequest &request, QTcpSocket *socke
     recorded.query = request.url().query(QUrl::FullyEncoded).toLatin1();
     recorded.headers = request.headers();
     recorded.body = request.body();
+    recorded.peerAddress = socket->peerAddress();
+    recorded.peerPort = socket->peerPort();
+    recorded.localAddress = socket->localAddress();
+    recorded.localPort = socket->localPort();
     m_requests.append(recorded);
 
     const ConnectionFault fault = connectionFault ? connectionFault(recorded) : ConnectionFault::none;

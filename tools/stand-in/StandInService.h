@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -40,6 +41,11 @@ struct RecordedRequest {
     QByteArray body;
     // The front end whose server the request reached: frontendURL() or otherFrontendURL().
     QString frontend;
+    // The connection's two ends, so that a route can find who holds the client's end.
+    QHostAddress peerAddress = {};
+    quint16 peerPort = 0;
+    QHostAddress localAddress = {};
+    quint16 localPort = 0;
 
     // The value of a header (names compared without regard to case); nothing when it was not sent.
     std::optional<QByteArray> header(const QByteArray &name) const;
