@@ -147,7 +147,9 @@ int main(int argc, char *argv[]) {
             {.dataFile = dataFile, .port = 0, .signingPublicKey = keys.publicKeyDer, .codeIssued = {}});
         const QString workspaceId = addHistory(service.service(), count, running);
         test::await(signInAndScroll(service.service(), workspaceId, count));
-        if (!local::RecordFile(dataFile).write(local::recordsOf(service.service()))) {
+        local::RecordFile file(dataFile);
+        if (!file.write(local::changesBetween(file.read().value_or(local::ModelRecords()),
+                                              local::recordsOf(service.service())))) {
             fail(QStringLiteral("The service's data cannot be written."));
         }
         std::printf("Feed port: %d\n", QUrl(service.service().websocketURL()).port());

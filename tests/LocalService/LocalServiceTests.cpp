@@ -215,6 +215,36 @@ TEST_F(LocalServiceTest, ChangesThroughTheServiceSurviveARestartAndNewIdsDoNotRe
     EXPECT_NE(again.json().value(QStringLiteral("id")).toString(), tagId);
 }
 
+// The program keeps a second service away from its folder; should two still hold one file, each writes the records
+// it changed and no more, so neither puts back from its memory what the other changed.
+TEST_F(LocalServiceTest, AServiceWritesTheRecordsItChangedAndLeavesTheOthersAsTheFileHoldsThem) {
+    std::unique_ptr<local::LocalService> stale = start();
+    const QList<QJsonObject> clients = service->service().account.clients;
+    ASSERT_GE(clients.size(), 2);
+    const QByteArray auth = token();
+    const auto removeClient = [&](local::LocalService &through, const QJsonObject &client) {
+        return sendTo("DELETE",
+                      QUrl(through.frontendURL() + QStringLiteral("/write/v1/workspaces/%1/clients/%2")
+                                                       .arg(client.value(QStringLiteral("workspaceId")).toString(),
+                                                            client.value(QStringLiteral("id")).toString())),
+                      {}, {{"X-Auth-Token", auth}})
+            .status;
+    };
+    ASSERT_EQ(removeClient(*service, clients.at(0)), 200);
+    ASSERT_EQ(removeClient(*stale, clients.at(1)), 200);
+
+    stale.reset();
+    service.reset();
+    service = start();
+    QStringList ids;
+    for (const QJsonObject &client : std::as_const(service->service().account.clients)) {
+        ids.append(client.value(QStringLiteral("id")).toString());
+    }
+    EXPECT_FALSE(ids.contains(clients.at(0).value(QStringLiteral("id")).toString()));
+    EXPECT_FALSE(ids.contains(clients.at(1).value(QStringLiteral("id")).toString()));
+    EXPECT_EQ(ids.size(), clients.size() - 2);
+}
+
 TEST_F(LocalServiceTest, BadRequestsGetTheServicesErrorBodiesAndTheServiceGoesOn) {
     const QByteArray auth = token();
     struct Case {

@@ -121,7 +121,7 @@ LocalService::LocalService(Options options)
     m_service->account.feedbackOptions = feedbackOptions();
     m_companySignIn = std::make_unique<CompanySignIn>(*m_service, m_options.peerOwner);
     m_saved = recordsOf(*m_service);
-    if (!m_restored && !m_file.write(m_saved)) {
+    if (!m_restored && !m_file.write(changesBetween({}, m_saved))) {
         throw std::runtime_error("the data file cannot be written");
     }
     m_reportedCodes = m_service->account.signInCodes;
@@ -150,14 +150,14 @@ void LocalService::afterRequest() {
     if (changes.isEmpty()) {
         return;
     }
-    ModelRecords changedKinds;
-    for (const RecordChange &change : changes) {
-        changedKinds.insert(change.kind, now.value(change.kind));
-    }
-    if (!m_file.write(changedKinds)) {
-        qWarning("The local service could not write its data file; the change is kept in memory only");
-    }
     m_saved = now;
+    // Only what this request changed, never a kind whole: what another writer of the file wrote stays.
+    m_unwritten += changes;
+    if (m_file.write(m_unwritten)) {
+        m_unwritten.clear();
+    } else {
+        qWarning("The local service could not write its data file; the change is written with the next one");
+    }
     const QString connectionId = QString::fromUtf8(requests.last().header("socket-connection-id").value_or(""));
     for (const RecordChange &change : changes) {
         if (const auto message = feedMessage(change, connectionId)) {

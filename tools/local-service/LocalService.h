@@ -66,7 +66,10 @@ private:
     std::unique_ptr<test::StandInService> m_service;
     std::unique_ptr<CompanySignIn> m_companySignIn;
     RecordFile m_file;
+    // What the service held after the last request that changed anything.
     ModelRecords m_saved;
+    // The changes since then that the file refused, in order.
+    QList<RecordChange> m_unwritten;
     QMap<QString, test::StandInAccountModel::SignInCode> m_reportedCodes;
     bool m_restored = false;
 };

@@ -47,6 +47,7 @@ RecordFile::RecordFile(const QString &path)
     }
     run(query, QStringLiteral("CREATE TABLE IF NOT EXISTS records (kind TEXT NOT NULL, position INTEGER NOT NULL, "
                               "id TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (kind, position))"));
+    run(query, QStringLiteral("CREATE INDEX IF NOT EXISTS records_by_id ON records (kind, id)"));
     run(query, QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
 }
 
@@ -69,25 +70,36 @@ std::optional<ModelRecords> RecordFile::read() const {
     return records;
 }
 
-bool RecordFile::write(const ModelRecords &kinds) {
+bool RecordFile::write(const QList<RecordChange> &changes) {
     QSqlDatabase db = database(m_connection);
     if (!db.transaction()) {
         return false;
     }
     QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM records WHERE kind = ?"));
+    remove.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND id = ?"));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE records SET body = ? WHERE kind = ? AND id = ?"));
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO records (kind, position, id, body) VALUES (?, ?, ?, ?)"));
+    insert.prepare(QStringLiteral("INSERT INTO records (kind, position, id, body) "
+                                  "SELECT ?, COALESCE(MAX(position), -1) + 1, ?, ? FROM records WHERE kind = ?"));
     bool ok = true;
-    for (auto kind = kinds.cbegin(); ok && kind != kinds.cend(); ++kind) {
-        remove.addBindValue(kind.key());
-        ok = remove.exec();
-        for (qsizetype position = 0; ok && position < kind->size(); ++position) {
-            const ModelRecord &record = kind->at(position);
-            insert.addBindValue(kind.key());
-            insert.addBindValue(position);
-            insert.addBindValue(record.id);
-            insert.addBindValue(QString::fromUtf8(QJsonDocument(record.body).toJson(QJsonDocument::Compact)));
+    for (auto change = changes.cbegin(); ok && change != changes.cend(); ++change) {
+        if (change->removed) {
+            remove.addBindValue(change->kind);
+            remove.addBindValue(change->id);
+            ok = remove.exec();
+            continue;
+        }
+        const QString body = QString::fromUtf8(QJsonDocument(change->after).toJson(QJsonDocument::Compact));
+        update.addBindValue(body);
+        update.addBindValue(change->kind);
+        update.addBindValue(change->id);
+        ok = update.exec();
+        if (ok && update.numRowsAffected() == 0) {
+            insert.addBindValue(change->kind);
+            insert.addBindValue(change->id);
+            insert.addBindValue(body);
+            insert.addBindValue(change->kind);
             ok = insert.exec();
         }
     }

@@ -21,8 +21,9 @@ public:
 
     // Nothing while the file holds no records yet.
     std::optional<ModelRecords> read() const;
-    // Replaces the kinds named in the records with theirs, all or nothing; false when the file refused.
-    bool write(const ModelRecords &kinds);
+    // Writes the changed records alone, in order, all or nothing: a record added goes after the others of its
+    // kind; false when the file refused. Records no change names stay as the file holds them.
+    bool write(const QList<RecordChange> &changes);
 
 private:
     QString m_connection;
