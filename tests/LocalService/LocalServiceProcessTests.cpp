@@ -63,6 +63,15 @@ public:
         return m_process.exitCode();
     }
 
+    // The exit status once the program ended by itself; nothing while it runs on.
+    std::optional<int> awaitExit() {
+        if (!m_process.waitForFinished(30000)) {
+            return std::nullopt;
+        }
+        m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_process.exitCode();
+    }
+
 private:
     QProcess m_process;
     QString m_output;
@@ -168,8 +177,10 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortsAndTheStoredSession
     const QString data = home.filePath(QStringLiteral("service"));
     const QString serving = QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)");
     const QString feeding = QStringLiteral("Change feed: (ws://127\\.0\\.0\\.1:\\d+)");
+    const QString second = QStringLiteral("Second front end: (http://127\\.0\\.0\\.1:\\d+)");
     QString url;
     QString feed;
+    QString secondUrl;
     NetworkSettings stored;
     AuthInfo credentials{QString(), QString(), QString()};
     {
@@ -178,6 +189,8 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortsAndTheStoredSession
         ASSERT_FALSE(url.isEmpty()) << program.output().toStdString();
         feed = program.awaitLine(feeding);
         ASSERT_FALSE(feed.isEmpty()) << program.output().toStdString();
+        secondUrl = program.awaitLine(second);
+        ASSERT_FALSE(secondUrl.isEmpty()) << program.output().toStdString();
         qputenv("HOURVANE_FRONTEND_URL", url.toUtf8());
         qputenv("HOURVANE_REQUEST_SIGNING_KEY_FILE",
                 program.awaitLine(QStringLiteral("Request-signing key: (\\S+)")).toUtf8());
@@ -193,6 +206,7 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortsAndTheStoredSession
         LocalServiceProgram restarted(data, std::nullopt);
         ASSERT_EQ(restarted.awaitLine(serving), url) << restarted.output().toStdString();
         EXPECT_EQ(restarted.awaitLine(feeding), feed) << restarted.output().toStdString();
+        EXPECT_EQ(restarted.awaitLine(second), secondUrl) << restarted.output().toStdString();
         // The restore's client: the stored addresses and the stored token, no new sign-in.
         NetworkManager client{std::optional<NetworkSettings>(stored)};
         client.setReachability(&reachability);
@@ -213,6 +227,32 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortsAndTheStoredSession
         << moved.output().toStdString();
     EXPECT_TRUE(moved.output().contains(QStringLiteral("in use; the feed takes a new port")))
         << moved.output().toStdString();
+}
+
+// A service restarted by hand while scripts/run's still runs: two over one folder each serve and write from a memory
+// of their own, so the second start says where the first serves and stops.
+TEST_F(LocalServiceSession, ASecondStartOnTheSameFolderNamesTheRunningServiceAndStops) {
+    const QString data = home.filePath(QStringLiteral("service"));
+    const QString serving = QStringLiteral("Serving on (http://127\\.0\\.0\\.1:\\d+)");
+    const QString keyLine = QStringLiteral("Request-signing key: (\\S+)");
+    LocalServiceProgram first(data, std::nullopt);
+    const QString url = first.awaitLine(serving);
+    const QString key = first.awaitLine(keyLine);
+    ASSERT_FALSE(url.isEmpty() || key.isEmpty()) << first.output().toStdString();
+
+    LocalServiceProgram second(data, std::nullopt);
+    EXPECT_EQ(second.awaitExit(), 3) << second.output().toStdString();
+    EXPECT_EQ(second.awaitLine(serving), url) << second.output().toStdString();
+    EXPECT_EQ(second.awaitLine(keyLine), key) << second.output().toStdString();
+
+    qputenv("HOURVANE_FRONTEND_URL", url.toUtf8());
+    qputenv("HOURVANE_REQUEST_SIGNING_KEY_FILE", key.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(signInAndBoot(first));
+    provider.reset();
+    EXPECT_EQ(first.stop(), 0);
+    // The lock goes with its process.
+    LocalServiceProgram third(data, std::nullopt);
+    EXPECT_EQ(third.awaitLine(serving), url) << third.output().toStdString();
 }
 
 } // namespace

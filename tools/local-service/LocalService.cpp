@@ -100,7 +100,7 @@ std::optional<QJsonObject> LocalService::feedMessage(const RecordChange &change,
 
 LocalService::LocalService(Options options)
     : m_options(std::move(options)),
-      m_service(std::make_unique<test::StandInService>(m_options.port, m_options.feedPort)),
+      m_service(std::make_unique<test::StandInService>(m_options.port, m_options.feedPort, m_options.otherPort)),
       m_file(m_options.dataFile) {
     m_service->setSigningPublicKey(m_options.signingPublicKey);
     if (const auto stored = m_file.read()) {

@@ -36,6 +36,8 @@ public:
         std::function<void(const QString &, const QString &)> codeIssued;
         // The change feed's port; 0: one of the system's choosing.
         quint16 feedPort = 0;
+        // The second front end's port (the partner organisation's); 0: one of the system's choosing.
+        quint16 otherPort = 0;
         // Where each feedback that the feedback form sends goes, as the service received it (with its
         // "language"), and the labels of its platform and category.
         std::function<void(const QJsonObject &feedback, const QString &platform, const QString &category)>

@@ -1,3 +1,4 @@
+#include "FolderLock.h"
 #include "LocalService.h"
 #include "SigningKeys.h"
 #include "stand-in/StandInService.h"
@@ -15,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -37,8 +39,20 @@ bool portIsFree(quint16 port) {
     return probe.listen(QHostAddress::LocalHost, port);
 }
 
-// The port of the last start, kept in the data folder, so that what a client stored of the service's addresses
-// still holds at the next start.
+// The exit status of a start that found a service running on its data folder.
+constexpr int alreadyRunning = 3;
+
+// The port an option names, 0 for any; nothing (and the terminal says why) for what is no port.
+std::optional<quint16> portArgument(const QCommandLineParser &parser, const QCommandLineOption &option) {
+    bool valid = false;
+    const uint port = parser.value(option).toUInt(&valid);
+    if (!valid || port > 65535) {
+        print(QStringLiteral("Not a port: %1").arg(parser.value(option)), stderr);
+        return std::nullopt;
+    }
+    return quint16(port);
+}
+
 std::optional<quint16> keptPort(const QString &file) {
     QFile kept(file);
     if (!kept.open(QIODevice::ReadOnly)) {
@@ -47,6 +61,20 @@ std::optional<quint16> keptPort(const QString &file) {
     bool valid = false;
     const uint port = kept.readAll().trimmed().toUInt(&valid);
     return valid && port > 0 && port <= 65535 ? std::optional(quint16(port)) : std::nullopt;
+}
+
+// The port of the last start kept in the file while it is free and none of the taken ones; else 0, for any, and
+// the terminal says why with the message, whose "%1" is the kept port.
+quint16 keptPortIfFree(const QString &file, const QList<quint16> &taken, const QString &whenInUse) {
+    const std::optional<quint16> kept = keptPort(file);
+    if (!kept) {
+        return 0;
+    }
+    if (!taken.contains(*kept) && portIsFree(*kept)) {
+        return *kept;
+    }
+    print(whenInUse.arg(*kept));
+    return 0;
 }
 
 void keepPort(const QString &file, quint16 port) {
@@ -134,48 +162,59 @@ int main(int argc, char *argv[]) {
     parser.addOption(dataOption);
     parser.process(app);
 
-    bool validPort = false;
-    uint port = parser.value(portOption).toUInt(&validPort);
-    if (!validPort || port > 65535) {
-        print(QStringLiteral("Not a port: %1").arg(parser.value(portOption)), stderr);
+    const std::optional<quint16> givenPort = portArgument(parser, portOption);
+    const std::optional<quint16> givenFeedPort = portArgument(parser, feedPortOption);
+    if (!givenPort || !givenFeedPort) {
         return 2;
-    }
-    uint feedPort = parser.value(feedPortOption).toUInt(&validPort);
-    if (!validPort || feedPort > 65535) {
-        print(QStringLiteral("Not a port: %1").arg(parser.value(feedPortOption)), stderr);
-        return 2;
-    }
-    if (!portIsFree(quint16(port)) || !portIsFree(quint16(feedPort))) {
-        print(QStringLiteral("Port %1 or %2 on 127.0.0.1 is in use.").arg(port).arg(feedPort), stderr);
-        return 1;
     }
     const QString folder = QDir::cleanPath(parser.value(dataOption));
     if (!QDir().mkpath(folder)) {
         print(QStringLiteral("Cannot make the data folder %1.").arg(folder), stderr);
         return 1;
     }
-    const QString portFile = QDir(folder).filePath(QStringLiteral("port"));
-    if (!parser.isSet(portOption)) {
-        if (const std::optional<quint16> kept = keptPort(portFile); kept && portIsFree(*kept)) {
-            port = *kept;
-        } else if (kept) {
-            print(QStringLiteral("Port %1 of the last start is in use; serving on a new port: a client signed in "
-                                 "before signs in again.")
-                      .arg(*kept));
-        }
+    std::unique_ptr<hv::local::FolderLock> lock;
+    try {
+        lock = hv::local::FolderLock::take(folder);
+    } catch (const std::runtime_error &error) {
+        print(QStringLiteral("The local service cannot start: %1").arg(QString::fromStdString(error.what())), stderr);
+        return 1;
     }
-    // The feed's port is kept the same way: a client that is running while the service restarts reconnects to the
-    // address it was given.
-    const QString feedPortFile = QDir(folder).filePath(QStringLiteral("feed-port"));
-    if (!parser.isSet(feedPortOption)) {
-        if (const std::optional<quint16> kept = keptPort(feedPortFile); kept && *kept != port && portIsFree(*kept)) {
-            feedPort = *kept;
-        } else if (kept) {
-            print(QStringLiteral("The change feed's port %1 of the last start is in use; the feed takes a new port: "
-                                 "a client signed in before gets its changes after it restarts.")
-                      .arg(*kept));
-        }
+    if (!lock) {
+        // Its output says where it serves; a second service over the same data would undo its changes.
+        print(QStringLiteral("The local service already runs on the data folder %1; not starting a second one.")
+                  .arg(folder),
+              stderr);
+        std::fputs(hv::local::FolderLock::announcement(folder).constData(), stdout);
+        return alreadyRunning;
     }
+    if (!portIsFree(*givenPort) || !portIsFree(*givenFeedPort)) {
+        print(QStringLiteral("Port %1 or %2 on 127.0.0.1 is in use.").arg(*givenPort).arg(*givenFeedPort), stderr);
+        return 1;
+    }
+
+    // Each port is the one of the last start, kept in the data folder, while it is free, so that what a client
+    // stored of the service's addresses (its front ends' and its feed's) still holds at the next start and a
+    // client that runs meanwhile reconnects to the address it was given.
+    const QDir data(folder);
+    const QString portFile = data.filePath(QStringLiteral("port"));
+    const quint16 port = parser.isSet(portOption)
+                             ? *givenPort
+                             : keptPortIfFree(portFile, {},
+                                              QStringLiteral("Port %1 of the last start is in use; serving on a new "
+                                                             "port: a client signed in before signs in again."));
+    const QString feedPortFile = data.filePath(QStringLiteral("feed-port"));
+    const quint16 feedPort =
+        parser.isSet(feedPortOption)
+            ? *givenFeedPort
+            : keptPortIfFree(feedPortFile, {port},
+                             QStringLiteral("The change feed's port %1 of the last start is in use; the feed takes a "
+                                            "new port: a client signed in before gets its changes after it "
+                                            "restarts."));
+    const QString otherPortFile = data.filePath(QStringLiteral("second-frontend-port"));
+    const quint16 otherPort =
+        keptPortIfFree(otherPortFile, {port, feedPort},
+                       QStringLiteral("The second front end's port %1 of the last start is in use; it takes a new "
+                                      "port: a client signed in to its workspaces before signs in again."));
     try {
         const hv::local::SigningKeys keys = hv::local::signingKeysIn(folder);
         hv::local::LocalService service({
@@ -186,17 +225,23 @@ int main(int argc, char *argv[]) {
                 [](const QString &email, const QString &code) {
                     print(QStringLiteral("Sign-in code for %1: %2").arg(email, code));
                 },
-            .feedPort = quint16(feedPort),
+            .feedPort = feedPort,
+            .otherPort = otherPort,
             .feedbackReceived = printFeedback,
         });
         keepPort(portFile, quint16(QUrl(service.frontendURL()).port()));
         keepPort(feedPortFile, quint16(QUrl(service.service().websocketURL()).port()));
-        print(QStringLiteral("Serving on %1").arg(service.frontendURL()));
-        print(QStringLiteral("Change feed: %1").arg(service.service().websocketURL()));
-        print(QStringLiteral("Second front end: %1").arg(service.service().otherFrontendURL()));
+        keepPort(otherPortFile, quint16(QUrl(service.service().otherFrontendURL()).port()));
+        const QString addresses =
+            QStringLiteral("Serving on %1\nChange feed: %2\nSecond front end: %3\n")
+                .arg(service.frontendURL(), service.service().websocketURL(), service.service().otherFrontendURL());
+        const QString key = QStringLiteral("Request-signing key: %1\n").arg(keys.privateKeyFile);
+        lock->announce((addresses + key).toUtf8());
+        std::fputs(qPrintable(addresses), stdout);
         print(QStringLiteral("Data: %1 (%2)")
                   .arg(folder, service.wasRestored() ? QStringLiteral("restored") : QStringLiteral("seeded")));
-        print(QStringLiteral("Request-signing key: %1").arg(keys.privateKeyFile));
+        std::fputs(qPrintable(key), stdout);
+        std::fflush(stdout);
         quitOnTermination(app);
         return QCoreApplication::exec();
     } catch (const std::runtime_error &error) {

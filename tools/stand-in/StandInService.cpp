@@ -127,13 +127,13 @@ private:
     bool m_other;
 };
 
-StandInService::StandInService(quint16 port, quint16 feedPort)
+StandInService::StandInService(quint16 port, quint16 feedPort, quint16 otherPort)
     : m_http(std::make_unique<HttpServer>(this, false)), m_otherHttp(std::make_unique<HttpServer>(this, true)),
       m_feed(std::make_unique<QWebSocketServer>(QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode)),
       m_model(std::make_unique<StandInModel>()) {
     m_tokenSecret = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_port = m_http->listen(QHostAddress::LocalHost, port);
-    m_otherPort = m_otherHttp->listen(QHostAddress::LocalHost, 0);
+    m_otherPort = m_otherHttp->listen(QHostAddress::LocalHost, otherPort);
     if (m_port == 0 || m_otherPort == 0 || !m_feed->listen(QHostAddress::LocalHost, feedPort)) {
         qFatal("The stand-in service cannot listen on 127.0.0.1");
     }

@@ -106,8 +106,8 @@ public:
         std::optional<int> closeCode;
     };
 
-    // On the ports given (the change feed's too), or ones of the system's choosing.
-    explicit StandInService(quint16 port = 0, quint16 feedPort = 0);
+    // On the ports given (the change feed's and the second front end's too), or ones of the system's choosing.
+    explicit StandInService(quint16 port = 0, quint16 feedPort = 0, quint16 otherPort = 0);
     ~StandInService() override;
 
     // "http://127.0.0.1:<port>", without a trailing "/".
