@@ -279,6 +279,42 @@ TEST_F(AccountTab, TheSwitchStoresItsChoiceAndSwitchedOnMovesToTheSystemZone) {
     EXPECT_EQ(tab->store().selectedTimeZoneItem().id, "Asia/Tokyo");
 }
 
+// The full record is loaded once; a zone changed after it, by the tab or by the synchronisation, must not be put
+// back by the next save.
+TEST_F(AccountTab, ASaveAfterAZoneChangeKeepsTheNewZoneOnTheService) {
+    const ScopedTimeZone utc("Etc/UTC");
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        const char *zone;
+    } changes[] = {
+        {"the switch", [this] { click(tab->automaticTimeZoneRow()); }, "Etc/UTC"},
+        {"the menu", [this] { chooseZone(QStringLiteral("Asia/Tokyo")); }, "Asia/Tokyo"},
+        {"the synchronisation", [this] { await(provider->updateTimeZone(QStringLiteral("America/Lima"))); },
+         "America/Lima"},
+    };
+    for (const auto &row : changes) {
+        SCOPED_TRACE(row.name);
+        AppSharedData::setIsAutomaticTimeZoneEnabled(false);
+        setServiceSetting("timeZone", QStringLiteral("Europe/Berlin"));
+        await(provider->fetchUser());
+        makeTab();
+        ASSERT_TRUE(tab->store().fullUser());
+        row.change();
+        settle();
+        ASSERT_EQ(serviceUser().settings.value("timeZone").toString(), QString::fromLatin1(row.zone));
+        service.clearRequests();
+        tab->use24HourClockRow()->toggle()->click();
+        settle();
+        ASSERT_EQ(to(settingsPath).size(), 1);
+        EXPECT_EQ(settingsOf(to(settingsPath).first()).value("timeZone").toString(), QString::fromLatin1(row.zone));
+        EXPECT_EQ(serviceUser().settings.value("timeZone").toString(), QString::fromLatin1(row.zone));
+        EXPECT_EQ(provider->user().settings.timeZone, QString::fromLatin1(row.zone));
+        delete tab;
+        tab = nullptr;
+    }
+}
+
 // A wheel turned over a closed menu on its way down the tab chooses nothing and sends nothing, nor gives the menu
 // the keyboard; with the keyboard in the menu the wheel chooses, as the arrow keys do.
 TEST_F(AccountTab, MenusTakeTheWheelOnlyWithTheKeyboard) {
@@ -338,7 +374,7 @@ TEST_F(AccountTab, ARefusalForPendingApprovalsOpensTheSheetAndTheChoiceIsSentAga
     EXPECT_EQ(reloads, 1);
 }
 
-TEST_F(AccountTab, CancellingTheSheetSendsNothingAndARefusalOfTheSwitchIsNotRetried) {
+TEST_F(AccountTab, CancellingTheSheetSendsNothingAndAWithdrawalForTheSwitchMovesToTheSystemZone) {
     AppSharedData::setIsAutomaticTimeZoneEnabled(false);
     pending("a1", "Acme Studio", "2026-03-02T00:00:00Z", "2026-03-08T00:00:00Z");
     makeTab();
@@ -362,7 +398,35 @@ TEST_F(AccountTab, CancellingTheSheetSendsNothingAndARefusalOfTheSwitchIsNotRetr
     QTest::keyClick(sheet()->confirmationField()->field(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([this] { return !sheet() && !tab->store().isBusy(); }, 15000));
     EXPECT_EQ(to(withdrawPath).size(), 1);
-    EXPECT_EQ(to(timeZonePath).size(), 2) << "the selection is the stored zone: nothing to send again";
+    ASSERT_EQ(to(timeZonePath).size(), 3) << "the change the withdrawal was for";
+    EXPECT_EQ(to(timeZonePath).last().jsonBody().value("timezone").toString(), "America/New_York");
+    EXPECT_EQ(provider->user().settings.timeZone, "America/New_York");
+    EXPECT_EQ(tab->store().selectedTimeZoneItem().id, "America/New_York");
+}
+
+// Opening the tab follows the system's zone on its own; withdrawing submitted time for that is never asked.
+TEST_F(AccountTab, ARefusedMoveOnOpeningAsksNothingUntilTheUserAsksForTheZone) {
+    const ScopedTimeZone newYork("America/New_York");
+    pending("a1", "Acme Studio", "2026-03-02T00:00:00Z", "2026-03-08T00:00:00Z");
+    makeTab();
+    ASSERT_EQ(to(timeZonePath).size(), 1);
+    EXPECT_FALSE(sheet());
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    EXPECT_TRUE(provider->unsubmitedPendingApprovalsExist()) << "the list's banner tells";
+    EXPECT_EQ(provider->user().settings.timeZone, "Europe/Berlin");
+
+    click(tab->automaticTimeZoneRow());
+    click(tab->automaticTimeZoneRow());
+    waitForSheet();
+    sheet()->confirmationField()->setText(QStringLiteral("UNSUBMIT"));
+    sheet()->unsubmitButton()->click();
+    ASSERT_TRUE(spinUntil([this] { return !sheet() && !tab->store().isBusy(); }, 15000));
+    EXPECT_EQ(to(withdrawPath).size(), 1);
+    ASSERT_EQ(to(timeZonePath).size(), 3);
+    EXPECT_EQ(to(timeZonePath).last().jsonBody().value("timezone").toString(), "America/New_York");
+    EXPECT_EQ(provider->user().settings.timeZone, "America/New_York");
+    EXPECT_FALSE(provider->unsubmitedPendingApprovalsExist());
+    EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
 TEST_F(AccountTab, AZoneChosenOfflineIsKeptForTheNextSynchronisation) {

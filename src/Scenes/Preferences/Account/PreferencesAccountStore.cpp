@@ -15,6 +15,8 @@
 #include "Networking/ReachabilityManager.h"
 #include "Scenes/Shell/AccountWebPages.h"
 
+#include <utility>
+
 namespace hv {
 
 namespace {
@@ -98,13 +100,13 @@ void PreferencesAccountStore::setStartDayDate(const QDateTime &date) {
     emit startDayDateChanged();
 }
 
-void PreferencesAccountStore::setSelectedTimeZoneItem(const TimeZoneItem &item) {
+void PreferencesAccountStore::setSelectedTimeZoneItem(const TimeZoneItem &item, ZoneChange origin) {
     const bool changed = !(item == m_selectedTimeZoneItem);
     m_selectedTimeZoneItem = item;
     emit selectedTimeZoneItemChanged();
     if (changed && m_provider && !m_provider->isAggregatedTimeView() &&
         item.id != m_provider->user().settings.timeZone) {
-        changeTimeZone(item.id);
+        changeTimeZone(item.id, origin);
     }
 }
 
@@ -235,29 +237,24 @@ void PreferencesAccountStore::chooseSetTimeZoneAutomatically(bool on) {
     AppSharedData::setIsAutomaticTimeZoneEnabled(on);
     emit setTimeZoneAutomaticallyChanged();
     if (on) {
-        changeTimeZone(systemZoneId());
+        changeTimeZone(systemZoneId(), ZoneChange::asked);
     }
 }
 
 void PreferencesAccountStore::chooseTimeZone(const TimeZoneItem &item) {
-    setSelectedTimeZoneItem(item);
+    setSelectedTimeZoneItem(item, ZoneChange::asked);
 }
 
 void PreferencesAccountStore::completePendingApprovals() {
     setShowPendingApprovalRequestsView(false);
-    if (!m_provider) {
-        return;
-    }
-    // The selection is sent again, not the refused zone: a refused move to the system's zone left the selection
-    // on the stored one, and then nothing is sent.
-    if (m_provider->isAggregatedTimeView()) {
-        changeTimeZone(systemZoneId());
-    } else if (m_selectedTimeZoneItem.id != m_provider->user().settings.timeZone) {
-        changeTimeZone(m_selectedTimeZoneItem.id);
+    // The user withdrew the submitted time for this change: it is the one made now.
+    if (const std::optional<QString> zone = std::exchange(m_refusedZone, std::nullopt); zone && m_provider) {
+        changeTimeZone(*zone, ZoneChange::asked);
     }
 }
 
 void PreferencesAccountStore::cancelPendingApprovals() {
+    m_refusedZone.reset();
     setShowPendingApprovalRequestsView(false);
 }
 
@@ -302,11 +299,11 @@ void PreferencesAccountStore::loadUser() {
             self->setStartDayDate(today(stored.myStartOfDay, TimeZone::current()));
             const QString systemZone = systemZoneId();
             if (provider->isAggregatedTimeView()) {
-                self->changeTimeZone(systemZone);
+                self->changeTimeZone(systemZone, ZoneChange::automatic);
             } else if (!AppSharedData::isAutomaticTimeZoneEnabled() || fetched->settings.timeZone == systemZone) {
-                self->setSelectedTimeZoneItem(self->item(fetched->settings.timeZone));
+                self->setSelectedTimeZoneItem(self->item(fetched->settings.timeZone), ZoneChange::automatic);
             } else {
-                self->changeTimeZone(systemZone);
+                self->changeTimeZone(systemZone, ZoneChange::automatic);
             }
         },
         false);
@@ -407,6 +404,11 @@ QCoro::Task<> PreferencesAccountStore::save(FullUser::Settings settings) {
     }
     FullUser record = *m_fullUser;
     record.settings = std::move(settings);
+    // The zone changes by a request of its own (this tab's or the synchronisation's) that the loaded record never
+    // hears of: the record carries the session's zone, so that no save puts an old one back on the service.
+    if (record.settings->timeZone) {
+        record.settings->timeZone = provider->user().settings.timeZone;
+    }
     std::optional<HourvaneError> failure;
     try {
         co_await provider->updateUserSettings(record);
@@ -429,9 +431,9 @@ QCoro::Task<> PreferencesAccountStore::save(FullUser::Settings settings) {
     NotificationCenter::defaultCenter().post(NotificationName::refreshDataDueToResyncButtonClick);
 }
 
-void PreferencesAccountStore::changeTimeZone(const QString &identifier) {
+void PreferencesAccountStore::changeTimeZone(const QString &identifier, ZoneChange origin) {
     run(
-        [self = QPointer(this), provider = m_provider, identifier]() -> QCoro::Task<> {
+        [self = QPointer(this), provider = m_provider, identifier, origin]() -> QCoro::Task<> {
             if (!provider) {
                 co_return;
             }
@@ -446,7 +448,7 @@ void PreferencesAccountStore::changeTimeZone(const QString &identifier) {
             }
             if (changed) {
                 if (self) {
-                    self->setSelectedTimeZoneItem(self->item(changed->settings.timeZone));
+                    self->setSelectedTimeZoneItem(self->item(changed->settings.timeZone), ZoneChange::automatic);
                 }
                 NotificationCenter::defaultCenter().post(NotificationName::refreshDataDueToResyncButtonClick);
                 co_return;
@@ -454,10 +456,14 @@ void PreferencesAccountStore::changeTimeZone(const QString &identifier) {
             if (!self) {
                 co_return;
             }
-            // The service refuses while time waits for approval: the sheet withdraws the requests, and the
-            // selection, which keeps the refused choice, is sent again when it is done.
+            // The service refuses while time waits for approval. Only for a change the user asked for does the sheet
+            // offer to withdraw the requests, and that change is sent again once they are; a change the tab made on
+            // its own stays refused, which the list's banner tells.
             if (failure->isServerError(HourvaneError::Server::timeZoneErrorDueToPendingApprovalRequests)) {
-                self->setShowPendingApprovalRequestsView(true);
+                if (origin == ZoneChange::asked) {
+                    self->m_refusedZone = identifier;
+                    self->setShowPendingApprovalRequestsView(true);
+                }
             } else {
                 showError(*failure);
             }

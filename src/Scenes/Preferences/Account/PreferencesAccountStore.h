@@ -21,8 +21,9 @@ namespace hv {
 // The Account tab's state: the signed-in user's picture, the four settings kept on the service (date format,
 // 24-hour clock, start of the day, time zone) as the controls show them, and the work that loads and saves them.
 // Each change is sent at once through the provider; a change the service refuses puts the values back to the
-// stored user's. A time-zone change refused because time waits for approval asks for the sheet that withdraws
-// the requests, after which the chosen zone is sent again.
+// stored user's. A time-zone change the user asked for, refused because time waits for approval, asks for the
+// sheet that withdraws the requests, after which that zone is sent again; a change the tab makes on its own (to
+// follow the system's zone) asks for nothing, since withdrawing submitted time is the user's decision alone.
 //
 // Work that waits for the service writes into the store only while it lives, in the order the answers arrive.
 // Every value has its change signal, emitted on every assignment. Main thread only.
@@ -94,19 +95,21 @@ signals:
 private:
     using SettingEdit = std::function<void(FullUser::Settings &)>;
     enum class Control { dateFormat, use24HourClock, dayStart };
+    // Who wants a zone change: only the user's own may lead to withdrawing submitted time.
+    enum class ZoneChange { asked, automatic };
 
     void loadUser();
     void loadFullUser();
     void settingChanged(Control control, SettingEdit edit);
     void saveSettings(const FullUser::Settings &settings);
     QCoro::Task<> save(FullUser::Settings settings);
-    void changeTimeZone(const QString &identifier);
+    void changeTimeZone(const QString &identifier, ZoneChange origin);
 
     void setImageUrl(std::optional<QUrl> url);
     void setDateFormat(DateFormat format);
     void setUse24HourClock(bool on);
     void setStartDayDate(const QDateTime &date);
-    void setSelectedTimeZoneItem(const TimeZoneItem &item);
+    void setSelectedTimeZoneItem(const TimeZoneItem &item, ZoneChange origin);
     void setShowPendingApprovalRequestsView(bool show);
     void revert(Control control);
     void revertAll();
@@ -127,6 +130,8 @@ private:
     QList<TimeZoneItem> m_timeZoneItems;
     TimeZoneItem m_selectedTimeZoneItem;
     bool m_showPendingApprovalRequestsView = false;
+    // The zone of the last change the user asked for that waits for the withdrawal of the approval requests.
+    std::optional<QString> m_refusedZone;
     int m_saving = 0;
     int m_running = 0;
 };
