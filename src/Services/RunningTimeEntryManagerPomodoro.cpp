@@ -15,6 +15,18 @@
 
 namespace hv {
 
+namespace {
+
+// The break goes on in the focus entry's project, where a required custom field holds for it too: without the focus
+// entry's values its own end would be refused.
+TimeEntry pomodoroBreakEntry(DataProvider &provider, const TimeEntry &stopped) {
+    TimeEntry breakEntry = provider.makePomodoroBreakEntry(stopped);
+    breakEntry.customFields = stopped.customFields;
+    return breakEntry;
+}
+
+} // namespace
+
 void RunningTimeEntryManager::stepPomodoro(double elapsed, const TimeEntry &held) {
     if (!pomodoroTimerEnabled()) {
         return;
@@ -37,7 +49,7 @@ void RunningTimeEntryManager::stepPomodoro(double elapsed, const TimeEntry &held
 QCoro::Task<TimeEntry> RunningTimeEntryManager::startBreak(TimeEntry stopped) {
     DataProvider &provider = requireProvider("stop()");
     TimeEntry breakEntry =
-        provider.isBreakEnabled() ? provider.makeBreakEntry() : provider.makePomodoroBreakEntry(stopped);
+        provider.isBreakEnabled() ? provider.makeBreakEntry() : pomodoroBreakEntry(provider, stopped);
     const QPointer<RunningTimeEntryManager> self(this);
     QCoro::Task<Started> starting = create(std::move(breakEntry));
     const Started started = co_await std::move(starting);
@@ -61,10 +73,11 @@ QCoro::Task<> RunningTimeEntryManager::endBreak() {
         QCoro::Task<TimeEntry> stopping = stop();
         co_await std::move(stopping);
     } catch (const HourvaneError &error) {
+        // The notice said the break is over: a break that runs on is said too, with the reason.
         if (error.requiresSignIn()) {
             Logger::log(QStringLiteral("timerFunctionstartLocallyEarlierVersions"), Logger::Level::error);
-            AlertService::shared().show(error);
         }
+        AlertService::shared().show(error);
     }
     if (!self || (breakId && self->m_entry && self->m_entry->id == *breakId)) {
         co_return;

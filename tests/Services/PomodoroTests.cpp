@@ -1,4 +1,7 @@
+#include "Scenes/RecordingAlerts.h"
 #include "Services/RunningEntryFixture.h"
+
+#include "ExtensionsAndHelpers/AlertService.h"
 
 #include <QTranslator>
 
@@ -36,7 +39,88 @@ protected:
     }
 };
 
+// A workspace that requires a "Cost centre" on every entry, with the alerts kept.
+class PomodoroWithRequiredField : public Pomodoro {
+protected:
+    void SetUp() override {
+        Pomodoro::SetUp();
+        AlertService::shared().setPresenter(&alerts);
+        setFeatures({QStringLiteral("CUSTOM_FIELDS")});
+        costCentreId = requireField("Cost centre");
+        manager->setPomodoroBreakEnabled(true);
+    }
+    void TearDown() override {
+        spinFor(50);
+        AlertService::shared().setPresenter(nullptr);
+        Pomodoro::TearDown();
+    }
+
+    QString requireField(const char *name) {
+        const QString id =
+            model.addCustomField(QStringLiteral("w1"), QString::fromLatin1(name), true).value("id").toString();
+        await(provider->fetchCustomFields());
+        return id;
+    }
+
+    // The break that follows a focus entry with its cost centre filled in.
+    TimeEntry breakAfterFocus() {
+        TimeEntry focus = timerEntry();
+        focus.customFields = {TimeEntryCustomField{costCentreId, CustomFieldSource::entry,
+                                                   CustomFieldValue::string(QStringLiteral("CC-7"))}};
+        await(manager->start(focus));
+        time.advance(25 * 60 + 1);
+        const TimeEntry pause = await(manager->stop());
+        EXPECT_EQ(pause.customFields, focus.customFields);
+        return pause;
+    }
+
+    ChosenButtonAlerts alerts;
+    QString costCentreId;
+};
+
 } // namespace
+
+TEST_F(PomodoroWithRequiredField, TheBreakCarriesTheFocusEntrysFieldsAndEndsItself) {
+    const TimeEntry pause = breakAfterFocus();
+    ASSERT_EQ(manager->pomodoro(), RunningTimeEntryManager::PomodoroState::break_);
+    time.advance(5 * 60 + 1);
+    ASSERT_TRUE(spinUntil([&] { return !manager->isRunning() && !manager->pomodoro(); }));
+    ASSERT_TRUE(onService(pause.id));
+    EXPECT_TRUE(onService(pause.id)->end.has_value());
+    spinFor(50);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// The notice says the break is over; a break whose end is refused must not run on unsaid.
+TEST_F(PomodoroWithRequiredField, ARefusedBreakEndIsSaid) {
+    const struct {
+        const char *name;
+        std::function<void(const TimeEntry &)> refuse;
+        const char *message;
+    } cases[] = {
+        {"the service refuses",
+         [this](const TimeEntry &pause) {
+             service.on("PUT", QStringLiteral("/write/v1/workspaces/w1/timeEntries/%1/full").arg(pause.id),
+                        Answer::error(400, 501, QStringLiteral("Entry is locked")));
+         },
+         "Entry is locked"},
+        // Last: the field stays required.
+        {"a field required during the break", [this](const TimeEntry &) { requireField("Client code"); },
+         "Client code is required"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        alerts.alerts.clear();
+        const TimeEntry pause = breakAfterFocus();
+        row.refuse(pause);
+        time.advance(5 * 60 + 1);
+        ASSERT_TRUE(spinUntil([&] { return !alerts.alerts.isEmpty(); }));
+        spinFor(30);
+        ASSERT_EQ(alerts.alerts.size(), 1);
+        EXPECT_EQ(alerts.alerts.first().message, QString::fromLatin1(row.message));
+        manager->clearRunning();
+    }
+}
 
 TEST_F(Pomodoro, SettingsAreStoredAtEachAssignmentAndReadByTheNextManager) {
     EXPECT_EQ(manager->pomodoroTimerTime(), 25.0);
