@@ -137,11 +137,14 @@ QCoro::Task<std::optional<TimeEntry>> send(Answer answer, QCoro::Task<TimeEntry>
 
 // Ends the stopped entry on the service, then lets go of the running one here, its Pomodoro phase with it. The
 // running state changes only once the service has taken the end: a refused update leaves the entry running here
-// as it still runs there. False when the update failed or the session ended.
+// as it still runs there. An entry the idle span took from its first second would be kept as a span of nothing:
+// it is discarded instead. False when the call failed or the session ended.
 QCoro::Task<bool> endRunning(Answer answer, TimeEntry stopped) {
     answer.setLoading(true);
-    QCoro::Task<std::optional<TimeEntry>> ending =
-        send(answer, answer.provider->updateTimeEntry(stopped), Refusal{stopped.id, std::nullopt});
+    const bool nothingLeft = stopped.start.secsTo(stopped.end.value_or(stopped.start)) < 1;
+    QCoro::Task<TimeEntry> call =
+        nothingLeft ? answer.provider->deleteTimeEntry(stopped) : answer.provider->updateTimeEntry(stopped);
+    QCoro::Task<std::optional<TimeEntry>> ending = send(answer, std::move(call), Refusal{stopped.id, std::nullopt});
     const std::optional<TimeEntry> ended = co_await std::move(ending);
     if (!ended || !answer.provider) {
         co_return false;
