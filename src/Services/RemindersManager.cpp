@@ -24,9 +24,16 @@ RemindersManager::RemindersManager(DataProvider &provider) : QObject(&provider),
     if (!chosen) {
         const auto own = std::find_if(m_allConfigs.cbegin(), m_allConfigs.cend(),
                                       [&userId](const Config &config) { return config.userId == userId; });
-        chosen = own != m_allConfigs.cend() ? *own : Config::make(provider, Calendar::current());
+        if (own != m_allConfigs.cend()) {
+            chosen = *own;
+        } else {
+            chosen = Config::make(provider, Calendar::current());
+            m_isDefault = true;
+        }
     }
     setConfig(std::move(*chosen));
+    // The working days come with the session's first loads, after the main screen has made the reminders.
+    connect(&provider, &DataProvider::workspaceChanged, this, &RemindersManager::followWorkingDays);
     startReminders();
 }
 
@@ -61,7 +68,24 @@ void RemindersManager::saveConfig() {
     m_provider->defaults().setCodable(std::optional(m_allConfigs), QString::fromLatin1(reminderDataKey));
 }
 
+// A workspace record read afresh holds no working days until their own request has answered: an empty list never
+// replaces the days known.
+void RemindersManager::followWorkingDays() {
+    if (!m_isDefault || !m_provider) {
+        return;
+    }
+    const QList<DayOfTheWeek> &workingDays = m_provider->workspace().settings.workingDays;
+    std::set<DayOfTheWeek> days(workingDays.begin(), workingDays.end());
+    if (days.empty() || days == m_config.days) {
+        return;
+    }
+    Config following = m_config;
+    following.days = std::move(days);
+    setConfig(std::move(following));
+}
+
 void RemindersManager::update(const Config &config) {
+    m_isDefault = false;
     const Config old = m_config;
     setConfig(config);
     if (old.isEnabled != config.isEnabled || old.timeInterval != config.timeInterval) {

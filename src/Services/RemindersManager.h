@@ -32,8 +32,9 @@ std::optional<DayOfTheWeek> dayOfTheWeek(qint64 dayNumber);
 // which it began.
 //
 // Each user of the computer keeps a configuration of their own in the defaults ("ReminderData"); the manager
-// holds the signed-in user's and writes the whole list back at every change. Every time is read through Clock
-// and the loop sleeps on the task timer. Main thread only.
+// holds the signed-in user's and writes the whole list back at every change. A user's first configuration takes
+// the workspace's working days as they arrive: the session starts before they are loaded. Every time is read through
+// Clock and the loop sleeps on the task timer. Main thread only.
 class RemindersManager : public QObject {
     Q_OBJECT
 public:
@@ -89,6 +90,7 @@ public:
 private:
     void setConfig(Config config);
     void saveConfig();
+    void followWorkingDays();
     void startReminders();
     QCoro::Task<> remind(TaskHandle task, double period);
     void showNotification();
@@ -97,6 +99,8 @@ private:
     std::optional<TaskHandle> m_notificationTask;
     QList<Config> m_allConfigs;
     Config m_config;
+    // The configuration is the default the manager made and the user has not changed.
+    bool m_isDefault = false;
 };
 
 // The provider's reminders, made on first use; the main screen reaches them when it shows.

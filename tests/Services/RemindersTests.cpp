@@ -227,6 +227,35 @@ TEST_F(Reminders, DefaultRecordFollowsTheUsersWorkingDay) {
     }
 }
 
+// The main screen makes the reminders before the session's first loads have brought the working days.
+TEST_F(Reminders, AFirstConfigurationTakesTheWorkingDaysWhenTheyArrive) {
+    const auto workingDays = [this](const std::set<DayOfTheWeek> &days) {
+        Workspace workspace = provider->workspace();
+        workspace.settings.workingDays = QList<DayOfTheWeek>(days.begin(), days.end());
+        provider->setWorkspace(workspace);
+    };
+    workingDays({});
+    EXPECT_TRUE(reminders().config().days.empty());
+    workingDays(workWeek);
+    EXPECT_EQ(reminders().config().days, workWeek);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->first().days, workWeek);
+    // The workspace read afresh holds none until their own request answers.
+    workingDays({});
+    EXPECT_EQ(reminders().config().days, workWeek);
+
+    Config chosen = reminders().config();
+    chosen.days = {DayOfTheWeek::monday};
+    reminders().update(chosen);
+    workingDays(everyDay);
+    EXPECT_EQ(reminders().config().days, chosen.days) << "the user's choice stays";
+
+    // A configuration stored earlier is the user's.
+    provider = makeProvider(QStringLiteral("-next"));
+    workingDays(workWeek);
+    EXPECT_EQ(reminders().config().days, chosen.days);
+}
+
 TEST_F(Reminders, StoredRecordDecodesToTodayAndDropsUnknownDays) {
     const double earlierDay = JsonCoding<QDateTime>::encode(friday(7, 45, 30).addDays(-40)).toDouble();
     QJsonObject object{{"userId", "u1"},          {"isEnabledReminder", true},
