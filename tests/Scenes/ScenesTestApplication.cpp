@@ -1,6 +1,8 @@
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/PressableFrame.h"
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,3 +15,15 @@ void installTheProgramsKeys() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installTheProgramsKeys)
+
+namespace {
+
+// The screens are tested in the application palette the program sets at its start, once the application exists.
+class ProgramsTheme final : public ::testing::Environment {
+public:
+    void SetUp() override { hv::controlTheme::themeApplication(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const programsTheme = ::testing::AddGlobalTestEnvironment(new ProgramsTheme);
+
+} // namespace

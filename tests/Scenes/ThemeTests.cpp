@@ -12,6 +12,9 @@
 #include "Scenes/_Components/SnackbarView.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QSignalSpy>
 
 namespace {
@@ -66,6 +69,35 @@ TEST_F(ThemeTest, AThemeChangeReachesEveryThemedView) {
     EXPECT_EQ(handler->theme(), hv::ColorScheme::light);
     EXPECT_FALSE(hv::isDarkPalette(banner->palette()));
     EXPECT_EQ(other.palette().color(QPalette::Window), hv::colorFromHex("#ffffff"));
+}
+
+// What no view themes itself (a menu, a dialog) takes the theme from the application, live; back in the light theme
+// nothing of the dark one is left, its button faces included.
+TEST_F(ThemeTest, TheApplicationsPaletteFollowsTheTheme) {
+    const QPalette light = QApplication::palette();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Start timer"));
+    QDialog dialog;
+
+    // The application tells its widgets of a new palette on the loop's next turn.
+    hv::test::setDarkTheme(true);
+    QCoreApplication::processEvents();
+    for (const QWidget *unthemed : QList<const QWidget *>{&menu, &dialog}) {
+        const QPalette palette = unthemed->palette();
+        EXPECT_TRUE(hv::isDarkPalette(palette)) << unthemed->metaObject()->className();
+        EXPECT_EQ(palette.color(QPalette::Window), hv::controlTheme::windowBackground());
+        EXPECT_EQ(palette.color(QPalette::WindowText), hv::controlTheme::label());
+        EXPECT_NE(palette.color(QPalette::Button), light.color(QPalette::Button));
+    }
+    const QImage drawn = menu.grab().toImage();
+    EXPECT_LT(QColor(drawn.pixel(drawn.width() - 3, drawn.height() / 2)).lightness(), 80);
+
+    hv::test::setDarkTheme(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hv::isDarkPalette(menu.palette()));
+    for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::Light, QPalette::Mid}) {
+        EXPECT_EQ(QApplication::palette().color(role), light.color(role)) << role;
+    }
 }
 
 TEST_F(ThemeTest, AScreenOpenedAfterAChangeStartsInTheNewTheme) {

@@ -124,6 +124,7 @@ AppDelegate *AppDelegate::shared() {
 
 void AppDelegate::applicationDidFinishLaunching(bool onlyInstance) {
     StringArrayTransformer::registerTransformer();
+    controlTheme::themeApplication();
     controlTheme::themeAlerts();
     m_bootValid = onlyInstance;
     if (!m_bootValid) {

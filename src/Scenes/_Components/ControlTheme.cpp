@@ -29,6 +29,13 @@ QColor blackOrWhite(double lightAlpha, double darkAlpha) {
     return themed(gray(0, lightAlpha), gray(255, darkAlpha));
 }
 
+// The desktop's palette, read before the theme first replaces the application's: what the theme leaves alone
+// stays the desktop's, in either scheme.
+const QPalette &desktopPalette() {
+    static const QPalette desktop = QApplication::palette();
+    return desktop;
+}
+
 } // namespace
 
 QColor label() {
@@ -100,7 +107,7 @@ QColor groupBoxBorder() {
 }
 
 QPalette palette() {
-    QPalette result = QApplication::palette();
+    QPalette result = desktopPalette();
     const QColor text = label();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         result.setColor(group, QPalette::Window, windowBackground());
@@ -129,6 +136,14 @@ QPalette palette() {
         result.setColor(QPalette::Shadow, shade(0));
     }
     return result;
+}
+
+void themeApplication() {
+    desktopPalette();
+    auto apply = [] { QApplication::setPalette(palette()); };
+    apply();
+    NotificationCenter::defaultCenter().replaceObserver(qApp, NotificationName::themeChanged,
+                                                        [apply](const Notification &) { apply(); });
 }
 
 void themeAlerts() {

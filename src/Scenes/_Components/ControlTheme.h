@@ -43,6 +43,10 @@ QPalette palette();
 // reapply (when given) so the control can recolour what the palette does not cover.
 void follow(QWidget *control, std::function<void()> reapply = {});
 
+// Gives the application the palette of the effective theme, now and again on every themeChanged, so that what
+// no view themes itself (menus, the menu bar, dialogs, the lists of combo boxes) follows the theme too.
+void themeApplication();
+
 // Themes the application's alert boxes as its controls, from now on.
 void themeAlerts();
 
