@@ -89,6 +89,7 @@ FeedbackView::FeedbackView(DataProvider *provider, std::function<void()> onDismi
 
     themeHandler(this);
     controlTheme::follow(this);
+    setAutoFillBackground(true);
     onFirstAppear(this, [this] { loadOptions(); });
     reload();
 }

@@ -151,6 +151,7 @@ SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void
     });
     themeHandler(this);
     controlTheme::follow(this);
+    setAutoFillBackground(true);
     refresh();
 }
 

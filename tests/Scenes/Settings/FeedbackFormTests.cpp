@@ -2,11 +2,13 @@
 
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "Scenes/Pickers/FormButton.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/PlaceholderTextEditor.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextCursor>
 
 namespace hv::test {
@@ -50,6 +52,17 @@ TEST_F(FeedbackFormTest, TheDesktopPlatformIsChosenWhenOfferedAndTheCategoryNeve
     }
     // Every opening loads again.
     EXPECT_EQ(service.requestsTo(optionsPath).size(), 3);
+}
+
+// The form paints its own background: in the dark theme it is dark even in a window that keeps a light palette.
+TEST_F(FeedbackFormTest, PaintsItsOwnBackgroundInTheTheme) {
+    setDarkTheme(true);
+    const auto light = qScopeGuard([] { setDarkTheme(false); });
+    open();
+    sheet->setPalette(QPalette(QColor(0xEF, 0xEF, 0xEF)));
+    const QImage drawn = sheet->grab().toImage();
+    const QPoint corner = form->mapTo(sheet.get(), QPoint(2, 2));
+    EXPECT_EQ(QColor(drawn.pixel(corner)), controlTheme::windowBackground());
 }
 
 TEST_F(FeedbackFormTest, AFailedLoadLeavesOnlyCancel) {

@@ -1,15 +1,21 @@
 #include "Scenes/Settings/SettingsTestSupport.h"
 
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Settings/SurveyView.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainWindow.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QVBoxLayout>
 
 namespace hv::test {
 namespace {
@@ -74,6 +80,27 @@ TEST_F(SurveySheetTest, ShowsTheQuestionsAndTheServicesAnswersAsTheyCame) {
     EXPECT_EQ(view->menu(2)->itemText(0), QStringLiteral("Select size"));
     EXPECT_EQ(view->menu(3)->itemText(0), QStringLiteral("Select model"));
     EXPECT_EQ(goal->currentIndex(), 0);
+}
+
+// The survey paints its own background: in the dark theme it is dark even in a window that keeps a light palette.
+TEST_F(SurveySheetTest, PaintsItsOwnBackgroundInTheTheme) {
+    AppSharedData::setUseSystemThemeEnabled(false);
+    AppSharedData::setDarkModeEnabled(true);
+    NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    const auto light = qScopeGuard([] {
+        AppSharedData::setDarkModeEnabled(false);
+        NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    });
+    QWidget sheet;
+    sheet.setPalette(QPalette(QColor(0xEF, 0xEF, 0xEF)));
+    auto *layout = new QVBoxLayout(&sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *form = new SurveyView(
+        *session, Survey::fromJson(surveyJson(true)), [] {}, &sheet);
+    layout->addWidget(form);
+    sheet.show();
+    const QImage drawn = sheet.grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(form->mapTo(&sheet, QPoint(2, 2)))), controlTheme::windowBackground());
 }
 
 TEST_F(SurveySheetTest, TheButtonWaitsForAnAnswerToEachQuestion) {
