@@ -2,7 +2,9 @@
 // another program and waits; "prompt <folder>" waits until a window of another program is active, brings the
 // prompt's window to the front as idle detection does, writes a picture of the screen as
 // "IdlePrompt-window-manager.png" into the folder, asks the window manager to close it, dismisses it, and
-// prints what became of it as "name=value" words.
+// prints what became of it as "name=value" words, with what the window manager lets the user do to it and whether
+// it stood in the middle of the screen.
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "Platform/X11Connection.h"
 #include "ProbeEventLoop.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
@@ -14,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,13 @@ std::vector<std::uint32_t> property(xcb_window_t window, const char *name, xcb_a
         std::free(reply);
     }
     return values;
+}
+
+// Whether the window manager offers the action (_NET_WM_ACTION_…) on the window.
+bool allows(const QWidget &window, const char *action) {
+    const std::vector<std::uint32_t> actions =
+        property(xcb_window_t(window.winId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    return std::find(actions.begin(), actions.end(), atom(action)) != actions.end();
 }
 
 xcb_window_t activeWindow() {
@@ -109,10 +119,18 @@ int main(int argc, char **argv) {
     }
     hv::IdleTimeWindow prompt;
     auto *layout = new QVBoxLayout(&prompt);
-    layout->addWidget(new QLabel(QStringLiteral("You have been idle for 20 min"), &prompt));
-    prompt.resize(382, 200);
+    auto *content = new QLabel(QStringLiteral("You have been idle for 20 min"), &prompt);
+    content->setFixedSize(382, 200);
+    layout->addWidget(content);
+    // As the prompt's controller sets it up.
+    hv::setWindowStyle(&prompt, {});
     prompt.showInFront();
     const bool active = settles([&] { return activeWindow() == xcb_window_t(prompt.winId()); });
+    const bool resizable = allows(prompt, "_NET_WM_ACTION_RESIZE");
+    const bool maximisable = allows(prompt, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    // Placed before the window manager framed it: the frame's title bar may move it down by its height.
+    const QPoint offCentre = prompt.geometry().center() - prompt.screen()->availableGeometry().center();
+    const bool centred = std::abs(offCentre.x()) <= 1 && std::abs(offCentre.y()) <= 40;
     hv::probe::settledScreen().save(folder + QStringLiteral("/IdlePrompt-window-manager.png"));
     // The window manager hands the request on as a close of the window, which the prompt refuses.
     CloseWatch closes;
@@ -122,7 +140,7 @@ int main(int argc, char **argv) {
     QCoreApplication::processEvents();
     const bool closedByWindowManager = !prompt.isVisible();
     prompt.dismiss();
-    std::printf("active=%d closedByWindowManager=%d dismissed=%d\n", int(active), int(closedByWindowManager),
-                int(!prompt.isVisible()));
+    std::printf("active=%d resizable=%d maximisable=%d centred=%d closedByWindowManager=%d dismissed=%d\n", int(active),
+                int(resizable), int(maximisable), int(centred), int(closedByWindowManager), int(!prompt.isVisible()));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Scenes/Developer/DeveloperWindowController.h"
 
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Developer/DeveloperView.h"
 
@@ -14,8 +15,7 @@ constexpr QSize minimumSize{720, 420};
 DeveloperWindowController::DeveloperWindowController(DataProvider &provider, QObject *parent)
     : BaseNSWindowController(nullptr, parent), m_ownedWindow(std::make_unique<QWidget>()) {
     QWidget *window = m_ownedWindow.get();
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowStyle(window, {.closable = true, .resizable = true});
     window->setMinimumSize(minimumSize);
     // The console's title bar carries no title; a reader still announces the window by what it is.
     window->setAccessibleName(localized("Developer console"));

@@ -1,25 +1,33 @@
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/IdleTime/IdleTimeView.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace hv {
 
-IdleTimeWindow::IdleTimeWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+IdleTimeWindow::IdleTimeWindow(QWidget *parent) : QWidget(parent, windowStyleFlags({})) {
     // Desktop title bars have no subtitle: the title alone says it.
     setWindowTitle(localized("Idle time detected"));
 }
 
 // The activation goes to the window manager as a request of the user's (_NET_ACTIVE_WINDOW), which it grants
-// while another program is active too.
+// while another program is active too. The window manager would place the prompt where it places any new window,
+// at an edge: it comes up in the middle of the screen the user is looking at, the one with the pointer.
 void IdleTimeWindow::showInFront() {
+    if (!isVisible()) {
+        adjustSize();
+        const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        centreOnScreen(this, screen ? screen : this->screen());
+    }
     show();
     raise();
     activateWindow();
@@ -72,8 +80,8 @@ IdleTimeMessageWindowController *IdleTimeMessageWindowController::create(DataPro
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    // As high as the prompt's content, at its width.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Titled only, and as high as the prompt's content at its width, which the user cannot change.
+    setWindowStyle(window.get(), {});
     return new IdleTimeMessageWindowController(std::move(window), view);
 }
 

@@ -1,5 +1,6 @@
 #include "Scenes/Preferences/PreferencesWindowController.h"
 
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -17,8 +18,7 @@ namespace {
 class PreferencesWindow final : public QWidget {
 public:
     explicit PreferencesWindow(PreferencesWindowController &controller)
-        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-          m_controller(&controller) {
+        : QWidget(nullptr, windowStyleFlags({.closable = true})), m_controller(&controller) {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(localized("Preferences"));
     }
@@ -43,9 +43,9 @@ PreferencesWindowController::PreferencesWindowController(DataProvider &provider,
     m_viewController = new PreferencesViewController(provider, appType, std::move(tabs), window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The window takes the size of the selected tab, and the user cannot change it.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_viewController);
+    // The window takes the size of the selected tab, and the user cannot change it.
+    setWindowStyle(window, {.closable = true});
     // Sized now, so that it is centred at its own size before it first shows.
     window->adjustSize();
     windowDidLoad(window);

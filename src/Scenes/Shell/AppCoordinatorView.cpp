@@ -3,6 +3,7 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -158,6 +159,8 @@ void AppCoordinatorView::showSheet() {
     dialog->setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
+    // At its content's size, with a close button alone, which a sheet that must be answered takes away.
+    setWindowStyle(dialog, {.closable = true});
     QWidget *content = m_screens.sheet(*sheet, dialog);
     if (!content) {
         // A kind of sheet without its screen: no empty dialog.

@@ -1,5 +1,6 @@
 #include "Scenes/Shell/MainWindow.h"
 
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "Platform/WindowDecorations.h"
 #include "Scenes/_Components/View+Extensions.h"
 
@@ -29,7 +30,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // The window lists and the task bar name it; the content draws no title of its own.
     setWindowTitle(QStringLiteral("Hourvane"));
     setMinimumSize(minimumWidth, minimumHeight);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | titleBarButtons);
+    setWindowStyle(this, {.closable = true, .miniaturizable = true, .resizable = true});
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
@@ -196,11 +197,7 @@ void bringToFront(QWidget *window) {
 }
 
 void centreOnScreen(QWidget *window) {
-    if (const QScreen *screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    hv::centreOnScreen(window, window->screen());
 }
 
 bool isHidden(const QWidget *mainWindow) {

@@ -10,8 +10,13 @@
 #include "Scenes/_Components/PillScrollView.h"
 
 #include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScreen>
+
+#include <cstdlib>
 
 namespace hv::test {
 namespace {
@@ -39,6 +44,15 @@ TEST_F(IdlePromptTest, TheWindowHasNoCloseButtonAndRefusesEveryCloseButTheDismis
          {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
         EXPECT_FALSE(flags.testFlag(button)) << button;
     }
+    // Neither resized nor maximised, and in the middle of the screen with the pointer rather than at an edge.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    ASSERT_NE(screen, nullptr);
+    // Placed before the window manager framed it: off by no more than the frame.
+    const QPoint offCentre = window->frameGeometry().center() - screen->availableGeometry().center();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    EXPECT_LE(std::abs(offCentre.x()), frame.width());
+    EXPECT_LE(std::abs(offCentre.y()), frame.height());
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->width(), IdleTimeView::width);

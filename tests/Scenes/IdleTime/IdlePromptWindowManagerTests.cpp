@@ -8,8 +8,9 @@
 namespace hv::test {
 namespace {
 
-// Under a window manager the prompt comes to the front over another program's window and stays when the
-// window manager is asked to close it (its close button, its menu, Alt+F4); only the dismissal closes it.
+// Under a window manager the prompt comes to the front over another program's window, in the middle of the screen,
+// can be neither resized nor maximised, and stays when the window manager is asked to close it (its close button,
+// its menu, Alt+F4); only the dismissal closes it.
 TEST(IdlePromptWindowManager, ThePromptBecomesTheActiveWindowAndOnlyTheDismissalClosesIt) {
     DesktopSession session;
     if (!session.start()) {
@@ -28,7 +29,8 @@ TEST(IdlePromptWindowManager, ThePromptBecomesTheActiveWindowAndOnlyTheDismissal
     ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAllStandardError().toStdString();
     other.kill();
     other.waitForFinished();
-    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "active=1 closedByWindowManager=0 dismissed=1")
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(),
+              "active=1 resizable=0 maximisable=0 centred=1 closedByWindowManager=0 dismissed=1")
         << probe.readAllStandardError().toStdString();
     EXPECT_FALSE(QImage(folder + QStringLiteral("/IdlePrompt-window-manager.png")).isNull());
 }

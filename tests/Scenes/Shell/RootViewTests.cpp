@@ -103,6 +103,27 @@ TEST_F(RootView, TheSheetFollowsTheController) {
     EXPECT_EQ(view->sheetDialog(), nullptr);
 }
 
+// A sheet is answered or closed, never minimised or maximised; at its content's size, in the theme's colours.
+TEST_F(RootView, TheSheetHasACloseButtonAloneAndTakesTheTheme) {
+    showFixtureSession();
+    AppSharedData::setUseSystemThemeEnabled(false);
+    AppSharedData::setDarkModeEnabled(true);
+    NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    const auto light = qScopeGuard([] {
+        AppSharedData::setDarkModeEnabled(false);
+        NotificationCenter::defaultCenter().post(NotificationName::themeChanged);
+    });
+    controller->showFeedback();
+    QDialog *dialog = view->sheetDialog();
+    ASSERT_NE(dialog, nullptr);
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(dialog->size(), dialog->sizeHint());
+    EXPECT_TRUE(isDarkPalette(dialog->palette()));
+}
+
 TEST_F(RootView, TheDesktopsStyleChangeReachesTheWindowThroughThemeChanged) {
     int themeChanges = 0;
     QObject context;
