@@ -1,6 +1,7 @@
 #include "ExtensionsAndHelpers/AlertPresenter.h"
 
 #include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
 #include <QClipboard>
@@ -134,9 +135,15 @@ std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
-    const QFontMetrics metrics(box.font());
-    const WrappedText title = wrappableText(alert.title, metrics, messageWidth);
-    const WrappedText message = wrappableText(alert.message, metrics, messageWidth);
+    // The title stands in bold above the message.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    auto *titleLabel = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (titleLabel) {
+        titleLabel->setFont(titleFont);
+    }
+    const WrappedText title = wrappableText(alert.title, QFontMetrics(titleFont), messageWidth);
+    const WrappedText message = wrappableText(alert.message, QFontMetrics(box.font()), messageWidth);
     box.setText(title.text());
     box.setInformativeText(message.text());
     // The informative text has a label of its own, which does not follow the box's text format. The box takes its
@@ -149,8 +156,7 @@ std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
     }
     // The labels' texts can be selected and copied, by the keys, the context menu or the desktop's selection: what
     // reaches the clipboard from them is the alert's text as it stands, without the breaks added for wrapping.
-    const QList<std::pair<QPointer<QLabel>, WrappedText>> labels{
-        {box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), title}, {informative, message}};
+    const QList<std::pair<QPointer<QLabel>, WrappedText>> labels{{titleLabel, title}, {informative, message}};
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &box, [labels](QClipboard::Mode mode) {
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QString copied = clipboard->text(mode);
@@ -187,6 +193,9 @@ std::optional<int> MessageBoxAlertPresenter::runModal(const Alert &alert) {
         box.setDefaultButton(buttons.constFirst());
     }
 
+    // Answered by its buttons alone: a title bar without buttons. Set last, since the box sets its flags anew with
+    // each of its texts.
+    setWindowStyle(&box, {});
     if (appearance()) {
         appearance()(box);
     }

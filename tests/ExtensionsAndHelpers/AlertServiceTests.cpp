@@ -366,6 +366,27 @@ TEST(MessageBoxAlertPresenter, ShowsEveryTextAsGivenAndReportsThePressedButton) 
     EXPECT_EQ(pressed, 2);
 }
 
+// An alert is answered by its buttons: its title bar asks for none, and its size is its own. Its title stands in
+// bold above the message.
+TEST(MessageBoxAlertPresenter, HasATitleBarWithoutButtonsAndABoldTitle) {
+    const Alert alert{"Delete entries?", "The entries are gone for good.", hv::AlertStyle::warning, {"Delete"}, true};
+    runMessageBox(alert, [&](QMessageBox &box) {
+        const Qt::WindowFlags flags = box.windowFlags();
+        EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint));
+        for (const Qt::WindowType button :
+             {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+            EXPECT_FALSE(flags.testFlag(button)) << button;
+        }
+        EXPECT_EQ(box.minimumSize(), box.maximumSize());
+        auto *text = box.findChild<QLabel *>("qt_msgbox_label");
+        auto *informative = box.findChild<QLabel *>("qt_msgbox_informativelabel");
+        ASSERT_TRUE(text && informative);
+        EXPECT_TRUE(text->font().bold());
+        EXPECT_FALSE(informative->font().bold());
+        box.buttons().first()->click();
+    });
+}
+
 TEST(MessageBoxAlertPresenter, StaysOnTopWhenAskedAndLetsEscapePressCancel) {
     const Alert alert{"Discard?", "", hv::AlertStyle::warning, {"Discard", "Cancel"}, true};
     const std::optional<int> pressed = runMessageBox(alert, [](QMessageBox &box) {
