@@ -3,6 +3,9 @@
 // Prints what the window manager was told of each state as "name=value" words. With "popover", it opens each kind of
 // popover over the window, then another window that takes the keyboard, as the preferences window does, and prints
 // which popovers are still shown.
+#include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
 #include "Platform/X11Connection.h"
 #include "ProbeEventLoop.h"
@@ -10,6 +13,7 @@
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/MenuController.h"
+#include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
 #include "Services/RemoteConfigService.h"
 
@@ -52,6 +56,14 @@ bool isViewable(const QWidget &window) {
 
 // Once the window manager shows the window (and the popup open over it), and the screen has stopped changing:
 // the manager's frame and the window's own drawing have reached the server.
+void setDarkTheme(bool dark) {
+    hv::AppSharedData::setUseSystemThemeEnabled(false);
+    hv::AppSharedData::setDarkModeEnabled(dark);
+    hv::NotificationCenter::defaultCenter().post(hv::NotificationName::themeChanged);
+    // The application hands its new palette to its widgets on the loop's next turn.
+    spin(1);
+}
+
 bool save(QWidget &window, const QString &folder, const QString &name, const QWidget *popup = nullptr) {
     const auto shown = [&] { return isViewable(window) && (!popup || isViewable(*popup)); };
     for (int i = 0; i < 1000 && !shown(); ++i) {
@@ -213,6 +225,8 @@ int main(int argc, char **argv) {
         return 0;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // As the program's start sets it.
+    hv::controlTheme::themeApplication();
     hv::MenuController menus;
     hv::MainWindow window;
     // Nothing to fetch: the pictures need no service.
@@ -236,6 +250,12 @@ int main(int argc, char **argv) {
     saved = save(window, folder, QStringLiteral("window-menus-open"), timer) && saved;
     timer->hide();
     window.menuBar()->setActiveAction(nullptr);
+    setDarkTheme(true);
+    window.menuBar()->setActiveAction(timer->menuAction());
+    saved = save(window, folder, QStringLiteral("window-menus-open-dark"), timer) && saved;
+    timer->hide();
+    window.menuBar()->setActiveAction(nullptr);
+    setDarkTheme(false);
 
     // Compact mode three times over, as the main screen enters and leaves it: a strip of 48 points, frame included,
     // that floats over the other windows without title-bar buttons, where the frame's top-left corner was; and back

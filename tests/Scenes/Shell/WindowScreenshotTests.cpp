@@ -33,8 +33,8 @@ TEST(WindowScreenshots, TheMainWindowUnderAWindowManager) {
     EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(),
               "saved=1 above=1 aboveAfter=0 compact=1 left=1 noHandle=1")
         << probe.readAllStandardError().toStdString();
-    for (const char *name :
-         {"window-splash", "window-signed-out", "window-menus-open", "window-compact-1", "window-compact-3"}) {
+    for (const char *name : {"window-splash", "window-signed-out", "window-menus-open", "window-menus-open-dark",
+                             "window-compact-1", "window-compact-3"}) {
         EXPECT_FALSE(QImage(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")).isNull()) << name;
     }
 }
