@@ -123,7 +123,11 @@ QCoro::Task<TimeEntry> DataProvider::updateTimeEntry(TimeEntry entry) {
 QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::optional<TimeEntry> running) {
     // Made before the request, so that the request carries its local id as the marker: should the service start
     // the entry and its answer be lost, the replay finds that entry by the marker instead of making a second one.
+    // Its start is the moment of the continue, which also ends the running entry, whatever the request takes.
     const TimeEntry continuation = makeContinuationEntry(entry);
+    if (running) {
+        running->setEnd(continuation.start);
+    }
     if (isReachable()) {
         const SessionGuard guard(this);
         const QString workspaceId = m_workspace.id;
@@ -134,8 +138,8 @@ QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::opt
             const TimeEntry continued = started->completingRelations(entry);
             m_dbAdapter->addWithRelations(continued);
             if (running) {
-                // The service has stopped it already.
-                running->setEndToNow();
+                // The service has stopped it already, where the continuation begins.
+                running->setEnd(continued.start);
                 m_dbAdapter->add(*running);
             }
             refreshDefaultProject();
@@ -144,9 +148,6 @@ QCoro::Task<TimeEntry> DataProvider::continueTimeEntry(TimeEntry entry, std::opt
     }
     // The new entry first: should the stop of the running one not be kept, the new one goes again and the
     // running entry runs on as before.
-    if (running) {
-        running->setEndToNow();
-    }
     const TimeEntry continued = keptByStore(m_dbAdapter->add(continuation, OfflineStatus::create));
     if (running) {
         if (!m_dbAdapter->add(*running, pendingChangeOf(*running))) {

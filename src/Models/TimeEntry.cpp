@@ -74,10 +74,13 @@ double TimeEntry::duration() const {
     return end ? double(start.msecsTo(*end)) / 1000.0 : 0;
 }
 
-void TimeEntry::setEndToNow() {
-    const QDateTime now = Clock::now();
+void TimeEntry::setEnd(const QDateTime &instant) {
     const QDateTime cap = start.addMSecs(qint64(maximumDuration) * 1000);
-    end = now <= cap ? now : cap;
+    end = instant <= cap ? instant : cap;
+}
+
+void TimeEntry::setEndToNow() {
+    setEnd(Clock::now());
 }
 
 QDateTime TimeEntry::startDate(bool useEntryTimeZone) const {

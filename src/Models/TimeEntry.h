@@ -61,7 +61,8 @@ struct TimeEntry {
     bool isRunning() const;
     // Seconds from start to end, 0 while running; negative when the end precedes the start.
     double duration() const;
-    // Ends the entry now, but never later than the longest duration after its start.
+    // Ends the entry at the instant, but never later than the longest duration after its start.
+    void setEnd(const QDateTime &instant);
     void setEndToNow();
     // The start and end read in the entry's own wall clock when asked: the instant that shows in the current
     // zone the time of day the entry showed where it was tracked.

@@ -240,6 +240,8 @@ QCoro::Task<RunningTimeEntryManager::Started> RunningTimeEntryManager::create(Ti
 }
 
 QCoro::Task<TimeEntry> RunningTimeEntryManager::stop() {
+    // The entry ends when the user stops it, however long the service then takes to answer or not.
+    const QDateTime stoppedAt = Clock::now();
     DataProvider &provider = requireProvider("stop()");
     const Exclusive exclusive(*this);
     provider.track(DataAnalyticsEvent::stopTracker());
@@ -268,8 +270,8 @@ QCoro::Task<TimeEntry> RunningTimeEntryManager::stop() {
     if (serviceRunning && serviceRunning->id != held.id) {
         co_return held;
     }
-    // Without the service's word the entry still ends now, in the store, rather than being kept as running.
-    held.setEndToNow();
+    // Without the service's word the entry still ends, in the store, rather than being kept as running.
+    held.setEnd(stoppedAt);
     if (failure) {
         keepForSynchronization(held);
         clearRunning();

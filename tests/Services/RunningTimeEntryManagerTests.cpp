@@ -1,11 +1,34 @@
 #include "Services/RunningEntryFixture.h"
 
+#include "ExtensionsAndHelpers/TaskTimer.h"
+
+#include <QTimer>
+
 using namespace hv;
 using namespace hv::test;
 
 namespace {
 
 class RunningEntry : public RunningEntryTest {};
+
+// The service takes the connection and never answers one path; the minute its request hangs passes on the clock
+// too, so that what is taken after the request shows.
+class UnansweredRunningEntry : public RunningEntryTest {
+protected:
+    void hang(const QByteArray &method, const QString &path) {
+        setSleepScale(0.03); // the request's time-out becomes 1.8 s
+        service.on(method, path, Answer::empty(200).delayed(600000));
+        QObject::connect(&service, &StandInService::requestReceived, &observer, [this, path] {
+            if (service.requests().last().path == path) {
+                QTimer::singleShot(0, &observer, [this] { time.advance(60); });
+            }
+        });
+    }
+    void TearDown() override {
+        setSleepScale(1.0);
+        RunningEntryTest::TearDown();
+    }
+};
 
 } // namespace
 
@@ -269,4 +292,50 @@ TEST_F(RunningEntry, OfflineWithAStoreThatRefusesWritesTheTimerStaysAsItWas) {
     EXPECT_EQ(manager->entry()->id, held.id);
     EXPECT_FALSE(storedEntry(held.id)->end.has_value());
     EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{held.id, QString()}}));
+}
+
+// An 11-second entry stopped while the service does not answer stays 11 seconds long, in the store and on the
+// service once it answers again.
+TEST_F(UnansweredRunningEntry, AStopEndsTheEntryWhenTheUserStoppedIt) {
+    const QString runningPath = QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/user-1/full");
+    hang("GET", runningPath);
+    const TimeEntry held = entry(QStringLiteral("e-held"), Clock::now().addSecs(-11), std::nullopt);
+    addServiceEntry(held);
+    store().add(held);
+    manager->setRunning(held);
+    const QDateTime stoppedAt = Clock::now();
+
+    const TimeEntry stopped = await(manager->stop());
+
+    ASSERT_GE(Clock::now(), stoppedAt.addSecs(60));
+    EXPECT_EQ(stopped.end, stoppedAt);
+    EXPECT_EQ(storedEntry(held.id)->end, stoppedAt);
+    EXPECT_EQ(storedMarks().value(held.id), QStringLiteral("UPDATE"));
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    EXPECT_FALSE(manager->isRunning());
+
+    service.remove("GET", runningPath);
+    await(provider->synchronize());
+    EXPECT_EQ(onService(held.id)->end, stoppedAt);
+}
+
+// The running entry ends where its continuation begins, at the moment of the continue: the two never overlap.
+TEST_F(UnansweredRunningEntry, AContinueEndsTheRunningEntryWhereTheContinuationBegins) {
+    hang("POST", QStringLiteral("/write/v1/workspaces/w1/stopwatch"));
+    const TimeEntry earlier =
+        entry(QStringLiteral("e-earlier"), Clock::now().addSecs(-7200), Clock::now().addSecs(-3600));
+    store().add(earlier);
+    const TimeEntry held = entry(QStringLiteral("e-held"), Clock::now().addSecs(-600), std::nullopt);
+    addServiceEntry(held);
+    store().add(held);
+    manager->setRunning(held);
+    const QDateTime continuedAt = Clock::now();
+
+    const TimeEntry continued = await(manager->continue_(earlier));
+
+    ASSERT_GE(Clock::now(), continuedAt.addSecs(60));
+    EXPECT_EQ(continued.start, continuedAt);
+    EXPECT_EQ(storedEntry(held.id)->end, continuedAt);
+    EXPECT_EQ(manager->entry()->id, continued.id);
+    EXPECT_TRUE(reachability.isServiceUnreachable());
 }
