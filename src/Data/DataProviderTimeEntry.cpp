@@ -7,6 +7,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
+#include "Networking/ReachabilityManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
 #include <QFile>
@@ -18,6 +19,27 @@ namespace {
 // What an entry changed offline waits for: one the service has never seen is still to be created.
 OfflineStatus pendingChangeOf(const TimeEntry &entry) {
     return entry.hasLocalId() ? OfflineStatus::create : OfflineStatus::update;
+}
+
+// The service answers a creation with entries of its own ids, the sent times to the second.
+bool sameSecond(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b) {
+    return a && b ? a->toSecsSinceEpoch() == b->toSecsSinceEpoch() : !a && !b;
+}
+
+// The sent entries for which the service made none, each of its entries answering one sent entry.
+QList<TimeEntry> notCreated(const QList<TimeEntry> &sent, QList<TimeEntry> created) {
+    QList<TimeEntry> rest;
+    for (const TimeEntry &entry : sent) {
+        const auto made = std::find_if(created.begin(), created.end(), [&](const TimeEntry &one) {
+            return sameSecond(one.start, entry.start) && sameSecond(one.end, entry.end);
+        });
+        if (made == created.end()) {
+            rest.append(entry);
+        } else {
+            created.erase(made);
+        }
+    }
+    return rest;
 }
 
 } // namespace
@@ -60,14 +82,15 @@ QCoro::Task<QList<TimeEntry>> DataProvider::createTimeEntries(QList<TimeEntry> e
     if (entries.isEmpty()) {
         co_return entries;
     }
+    QList<TimeEntry> served;
     if (isReachable()) {
         const SessionGuard guard(this);
         const QString workspaceId = m_workspace.id;
         std::optional<QList<TimeEntry>> created;
         std::optional<TimeEntriesCreationError> failure;
         try {
-            created = co_await answerUnlessUnreachable(m_networkManager->createTimeEntries(entries, workspaceId),
-                                                       reachabilityForWrites());
+            QCoro::Task<QList<TimeEntry>> creating = m_networkManager->createTimeEntries(entries, workspaceId);
+            created = co_await std::move(creating);
         } catch (const TimeEntriesCreationError &error) {
             failure = error;
         }
@@ -75,7 +98,14 @@ QCoro::Task<QList<TimeEntry>> DataProvider::createTimeEntries(QList<TimeEntry> e
         if (failure) {
             // The service holds what it created before the failure; keeping it here shows the user what exists.
             m_dbAdapter->addWithRelations(failure->created());
-            throw *failure;
+            ReachabilityManager *reachability = reachabilityForWrites();
+            if (failure->cause() != HourvaneError::Cause::transport || reachability == nullptr) {
+                throw *failure;
+            }
+            // The rest waits offline, as a whole creation would have.
+            reachability->markServiceUnreachable();
+            served = failure->created();
+            entries = notCreated(entries, served);
         }
         if (created) {
             m_dbAdapter->addWithRelations(*created);
@@ -92,7 +122,7 @@ QCoro::Task<QList<TimeEntry>> DataProvider::createTimeEntries(QList<TimeEntry> e
         }
         throw failure;
     }
-    co_return entries;
+    co_return served + entries;
 }
 
 QCoro::Task<TimeEntry> DataProvider::updateTimeEntry(TimeEntry entry) {

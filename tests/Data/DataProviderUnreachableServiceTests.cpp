@@ -271,6 +271,32 @@ TEST_F(UnreachableService, ANewEntryTheServiceMadeWithoutAnswerIsReplayedOntoThe
     }
 }
 
+// The connection drops during the second creation of a batch: the first is the service's, stored as such; the
+// rest waits offline.
+TEST_F(UnreachableService, ABatchTheConnectionDropsInKeepsWhatTheServiceMadeAndMarksOnlyTheRest) {
+    const QString path = QStringLiteral("/write/v1/workspaces/w1/timeEntries/full");
+    int creations = 0;
+    service.connectionFault = [&](const RecordedRequest &request) {
+        return request.path == path && ++creations == 2 ? StandInService::ConnectionFault::beforeApplying
+                                                        : StandInService::ConnectionFault::none;
+    };
+    const QDateTime start = utc("2026-03-02T09:00:00Z");
+    const QList<TimeEntry> batch{entry(QStringLiteral("11:00:00_batc1"), start, start.addSecs(600)),
+                                 entry(QStringLiteral("11:00:00_batc2"), start.addSecs(600), start.addSecs(1200)),
+                                 entry(QStringLiteral("11:00:00_batc3"), start.addSecs(1200), start.addSecs(1800))};
+
+    const QList<TimeEntry> kept = await(provider->createTimeEntries(batch));
+
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    const auto onService =
+        service.model().timeEntries.entriesOf(QStringLiteral("w1"), QString::fromLatin1(StandInService::userId));
+    ASSERT_EQ(onService.size(), 1);
+    EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{onService.first().id, QString()},
+                                                     {QStringLiteral("11:00:00_batc2"), QStringLiteral("CREATE")},
+                                                     {QStringLiteral("11:00:00_batc3"), QStringLiteral("CREATE")}}));
+    EXPECT_EQ(kept.size(), 3);
+}
+
 // A full disk, or any other reason the store gives: the change is not done, and the user reads why.
 TEST_F(UnreachableService, AnOfflineWriteTheStoreRefusesFailsWithTheReasonAndKeepsNothing) {
     struct Reason {
