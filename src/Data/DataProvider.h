@@ -400,7 +400,8 @@ public:
     // Deletion and its undo. With onRestore the undo is offered; it is called once the undo has gone through.
     QCoro::Task<TimeEntry> deleteTimeEntry(TimeEntry entry, std::function<void()> onRestore = {});
     QCoro::Task<QList<TimeEntry>> deleteTimeEntries(QList<TimeEntry> entries, std::function<void()> onRestore = {});
-    // Brings deleted entries back: those the service has never seen are stored as "CREATE" again.
+    // Brings deleted entries back: those the service has never seen are stored as "CREATE" again. Without the
+    // service, one it deleted is stored as a new entry to create, under a temporary id.
     QCoro::Task<QList<TimeEntry>> restore(QList<TimeEntry> entries);
     // Offers the undo half a second later.
     void add(RestoreAction restoreAction, std::function<void()> onRestore);
@@ -526,6 +527,7 @@ private:
     QList<Project::Task> storedTasks(const QString &projectId, int page, const std::optional<QString> &name);
     void cleanStoreForFirstPage();
     QList<TimeEntry> withoutWaitingChanges(QList<TimeEntry> page);
+    QList<TimeEntry> restoreOffline(const QList<TimeEntry> &entries);
     // What a time-entry write that reaches no service marks unreachable before it keeps the change offline;
     // none while the offline changes are replayed: a record that fails there keeps its mark and the others go on.
     ReachabilityManager *reachabilityForWrites() const { return m_replaying ? nullptr : m_reachability; }

@@ -1,6 +1,7 @@
 #include "Data/DataProvider.h"
 
 #include "Data/OfflineFallback.h"
+#include "ExtensionsAndHelpers/OfflineId.h"
 #include "Networking/NetworkManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 
@@ -105,31 +106,53 @@ QCoro::Task<QList<TimeEntry>> DataProvider::deleteTimeEntries(QList<TimeEntry> e
 }
 
 QCoro::Task<QList<TimeEntry>> DataProvider::restore(QList<TimeEntry> entries) {
-    QList<TimeEntry> local;
-    QList<TimeEntry> server;
-    for (const TimeEntry &entry : std::as_const(entries)) {
-        (entry.hasLocalId() ? local : server).append(entry);
-    }
-    if (!isReachable()) {
-        // Only an entry deleted offline still has its row; one deleted on the service needs the service back.
-        if (!server.isEmpty() && storedRowCount(*m_dbAdapter, idsOf(server)) < server.size()) {
-            throw HourvaneError(HourvaneError::Kind::noInternetConnection);
+    if (isReachable()) {
+        QList<TimeEntry> local;
+        QList<TimeEntry> server;
+        for (const TimeEntry &entry : std::as_const(entries)) {
+            (entry.hasLocalId() ? local : server).append(entry);
         }
-        if (m_dbAdapter->addWithRelations(local, OfflineStatus::create).size() != local.size() ||
-            !m_dbAdapter->setOfflineStatus(idsOf(server), OfflineStatus::update)) {
-            throw storeWriteFailure();
+        const SessionGuard guard(this);
+        const QString workspaceId = m_workspace.id;
+        const std::optional<QList<TimeEntry>> returned = co_await answerUnlessUnreachable(
+            m_networkManager->restoreTimeEntries(workspaceId, server), reachabilityForWrites());
+        guard.check();
+        if (returned) {
+            QList<TimeEntry> restored = TimeEntry::completingRelations(*returned, server);
+            m_dbAdapter->addWithRelations(restored);
+            m_dbAdapter->addWithRelations(local, OfflineStatus::create);
+            restored.append(local);
+            co_return restored;
         }
-        co_return entries;
     }
-    const SessionGuard guard(this);
-    const QString workspaceId = m_workspace.id;
-    const QList<TimeEntry> returned = co_await m_networkManager->restoreTimeEntries(workspaceId, server);
-    guard.check();
-    QList<TimeEntry> restored = TimeEntry::completingRelations(returned, server);
-    m_dbAdapter->addWithRelations(restored);
-    m_dbAdapter->addWithRelations(local, OfflineStatus::create);
-    restored.append(local);
-    co_return restored;
+    co_return restoreOffline(entries);
+}
+
+// An entry deleted offline still has its row and only loses its deletion. One the service deleted has none: it
+// comes back as a new entry of this computer, which the next synchronisation creates again.
+QList<TimeEntry> DataProvider::restoreOffline(const QList<TimeEntry> &entries) {
+    QList<TimeEntry> restored;
+    QList<TimeEntry> created;
+    QStringList undeleted;
+    for (TimeEntry entry : entries) {
+        if (!entry.hasLocalId() && storedRowCount(*m_dbAdapter, {entry.id}) > 0) {
+            undeleted.append(entry.id);
+        } else {
+            if (!entry.hasLocalId()) {
+                entry.id = generateOfflineId();
+            }
+            created.append(entry);
+        }
+        restored.append(entry);
+    }
+    if (m_dbAdapter->addWithRelations(created, OfflineStatus::create).size() != created.size() ||
+        !m_dbAdapter->setOfflineStatus(undeleted, OfflineStatus::update)) {
+        for (const TimeEntry &written : std::as_const(created)) {
+            removeLocalTimeEntry(written);
+        }
+        throw storeWriteFailure();
+    }
+    return restored;
 }
 
 void DataProvider::offerUndo(RestoreAction restoreAction, std::function<void()> onRestore) {

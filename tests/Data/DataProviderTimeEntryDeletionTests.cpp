@@ -143,11 +143,18 @@ TEST_F(TimeEntryDeletion, AnOfflineUndoSendsTheEntryAgainOrCreatesTheNeverSentOn
     EXPECT_TRUE(service.requests().isEmpty());
 }
 
-// Its row went with the online deletion: only the service can bring it back, and nothing is restored meanwhile.
-TEST_F(TimeEntryDeletion, AnOfflineUndoOfAnEntryDeletedOnlineNeedsTheNetwork) {
+// Its row went with the online deletion: it comes back as a new entry of this computer, to be created again.
+TEST_F(TimeEntryDeletion, AnOfflineUndoOfAnEntryDeletedOnlineRestoresItAsANewEntry) {
     setReachable(false);
-    EXPECT_EQ(failure(provider->restore({sent, neverSent})).kind(), HourvaneError::Kind::noInternetConnection);
-    EXPECT_TRUE(storedMarks().isEmpty());
+    const QList<TimeEntry> restored = await(provider->restore({sent, neverSent}));
+
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_TRUE(restored.first().hasLocalId());
+    EXPECT_EQ(restored.first().description, sent.description);
+    EXPECT_EQ(restored.first().start, sent.start);
+    EXPECT_EQ(storedMarks(), (QMap<QString, QString>{{restored.first().id, QStringLiteral("CREATE")},
+                                                     {neverSent.id, QStringLiteral("CREATE")}}));
+    EXPECT_TRUE(service.requests().isEmpty());
 }
 
 TEST_F(TimeEntryDeletion, AnOnlineUndoReturnsTheServicesEntriesFirst) {

@@ -1,7 +1,9 @@
 #include "Data/TimeEntryFixture.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace hv::test {
 namespace {
@@ -116,6 +118,26 @@ TEST_F(Undo, WhileAnotherTimerRunsARunningEntryIsNotBroughtBack) {
     EXPECT_EQ(heldEntry->id, QStringLiteral("e-new"));
     EXPECT_EQ(restoredCalls, 1);
     EXPECT_EQ(snackbars.size(), 1);
+}
+
+// The service takes the restore and never answers: the entry comes back here, to be created again once the
+// service answers, and the undo is confirmed as online.
+TEST_F(Undo, AnUnansweredRestoreBringsTheEntryBackOffline) {
+    await(provider->deleteTimeEntry(stopped, onRestore()));
+    setSleepScale(0.03); // the request's time-out becomes 1.8 s
+    const auto scale = qScopeGuard([] { setSleepScale(1.0); });
+    service.on("POST", restorePath, Answer::empty(200).delayed(600000));
+    takeOffer();
+
+    ASSERT_TRUE(spinUntil([&] { return restoredCalls == 1; }, 30000));
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    const QList<TimeEntry> waiting = provider->unsynchronizedTimeEntries();
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(waiting.first().hasLocalId());
+    EXPECT_EQ(waiting.first().start, stopped.start);
+    EXPECT_EQ(storedMarks().value(waiting.first().id), QStringLiteral("CREATE"));
+    EXPECT_EQ(snackbars.last().message, QStringLiteral("Entry restored"));
+    EXPECT_TRUE(presenter.alerts.isEmpty());
 }
 
 TEST_F(Undo, ARefusedRestoreIsOnlyLogged) {
