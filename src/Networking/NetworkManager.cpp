@@ -14,6 +14,7 @@
 #include "Networking/WebSocketConnectionPath.h"
 
 #include <QCoreApplication>
+#include <QCoroAbstractSocket>
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
@@ -162,6 +164,35 @@ bool isUnreachableService(const TransferFailure &transfer) {
     default:
         return isTransferError(transfer.code);
     }
+}
+
+// Qt reports a status line it cannot read as it reports a peer that closed the connection before answering, and
+// the reply shows nothing more: no status, no bytes. Only the peer's first bytes tell the two apart, so it is asked
+// once more, on a connection of its own and for a few seconds at most. A peer that answers anything but HTTP
+// answered in a garbled way; one that closes, stays silent or cannot be reached again counts as a lost connection.
+QCoro::Task<bool> answersOtherThanHttp(QUrl url) {
+    constexpr double probeTimeout = 5;
+    const int waitMs = int(std::ceil(probeTimeout * sleepScale() * 1000.0));
+    const bool encrypted = url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0;
+    const auto port = quint16(url.port(encrypted ? 443 : 80));
+    QSslSocket socket;
+    if (encrypted) {
+        socket.connectToHostEncrypted(url.host(), port);
+    } else {
+        socket.connectToHost(url.host(), port);
+    }
+    const bool connected = co_await qCoro(socket).waitForConnected(waitMs);
+    if (!connected) {
+        co_return false;
+    }
+    socket.write("HEAD / HTTP/1.1\r\nHost: " + url.host(QUrl::FullyEncoded).toLatin1() +
+                 "\r\nConnection: close\r\n\r\n");
+    const bool answered = co_await qCoro(socket).waitForReadyRead(waitMs);
+    if (!answered) {
+        co_return false;
+    }
+    const QByteArray first = socket.readAll().left(5);
+    co_return !first.isEmpty() && !QByteArrayLiteral("HTTP/").startsWith(first);
 }
 
 bool isLoopback(const QString &host) {
@@ -383,9 +414,26 @@ QCoro::Task<NetworkManager::Answer> NetworkManager::fetch(Endpoint endpoint) {
         throw TransferFailure{QNetworkReply::TimeoutError, localized("The request timed out.")};
     }
     if (isTransferError(reply->error()) || !status.isValid()) {
-        throw TransferFailure{reply->error() == QNetworkReply::NoError ? QNetworkReply::ProtocolFailure
-                                                                       : reply->error(),
-                              reply->errorString(), isOffline()};
+        TransferFailure transfer{reply->error() == QNetworkReply::NoError ? QNetworkReply::ProtocolFailure
+                                                                          : reply->error(),
+                                 reply->errorString(), isOffline()};
+        // A connection closed after the status line is a lost connection whatever came before; one closed before
+        // it may be a peer that does not speak HTTP, which is no reason to work offline.
+        const bool closedBeforeStatus = (transfer.code == QNetworkReply::RemoteHostClosedError ||
+                                         transfer.code == QNetworkReply::ContentReSendError) &&
+                                        !status.isValid();
+        if (closedBeforeStatus && !transfer.offline) {
+            QCoro::Task<bool> probing = answersOtherThanHttp(request.request.url());
+            const bool garbled = co_await std::move(probing);
+            if (!self) {
+                throw HourvaneError(HourvaneError::Kind::cancelled);
+            }
+            if (garbled) {
+                transfer = TransferFailure{QNetworkReply::ProtocolFailure,
+                                           localized("The server's answer could not be read.")};
+            }
+        }
+        throw transfer;
     }
     const QByteArray body = reply->readAll();
     if (self->recordsExchanges()) {

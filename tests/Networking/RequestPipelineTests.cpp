@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,47 @@ TEST_F(RequestPipeline, TransferFailuresBecomeTheServicesErrors) {
     nowhere.baseURL = "not an address";
     client.setSettings(nowhere);
     EXPECT_EQ(run<Probe>(client, probe).error->kind(), HourvaneError::Kind::unknown);
+}
+
+// A peer on the service's port that answers, but not in HTTP: Qt reports it as a closed connection, yet it is a
+// fault of its own and no reason to work offline. A connection that really closes stays a lost one.
+TEST_F(RequestPipeline, AGarbledAnswerIsNoLostConnection) {
+    QTcpServer garbling;
+    ASSERT_TRUE(garbling.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&garbling, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *peer = garbling.nextPendingConnection()) {
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+                peer->readAll();
+                peer->write("SSH-2.0-Listener\r\n");
+            });
+        }
+    });
+    hv::NetworkSettings garbled = hv::test::settingsFor(service);
+    garbled.baseURL = "http://127.0.0.1:" + QString::number(garbling.serverPort());
+    garbled.writeEndpointURL = garbled.baseURL;
+    const Endpoint write{.method = Method::post, .path = "/probe", .body = QByteArray("{}")};
+    struct Case {
+        const char *name;
+        bool garbledPeer;
+        Endpoint endpoint;
+    };
+    for (const Case &c :
+         {Case{"a read from a garbling peer", true, probe}, Case{"a write to a garbling peer", true, write},
+          Case{"a dropped read", false, probe}, Case{"a dropped write", false, write}}) {
+        client.setSettings(c.garbledPeer ? garbled : hv::test::settingsFor(service));
+        service.on("GET", probePath, Answer::droppedConnection());
+        service.on("POST", "/write/v1/probe", Answer::droppedConnection());
+        const Outcome outcome = run<Probe>(client, c.endpoint);
+        ASSERT_TRUE(outcome.error) << c.name;
+        if (c.garbledPeer) {
+            EXPECT_EQ(outcome.error->kind(), HourvaneError::Kind::unknown) << c.name << ": " << outcome.error->what();
+            EXPECT_NE(outcome.error->cause(), HourvaneError::Cause::transport) << c.name;
+        } else {
+            EXPECT_TRUE(outcome.error->isServerError(Server::requestTimeOut))
+                << c.name << ": " << outcome.error->what();
+            EXPECT_EQ(outcome.error->cause(), HourvaneError::Cause::transport) << c.name;
+        }
+    }
 }
 
 TEST_F(RequestPipeline, AnOfflineMachineFailsLikeATimeOut) {
