@@ -2,12 +2,14 @@
 
 #include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
 #include "Scenes/_Components/AccessibleControls.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <optional>
@@ -353,6 +355,26 @@ TEST_F(TimerBarOperations, TheScreenDisablesTheBar) {
     EXPECT_FALSE(bar->descriptionField()->field()->isEnabled());
     bar->setEnabled(true);
     EXPECT_TRUE(bar->startStopButton()->isEnabled());
+}
+
+// The service takes the stop and never answers: the bar says what it waits for, and is back when the request
+// gives up, with the entry stopped offline.
+TEST_F(TimerBarOperations, AnUnansweredStopSaysWhatTheBarWaitsForUntilItsRequestGivesUp) {
+    startRunning(90);
+    setSleepScale(0.03); // the request's time-out becomes 1.8 s
+    const auto scale = qScopeGuard([] { setSleepScale(1.0); });
+    service.on("GET", QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/user-1/full"),
+               Answer::empty(200).delayed(600000));
+    EXPECT_TRUE(bar->card()->toolTip().isEmpty());
+
+    QTest::mouseClick(bar->startStopButton(), Qt::LeftButton);
+    ASSERT_TRUE(store().isDisabled());
+    EXPECT_EQ(bar->card()->toolTip(), localized("Waiting for the server to answer…"));
+
+    ASSERT_TRUE(finished());
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_TRUE(reachability.isServiceUnreachable());
+    EXPECT_TRUE(bar->card()->toolTip().isEmpty());
 }
 
 // A start the service refuses is shown; the bar ends enabled and shows what the manager holds, nothing.

@@ -132,8 +132,13 @@ void AppCoordinatorView::followReachability() {
 }
 
 // The offline changes go as soon as the service can take them, not only once the change feed is back: a feed that
-// cannot reconnect must not hold them back.
+// cannot reconnect must not hold them back. A service that stopped answering is no reason to synchronise: nothing
+// can be pushed, and the synchronisation would first ask that very service again, keeping the list and the timer
+// bar busy until it gives up. Its paced checks bring it back, and that change synchronises.
 void AppCoordinatorView::reachabilityChanged(DataProvider &provider) {
+    if (provider.reachability().isServiceUnreachable()) {
+        return;
+    }
     WebSocketManager &feed = provider.webSocketManager();
     const bool connected = feed.hasSocket() && feed.isConnected();
     if (!connected) {

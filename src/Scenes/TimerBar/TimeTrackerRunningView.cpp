@@ -55,6 +55,7 @@ TimeTrackerRunningView::TimeTrackerRunningView(DataProvider &provider, Store &st
             m_keyboardInCard = m_keyboardInCard || m_card->isAncestorOf(QApplication::focusWidget());
         }
         m_card->setEnabled(!disabled);
+        showWhatTheBarWaitsFor(disabled);
         if (!disabled && std::exchange(m_keyboardInCard, false) && !m_card->isAncestorOf(QApplication::focusWidget())) {
             QWidget *target =
                 m_store.state().isRunning() ? static_cast<QWidget *>(m_startStopButton) : m_descriptionField->field();
@@ -63,7 +64,14 @@ TimeTrackerRunningView::TimeTrackerRunningView(DataProvider &provider, Store &st
         }
     });
     m_card->setEnabled(!m_store.isDisabled());
+    showWhatTheBarWaitsFor(m_store.isDisabled());
     observeNotifications();
+}
+
+// A change of the running entry that the server is slow to answer keeps the bar off for up to the request's
+// time-out; the pointer over it then tells why.
+void TimeTrackerRunningView::showWhatTheBarWaitsFor(bool disabled) {
+    m_card->setToolTip(disabled ? localized("Waiting for the server to answer…") : QString());
 }
 
 TimeTrackerRunningView::~TimeTrackerRunningView() = default;

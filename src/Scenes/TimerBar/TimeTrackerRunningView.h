@@ -134,6 +134,7 @@ private:
     QPixmap drawnBackground() const;
     // True when a start, stop or discard (or the screen's continue) is under way; the request is then ignored.
     bool isBusy() const { return m_store.isDisabled(); }
+    void showWhatTheBarWaitsFor(bool disabled);
     // What an operation's task holds, all weakly: the store outlives the bar.
     struct Operation {
         QPointer<TimeTrackerRunningView> bar;

@@ -207,6 +207,25 @@ TEST_F(RootView, ChangesKeptWhileTheServiceWasDownReachItWhenItAnswersAgain) {
     reachability.stopMonitoring();
 }
 
+// A request that reached no service marks it unreachable while the change feed still looks connected: nothing can
+// be pushed, and a synchronisation would first wait on that very service, keeping the list and the timer bar busy.
+TEST_F(RootView, AServiceThatStoppedAnsweringStartsNoSynchronisation) {
+    DataProvider &session = showFixtureSession();
+    session.webSocketManager().registerConnection();
+    ASSERT_TRUE(spinUntil([&] { return session.webSocketManager().isConnected(); }));
+    int synchronisations = 0;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(&context, NotificationName::syncInProgress,
+                                                    [&](const Notification &) { ++synchronisations; });
+    bool told = false;
+    QObject::connect(&reachability, &ReachabilityManager::statusChanged, &context, [&] { told = true; });
+
+    reachability.markServiceUnreachable();
+
+    ASSERT_TRUE(spinUntil([&] { return told; }));
+    EXPECT_EQ(synchronisations, 0);
+}
+
 TEST_F(RootView, AfterASynchronisationTheTimeZoneIsSentAsTheViewAndPreferenceSay) {
     struct Row {
         const char *name;
