@@ -2,6 +2,7 @@
 
 #include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
 #include "Scenes/_Components/AccessibleControls.h"
