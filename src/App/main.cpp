@@ -1,11 +1,13 @@
 #include "BuildInfo.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Models/AuthInfo.h"
 #include "Networking/ServerConfigurationManager.h"
 #include "Platform/BrowserAuthenticationSession.h"
 #include "Platform/HelperWebSignInWindow.h"
 #include "Platform/SingleInstanceChannel.h"
+#include "Platform/StoreLock.h"
 #include "Platform/TerminationSignals.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Autotracker/AutotrackerWindowController.h"
@@ -80,7 +82,16 @@ int main(int argc, char *argv[]) {
     hv::HelperWebSignInWindow::install(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HourvaneDesktopWebSignIn")), {appScheme});
 
-    // Without a private folder for its socket the program runs without the channel, each start on its own.
+    // The lock on the stores keeps a second copy out even where the channel cannot be had; the channel then only
+    // hands the second start's links over.
+    const hv::StoreLock storeLock(hv::StoreLock::defaultPath());
+    if (storeLock.state() == hv::StoreLock::State::unavailable) {
+        hv::Logger::log(QStringLiteral("The lock beside the stores could not be taken: another copy of the program "
+                                       "is kept out only by the single-instance channel"),
+                        hv::Logger::Level::warning);
+    }
+    const bool anotherCopyHoldsTheStores = storeLock.state() == hv::StoreLock::State::heldElsewhere;
+    // Without a private folder for its socket the program runs without the channel.
     const std::optional<QString> channelName = hv::SingleInstanceChannel::defaultName();
     if (!channelName) {
         hv::Logger::log(QStringLiteral("No private folder for the single-instance channel: links that a second start "
@@ -88,12 +99,18 @@ int main(int argc, char *argv[]) {
                         hv::Logger::Level::warning);
     }
     hv::SingleInstanceChannel channel(channelName.value_or(QString()));
-    const bool onlyInstance = !channelName || channel.listen();
+    const bool onlyInstance = !anotherCopyHoldsTheStores && (!channelName || channel.listen());
     const QStringList given = links(QApplication::arguments().mid(1));
     // A second start, with links or without, hands them to the running instance, which brings its window back, and
-    // leaves without a word; only an instance that does not answer leaves this copy its "Already running" alert.
-    if (!onlyInstance && hv::SingleInstanceChannel::forward(given, *channelName)) {
+    // leaves without a word; only an instance that cannot be reached leaves this copy its "Already running" alert.
+    if (!onlyInstance && channelName && hv::SingleInstanceChannel::forward(given, *channelName)) {
         return 0;
+    }
+    if (!onlyInstance) {
+        std::fprintf(stderr, "%s\n",
+                     hv::localized("Can't open Hourvane — another instance of app is already running")
+                         .toLocal8Bit()
+                         .constData());
     }
 
     hv::AppDelegate::Configuration configuration;

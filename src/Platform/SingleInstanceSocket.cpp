@@ -21,15 +21,27 @@ bool isOwnSocketFile(const QString &path) {
            status.st_uid == getuid();
 }
 
+// Whether the folder (a link to one counts) is this user's and nobody else may add or replace what is in it.
+bool ownedAndClosedToOthers(const QString &path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 std::optional<QString> name(const QString &identifier) {
     // The whole name counts: the helper's own identifier begins with the application's and is no match.
     const QString ownName = identifier + u'-' + QString::number(getuid());
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Only a runtime folder the session gave is this user's for sure; the fallback Qt makes without one lies in
+    // the shared temporary folder, where anyone may take a name first and so switch the channel off.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty()) {
-        // The shared temporary folder is anyone's: the socket goes into a folder of our own inside it.
-        folder = QDir::tempPath() + u'/' + ownName;
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty() || !QDir().mkpath(cache) || !ownedAndClosedToOthers(cache)) {
+            return std::nullopt;
+        }
+        folder = cache + u'/' + ownName;
     }
     if (!privateFolder(folder)) {
         return std::nullopt;

@@ -12,8 +12,9 @@ class QLocalSocket;
 // as this user. Qt Core, Qt Network and POSIX only: the helper links nothing else.
 namespace hv::singleInstanceSocket {
 
-// The socket of the program with this identifier for this user: in the runtime folder, or without one in a folder
-// of our own in the temporary folder; nothing when that folder is not a privateFolder.
+// The socket of the program with this identifier for this user: in the session's runtime folder, or without one
+// in a folder of our own in the user's cache folder (never in the shared temporary folder); nothing when that
+// folder is not a privateFolder, or the cache folder is not the user's alone.
 std::optional<QString> name(const QString &identifier);
 // Whether the folder, made 0700 when it is missing, is a folder (not a link) of this user that nobody else may
 // read, write or enter.

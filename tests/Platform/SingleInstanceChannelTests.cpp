@@ -1,12 +1,16 @@
+#include "BuildInfo.h"
 #include "Platform/SingleInstanceChannel.h"
+#include "Platform/StoreLock.h"
 #include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +65,72 @@ TEST(SingleInstanceChannel, TheDefaultSocketLiesInAPrivateFolder) {
     const QString folder = QFileInfo(*name).absolutePath();
     EXPECT_EQ(modeOf(folder) & 077, 0u);
     EXPECT_TRUE(SingleInstanceChannel::privateFolder(folder));
+}
+
+// Sets an environment variable for one test, or unsets it (nullptr), and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const char *value) : m_name(name), m_old(qgetenv(name)) {
+        m_wasSet = qEnvironmentVariableIsSet(name);
+        value ? qputenv(name, value) : qunsetenv(name);
+    }
+    ~ScopedVariable() { m_wasSet ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_wasSet = false;
+};
+
+// Without a runtime folder from the session, every name another user can take first in the shared temporary
+// folder is taken; the channel still has a private folder, and none in that temporary folder.
+TEST(SingleInstanceChannel, NamesTakenFirstInTheTemporaryFolderLeaveTheChannelItsFolder) {
+    QTemporaryDir temporary;
+    const ScopedVariable tmp("TMPDIR", QFile::encodeName(temporary.path()).constData());
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const QString ownName = QString::fromUtf8(hv::BuildInfo::bundleIdentifier) + u'-' + QString::number(::getuid());
+    const passwd *user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    for (const QString &name : {ownName, QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)}) {
+        const QString taken = temporary.filePath(name);
+        ASSERT_TRUE(makeFolder(taken, 01777)) << name.toStdString();
+        if (::getuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), nobody, nobody), 0);
+        }
+    }
+    const std::optional<QString> name = SingleInstanceChannel::defaultName();
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(name->startsWith(temporary.path())) << name->toStdString();
+    EXPECT_TRUE(name->startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)))
+        << name->toStdString();
+    EXPECT_TRUE(SingleInstanceChannel::privateFolder(QFileInfo(*name).absolutePath()));
+
+    // A cache folder that others may write to is no place for it.
+    const QString cache = temporary.filePath("cache");
+    ASSERT_TRUE(makeFolder(cache, 0777));
+    const ScopedVariable cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache).constData());
+    EXPECT_EQ(SingleInstanceChannel::defaultName(), std::nullopt);
+}
+
+TEST(StoreLock, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("data/instance.lock");
+    {
+        const hv::StoreLock first(path);
+        EXPECT_EQ(first.state(), hv::StoreLock::State::held);
+        const hv::StoreLock second(path);
+        EXPECT_EQ(second.state(), hv::StoreLock::State::heldElsewhere);
+        // Another process is kept out as well.
+        EXPECT_EQ(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("true")}), 1);
+    }
+    EXPECT_EQ(hv::StoreLock(path).state(), hv::StoreLock::State::held);
+
+    QFile file(folder.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(hv::StoreLock(file.fileName() + QStringLiteral("/instance.lock")).state(),
+              hv::StoreLock::State::unavailable);
 }
 
 // What a server hears from a second start, as "received N": the server listens as the user given, and the
