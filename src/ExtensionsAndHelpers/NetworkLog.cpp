@@ -8,14 +8,23 @@ namespace hv {
 namespace {
 
 // Headers that carry a credential or what a signature ties to one: the access token, the request's signature and
-// its request id, the captcha checksum, cookies and authorization.
+// its request id, the captcha checksum, cookies and authorization, to the service or to a proxy.
 bool isSecretHeader(const QString &name) {
     static const QStringList secret{
-        QStringLiteral("X-Auth-Token"),    QStringLiteral("Signature"), QStringLiteral("Request-Id"),
-        QStringLiteral("X-Auth-Checksum"), QStringLiteral("Cookie"),    QStringLiteral("Set-Cookie"),
-        QStringLiteral("Authorization"),
+        QStringLiteral("X-Auth-Token"),  QStringLiteral("Signature"),
+        QStringLiteral("Request-Id"),    QStringLiteral("X-Auth-Checksum"),
+        QStringLiteral("Cookie"),        QStringLiteral("Set-Cookie"),
+        QStringLiteral("Authorization"), QStringLiteral("Proxy-Authorization"),
     };
     return secret.contains(name, Qt::CaseInsensitive);
+}
+
+// The names of members and parameters whose values are credentials: any that holds "token", "password" or
+// "secret" in any case (refreshToken, exchangeToken, access_token, newPassword, client_secret, ...), and the
+// sign-in, verification and invitation codes. `[^...]` is what a name may hold where it stands.
+QString secretName(const QString &nameCharacter) {
+    return QStringLiteral("(?:%1*(?:token|password|secret)%1*|(?:%1*(?:authorization|verification|invitation))?code)")
+        .arg(nameCharacter);
 }
 
 // A JSON Web Token wherever it stands: its header and its claims are base64url JSON objects ("{\"" reads "eyJ").
@@ -24,30 +33,41 @@ QString withoutWebTokens(QString text) {
     return text.replace(webToken, NetworkLog::maskedValue);
 }
 
+// The query's and a form body's parameters of those names, also in a fragment (where a provider hands back its
+// tokens): "token=x", "&code=x", "#access_token=x".
+QString withoutSecretParameters(QString text) {
+    static const QRegularExpression parameter(
+        QStringLiteral("((?:^|[?&#;])%1=)[^&#;\\s\"]*").arg(secretName("[^=&#;?\\s\"]")),
+        QRegularExpression::CaseInsensitiveOption);
+    return text.replace(parameter, QStringLiteral("\\1") + NetworkLog::maskedValue);
+}
+
 // Bytes are read one to one as Latin-1, so that a body of any kind, text or not, comes back byte for byte where
-// nothing is masked. A member counts when its name holds "token" in any case (refreshToken, exchangeToken,
-// hourvaneAccessToken, ...) or names a sign-in code, and its value is a string.
+// nothing is masked. A JSON member of a secret name loses its value when that is a string (a numeric "code" of
+// an error body is none), and so does a form body's parameter.
 QByteArray maskedBody(const QByteArray &body) {
     static const QRegularExpression member(
-        QStringLiteral("(\"(?:[^\"\\\\]*token[^\"\\\\]*|code|authorizationCode)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*\""),
+        QStringLiteral("(\"%1\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*\"").arg(secretName("[^\"\\\\]")),
         QRegularExpression::CaseInsensitiveOption);
     QString text = QString::fromLatin1(body);
     text.replace(member, QStringLiteral("\\1") + NetworkLog::maskedValue + QStringLiteral("\""));
-    return withoutWebTokens(std::move(text)).toLatin1();
+    return withoutWebTokens(withoutSecretParameters(std::move(text))).toLatin1();
 }
 
-// The query parameters of the same names: a sign-in code travels in the query.
+// An address, or a header that may hold one (Location): its secret parameters, its fragment and the invitation
+// code in its path. An invitation's link is all it takes to join its workspace.
 QString maskedURL(QString url) {
-    static const QRegularExpression parameter(
-        QStringLiteral("([?&](?:[^=&#]*token[^=&#]*|code|authorizationCode)=)[^&#]*"),
-        QRegularExpression::CaseInsensitiveOption);
-    url.replace(parameter, QStringLiteral("\\1") + NetworkLog::maskedValue);
+    static const QRegularExpression invitation(QStringLiteral("(/invitations/)(?!regions(?:[/?#]|$))[^/?#\\s]+"));
+    static const QRegularExpression fragment(QStringLiteral("#[^\\s]+"));
+    url = withoutSecretParameters(std::move(url));
+    url.replace(invitation, QStringLiteral("\\1") + NetworkLog::maskedValue);
+    url.replace(fragment, QStringLiteral("#") + NetworkLog::maskedValue);
     return withoutWebTokens(std::move(url));
 }
 
 QMap<QString, QString> maskedHeaders(QMap<QString, QString> headers) {
     for (auto it = headers.begin(); it != headers.end(); ++it) {
-        it.value() = isSecretHeader(it.key()) ? NetworkLog::maskedValue : withoutWebTokens(it.value());
+        it.value() = isSecretHeader(it.key()) ? NetworkLog::maskedValue : maskedURL(it.value());
     }
     return headers;
 }

@@ -20,10 +20,12 @@ public:
     const QList<Logger::NetworkItem> &items() const { return m_items; }
     void clear();
 
-    // The item with the value of every credential header (the access token, the signature and its request id, the
-    // captcha checksum, cookies, authorization), of every token (or sign-in code) member of a JSON body or
-    // parameter of the url's query, and every JSON Web Token anywhere in its url, headers or bodies replaced by
-    // maskedValue.
+    // The item with maskedValue in place of: every credential header's value (the access token, the signature and
+    // its request id, the captcha checksum, cookies, authorization and proxy authorization); every member of a
+    // JSON body and every parameter of a query, a fragment or a form body named like a credential (a token, a
+    // password, a secret, a sign-in, verification or invitation code); an address's fragment and the
+    // invitation code in its path, in the url and in headers (Location); and every JSON Web Token anywhere. The
+    // console's list, its details and its export all show items masked so.
     static Logger::NetworkItem masked(Logger::NetworkItem item);
 
 private:
