@@ -1,4 +1,5 @@
 #include "BuildInfo.h"
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
@@ -60,6 +61,10 @@ int main(int argc, char *argv[]) {
     // not wait for it.
     hv::AuthInfo::readAhead();
     QApplication app(argc, argv);
+    // A sign-in that the keyring refused to keep lasts only until the program quits: the user hears it then.
+    hv::AuthInfo::setSessionOnlyNotice([](const QString &message) {
+        hv::AlertService::shared().show(hv::localized("Keyring locked"), message, hv::AlertService::Action::ok());
+    });
     // The platform's own style, whose overflow buttons' icons are made when first shown rather than with the menus.
     QApplication::setStyle(new hv::DeferredIconStyle);
     // Before the first window, so that a screen reader meets the application's own controls as what they are.

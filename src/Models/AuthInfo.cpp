@@ -1,5 +1,6 @@
 #include "Models/AuthInfo.h"
 
+#include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Platform/Keychain.h"
 
@@ -8,6 +9,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace hv {
@@ -28,14 +30,21 @@ QString keyOf(const Item &item) {
     return QString::fromLatin1(item.key);
 }
 
-// Logs once, when the storage has started to keep the values for this session only.
-void reportSessionOnly(Keychain &keychain) {
-    if (const auto notice = keychain.takeSessionOnlyNotice()) {
+std::function<void(const QString &)> &sessionOnlyNotice() {
+    static std::function<void(const QString &)> notice;
+    return notice;
+}
+
+// Logs once, when the storage has started to keep the values for this session only; true then.
+bool reportSessionOnly(Keychain &keychain) {
+    const auto notice = keychain.takeSessionOnlyNotice();
+    if (notice) {
         Logger::log(QStringLiteral("No protected storage for the credentials: %1; they are kept for this session "
                                    "only and the user signs in again at the next start")
                         .arg(*notice),
                     Logger::Level::warning);
     }
+    return notice.has_value();
 }
 
 // The logged form of what the storage reports while a call waits or fails.
@@ -208,6 +217,10 @@ AuthInfo::AuthInfo(QString accessToken, QString refreshToken, QString userId)
 
 AuthInfo::AuthInfo(const AuthResponse::Access &access) : AuthInfo(access.token, access.refreshToken, access.user.id) {}
 
+void AuthInfo::setSessionOnlyNotice(std::function<void(const QString &message)> notice) {
+    sessionOnlyNotice() = std::move(notice);
+}
+
 void AuthInfo::readAhead() {
     QStringList accounts;
     for (const Item &item : items) {
@@ -282,7 +295,12 @@ QCoro::Task<> AuthInfo::save(std::optional<AuthInfo> authInfo, UserDefaults &to)
     if (!line.isLatest(ticket)) {
         co_return;
     }
-    reportSessionOnly(keychain);
+    // The storage that refused this very write (its keyring stayed locked) keeps the sign-in in memory: the user
+    // would otherwise learn it only at the next start, signed out.
+    const bool nowSessionOnly = reportSessionOnly(keychain);
+    if (nowSessionOnly && written && !keychain.isPersistent() && sessionOnlyNotice()) {
+        sessionOnlyNotice()(localized("Your sign-in is kept only until you quit, because the keyring is locked"));
+    }
     if (!written) {
         Logger::log(QStringLiteral("The credentials could not be stored in the protected storage"),
                     Logger::Level::error);

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace hv {
@@ -42,6 +43,10 @@ struct AuthInfo {
     // Stores the credentials, replacing earlier ones; nothing clears them (sign-out). Failures are logged,
     // never thrown; a sign-out that cannot remove them marks them in the defaults for removal.
     static QCoro::Task<> save(std::optional<AuthInfo> authInfo, UserDefaults &to = UserDefaults::shared());
+    // Where the user is told, once, that a sign-in is kept only until the program ends because the protected
+    // storage refused to keep it (its keyring stayed locked). The shell installs it; without it only the log says
+    // so. Main thread only.
+    static void setSessionOnlyNotice(std::function<void(const QString &message)> notice);
 };
 
 // What a load found: the credentials; none; or that the keyring stayed locked, so that what it holds could not

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -239,6 +240,28 @@ TEST_F(AuthInfoTest, TheStorageFallingBackIsReportedOnce) {
     load(defaults);
     save(std::nullopt, defaults);
     EXPECT_EQ(logLines().filter(QStringLiteral("no session bus here")).size(), 1);
+}
+
+// The storage falls back to memory when the keyring refuses the sign-in's write; that write alone tells the user.
+TEST_F(AuthInfoTest, ASignInKeptOnlyForTheSessionIsToldToTheUserOnce) {
+    QStringList told;
+    AuthInfo::setSessionOnlyNotice([&told](const QString &message) { told << message; });
+    const auto forget = qScopeGuard([] { AuthInfo::setSessionOnlyNotice({}); });
+
+    save(AuthInfo("access-1", "refresh-1", "user-1"), defaults);
+    EXPECT_TRUE(told.isEmpty());
+
+    keychain.persistent = false;
+    keychain.pendingNotice = QStringLiteral("the Secret Service did not store an item (dismissed)");
+    save(AuthInfo("access-2", "refresh-2", "user-2"), defaults);
+    save(AuthInfo("access-3", "refresh-3", "user-3"), defaults);
+    EXPECT_EQ(told, QStringList{"Your sign-in is kept only until you quit, because the keyring is locked"});
+
+    // A sign-out is no sign-in to keep.
+    told.clear();
+    keychain.pendingNotice = QStringLiteral("again");
+    save(std::nullopt, defaults);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(AuthInfoTest, ALockedKeyringIsNoSignOut) {
