@@ -103,12 +103,14 @@ private:
         }
         connect(m_process, &QProcess::readyReadStandardOutput, this, &WebSignInHelperProcess::read);
         connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart || error == QProcess::Crashed) {
+            if (error == QProcess::FailedToStart) {
                 ended(m_process->errorString());
             }
         });
-        connect(m_process, &QProcess::finished, this,
-                [this](int code) { ended(QStringLiteral("it exited with status %1").arg(code)); });
+        connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            ended(status == QProcess::CrashExit ? QStringLiteral("it crashed")
+                                                : QStringLiteral("it ended with status %1").arg(code));
+        });
         m_process->start(helperPath, arguments);
     }
 
@@ -168,7 +170,7 @@ private:
         const QList<QPointer<HelperWebSignInWindow>> windows = m_windows.values();
         for (const QPointer<HelperWebSignInWindow> &window : windows) {
             if (window) {
-                window->helperEnded();
+                window->helperEnded(reason);
             }
         }
     }
@@ -250,13 +252,14 @@ QCoro::Task<> HelperWebSignInWindow::clearAllWebsiteData() {
     co_return;
 }
 
-void HelperWebSignInWindow::helperEnded() {
+void HelperWebSignInWindow::helperEnded(const QString &reason) {
     if (m_open) {
         m_open = false;
-        // The window went with the helper; the flow that shows it ends as if the user had closed it, on the next
+        // The window went with the helper, and the flow that shows it says why: a helper that cannot run (the web
+        // engine refuses root with its sandbox on) must not look like a sign-in the user cancelled. On the next
         // turn, since the helper's end may be reported inside one of this window's calls.
         QMetaObject::invokeMethod(
-            this, [this] { emit closedByUser(); }, Qt::QueuedConnection);
+            this, [this, reason] { emit failed(reason); }, Qt::QueuedConnection);
     }
 }
 

@@ -10,8 +10,8 @@ namespace hv {
 // The sign-in window shown by the program's web sign-in helper (HourvaneDesktopWebSignIn), a process of its own
 // that alone loads the web engine and its OpenGL context: the program pays for them only once a web sign-in
 // opens. One helper shows every window and keeps one profile in memory for them, as a web engine in the program
-// would; it starts with the first window and ends with the program. Should it end earlier, its open windows are
-// gone for the user, and report closedByUser; the next window starts a new one.
+// would; it starts with the first window and ends with the program. Should it fail to start or end earlier, its
+// open windows are gone for the user, and report failed with the reason; the next window starts a new one.
 class HelperWebSignInWindow final : public WebSignInWindow {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private:
     friend class WebSignInHelperProcess;
 
     void send(QLatin1StringView kind, QCborMap message = {});
-    void helperEnded();
+    void helperEnded(const QString &reason);
 
     const qint64 m_id;
     bool m_open = false;

@@ -1,5 +1,10 @@
 #include "Platform/WebSignInWindow.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <unistd.h>
+
 namespace hv {
 
 namespace {
@@ -24,6 +29,11 @@ void WebSignInWindow::closeLater(std::unique_ptr<WebSignInWindow> &window) {
 
 void WebSignInWindow::setFactory(Factory factory) {
     installedFactory() = std::move(factory);
+}
+
+bool WebSignInWindow::sandboxRefusesRoot() {
+    return ::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") &&
+           !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
 std::unique_ptr<WebSignInWindow> WebSignInWindow::make() {

@@ -63,8 +63,15 @@ public:
     // Removes every cookie and all website data that sign-in pages stored.
     virtual QCoro::Task<> clearAllWebsiteData() = 0;
 
+    // Whether the web engine will refuse to start: it keeps its sandbox on, and the sandbox cannot run as root
+    // unless the user turns it off (QTWEBENGINE_DISABLE_SANDBOX=1); the program never does that on its own.
+    static bool sandboxRefusesRoot();
+
 signals:
     void closedByUser();
+    // The window went, or never came, without the user: what shows it could not start or ended. `reason` says
+    // why, for the user to read.
+    void failed(const QString &reason);
     // A navigation that had committed failed; `cancelled` when it was stopped rather than broken.
     void loadFailed(const QString &description, bool cancelled);
 

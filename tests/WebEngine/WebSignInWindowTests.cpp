@@ -1,8 +1,10 @@
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "Platform/HelperWebSignInWindow.h"
 #include "Platform/WebEngine/WebEngineSignInWindow.h"
 #include "Scenes/Auth/CaptchaService.h"
 #include "Scenes/Auth/SamlService.h"
 
+#include "Scenes/RecordingAlerts.h"
 #include "TestPaths.h"
 #include "support/CoroutineTest.h"
 #include "support/StandInIdentityProvider.h"
@@ -87,8 +89,27 @@ TEST_P(WebEngineSignIn, TheCaptchaPageAnswersWithTheTokenOfItsNavigation) {
 
 // The helper's window is gone when the helper is: the flow ends as if the user had closed it, and the next
 // window starts a helper again.
+// The alerts a test's flows show, kept instead of opened.
+class ShownAlerts {
+public:
+    ShownAlerts() { AlertService::shared().setPresenter(&m_alerts); }
+    ~ShownAlerts() { AlertService::shared().setPresenter(nullptr); }
+    ShownAlerts(const ShownAlerts &) = delete;
+    ShownAlerts &operator=(const ShownAlerts &) = delete;
+
+    // The message of the first alert, once one was shown.
+    QString firstMessage() {
+        spinUntil([this] { return !m_alerts.alerts.isEmpty(); });
+        return m_alerts.alerts.isEmpty() ? QString() : m_alerts.alerts.first().message;
+    }
+
+private:
+    AnsweringAlerts m_alerts;
+};
+
 TEST(WebEngineSignInHelper, AHelperThatEndsClosesItsWindowsAndTheNextWindowStartsAnother) {
     StandInIdentityProvider idp;
+    ShownAlerts alerts;
     installWindows(Shown::inTheHelper);
     // A page without the captcha's answer: the window stays open.
     CaptchaService captcha({.enabled = true,
@@ -101,6 +122,7 @@ TEST(WebEngineSignInHelper, AHelperThatEndsClosesItsWindowsAndTheNextWindowStart
     const qint64 first = HelperWebSignInWindow::helperProcessId();
     ASSERT_EQ(kill(pid_t(first), SIGKILL), 0);
     EXPECT_EQ(await(std::move(answer)), std::nullopt);
+    EXPECT_EQ(alerts.firstMessage(), "The sign-in window could not start: it crashed");
 
     idp.captchaPageRunsScript = true;
     CaptchaService again({.enabled = true,
@@ -114,7 +136,8 @@ TEST(WebEngineSignInHelper, AHelperThatEndsClosesItsWindowsAndTheNextWindowStart
     WebSignInWindow::setFactory(nullptr);
 }
 
-TEST(WebEngineSignInHelper, AHelperThatCannotStartEndsTheFlowAsCancelled) {
+TEST(WebEngineSignInHelper, AHelperThatCannotStartEndsTheFlowAndSaysWhy) {
+    ShownAlerts alerts;
     HelperWebSignInWindow::install(QStringLiteral("/nonexistent/HourvaneDesktopWebSignIn"), {ownScheme});
     CaptchaService captcha({.enabled = true,
                             .pageUrl = URLString::absolute(QStringLiteral("http://127.0.0.1:9/captcha")),
@@ -122,6 +145,8 @@ TEST(WebEngineSignInHelper, AHelperThatCannotStartEndsTheFlowAsCancelled) {
                             .key = QStringLiteral("site-key")},
                            QStringLiteral("https://app.example"));
     EXPECT_EQ(await(captcha.request()), std::nullopt);
+    EXPECT_TRUE(alerts.firstMessage().startsWith("The sign-in window could not start: "))
+        << alerts.firstMessage().toStdString();
     WebSignInWindow::setFactory(nullptr);
 }
 

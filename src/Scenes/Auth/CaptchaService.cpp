@@ -1,6 +1,9 @@
 #include "Scenes/Auth/CaptchaService.h"
 
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Auth/QueryItems.h"
+#include "Scenes/Auth/WebSignInFailure.h"
 
 namespace hv {
 
@@ -22,6 +25,13 @@ QCoro::Task<std::optional<Captcha>> CaptchaService::request() {
     }
     m_window->navigationPolicy = [this](const WebSignInWindow::Navigation &navigation) { return decide(navigation); };
     connect(m_window.get(), &WebSignInWindow::closedByUser, this, [this] {
+        m_continuation.resume(std::nullopt);
+        WebSignInWindow::closeLater(m_window);
+    });
+    // The answer is nothing, as for a closed window, but the user is told why no page came.
+    connect(m_window.get(), &WebSignInWindow::failed, this, [this](const QString &reason) {
+        AlertService::shared().show(localized("Something went wrong"), webSignInFailureMessage(reason),
+                                    AlertService::Action::ok());
         m_continuation.resume(std::nullopt);
         WebSignInWindow::closeLater(m_window);
     });

@@ -26,7 +26,8 @@ public:
     ~CaptchaService() override;
 
     // The answer, or nothing when the window was closed, the service destroyed, or no development answer is
-    // allowed. Never throws.
+    // allowed; also nothing when the window could not start or went away by itself, which an alert explains.
+    // Never throws.
     QCoro::Task<std::optional<Captcha>> request();
 
     static constexpr QSize windowSize{500, 500};

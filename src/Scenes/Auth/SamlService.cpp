@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Auth/WebSignInFailure.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -105,6 +106,10 @@ QCoro::Task<SamlService::Result> SamlService::request() {
     m_window->navigationPolicy = [this](const WebSignInWindow::Navigation &navigation) { return decide(navigation); };
     connect(m_window.get(), &WebSignInWindow::closedByUser, this, [this] {
         m_continuation.resume(HourvaneError(HourvaneError::Kind::loginCanceled));
+        WebSignInWindow::closeLater(m_window);
+    });
+    connect(m_window.get(), &WebSignInWindow::failed, this, [this](const QString &reason) {
+        m_continuation.resume(HourvaneError::unknown(webSignInFailureMessage(reason)));
         WebSignInWindow::closeLater(m_window);
     });
     connect(m_window.get(), &WebSignInWindow::loadFailed, this, [this](const QString &description, bool cancelled) {

@@ -47,7 +47,8 @@ public:
     ~SamlService() override;
 
     // Throws somethingWentWrong for an incomplete configuration (no window is shown), loginCanceled when the
-    // window is closed or the final redirect carries no result, and the server's error that the redirect names.
+    // window is closed or the final redirect carries no result, the server's error that the redirect names, and
+    // an error that says why when the window could not start or went away by itself.
     QCoro::Task<Result> request();
 
     // The application's address that ends the flow, and the relay state's "location".

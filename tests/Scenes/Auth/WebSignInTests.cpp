@@ -1,6 +1,7 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/String.h"
 #include "Networking/NetworkManager.h"
+#include "Platform/HelperWebSignInWindow.h"
 #include "Platform/SingleInstanceChannel.h"
 #include "Scenes/Auth/AuthManager.h"
 #include "Scenes/Auth/AuthProvider.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace hv::test {
 namespace {
@@ -354,6 +357,50 @@ TEST_F(WebSignIn, ClosingTheSamlWindowCancelsTheSignIn) {
     TestBrowser::latest->closeByUser();
     ASSERT_TRUE(spinUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error->kind(), HourvaneError::Kind::loginCanceled);
+}
+
+// A sign-in window whose helper cannot start, or ends by itself, says why; it is never taken for a sign-in the user
+// cancelled. As root, the web engine keeps its sandbox on and refuses to run: the text names what allows it.
+TEST_F(WebSignIn, ASamlWindowThatCannotRunSaysWhy) {
+    const ScopedEnvironment sandbox("QTWEBENGINE_DISABLE_SANDBOX", nullptr);
+    const ScopedEnvironment flags("QTWEBENGINE_CHROMIUM_FLAGS", nullptr);
+    QTemporaryDir folder;
+    for (const QString &helper : {folder.filePath("missing-helper"), QStringLiteral("/bin/false")}) {
+        HelperWebSignInWindow::install(helper, {});
+        SamlService saml({.active = true,
+                          .loginUrl = idp.baseURL() + "/saml/login",
+                          .logoutUrl = std::nullopt,
+                          .samlRequest = "r",
+                          .logoUrl = {}},
+                         "acme", std::nullopt);
+        std::optional<HourvaneError> error;
+        auto run = [&]() -> QCoro::Task<> {
+            try {
+                co_await saml.request();
+            } catch (const HourvaneError &caught) {
+                error = caught;
+            }
+        };
+        auto task = run();
+        ASSERT_TRUE(spinUntil([&] { return error.has_value(); })) << helper.toStdString();
+        EXPECT_EQ(error->kind(), HourvaneError::Kind::unknown) << helper.toStdString();
+        EXPECT_TRUE(error->message().startsWith("The sign-in window could not start: "))
+            << error->message().toStdString();
+        EXPECT_EQ(error->message().contains("QTWEBENGINE_DISABLE_SANDBOX=1"), ::geteuid() == 0);
+    }
+
+    // The captcha's page gives no answer then, and an alert says why.
+    CaptchaService captcha({.enabled = true,
+                            .pageUrl = URLString::absolute(idp.baseURL() + "/captcha"),
+                            .preferredVersion = Captcha::Version::enterprise,
+                            .key = "site"},
+                           service.frontendURL());
+    std::optional<std::optional<Captcha>> answer;
+    auto task = resultInto(captcha.request(), answer);
+    ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+    ASSERT_TRUE(spinUntil([&] { return !alerts.shown.isEmpty(); }));
+    EXPECT_TRUE(alerts.shown.first().message.startsWith("The sign-in window could not start: "));
 }
 
 TEST_F(WebSignIn, TheCaptchaAnswerComesFromTheTokenOfANavigation) {
