@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
@@ -110,7 +111,8 @@ void DBusUserNotificationCenter::show(Pending pending) {
         hints.insert(QStringLiteral("desktop-entry"), QCoreApplication::applicationName());
     }
     QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    notify << QCoreApplication::applicationName() << m_noticeOfRequest.value(identifier, 0u) << QString()
+    // The name the user knows the application by; its identifier names only its desktop entry.
+    notify << QGuiApplication::applicationDisplayName() << m_noticeOfRequest.value(identifier, 0u) << QString()
            << pending.request.title << pending.request.body << actions << hints << -1;
     m_inFlight.insert(identifier, std::nullopt);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);

@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ class FakeNotificationService : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     struct Call {
+        QString appName;
         uint replacesId;
         QString summary;
         QString body;
@@ -40,10 +43,10 @@ public:
     QList<Call> calls;
 
 public slots:
-    uint Notify(const QString &, uint replacesId, const QString &, const QString &summary, const QString &body,
+    uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int) {
         const uint id = replacesId != 0 ? replacesId : ++m_lastId;
-        calls.append(Call{replacesId, summary, body, actions, hints, id});
+        calls.append(Call{appName, replacesId, summary, body, actions, hints, id});
         if (holdsAnswers) {
             setDelayedReply(true);
             held.append(message().createReply(id));
@@ -124,6 +127,15 @@ protected:
 } // namespace
 
 TEST_F(UserNotificationCenterTest, ShowsAfterTheDelayWithTheCategorysActionsAndReplacesByIdentifier) {
+    // The desktop shows the name a user knows the application by, and finds its entry by the identifier.
+    const QString oldName = QCoreApplication::applicationName();
+    const QString oldDisplayName = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName("norvo.HourvaneDesktop");
+    QGuiApplication::setApplicationDisplayName("Hourvane");
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::setApplicationName(oldName);
+        QGuiApplication::setApplicationDisplayName(oldDisplayName);
+    });
     bool done = false;
     center->add(pomodoro("25 minutes", 0.3), [&](const std::optional<QString> &error) {
         EXPECT_FALSE(error);
@@ -139,6 +151,8 @@ TEST_F(UserNotificationCenterTest, ShowsAfterTheDelayWithTheCategorysActionsAndR
     EXPECT_EQ(first.body, "25 minutes");
     EXPECT_EQ(first.actions, (QStringList{"START_BREAK", "Start break"}));
     EXPECT_TRUE(first.hints.contains("sound-name"));
+    EXPECT_EQ(first.appName, "Hourvane");
+    EXPECT_EQ(first.hints.value("desktop-entry"), "norvo.HourvaneDesktop");
 
     EXPECT_FALSE(show(pomodoro("Break over")));
     ASSERT_EQ(fake.calls.size(), 2);
