@@ -1,6 +1,7 @@
 #include "BuildInfo.h"
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/FileManager.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Models/AuthInfo.h"
@@ -10,6 +11,7 @@
 #include "Platform/SingleInstanceChannel.h"
 #include "Platform/StoreLock.h"
 #include "Platform/TerminationSignals.h"
+#include "Platform/WebBrowser.h"
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 #include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Developer/DeveloperWindowController.h"
@@ -61,6 +63,15 @@ int main(int argc, char *argv[]) {
     // not wait for it.
     hv::AuthInfo::readAhead();
     QApplication app(argc, argv);
+    // Every web address the program opens reaches the browser with nothing of it printed on the terminal, and one
+    // that no browser takes is said so, without the token it may carry.
+    hv::WebBrowser browser([](const QString &shownAddress) {
+        hv::AlertService::shared().show(
+            hv::localized("No web browser"),
+            hv::stringWithFormat(hv::localized("No web browser is set up to open %@"), {shownAddress}),
+            hv::AlertService::Action::ok());
+    });
+    browser.install();
     // A sign-in that the keyring refused to keep lasts only until the program quits: the user hears it then.
     hv::AuthInfo::setSessionOnlyNotice([](const QString &message) {
         hv::AlertService::shared().show(hv::localized("Keyring locked"), message, hv::AlertService::Action::ok());
