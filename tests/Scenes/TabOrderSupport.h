@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv::test {
 
@@ -128,6 +129,40 @@ inline QStringList readingOrderFaults(const QList<QWidget *> &cycle) {
     return climbs.size() > 1 ? climbs : QStringList();
 }
 
+// Relative luminance contrast between two colours, 1 for the same colour up to 21 for black on white.
+inline double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether the keyboard's mark, the pixels that change when the keyboard comes, is one a user sees: pixels changed
+// to a clearly other shade, as many as a ring of one and a half pixels round what they mark (a faint or hairline
+// ring, half of it cut off at the control's edge, is not).
+inline bool isStrongMark(const QImage &without, const QImage &with) {
+    if (without.size() != with.size()) {
+        return true;
+    }
+    QRect marked;
+    qsizetype strong = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (contrast(without.pixel(x, y), with.pixel(x, y)) >= 1.6) {
+                marked |= QRect(x, y, 1, 1);
+                ++strong;
+            }
+        }
+    }
+    return !marked.isEmpty() && strong >= qsizetype(1.5 * (marked.width() + marked.height()) * 2);
+}
+
 // The stops that look the same with the keyboard on them as without it: there a keyboard user loses sight of
 // where the keyboard is.
 inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
@@ -144,7 +179,7 @@ inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
         const auto look = [stop] {
             QWidget *host = stop->isWindow() ? stop : stop->parentWidget();
             const QRect area = stop->isWindow() ? stop->rect() : stop->geometry().adjusted(-3, -3, 3, 3);
-            return host->grab(area).toImage();
+            return host->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
         };
         stop->setFocus(Qt::TabFocusReason);
         const QImage focused = look();

@@ -114,6 +114,11 @@ TEST_F(PreferencesTabOrder, TabReachesEveryControl) {
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, first);
     EXPECT_TRUE(next->isChecked()) << next->text().toStdString();
+    // It wears the keyboard's ring, as a tab that Tab reached does.
+    auto *chosen = const_cast<QAbstractButton *>(next);
+    const QImage marked = chosen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    chosen->clearFocus();
+    EXPECT_TRUE(isStrongMark(chosen->grab().toImage().convertToFormat(QImage::Format_RGB32), marked));
 }
 
 class IdlePromptTabOrder : public IdlePromptTest {

@@ -51,8 +51,7 @@ protected:
         face.addRoundedRect(QRectF(rect()), 5, 5);
         painter.fillPath(face, controlTheme::controlAccent());
         if (hasFocus()) {
-            painter.setPen(QPen(controlTheme::controlAccent().lighter(140), 2));
-            painter.drawPath(face);
+            controlTheme::paintFocusRing(painter, rect(), 5, true);
         }
         painter.setPen(Qt::white);
         painter.setFont(font());

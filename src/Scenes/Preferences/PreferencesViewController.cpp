@@ -64,9 +64,7 @@ protected:
         painter.setPen(isChecked() ? controlTheme::controlAccent() : controlTheme::label());
         painter.drawText(QRect(0, 6 + symbolSize + 2, width(), fontMetrics().height()), Qt::AlignHCenter, text());
         if (hasFocus() && m_keyboardFocus) {
-            painter.setPen(QPen(controlTheme::controlAccent(), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+            controlTheme::paintFocusRing(painter, QRectF(rect()), 6);
         }
     }
 
@@ -94,6 +92,10 @@ protected:
         const QScopedValueRollback moving(s_arrowsMoving, true);
         QAbstractButton::keyPressEvent(event);
     }
+
+public:
+    // The reason a tab chosen now takes the keyboard with: the arrows' choice is the keyboard's, a click's is not.
+    static Qt::FocusReason choosingReason() { return s_arrowsMoving ? Qt::TabFocusReason : Qt::MouseFocusReason; }
 
 private:
     static inline bool s_arrowsMoving = false;
@@ -158,7 +160,7 @@ PreferencesViewController::PreferencesViewController(DataProvider &provider, Glo
     // The focus among the tabs goes with the click, so that no other tab keeps it.
     connect(m_buttons, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *button) {
         if (m_buttons->buttons().contains(qobject_cast<QAbstractButton *>(focusWidget()))) {
-            button->setFocus(Qt::MouseFocusReason);
+            button->setFocus(PreferencesTabButton::choosingReason());
         }
     });
     connect(m_pages, &QStackedLayout::currentChanged, this, [this](int index) {

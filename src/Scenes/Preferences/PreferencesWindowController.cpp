@@ -4,11 +4,13 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Preferences/PreferencesViewController.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace hv {
@@ -26,12 +28,27 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override {
         QWidget::keyPressEvent(event);
+        // A shortcut being recorded takes every key, Escape and the closing keys too.
+        const bool recording = isRecordingShortcut();
         if (m_controller) {
             m_controller->keyDown(*event);
+        }
+        const bool escape = event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier);
+        if (!recording && (escape || event->matches(QKeySequence::Close))) {
+            close();
         }
     }
 
 private:
+    bool isRecordingShortcut() const {
+        const QList<PreferencesGeneralShortcutSection *> sections = findChildren<PreferencesGeneralShortcutSection *>();
+        return std::any_of(sections.cbegin(), sections.cend(), [](const PreferencesGeneralShortcutSection *section) {
+            using Shortcut = PreferencesGeneralShortcutSection::Shortcut;
+            return section->isVisible() &&
+                   (section->isListening(Shortcut::startStopTimer) || section->isListening(Shortcut::showHideApp));
+        });
+    }
+
     QPointer<PreferencesWindowController> m_controller;
 };
 

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -159,10 +161,25 @@ void MenuController::buildMainMenu(QMenuBar *bar) {
         for (QAction *menu : bar->actions()) {
             if (menu->isVisible() && menu->isEnabled()) {
                 bar->setActiveAction(menu);
+                highlightFirstItem(menu->menu());
                 return;
             }
         }
     });
+}
+
+// Opened by the keyboard, a menu has its first item highlighted, so that the arrows and Return work from there.
+void MenuController::highlightFirstItem(QMenu *menu) {
+    if (!menu) {
+        return;
+    }
+    const QList<QAction *> items = menu->actions();
+    const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction *item) {
+        return item->isVisible() && item->isEnabled() && !item->isSeparator();
+    });
+    if (first != items.cend()) {
+        menu->setActiveAction(*first);
+    }
 }
 
 QKeySequence MenuController::preferencesShortcut() {

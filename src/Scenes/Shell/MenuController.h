@@ -10,6 +10,7 @@
 #include <array>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace hv {
@@ -74,6 +75,8 @@ public:
     void localizeMainMenu();
     // The desktop's key for preferences, or Ctrl+, where it names none.
     static QKeySequence preferencesShortcut();
+    // Highlights the menu's first item that can be chosen, as a menu opened by the keyboard shows.
+    static void highlightFirstItem(QMenu *menu);
     // Marks in each menu's title the first letter that no menu before it took, starting a word where one is free.
     static void placeMnemonics(const QList<QAction *> &menus);
 

@@ -151,8 +151,8 @@ void ButtonWithHoverAutotrackerRecording::paintEvent(QPaintEvent *) {
     painter.setBrush(m_background);
     painter.drawRoundedRect(box, 5, 5);
     if (hasFocus()) {
-        // The focus ring follows the rounded shape, just outside the border.
-        controlTheme::paintFocusRing(painter, rect(), 6);
+        // On the filled face of Start, whose title is white, the accent ring would not show.
+        controlTheme::paintFocusRing(painter, rect(), 6, m_textColor == controlTheme::selectedMenuItemText());
     }
     painter.setPen(m_textColor);
     painter.setFont(font());

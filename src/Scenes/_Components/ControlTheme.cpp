@@ -13,6 +13,7 @@
 #include <QPixmapCache>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hv::controlTheme {
@@ -239,10 +240,10 @@ void paintFieldBezel(QPainter &painter, const QRectF &rect, qreal radius, bool f
 }
 
 QColor focusRingColor(bool onAccent) {
-    QColor ring = controlAccent();
     if (onAccent) {
-        return ring.darker(160);
+        return selectedMenuItemText();
     }
+    QColor ring = controlAccent();
     ring.setAlphaF(0.6f);
     return ring;
 }
@@ -251,9 +252,20 @@ void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool on
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1);
-    painter.setPen(QPen(focusRingColor(onAccent), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    if (onAccent) {
+        // Inset, so a band of the face stays round it: at the very edge the ring would melt into a light window.
+        painter.setPen(QPen(focusRingColor(true), 2));
+        painter.drawRoundedRect(rect.adjusted(3, 3, -3, -3), std::max(0.0, radius - 2), std::max(0.0, radius - 2));
+    } else {
+        painter.setPen(QPen(focusRingColor(), 2));
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+        // A line of the ground inside the ring parts it from a face of another colour (a red one), where the
+        // accent alone would hardly show.
+        painter.setPen(QPen(textBackground(), 1));
+        painter.drawRoundedRect(rect.adjusted(2.5, 2.5, -2.5, -2.5), std::max(0.0, radius - 1.5),
+                                std::max(0.0, radius - 1.5));
+    }
     painter.restore();
 }
 

@@ -68,12 +68,12 @@ QPixmap symbol(const QString &name, const QColor &tint, qreal pointSize, qreal d
 void paintFieldBezel(QPainter &painter, const QRectF &rect, qreal radius, bool focused, bool enabled);
 
 // The colour of the ring below: the accent toned down beside the controls' own lines, or on a face of the accent's
-// own colour a deeper accent, so that it still shows.
+// own colour the colour of the face's text, so that it still shows.
 QColor focusRingColor(bool onAccent = false);
 
 // The accent ring of the control the keyboard is on, 2 points wide just inside the edge of `rect` and following its
-// rounded corners (a radius of half the side rings a circle). On a face of the accent's own colour the ring is a
-// deeper accent, so that it still shows.
+// rounded corners (a radius of half the side rings a circle), with a line of the ground inside it that parts it from
+// a coloured face. On a face of the accent's own colour the ring is of the face's text colour, set in from the edge.
 void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool onAccent = false);
 
 } // namespace hv::controlTheme

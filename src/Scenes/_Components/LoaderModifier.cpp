@@ -61,6 +61,11 @@ void LoaderModifier::setLoading(bool isLoading) {
         m_loader = nullptr;
         // Where Tab took the keyboard out of the covered content meanwhile, it stays there.
         const bool held = hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == m_focusBefore;
+        // Given back before the cover hides: hiding the cover with the keyboard on it would hand the keyboard on
+        // along the window (to a tab bar), and a control still disabled then would not take it back.
+        if (m_focusBefore && held && !m_focusBefore->hasFocus()) {
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        }
         hide();
         if (m_focusBefore && held && !m_focusBefore->hasFocus()) {
             m_focusBefore->setFocus(Qt::OtherFocusReason);

@@ -211,6 +211,21 @@ TEST_F(AccountTab, WhileASaveRunsTheTabTakesNoInputKeyboardIncluded) {
     EXPECT_TRUE(tab->dateFormatPicker()->isEnabled());
 }
 
+// The loading cover lifts after a save: the control that was used keeps the keyboard, for the next change.
+TEST_F(AccountTab, AfterASaveTheKeyboardIsBackOnTheControlThatWasUsed) {
+    makeTab();
+    tab->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab->window()));
+    QAbstractButton *toggle = tab->use24HourClockRow()->toggle();
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    ASSERT_TRUE(tab->loadingCover()->isLoading());
+    ASSERT_TRUE(spinUntil([&] { return !tab->loadingCover()->isLoading(); }));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), toggle)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
+
 TEST_F(AccountTab, TheFirstAppearanceFollowsTheSystemZoneOnlyWhenAskedTo) {
     const ScopedTimeZone newYork("America/New_York");
     const struct {

@@ -4,6 +4,7 @@
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 
 namespace hv::test {
@@ -90,6 +91,33 @@ TEST_F(PreferencesWindow, OnlyTheSelectedTabIsMarked) {
         QTest::mouseClick(buttons[1], Qt::LeftButton);
         ASSERT_EQ(preferences->viewController()->selectedTab(), Preferences::timer);
         EXPECT_EQ(accentPixels(buttons[0]), 0) << reason;
+    }
+}
+
+// Escape and the desktop's close keys close the window, unless a shortcut is being recorded: then they are the
+// recording's (Escape ends it).
+TEST_F(PreferencesWindow, EscapeAndTheCloseKeysCloseItButNotWhileAShortcutIsRecorded) {
+    launch();
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        open();
+        QPointer<QWidget> window = preferencesWindow();
+        if (!shortcuts().toggle(Shortcut::startStopTimer)->isChecked()) {
+            shortcuts().toggle(Shortcut::startStopTimer)->click();
+        }
+        spinFor(20);
+        shortcuts().recorderButton(Shortcut::startStopTimer)->click();
+        ASSERT_TRUE(shortcuts().isListening(Shortcut::startStopTimer));
+        QTest::keySequence(window, keys);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window && window->isVisible());
+        if (shortcuts().isListening(Shortcut::startStopTimer)) {
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+        ASSERT_FALSE(shortcuts().isListening(Shortcut::startStopTimer));
+        QTest::keySequence(shortcuts().recorderButton(Shortcut::startStopTimer), keys);
+        EXPECT_TRUE(spinUntil([&] { return !window || !window->isVisible(); }, 5000));
+        preferences.reset();
     }
 }
 

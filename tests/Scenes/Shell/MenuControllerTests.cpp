@@ -236,6 +236,9 @@ TEST_F(MenuItems, F10OpensTheMenusAndPreferencesHasItsKey) {
     QAction *first = window.menuBar()->actions().constFirst();
     EXPECT_EQ(window.menuBar()->activeAction(), first);
     EXPECT_TRUE(spinUntil([&] { return first->menu()->isVisible(); }));
+    // Its first item highlighted, as a menu the keyboard opens has.
+    QAction *firstItem = first->menu()->actions().constFirst();
+    EXPECT_EQ(first->menu()->activeAction(), firstItem) << firstItem->text().toStdString();
     first->menu()->close();
 
     const QKeySequence desktops(QKeySequence::Preferences);

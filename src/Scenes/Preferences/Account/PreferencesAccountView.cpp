@@ -281,9 +281,15 @@ void PreferencesAccountView::showSelectedTimeZoneItem() {
 
 void PreferencesAccountView::showLoading() {
     const bool loading = m_store->isLoading();
-    // The cover keeps the pointer and the keyboard; the disabled controls hear nothing that slips past it.
-    m_cover->setLoading(loading);
-    m_content->setEnabled(!loading);
+    // The cover keeps the pointer and the keyboard; the disabled controls hear nothing that slips past it. The
+    // controls are enabled before the cover lifts, so that the one that was used takes the keyboard back.
+    if (loading) {
+        m_cover->setLoading(true);
+        m_content->setEnabled(false);
+    } else {
+        m_content->setEnabled(true);
+        m_cover->setLoading(false);
+    }
 }
 
 void PreferencesAccountView::showPendingApprovalRequestsView(bool show) {
