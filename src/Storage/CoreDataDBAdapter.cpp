@@ -48,6 +48,7 @@ std::unique_ptr<PersistentContainer> CoreDataDBAdapter::createContainer(const st
     auto container = std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), location);
     try {
         container->loadPersistentStores();
+        removeOldKeptFiles(location);
     } catch (const HourvaneError &error) {
         if (container->isDamaged()) {
             container = rebuilt(std::move(container), error.message());

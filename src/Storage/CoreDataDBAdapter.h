@@ -315,9 +315,16 @@ private:
     static std::unique_ptr<PersistentContainer> rebuilt(std::unique_ptr<PersistentContainer> damaged,
                                                         const QString &cause);
     static void reportLoadFailure(const HourvaneError &error, const QString &path);
+    // Of the damaged files kept beside the store, the newest three stay; the others go once 30 days old.
+    static void removeOldKeptFiles(const QString &storePath);
     // Every offline-marked row of the (damaged) store that can be read; the kinds of which some could not be.
     Salvage salvage();
     void restore(const Salvage &salvage);
+    // The sentence of the damage alert on the changes made offline: which kinds lost some, or that none was lost.
+    static QString whatWasKept(const Salvage &salvage);
+    // Reads the kind's marked rows (those the predicate selects) and hands each to the transform; false when some
+    // marked row could not be read.
+    template <typename Row, typename Transform> bool readMarkedRows(const Predicate &marked, Transform &&transform);
     // Reads the rows the predicate selects and hands each to the transform; false when some could not be read.
     template <typename Row, typename Transform>
     bool readWhatCanBeRead(std::optional<Predicate> predicate, Transform &&transform);

@@ -204,6 +204,18 @@ const char *const version3[] = {
         WHERE offlineStatus = 'CREATE' OR offlineStatus = 'UPDATE' OR offlineStatus = 'DELETE')",
 };
 
+// Version 4: the marked rows of every kind a rebuild carries over, indexed on their own.
+const char *const markedEntities[] = {"CDClient", "CDProject", "CDTask", "CDTag", "CDTimeEntry", "CDScreenshot"};
+
+void indexMarkedRows(QSqlQuery &query) {
+    for (const char *entity : markedEntities) {
+        // The column the condition reads, so that the index alone answers it.
+        const QLatin1String column(qstrcmp(entity, "CDScreenshot") == 0 ? "id" : "offlineStatus");
+        run(query, QStringLiteral(R"(CREATE INDEX "%1_marked" ON "%1" (%2) WHERE %3)")
+                       .arg(QLatin1String(entity), column, QLatin1String(StoreSchema::markedCondition(entity))));
+    }
+}
+
 void runAll(QSqlQuery &query, const auto &statements) {
     for (const char *statement : statements) {
         run(query, QString::fromUtf8(statement));
@@ -218,11 +230,17 @@ const std::vector<Step> &steps() {
             foldAutotrackerTexts(query);
         },
         [](QSqlQuery &query) { runAll(query, version3); },
+        indexMarkedRows,
     };
     return list;
 }
 
 } // namespace
+
+const char *StoreSchema::markedCondition(const char *entityName) {
+    return qstrcmp(entityName, "CDScreenshot") == 0 ? "instr(id, ':') > 0"
+                                                    : "offlineStatus IN ('CREATE', 'UPDATE', 'DELETE')";
+}
 
 int StoreSchema::currentVersion() {
     return int(steps().size());

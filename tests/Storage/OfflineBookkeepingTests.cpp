@@ -167,6 +167,12 @@ protected:
         OfflineBookkeeping::SetUp();
         for (
             const char *statement : {
+                R"(DROP INDEX "CDClient_marked")",
+                R"(DROP INDEX "CDProject_marked")",
+                R"(DROP INDEX "CDTask_marked")",
+                R"(DROP INDEX "CDTag_marked")",
+                R"(DROP INDEX "CDTimeEntry_marked")",
+                R"(DROP INDEX "CDScreenshot_marked")",
                 R"(DROP INDEX "CDTimeEntry_offlineStart")",
                 R"(DROP INDEX "CDTimeEntry_offlineZonedStart")",
                 R"(DROP INDEX "CDWorkspaceSettings_workspace")",
@@ -315,8 +321,11 @@ protected:
         exec(QStringLiteral("INSERT INTO CDTimeEntry (id, workspaceId, userId, startTime, offlineStatus) "
                             "VALUES ('e-unmarked', 'w1', 'u1', 0, NULL)"));
         before = rows();
-        for (const char *statement : {R"(DROP INDEX "CDTimeEntry_offlineStart")",
-                                      R"(DROP INDEX "CDTimeEntry_offlineZonedStart")", "PRAGMA user_version = 2"}) {
+        for (const char *statement :
+             {R"(DROP INDEX "CDClient_marked")", R"(DROP INDEX "CDProject_marked")", R"(DROP INDEX "CDTask_marked")",
+              R"(DROP INDEX "CDTag_marked")", R"(DROP INDEX "CDTimeEntry_marked")",
+              R"(DROP INDEX "CDScreenshot_marked")", R"(DROP INDEX "CDTimeEntry_offlineStart")",
+              R"(DROP INDEX "CDTimeEntry_offlineZonedStart")", "PRAGMA user_version = 2"}) {
             exec(QString::fromUtf8(statement));
         }
         store.reset();

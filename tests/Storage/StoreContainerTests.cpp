@@ -1,4 +1,5 @@
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
@@ -314,6 +315,7 @@ struct FilledStore {
     QString path;
     QList<int> offlineEntryPages;
     QList<int> syncedEntryPages;
+    QList<int> syncedProjectPages;
     int pageSize = 0;
     int pageCount = 0;
 };
@@ -328,6 +330,13 @@ FilledStore fillStore(const QString &userId) {
     EXPECT_TRUE(store.add(offlineClient, OfflineStatus::create));
     Project offlineProject = project("tmp:p1", "Launch", offlineClient);
     EXPECT_TRUE(store.add(offlineProject, OfflineStatus::create));
+    QList<Project> syncedProjects;
+    for (int i = 0; i < 200; ++i) {
+        Project one = project(QStringLiteral("p%1").arg(i).toUtf8().constData(), "");
+        one.name = QStringLiteral("A project the service knows %1 ").arg(i).repeated(10);
+        syncedProjects.append(one);
+    }
+    EXPECT_EQ(store.add(syncedProjects).size(), 200);
     TimeEntry created = entry("tmp:e1", at("2024-03-01T09:00:00Z"), at("2024-03-01T10:00:00Z"));
     created.description = QStringLiteral("Drafted the plan");
     created.projectId = offlineProject.id;
@@ -348,16 +357,21 @@ FilledStore fillStore(const QString &userId) {
     StoreContext &context = store.viewContext();
     context.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}).finish();
     // Keys grow in the order of writing, and the leaves in path order hold the keys in order.
-    QList<int> leaves;
-    QSqlQuery &query = context.run(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'CDTimeEntry' AND "
-                                                  "pagetype = 'leaf' ORDER BY path"),
-                                   {});
-    while (query.next()) {
-        leaves.append(query.value(0).toInt());
-    }
-    query.finish();
+    const auto leavesOf = [&](const QString &table) {
+        QList<int> leaves;
+        QSqlQuery &query = context.run(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND "
+                                                      "pagetype = 'leaf' ORDER BY path"),
+                                       {table});
+        while (query.next()) {
+            leaves.append(query.value(0).toInt());
+        }
+        query.finish();
+        return leaves;
+    };
+    const QList<int> leaves = leavesOf(QStringLiteral("CDTimeEntry"));
     filled.offlineEntryPages = leaves.mid(0, 1);
     filled.syncedEntryPages = leaves.mid(1);
+    filled.syncedProjectPages = leavesOf(QStringLiteral("CDProject")).mid(1);
     QSqlQuery &size = context.run(QStringLiteral("SELECT page_size, page_count FROM pragma_page_size, "
                                                  "pragma_page_count"),
                                   {});
@@ -417,10 +431,10 @@ void expectOfflineChangesKept(CoreDataDBAdapter &store, bool entriesKept) {
 } // namespace
 
 TEST(StoreRebuild, ADamagedFileIsKeptAsideAndTheNewStoreHoldsTheOfflineChangesThatCouldBeRead) {
-    enum class Damage { cutOff, scribbledOverCachedEntries, scribbledOverOfflineEntries };
+    enum class Damage { cutOff, scribbledOverCachedEntries, scribbledOverOfflineEntries, scribbledOverCachedProjects };
     const QString intro = localized("The app found the data on this computer damaged and made it anew. Your time "
                                     "entries are loaded again from the server.");
-    const QString allKept = localized("Changes made offline were kept and will be synced.");
+    const QString allKept = localized("Changes made offline were kept and will be synced, so nothing was lost.");
     const QString entriesLost = stringWithFormat(
         localized("Changes made offline that could be read were kept and will be synced. Some records of these "
                   "could not be read, and any change made offline to them is lost: %@. Please check them and enter "
@@ -435,6 +449,8 @@ TEST(StoreRebuild, ADamagedFileIsKeptAsideAndTheNewStoreHoldsTheOfflineChangesTh
         {Damage::cutOff, "rebuild-cut", true, allKept},
         {Damage::scribbledOverCachedEntries, "rebuild-cache", true, allKept},
         {Damage::scribbledOverOfflineEntries, "rebuild-offline", false, entriesLost},
+        // Pages of projects the service knows: no change of a project is lost.
+        {Damage::scribbledOverCachedProjects, "rebuild-projects", true, allKept},
     };
     for (const auto &testCase : cases) {
         const QString userId = QString::fromLatin1(testCase.userId);
@@ -461,6 +477,10 @@ TEST(StoreRebuild, ADamagedFileIsKeptAsideAndTheNewStoreHoldsTheOfflineChangesTh
             break;
         case Damage::scribbledOverOfflineEntries:
             scribbleOver(filled.offlineEntryPages + filled.syncedEntryPages.mid(3, 3));
+            break;
+        case Damage::scribbledOverCachedProjects:
+            ASSERT_GE(filled.syncedProjectPages.size(), 4);
+            scribbleOver(filled.syncedProjectPages.mid(1, 2));
             break;
         }
         const QByteArray damaged = contentsOf(filled.path);
@@ -528,7 +548,7 @@ TEST(StoreRebuild, DamageFoundByAReadIsHandedToTheOwnerOnceAndTheStoreIsRebuiltW
     EXPECT_EQ(reported, 1);
 }
 
-TEST(StoreRebuild, AFileThatIsNoStoreIsKeptAsideAndEveryKindOfOfflineChangeIsNamedAsLost) {
+TEST(StoreRebuild, AFileThatIsNoStoreIsKeptAsideAndNothingIsNamedAsLost) {
     const QString path = storeFile(QStringLiteral("Hourvane_rebuild-garbage"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -546,9 +566,62 @@ TEST(StoreRebuild, AFileThatIsNoStoreIsKeptAsideAndEveryKindOfOfflineChangeIsNam
     EXPECT_EQ(contentsOf(QDir(PersistentContainer::defaultDirectoryURL()).filePath(kept.first())),
               QByteArray(4096, 'x'));
     ASSERT_TRUE(hv::test::spinUntil([&] { return !presenter().alerts.isEmpty(); }));
-    const QString lost = QStringList{localized("time entries"), localized("projects"), localized("clients"),
-                                     localized("tasks"),        localized("tags"),     localized("screenshots")}
-                             .join(QStringLiteral(", "));
-    EXPECT_TRUE(presenter().alerts.first().message.contains(QStringLiteral(": ") + lost + QStringLiteral(".")))
-        << presenter().alerts.first().message.toStdString();
+    EXPECT_EQ(presenter().alerts.first().message,
+              localized("The app found the data on this computer damaged and made it anew. Your time entries are "
+                        "loaded again from the server.") +
+                  QLatin1Char(' ') +
+                  localized("No changes made offline were waiting to be synced, so nothing was lost.") +
+                  QLatin1Char(' ') + stringWithFormat(localized("The damaged file was kept as %@."), {kept.first()}));
+}
+
+TEST(StoreRebuild, OnlyTheNewestThreeKeptFilesOutliveAMonth) {
+    const VirtualTime time(at("2025-06-30T12:00:00Z"));
+    const QDir folder(PersistentContainer::defaultDirectoryURL());
+    struct Kept {
+        int daysAgo;
+        const char *suffix = "";
+    };
+    const auto nameOf = [](const QString &storeName, Kept kept) {
+        return storeName + QStringLiteral(".damaged-") +
+               Clock::now().addDays(-kept.daysAgo).toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+               QString::fromLatin1(kept.suffix) + QStringLiteral(".sqlite");
+    };
+    const struct {
+        const char *userId;
+        QList<Kept> present;
+        QList<Kept> kept;
+    } cases[] = {
+        // A young file stays beyond the newest three; an old one goes.
+        {"kept-young", {{1}, {2}, {3}, {20}, {40}}, {{1}, {2}, {3}, {20}}},
+        // The newest three stay however old they are; of two kept in the same second the later is the newer.
+        {"kept-old", {{40}, {50}, {60}, {60, "-1"}, {70}}, {{40}, {50}, {60, "-1"}}},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.userId);
+        const QString storeName = CoreDataDBAdapter::storeName(QString::fromLatin1(testCase.userId));
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+        for (const Kept &kept : testCase.present) {
+            for (const QString &file : {nameOf(storeName, kept), nameOf(storeName, kept) + QStringLiteral("-wal")}) {
+                QFile touched(folder.filePath(file));
+                ASSERT_TRUE(touched.open(QIODevice::WriteOnly));
+            }
+        }
+        const QString otherUsers = folder.filePath(nameOf(QStringLiteral("Hourvane_someone-else"), {90}));
+        ASSERT_TRUE(QFile(otherUsers).open(QIODevice::WriteOnly));
+
+        CoreDataDBAdapter store(QString::fromLatin1(testCase.userId));
+        ASSERT_TRUE(store.persistentContainer().isLoaded());
+
+        QStringList expected;
+        for (const Kept &kept : testCase.kept) {
+            expected.append(nameOf(storeName, kept));
+        }
+        QStringList remaining = keptFiles(storeName);
+        expected.sort();
+        remaining.sort();
+        EXPECT_EQ(remaining, expected);
+        EXPECT_EQ(folder.entryList({storeName + QStringLiteral(".damaged-*-wal")}, QDir::Files).size(), expected.size())
+            << "a removed file's log goes with it";
+        EXPECT_TRUE(QFile::exists(otherUsers));
+    }
 }
