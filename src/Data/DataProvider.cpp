@@ -80,8 +80,8 @@ DataProvider::DataProvider(AuthInfo authInfo, std::unique_ptr<NetworkManager> ne
 }
 
 void DataProvider::rebuildDamagedStore() {
-    m_dbAdapter->rebuildDamagedStore();
-    launch([this] { return synchronize(); }, this);
+    // The rebuild runs on a thread of its own; the service fills the new store once it holds what was kept.
+    m_dbAdapter->rebuildDamagedStore([this] { launch([this] { return synchronize(); }, this); });
 }
 
 DataProvider::~DataProvider() {

@@ -21,6 +21,9 @@ inline const QString refreshDataDueToResyncButtonClick = QStringLiteral("refresh
 // Apply the application's theme again: at launch, when the desktop's appearance changes and when the user
 // changes the theme setting.
 inline const QString themeChanged = QStringLiteral("themeChanged");
+// A damaged store is being rebuilt, or its rebuild has ended (store adapter); userInfo "running" (bool), "done" and
+// "total" (the changes made offline written so far, of all that were read).
+inline const QString storeRebuildChanged = QStringLiteral("storeRebuildChanged");
 // The start-up restore has finished.
 inline const QString appDidFinishLaunching = QStringLiteral("appDidFinishLaunching");
 // Start the timer, or stop the one that runs (menu, global shortcut, notification action, preferences, sleep

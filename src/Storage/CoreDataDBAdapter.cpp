@@ -1,9 +1,11 @@
 #include "Storage/CoreDataDBAdapter.h"
 
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Constants.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,13 +23,16 @@ bool isSafeFileNamePart(const QString &text) {
 
 } // namespace
 
-CoreDataDBAdapter::CoreDataDBAdapter(const std::optional<QString> &userId)
-    : m_persistentContainer(createContainer(userId)) {}
+CoreDataDBAdapter::CoreDataDBAdapter(const std::optional<QString> &userId) {
+    openContainer(userId);
+}
 
 CoreDataDBAdapter::CoreDataDBAdapter(std::unique_ptr<PersistentContainer> container)
     : m_persistentContainer(std::move(container)) {}
 
-CoreDataDBAdapter::~CoreDataDBAdapter() = default;
+CoreDataDBAdapter::~CoreDataDBAdapter() {
+    m_reopening.cancel();
+}
 
 QString CoreDataDBAdapter::storeName(const std::optional<QString> &userId) {
     if (!userId) {
@@ -40,31 +45,88 @@ QString CoreDataDBAdapter::storeName(const std::optional<QString> &userId) {
     return QStringLiteral("Hourvane_") + part;
 }
 
-std::unique_ptr<PersistentContainer> CoreDataDBAdapter::createContainer(const std::optional<QString> &userId) {
+void CoreDataDBAdapter::openContainer(const std::optional<QString> &userId) {
     const QString name = storeName(userId);
     Logger::log(QStringLiteral("Trying to create database with name: ") + name, Logger::Level::info);
     const QString location =
         QDir(PersistentContainer::defaultDirectoryURL()).filePath(name + QStringLiteral(".sqlite"));
-    auto container = std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), location);
+    m_persistentContainer = std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), location);
     try {
-        container->loadPersistentStores();
-        removeOldKeptFiles(location);
+        m_persistentContainer->loadPersistentStores();
+        removeOldKeptFiles(location, Clock::now());
     } catch (const HourvaneError &error) {
-        if (container->isDamaged()) {
-            container = rebuilt(std::move(container), error.message());
+        if (m_persistentContainer->isDamaged()) {
+            startRebuild(error.message());
+        } else if (const std::optional<StoreDiskFault> fault = m_persistentContainer->diskFault()) {
+            readUntilWritable(*fault, error);
         } else {
             reportLoadFailure(error, location);
         }
     }
     Logger::log(QStringLiteral("Persistent store should now be created."), Logger::Level::info);
-    return container;
 }
 
 void CoreDataDBAdapter::recreateContainer(const std::optional<QString> &userId) {
     // The old connection closes before the new one opens: both may be the same file.
+    m_reopening.cancel();
+    m_rebuild.reset();
     m_persistentContainer.reset();
-    m_persistentContainer = createContainer(userId);
+    openContainer(userId);
     m_damageReported = false;
+}
+
+// A full disk or a folder that cannot be written is no reason to lose the session: what the store holds is still
+// shown, every write is refused with the reason, and the store is opened for writing again once the disk allows.
+void CoreDataDBAdapter::readUntilWritable(StoreDiskFault fault, const HourvaneError &error) {
+    const QString path = m_persistentContainer->storeFilePath();
+    Logger::log(QStringLiteral("CoreData error: ") + error.message() +
+                    (fault == StoreDiskFault::noSpace ? QStringLiteral("; the disk is full")
+                                                      : QStringLiteral("; the folder cannot be written")) +
+                    QStringLiteral("; the store is opened for reading until it can be written"),
+                Logger::Level::error);
+    // SQLite's words for a full disk, which the messages of a failed change turn into the user's.
+    const QString refusal = fault == StoreDiskFault::noSpace
+                                ? QStringLiteral("database or disk is full")
+                                : localized("the folder that holds your data cannot be written");
+    if (!m_persistentContainer->openReadOnly(refusal)) {
+        Logger::log(QStringLiteral("CoreData error: the store cannot be read either"), Logger::Level::error);
+    }
+    reportDiskFault(fault, path);
+    m_reopening = timer(reopenInterval, true, [this] { reopenWhenWritable(); });
+}
+
+void CoreDataDBAdapter::reopenWhenWritable() {
+    auto writable =
+        std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), m_persistentContainer->storeFilePath());
+    try {
+        writable->loadPersistentStores();
+    } catch (const HourvaneError &) {
+        return;
+    }
+    m_reopening.cancel();
+    m_persistentContainer = std::move(writable);
+    Logger::log(QStringLiteral("The store can be written again"), Logger::Level::info);
+}
+
+void CoreDataDBAdapter::reportDiskFault(StoreDiskFault fault, const QString &path) {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (fault == StoreDiskFault::noSpace) {
+        AlertService::shared().show(
+            localized("The disk is full"),
+            stringWithFormat(localized("There is no free space on the disk that holds your data (%@). You stay signed "
+                                       "in and the app shows what is stored on this computer, but it can't save "
+                                       "changes until space is freed. It tries again by itself."),
+                             {folder}),
+            AlertService::Action::ok(), std::nullopt, std::nullopt, AlertStyle::warning);
+    } else {
+        AlertService::shared().show(
+            localized("Your changes can't be saved"),
+            stringWithFormat(localized("The folder that holds your data (%@) can't be written. You stay signed in and "
+                                       "the app shows what is stored on this computer, but it can't save changes "
+                                       "until the folder can be written again. It tries again by itself."),
+                             {folder}),
+            AlertService::Action::ok(), std::nullopt, std::nullopt, AlertStyle::warning);
+    }
 }
 
 // The program goes on without its store: the user is told once for this opening, with what they can do about it,
@@ -107,8 +169,9 @@ bool CoreDataDBAdapter::execute(const QList<BatchUpdateRequest> &requests) {
 
 namespace {
 
+// Each thread's own: a rebuild's failures are not the main thread's.
 QString &latestFailure() {
-    static QString failure;
+    thread_local QString failure;
     return failure;
 }
 

@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/DayOfTheWeek.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/OfflineStatus.h"
+#include "ExtensionsAndHelpers/TaskHandle.h"
 #include "Models/AutotrackerItem.h"
 #include "Models/Client.h"
 #include "Models/CustomField.h"
@@ -20,7 +21,10 @@
 #include "Storage/PersistentContainer.h"
 #include "Storage/StoreContextRows.h"
 #include "Storage/StoreQuery.h"
+#include "Storage/StoreRebuild.h"
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -31,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <source_location>
+#include <stop_token>
 #include <type_traits>
 
 namespace hv {
@@ -55,9 +60,9 @@ public:
     // "Hourvane_" and the user id, "Hourvane" without one. An id that is not made only of letters, digits, "-"
     // and "_" never becomes part of a file name: a hash of it stands in its place.
     static QString storeName(const std::optional<QString> &userId);
-    // The container of the user's store file, loaded; when loading fails it is kept without a store and the
-    // user is told.
-    static std::unique_ptr<PersistentContainer> createContainer(const std::optional<QString> &userId);
+    // How often a store opened for reading only, for a full disk or a folder that cannot be written, is tried
+    // for writing again.
+    static constexpr double reopenInterval = 30;
     // Replaces the container (a workspace switch); the old one is closed without further writes.
     void recreateContainer(const std::optional<QString> &userId);
     // Called once per store when an operation finds its file damaged. It must not rebuild the store at once
@@ -65,9 +70,15 @@ public:
     // brings the new store up to date from the service.
     void setDamageHandler(std::function<void()> handler) { m_damageHandler = std::move(handler); }
     // A damaged file is set aside (kept beside the new one, named with the time), a new store is made and what
-    // could still be read of the changes made offline is written into it; the user is told once what was lost.
-    // Opening a damaged file does the same. Nothing happens when the store is not damaged.
-    void rebuildDamagedStore();
+    // could still be read of the changes made offline is written into it; the user is told once what was lost,
+    // and whenRebuilt runs. Opening a damaged file does the same. Nothing happens when the store is not damaged.
+    // The rebuild runs on a thread of its own; until it ends every operation answers with its failure value, and
+    // NotificationName::storeRebuildChanged tells of its start, progress and end.
+    void rebuildDamagedStore(std::function<void()> whenRebuilt = {});
+    bool isRebuilding() const;
+    // Returns once no rebuild runs. Await it only while holding the adapter: a rebuild that ends with its adapter
+    // never resumes the awaiting coroutine.
+    QCoro::Task<> whenReady();
     PersistentContainer &persistentContainer() const { return *m_persistentContainer; }
     StoreContext &viewContext() const { return m_persistentContainer->viewContext(); }
 
@@ -103,7 +114,7 @@ public:
             return 0;
         }
     }
-    // The reason of the latest store failure of the process, as the store gave it; empty before the first.
+    // The reason of the latest store failure of the calling thread, as the store gave it; empty before the first.
     static QString lastFailure();
 
     bool execute(const BatchUpdateRequest &request);
@@ -312,16 +323,26 @@ public:
 private:
     struct Salvage;
     explicit CoreDataDBAdapter(std::unique_ptr<PersistentContainer> container);
-    static std::unique_ptr<PersistentContainer> rebuilt(std::unique_ptr<PersistentContainer> damaged,
-                                                        const QString &cause);
+    struct RebuildOutcome;
+    void startRebuild(const QString &cause);
+    static std::optional<RebuildOutcome> rebuildFile(const QString &path, const QString &keptPath, const QDateTime &now,
+                                                     const std::stop_token &stop, const StoreRebuild::Report &report);
+    void finishRebuild(const RebuildOutcome &outcome);
+    // The container of the user's store file, loaded; when loading fails it is kept without a store and the
+    // user is told, or, when the disk refused it, kept for reading until the disk allows writing again.
+    void openContainer(const std::optional<QString> &userId);
+    void readUntilWritable(StoreDiskFault fault, const HourvaneError &error);
+    void reopenWhenWritable();
+    static void reportDiskFault(StoreDiskFault fault, const QString &path);
     static void reportLoadFailure(const HourvaneError &error, const QString &path);
     // Of the damaged files kept beside the store, the newest three stay; the others go once 30 days old.
-    static void removeOldKeptFiles(const QString &storePath);
+    static void removeOldKeptFiles(const QString &storePath, const QDateTime &now);
     // Every offline-marked row of the (damaged) store that can be read; the kinds of which some could not be.
-    Salvage salvage();
-    void restore(const Salvage &salvage);
+    Salvage salvage(const std::stop_token &stop);
+    // False when asked to stop before everything was written.
+    bool restore(const Salvage &salvage, const std::stop_token &stop, const StoreRebuild::Report &report);
     // The sentence of the damage alert on the changes made offline: which kinds lost some, or that none was lost.
-    static QString whatWasKept(const Salvage &salvage);
+    static QString whatWasKept(const RebuildOutcome &outcome);
     // Reads the kind's marked rows (those the predicate selects) and hands each to the transform; false when some
     // marked row could not be read.
     template <typename Row, typename Transform> bool readMarkedRows(const Predicate &marked, Transform &&transform);
@@ -382,6 +403,10 @@ private:
     std::unique_ptr<PersistentContainer> m_persistentContainer;
     std::function<void()> m_damageHandler;
     bool m_damageReported = false;
+    TaskHandle m_reopening;
+    // Declared last, so that it ends first: its end waits for the rebuild's thread, which uses nothing of this.
+    std::function<void()> m_whenRebuilt;
+    std::shared_ptr<StoreRebuild> m_rebuild;
 };
 
 } // namespace hv

@@ -2,6 +2,8 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "Storage/EntityConversions.h"
 #include "Storage/StoreSchema.h"
@@ -9,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QRegularExpression>
+
+#include <QCoroSignal>
+#include <QSqlError>
 
 #include <algorithm>
 #include <tuple>
@@ -74,10 +78,16 @@ QList<KeptFile> keptFilesOf(const QFileInfo &store) {
     return kept;
 }
 
+void removeWithLogs(const QString &path) {
+    for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        QFile::remove(file);
+    }
+}
+
 } // namespace
 
 // A kept file is for the support to read what was lost; the newest few stay, the others for a month.
-void CoreDataDBAdapter::removeOldKeptFiles(const QString &storePath) {
+void CoreDataDBAdapter::removeOldKeptFiles(const QString &storePath, const QDateTime &now) {
     constexpr qsizetype alwaysKept = 3;
     constexpr int keptDays = 30;
     const QFileInfo store(storePath);
@@ -85,33 +95,28 @@ void CoreDataDBAdapter::removeOldKeptFiles(const QString &storePath) {
     std::sort(kept.begin(), kept.end(), [](const KeptFile &a, const KeptFile &b) {
         return std::tie(a.keptAt, a.attempt) > std::tie(b.keptAt, b.attempt);
     });
-    const QDateTime now = Clock::now();
     for (qsizetype i = alwaysKept; i < kept.size(); ++i) {
         if (kept[i].keptAt.addDays(keptDays) > now) {
             continue;
         }
-        const QString path = store.dir().filePath(kept[i].name);
-        for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
-            QFile::remove(file);
-        }
+        removeWithLogs(store.dir().filePath(kept[i].name));
         Logger::log(QStringLiteral("The damaged store kept as %1 was removed").arg(kept[i].name), Logger::Level::info);
     }
 }
 
 namespace {
 
-// Moves the file and its log files; the empty text when the file itself could not be moved.
-QString setAside(const QString &path) {
-    const QString kept = keptPath(path);
-    if (!QFile::rename(path, kept)) {
-        return {};
+// Moves the file and its log files; false when the file itself could not be moved.
+bool moveWithLogs(const QString &from, const QString &to) {
+    if (!QFile::rename(from, to)) {
+        return false;
     }
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, kept + suffix)) {
-            QFile::remove(path + suffix);
+        if (QFile::exists(from + suffix) && !QFile::rename(from + suffix, to + suffix)) {
+            QFile::remove(from + suffix);
         }
     }
-    return kept;
+    return true;
 }
 
 // The file begins as every SQLite database does; anything else never held the user's data.
@@ -231,10 +236,11 @@ bool CoreDataDBAdapter::readWhatCanBeRead(std::optional<Predicate> predicate, Tr
     return complete;
 }
 
-CoreDataDBAdapter::Salvage CoreDataDBAdapter::salvage() {
+CoreDataDBAdapter::Salvage CoreDataDBAdapter::salvage(const std::stop_token &stop) {
     Salvage found;
+    // A rebuild asked to stop reads nothing more; what it read is thrown away.
     const auto lostUnless = [&](bool complete, const char *kind) {
-        if (!complete) {
+        if (!complete && !stop.stop_requested()) {
             found.unrecovered.append(kind);
         }
     };
@@ -246,9 +252,12 @@ CoreDataDBAdapter::Salvage CoreDataDBAdapter::salvage() {
     Salvage::Marked<CDTask> taskRows;
     Salvage::Marked<CDTag> tagRows;
     Salvage::Marked<CDUser> userRows;
-    lostUnless(readMarkedRows<CDTimeEntry>(
-                   markedOffline(&CDTimeEntry::offlineStatus),
-                   [&](const CDTimeEntry &row) { found.timeEntries.append(timeEntryLookingUpRelations(row)); }),
+    lostUnless(readMarkedRows<CDTimeEntry>(markedOffline(&CDTimeEntry::offlineStatus),
+                                           [&](const CDTimeEntry &row) {
+                                               if (!stop.stop_requested()) {
+                                                   found.timeEntries.append(timeEntryLookingUpRelations(row));
+                                               }
+                                           }),
                "time entries");
     lostUnless(readMarkedRows<CDProject>(markedOffline(&CDProject::offlineStatus), marked(projectRows)), "projects");
     lostUnless(readMarkedRows<CDClient>(markedOffline(&CDClient::offlineStatus), marked(clientRows)), "clients");
@@ -288,98 +297,202 @@ CoreDataDBAdapter::Salvage CoreDataDBAdapter::salvage() {
     return found;
 }
 
-void CoreDataDBAdapter::restore(const Salvage &salvage) {
+bool CoreDataDBAdapter::restore(const Salvage &salvage, const std::stop_token &stop,
+                                const StoreRebuild::Report &report) {
     // In the order the rows refer to one another: the clients before their projects, those before entries.
-    for (const auto &[user, status] : salvage.users) {
-        add(user, status);
+    const int total =
+        int(salvage.users.size() + salvage.workspaces.size() + salvage.clients.size() + salvage.projects.size() +
+            salvage.tasks.size() + salvage.tags.size() + salvage.timeEntries.size() + salvage.screenshots.size());
+    int done = 0;
+    const auto step = [&](qsizetype written) {
+        done += int(written);
+        report(done, total);
+        return !stop.stop_requested();
+    };
+    const auto each = [&](const auto &records, auto &&write) {
+        for (const auto &record : records) {
+            write(record);
+            if (!step(1)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto marked = [this](const auto &pair) { add(pair.first, pair.second); };
+    if (!each(salvage.users, marked) || !each(salvage.workspaces, [this](const Workspace &workspace) {
+            add(workspace);
+            add(workspace.settings);
+        })) {
+        return false;
     }
-    for (const Workspace &workspace : salvage.workspaces) {
-        add(workspace);
-        add(workspace.settings);
+    if (!each(salvage.clients, marked) || !each(salvage.projects, marked) || !each(salvage.tasks, marked) ||
+        !each(salvage.tags, marked)) {
+        return false;
     }
-    for (const auto &[client, status] : salvage.clients) {
-        add(client, status);
+    // Entries in batches, each one transaction: a few hundred rows between two checks of the stop and two reports.
+    constexpr qsizetype batch = 250;
+    for (qsizetype first = 0; first < salvage.timeEntries.size(); first += batch) {
+        const QList<TimeEntry> entries = salvage.timeEntries.mid(first, batch);
+        add(entries);
+        if (!step(entries.size())) {
+            return false;
+        }
     }
-    for (const auto &[project, status] : salvage.projects) {
-        add(project, status);
-    }
-    for (const auto &[task, status] : salvage.tasks) {
-        add(task, status);
-    }
-    for (const auto &[tag, status] : salvage.tags) {
-        add(tag, status);
-    }
-    add(salvage.timeEntries);
-    for (const Screenshot &screenshot : salvage.screenshots) {
-        add(screenshot);
-    }
+    return each(salvage.screenshots, [this](const Screenshot &screenshot) { add(screenshot); });
 }
 
-QString CoreDataDBAdapter::whatWasKept(const Salvage &salvage) {
-    if (!salvage.unrecovered.isEmpty()) {
+struct CoreDataDBAdapter::RebuildOutcome {
+    // The name the damaged file was kept under; empty when it could not be moved (it is then removed).
+    QString kept;
+    int recovered = 0;
+    QList<const char *> unrecovered;
+    // Why the new store could not be made.
+    std::optional<QString> failure;
+};
+
+QString CoreDataDBAdapter::whatWasKept(const RebuildOutcome &outcome) {
+    if (!outcome.unrecovered.isEmpty()) {
         return stringWithFormat(localized("Changes made offline that could be read were kept and will be synced. Some "
                                           "records of these could not be read, and any change made offline to them is "
                                           "lost: %@. Please check them and enter what is missing again."),
-                                {kinds(salvage.unrecovered, true)});
+                                {kinds(outcome.unrecovered, true)});
     }
-    return salvage.recovered > 0 ? localized("Changes made offline were kept and will be synced, so nothing was lost.")
+    return outcome.recovered > 0 ? localized("Changes made offline were kept and will be synced, so nothing was lost.")
                                  : localized("No changes made offline were waiting to be synced, so nothing was lost.");
 }
 
-std::unique_ptr<PersistentContainer> CoreDataDBAdapter::rebuilt(std::unique_ptr<PersistentContainer> damaged,
-                                                                const QString &cause) {
-    const QString path = damaged->storeFilePath();
-    Logger::log(QStringLiteral("CoreData error: the store is damaged (") + cause +
-                    QStringLiteral("); it is set aside and made anew"),
-                Logger::Level::error);
+// On the rebuild's own thread, with connections of its own. The new store is made beside the damaged file and
+// takes its place only once it holds everything that was read: a rebuild cut short (the program quits) leaves
+// the damaged file where it was, to be rebuilt at the next start.
+std::optional<CoreDataDBAdapter::RebuildOutcome>
+CoreDataDBAdapter::rebuildFile(const QString &path, const QString &keptPath, const QDateTime &now,
+                               const std::stop_token &stop, const StoreRebuild::Report &report) {
+    RebuildOutcome outcome;
+    const QString building = path + QStringLiteral(".rebuilding");
+    removeWithLogs(building);
     Salvage salvage;
     if (isStoreFile(path)) {
-        CoreDataDBAdapter reader(std::move(damaged));
+        CoreDataDBAdapter reader(std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), path));
         if (reader.persistentContainer().openForSalvage()) {
-            salvage = reader.salvage();
+            salvage = reader.salvage(stop);
         } else {
             salvage.unrecovered = {"time entries", "projects", "clients", "tasks", "tags", "screenshots"};
         }
     }
-    const QString kept = setAside(path);
-    if (kept.isEmpty()) {
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    {
+        auto fresh = std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), building);
+        try {
+            fresh->loadPersistentStores();
+        } catch (const HourvaneError &error) {
+            outcome.failure = error.message();
+            return outcome;
+        }
+        CoreDataDBAdapter writer(std::move(fresh));
+        if (!writer.restore(salvage, stop, report)) {
+            return std::nullopt;
+        }
+    }
+    if (moveWithLogs(path, keptPath)) {
+        outcome.kept = QFileInfo(keptPath).fileName();
+    } else {
         Logger::log(QStringLiteral("CoreData error: the damaged store could not be moved aside"), Logger::Level::error);
+        removeWithLogs(path);
     }
-    removeOldKeptFiles(path);
-    auto fresh = std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), path);
+    if (!moveWithLogs(building, path)) {
+        outcome.failure = QStringLiteral("The rebuilt store could not take the damaged one's place.");
+        return outcome;
+    }
+    removeOldKeptFiles(path, now);
+    outcome.recovered = salvage.recovered;
+    outcome.unrecovered = salvage.unrecovered;
+    return outcome;
+}
+
+void CoreDataDBAdapter::startRebuild(const QString &cause) {
+    const QString path = m_persistentContainer->storeFilePath();
+    Logger::log(QStringLiteral("CoreData error: the store is damaged (") + cause +
+                    QStringLiteral("); it is set aside and made anew"),
+                Logger::Level::error);
+    // The damaged file's connection closes; until the rebuild ends, every operation answers with its failure value.
+    m_persistentContainer = std::make_unique<PersistentContainer>(QStringLiteral("Hourvane"), path);
+    const QString kept = keptPath(path);
+    const QDateTime now = Clock::now();
+    m_rebuild = StoreRebuild::start(
+        [this, path, kept, now](std::stop_token stop, const StoreRebuild::Report &report) -> std::function<void()> {
+            std::optional<RebuildOutcome> outcome = rebuildFile(path, kept, now, stop, report);
+            if (!outcome) {
+                return {};
+            }
+            // Runs only while the rebuild, which this adapter owns, is still there.
+            return [this, outcome = std::move(*outcome)] { finishRebuild(outcome); };
+        });
+    const auto tell = [rebuild = m_rebuild.get()] {
+        NotificationCenter::defaultCenter().post(NotificationName::storeRebuildChanged, {},
+                                                 {{QStringLiteral("running"), rebuild->isRunning()},
+                                                  {QStringLiteral("done"), rebuild->done()},
+                                                  {QStringLiteral("total"), rebuild->total()}});
+    };
+    QObject::connect(m_rebuild.get(), &StoreRebuild::progressChanged, m_rebuild.get(), tell);
+    QObject::connect(m_rebuild.get(), &StoreRebuild::finished, m_rebuild.get(), tell);
+    tell();
+}
+
+void CoreDataDBAdapter::finishRebuild(const RebuildOutcome &outcome) {
+    const QString path = m_persistentContainer->storeFilePath();
+    if (outcome.failure) {
+        reportLoadFailure(HourvaneError::unknown(*outcome.failure), path);
+        return;
+    }
     try {
-        fresh->loadPersistentStores();
+        m_persistentContainer->loadPersistentStores();
     } catch (const HourvaneError &error) {
-        reportLoadFailure(error, path);
-        return fresh;
+        // No second rebuild: a store made a moment ago that is damaged again points at the disk.
+        if (const std::optional<StoreDiskFault> fault = m_persistentContainer->diskFault()) {
+            readUntilWritable(*fault, error);
+        } else {
+            reportLoadFailure(error, path);
+        }
+        return;
     }
-    fresh->setMadeAnew();
-    CoreDataDBAdapter writer(std::move(fresh));
-    writer.restore(salvage);
+    m_persistentContainer->setMadeAnew();
     Logger::log(QStringLiteral("The damaged store was kept as %1; %2 offline changes were carried over; kinds not "
                                "read whole: %3")
-                    .arg(kept, QString::number(salvage.recovered),
-                         salvage.unrecovered.isEmpty() ? QStringLiteral("none") : kinds(salvage.unrecovered, false)),
+                    .arg(outcome.kept, QString::number(outcome.recovered),
+                         outcome.unrecovered.isEmpty() ? QStringLiteral("none") : kinds(outcome.unrecovered, false)),
                 Logger::Level::info);
     QString message = localized("The app found the data on this computer damaged and made it anew. Your time "
                                 "entries are loaded again from the server.");
-    message += QLatin1Char(' ') + whatWasKept(salvage);
-    if (!kept.isEmpty()) {
-        message += QLatin1Char(' ') +
-                   stringWithFormat(localized("The damaged file was kept as %@."), {QFileInfo(kept).fileName()});
+    message += QLatin1Char(' ') + whatWasKept(outcome);
+    if (!outcome.kept.isEmpty()) {
+        message += QLatin1Char(' ') + stringWithFormat(localized("The damaged file was kept as %@."), {outcome.kept});
     }
     AlertService::shared().show(localized("The data on this computer was damaged"), message,
                                 AlertService::Action::ok());
-    return std::move(writer.m_persistentContainer);
+    if (m_whenRebuilt) {
+        std::exchange(m_whenRebuilt, {})();
+    }
 }
 
-void CoreDataDBAdapter::rebuildDamagedStore() {
+bool CoreDataDBAdapter::isRebuilding() const {
+    return m_rebuild && m_rebuild->isRunning();
+}
+
+QCoro::Task<> CoreDataDBAdapter::whenReady() {
+    if (isRebuilding()) {
+        co_await qCoro(m_rebuild.get(), &StoreRebuild::finished);
+    }
+}
+
+void CoreDataDBAdapter::rebuildDamagedStore(std::function<void()> whenRebuilt) {
     if (!m_persistentContainer->isDamaged()) {
         return;
     }
     m_damageReported = false;
-    m_persistentContainer =
-        rebuilt(std::move(m_persistentContainer), QStringLiteral("an operation found the file damaged"));
+    m_whenRebuilt = std::move(whenRebuilt);
+    startRebuild(QStringLiteral("an operation found the file damaged"));
 }
 
 } // namespace hv

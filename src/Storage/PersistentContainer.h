@@ -4,7 +4,15 @@
 
 #include <QString>
 
+class QSqlError;
+class QSqlQuery;
+
+#include <optional>
+
 namespace hv {
+
+// The disk's own refusals: a store that cannot be opened for them is still the user's, whole, and readable.
+enum class StoreDiskFault { noSpace, notWritable };
 
 // One store file and the connection to it. The file is made readable by its user only, opened with foreign keys
 // on, a write-ahead log and normal syncing, and brought to the current schema version.
@@ -24,6 +32,11 @@ public:
     void loadPersistentStores();
     bool isLoaded() const { return m_viewContext.isLoaded(); }
     bool isDamaged() const { return m_viewContext.isDamaged(); }
+    // Why the last load failed when the disk refused it: no free space, or a folder that cannot be written.
+    std::optional<StoreDiskFault> diskFault() const { return m_diskFault; }
+    // Opens the store for reading only, after the disk refused a load: every write then fails with the reason.
+    // False when even reading fails.
+    bool openReadOnly(const QString &writeRefusal);
     // Opens a damaged file as it is, only to read what can still be read from it; false when even that fails.
     bool openForSalvage();
     // Closes the connection; the file can then be moved.
@@ -39,11 +52,17 @@ public:
     static QString defaultDirectoryURL();
 
 private:
+    // Notes what the failed statement says of the file (damaged, or refused by the disk) and throws.
+    [[noreturn]] void failLoad(const QSqlError &error);
+    void run(QSqlQuery &query, const QString &statement);
+    void checkIntegrity(QSqlQuery &query);
+
     QString m_name;
     QString m_storeFilePath;
     QString m_connectionName;
     StoreContext m_viewContext;
     bool m_madeAnew = false;
+    std::optional<StoreDiskFault> m_diskFault;
 };
 
 } // namespace hv

@@ -1,6 +1,5 @@
 #include "Storage/StoreContext.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlError>
@@ -8,19 +7,20 @@
 
 namespace hv {
 
-StoreContext::StoreContext(const QString &connectionName) : m_connectionName(connectionName) {}
+StoreContext::StoreContext(const QString &connectionName)
+    : m_connectionName(connectionName), m_thread(QThread::currentThread()) {}
 
 void StoreContext::clear() {
     m_statements.clear();
     m_keyedStatements.clear();
 }
 
-void StoreContext::assertMainThread() const {
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+void StoreContext::assertOwnThread() const {
+    Q_ASSERT(!m_thread || QThread::currentThread() == m_thread);
 }
 
 QSqlQuery StoreContext::prepare(const QString &statement) {
-    assertMainThread();
+    assertOwnThread();
     if (!m_loaded) {
         throw HourvaneError::unknown(QStringLiteral("The store is not loaded."));
     }
@@ -67,6 +67,10 @@ void StoreContext::fail(const QSqlError &error) {
     ++m_failures;
     if (isDamage(error)) {
         m_damaged = true;
+    }
+    // SQLITE_READONLY, whatever extended code the driver passes on.
+    if (bool isNumber = false; m_writeRefusal && (error.nativeErrorCode().toInt(&isNumber) & 0xff) == 8 && isNumber) {
+        throw HourvaneError::unknown(*m_writeRefusal);
     }
     // The database's own words (SQLite's "database or disk is full"), without the driver's step that failed.
     throw HourvaneError::unknown(error.databaseText().isEmpty() ? error.text() : error.databaseText());

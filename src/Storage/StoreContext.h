@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+class QThread;
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -103,14 +105,16 @@ public:
     // Whether the store answered that its file is damaged or is no store at all; set by the failing statement.
     bool isDamaged() const { return m_damaged; }
     void setDamaged(bool damaged) { m_damaged = damaged; }
+    // A store opened for reading only: every write fails with this reason instead of the store's own words.
+    void setWriteRefusal(std::optional<QString> reason) { m_writeRefusal = std::move(reason); }
     // The number of statements that failed on this context, for callers that must tell a failure from no rows.
     quint64 failureCount() const { return m_failures; }
     // Whether the error is the store's word for a damaged file or one that is no store.
     static bool isDamage(const QSqlError &error);
 
-    // Runs the block at once, on the calling thread, which must be the main thread; gives its result.
+    // Runs the block at once, on the calling thread, which must be the context's own; gives its result.
     template <typename Block> decltype(auto) performAndWait(Block &&block) {
-        assertMainThread();
+        assertOwnThread();
         return std::forward<Block>(block)(*this);
     }
 
@@ -337,7 +341,8 @@ private:
     // Finishes a statement whose rows were read; throws when reading them failed.
     void finishReading(QSqlQuery &query);
     [[noreturn]] void fail(const QSqlError &error);
-    void assertMainThread() const;
+    // A connection serves only the thread that opened it: the main thread's, or a rebuild's own.
+    void assertOwnThread() const;
     void begin();
     void commit();
     void rollback();
@@ -485,8 +490,10 @@ private:
     static QString keyArray(const QList<qint64> &keys);
 
     QString m_connectionName;
+    QThread *m_thread = nullptr;
     bool m_loaded = false;
     bool m_damaged = false;
+    std::optional<QString> m_writeRefusal;
     quint64 m_failures = 0;
     int m_depth = 0;
     QHash<QString, QSqlQuery> m_statements;

@@ -3,9 +3,12 @@
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/NotificationCenter.h"
+#include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Storage/StoreSchema.h"
 #include "StoreTestSupport.h"
 #include "support/CoroutineTest.h"
+#include "support/DiskFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -399,6 +402,21 @@ void scribble(const QString &path, qint64 offset, int length) {
     ASSERT_EQ(file.write(garbage), length);
 }
 
+// Whether the file opens as a whole store, read on a connection of the test's own.
+bool isStoreWhole(const QString &path) {
+    bool whole = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("whole"));
+        database.setDatabaseName(path);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery query(database);
+        whole = database.open() && query.exec(QStringLiteral("PRAGMA quick_check(1)")) && query.next() &&
+                query.value(0).toString() == QStringLiteral("ok");
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("whole"));
+    return whole;
+}
+
 QStringList keptFiles(const QString &storeName) {
     return QDir(PersistentContainer::defaultDirectoryURL())
         .entryList({storeName + QStringLiteral(".damaged-*.sqlite")}, QDir::Files);
@@ -488,7 +506,7 @@ TEST(StoreRebuild, ADamagedFileIsKeptAsideAndTheNewStoreHoldsTheOfflineChangesTh
         presenter().alerts.clear();
 
         CoreDataDBAdapter store(userId);
-        ASSERT_TRUE(store.persistentContainer().isLoaded());
+        ASSERT_TRUE(hv::test::spinUntil([&] { return store.persistentContainer().isLoaded(); }));
         const QList<Alert> &alerts = presenter().alerts;
         ASSERT_TRUE(hv::test::spinUntil([&] { return !alerts.isEmpty(); }));
         spinFor(50);
@@ -537,8 +555,10 @@ TEST(StoreRebuild, DamageFoundByAReadIsHandedToTheOwnerOnceAndTheStoreIsRebuiltW
     EXPECT_TRUE(presenter().alerts.isEmpty());
     EXPECT_TRUE(keptFiles(CoreDataDBAdapter::storeName(userId)).isEmpty());
 
-    store.rebuildDamagedStore();
-    ASSERT_TRUE(store.persistentContainer().isLoaded());
+    int rebuilt = 0;
+    store.rebuildDamagedStore([&] { ++rebuilt; });
+    ASSERT_TRUE(hv::test::spinUntil([&] { return store.persistentContainer().isLoaded(); }));
+    EXPECT_EQ(rebuilt, 1);
     ASSERT_TRUE(hv::test::spinUntil([&] { return !presenter().alerts.isEmpty(); }));
     EXPECT_EQ(presenter().alerts.first().title, localized("The data on this computer was damaged"));
     EXPECT_EQ(keptFiles(CoreDataDBAdapter::storeName(userId)).size(), 1);
@@ -559,7 +579,7 @@ TEST(StoreRebuild, AFileThatIsNoStoreIsKeptAsideAndNothingIsNamedAsLost) {
     presenter().alerts.clear();
 
     CoreDataDBAdapter store(QStringLiteral("rebuild-garbage"));
-    ASSERT_TRUE(store.persistentContainer().isLoaded());
+    ASSERT_TRUE(hv::test::spinUntil([&] { return store.persistentContainer().isLoaded(); }));
     EXPECT_TRUE(store.add(client("c1", "Acme")));
     const QStringList kept = keptFiles(QStringLiteral("Hourvane_rebuild-garbage"));
     ASSERT_EQ(kept.size(), 1);
@@ -624,4 +644,129 @@ TEST(StoreRebuild, OnlyTheNewestThreeKeptFilesOutliveAMonth) {
             << "a removed file's log goes with it";
         EXPECT_TRUE(QFile::exists(otherUsers));
     }
+}
+
+// A full disk, or a folder that cannot be written, keeps the store whole: it is read as it is, every write is refused
+// with the reason, the user is told once, and the store takes writes again once the disk allows them.
+TEST(StoreDiskFault, AStoreTheDiskRefusesIsReadUntilItCanBeWrittenAgain) {
+    VirtualTime time(at("2025-06-30T12:00:00Z"));
+    const QString folder = PersistentContainer::defaultDirectoryURL();
+    const struct {
+        ScopedDiskFault::Kind kind;
+        const char *userId;
+        QString title;
+        QString refusal;
+    } cases[] = {
+        {ScopedDiskFault::Kind::full, "disk-full", localized("The disk is full"),
+         QStringLiteral("database or disk is full")},
+        {ScopedDiskFault::Kind::readOnly, "disk-read-only", localized("Your changes can't be saved"),
+         localized("the folder that holds your data cannot be written")},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.userId);
+        const QString userId = QString::fromLatin1(testCase.userId);
+        {
+            CoreDataDBAdapter store(userId);
+            ASSERT_TRUE(store.add(storedUser()));
+            ASSERT_TRUE(store.add(client("c1", "Acme")));
+        }
+        spinFor(50);
+        presenter().alerts.clear();
+        ScopedDiskFault fault(testCase.kind, folder);
+
+        CoreDataDBAdapter store(userId);
+        EXPECT_TRUE(store.persistentContainer().isLoaded());
+        EXPECT_FALSE(store.persistentContainer().isDamaged());
+        EXPECT_TRUE(store.getUser(QStringLiteral("u1")));
+        EXPECT_EQ(idsOf(store.getClients(QStringList{"c1"})), QStringList{"c1"});
+        ASSERT_TRUE(hv::test::spinUntil([&] { return !presenter().alerts.isEmpty(); }));
+        EXPECT_EQ(presenter().alerts.first().title, testCase.title);
+        EXPECT_TRUE(presenter().alerts.first().message.contains(QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(store.add(client("c2", "Globex")), std::nullopt);
+        EXPECT_EQ(CoreDataDBAdapter::lastFailure(), testCase.refusal);
+
+        time.advance(CoreDataDBAdapter::reopenInterval);
+        EXPECT_EQ(store.add(client("c2", "Globex")), std::nullopt) << "the disk still refuses";
+        fault.end();
+        time.advance(CoreDataDBAdapter::reopenInterval);
+        EXPECT_TRUE(store.add(client("c2", "Globex")));
+        EXPECT_EQ(idsOf(store.getClients(QStringList{"c1", "c2"})).size(), 2);
+        EXPECT_TRUE(keptFiles(CoreDataDBAdapter::storeName(userId)).isEmpty()) << "nothing was taken for damage";
+        spinFor(50);
+        EXPECT_EQ(presenter().alerts.size(), 1);
+    }
+}
+
+// The rebuild reads and writes on a thread of its own: the adapter is back at once, answers with its failure values
+// while the rebuild runs, and tells of its progress on the main loop until it ends. An adapter that ends first
+// leaves the damaged file where it was, to be rebuilt when it is opened again.
+TEST(StoreRebuild, ARebuildRunsOnItsOwnThreadAndTellsItsProgress) {
+    const QString userId = QStringLiteral("rebuild-thread");
+    QString path;
+    {
+        CoreDataDBAdapter store(userId);
+        path = store.persistentContainer().storeFilePath();
+        ASSERT_TRUE(store.add(storedUser()));
+        QList<TimeEntry> waiting;
+        for (int i = 0; i < 600; ++i) {
+            waiting.append(entry(QStringLiteral("tmp:e%1").arg(i).toUtf8().constData(),
+                                 at("2024-03-01T09:00:00Z").addSecs(60 * i),
+                                 at("2024-03-01T09:00:30Z").addSecs(60 * i)));
+        }
+        ASSERT_EQ(store.add(waiting, OfflineStatus::create).size(), 600);
+        // Written last, so that the pages cut off below hold only these.
+        QList<TimeEntry> synced;
+        for (int i = 0; i < 100; ++i) {
+            TimeEntry one =
+                entry(QStringLiteral("s%1").arg(i).toUtf8().constData(), at("2024-04-01T09:00:00Z").addSecs(60 * i),
+                      at("2024-04-01T09:00:30Z").addSecs(60 * i));
+            one.description = QStringLiteral("An entry the service knows %1 ").arg(i).repeated(30);
+            synced.append(one);
+        }
+        ASSERT_EQ(store.add(synced).size(), 100);
+    }
+    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 3 * 4096));
+    struct Told {
+        bool running;
+        int done;
+        int total;
+    };
+    QList<Told> told;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, NotificationName::storeRebuildChanged, [&](const Notification &notification) {
+            told.append({notification.userInfo.value(QStringLiteral("running")).toBool(),
+                         notification.userInfo.value(QStringLiteral("done")).toInt(),
+                         notification.userInfo.value(QStringLiteral("total")).toInt()});
+        });
+
+    // Ended at once: nothing is moved or lost.
+    { CoreDataDBAdapter ended(userId); }
+    EXPECT_TRUE(keptFiles(CoreDataDBAdapter::storeName(userId)).isEmpty());
+    EXPECT_FALSE(isStoreWhole(path));
+    told.clear();
+
+    CoreDataDBAdapter store(userId);
+    EXPECT_TRUE(store.isRebuilding());
+    EXPECT_FALSE(store.persistentContainer().isLoaded());
+    EXPECT_EQ(store.getUser(QStringLiteral("u1")), std::nullopt);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.first().running);
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !store.isRebuilding(); }));
+
+    ASSERT_TRUE(store.persistentContainer().isLoaded());
+    EXPECT_TRUE(store.getUser(QStringLiteral("u1")));
+    const auto waiting = store.getTimeEntriesCreatedOrUpdatedOffline(QStringLiteral("w1"), QStringLiteral("u1"),
+                                                                     TimeViewMode::timeSensitiveView);
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->size(), 600);
+    ASSERT_GE(told.size(), 3);
+    EXPECT_FALSE(told.last().running);
+    EXPECT_EQ(told.last().done, told.last().total);
+    EXPECT_GE(told.last().total, 601);
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [](const Told &one) {
+        return one.running && one.done > 0 && one.done < one.total;
+    })) << "the progress is told on the way";
+    EXPECT_EQ(keptFiles(CoreDataDBAdapter::storeName(userId)).size(), 1);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".rebuilding")));
 }

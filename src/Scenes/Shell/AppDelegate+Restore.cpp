@@ -31,8 +31,8 @@ struct StoredSession {
     User user;
     Workspace workspace;
     NetworkSettings settings;
-    // The store was made anew in place of a damaged file and kept no user: the service gives the user and the
-    // workspace back, read with the stored token, before the session starts.
+    // The store was made anew in place of a damaged file, or the disk keeps it from being read, and gave no user:
+    // the service gives the user and the workspace back, read with the stored token, before the session starts.
     bool readFromService = false;
 };
 
@@ -54,7 +54,8 @@ QString describe(const std::exception_ptr &failure) {
     }
 }
 
-std::optional<StoredSession> readStoredSession(const AuthInfo::Loaded &loaded) {
+std::optional<StoredSession> readStoredSession(const AuthInfo::Loaded &loaded,
+                                               std::unique_ptr<CoreDataDBAdapter> store) {
     const std::optional<AuthInfo> &authInfo = loaded.authInfo;
     if (!authInfo) {
         logFallbackToSignIn(loaded.keyringLocked
@@ -62,11 +63,12 @@ std::optional<StoredSession> readStoredSession(const AuthInfo::Loaded &loaded) {
                                 : QStringLiteral("no credentials are stored"));
         return std::nullopt;
     }
-    auto store = std::make_unique<CoreDataDBAdapter>(authInfo->userId);
     std::optional<User> user = store->getUser(authInfo->userId);
-    if (!user && store->persistentContainer().isMadeAnew()) {
+    // A fault of the disk is no sign-out either: a store that cannot even be read lets the service name the user.
+    if (!user && (store->persistentContainer().isMadeAnew() || store->persistentContainer().diskFault())) {
         if (std::optional<NetworkSettings> settings = networkSettings()) {
-            Logger::log(QStringLiteral("The store was made anew without the user; the user is read from the service"),
+            Logger::log(QStringLiteral("The store was made anew or cannot be read, without the user; the user is read "
+                                       "from the service"),
                         Logger::Level::info);
             return StoredSession{*authInfo, std::move(store), User(), Workspace(), std::move(*settings), true};
         }
@@ -167,7 +169,17 @@ QCoro::Task<> AppDelegate::restoreSession() {
     if (!self || !controller) {
         co_return;
     }
-    std::optional<StoredSession> stored = readStoredSession(loaded);
+    // The store of the stored user; a damaged one is rebuilt first, while the window shows that it works.
+    std::unique_ptr<CoreDataDBAdapter> store =
+        loaded.authInfo ? std::make_unique<CoreDataDBAdapter>(loaded.authInfo->userId) : nullptr;
+    if (store) {
+        QCoro::Task<> storeReady = store->whenReady();
+        co_await std::move(storeReady);
+        if (!self || !controller) {
+            co_return;
+        }
+    }
+    std::optional<StoredSession> stored = readStoredSession(loaded, std::move(store));
     if (stored && stored->readFromService) {
         QCoro::Task<bool> reading = readAccountFromService(*stored, reachability);
         const bool read = co_await std::move(reading);

@@ -93,6 +93,11 @@ QCoro::Task<> MainWindowController::startSession(AuthCoordinator::Result result)
 
     client.saveSettings();
     auto store = std::make_unique<CoreDataDBAdapter>(result.access.user.id);
+    QCoro::Task<> storeReady = store->whenReady();
+    co_await std::move(storeReady);
+    if (!self) {
+        throw HourvaneError(HourvaneError::Kind::cancelled);
+    }
     store->add(user);
     store->add(workspace);
     // The session's own client, bound to the same servers as the sign-in's; the provider installs its token

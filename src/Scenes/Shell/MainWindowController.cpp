@@ -15,6 +15,12 @@ MainWindowController::MainWindowController(std::unique_ptr<RemoteConfigService> 
     NotificationCenter::defaultCenter().addObserver(
         this, NotificationName::HourvaneAppLinkReceived,
         [this](const Notification &notification) { handleAppLink(notification); });
+    // The window shows that it works while a damaged store is rebuilt on its own thread.
+    NotificationCenter::defaultCenter().addObserver(
+        this, NotificationName::storeRebuildChanged, [this](const Notification &notification) {
+            m_storeRebuilding = notification.userInfo.value(QStringLiteral("running")).toBool();
+            emit isLoadingChanged();
+        });
 }
 
 MainWindowController::~MainWindowController() {

@@ -67,7 +67,7 @@ public:
     const State &state() const { return m_state; }
     DataProvider *dataProvider() const;
     AuthCoordinator *authCoordinator() const;
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_isLoading || m_storeRebuilding; }
     const std::optional<Sheet> &sheet() const { return m_sheet; }
     BaseNSWindowController *preferencesWindowController() const { return m_preferencesWindowController.get(); }
     BaseNSWindowController *developerWindowController() const { return m_developerWindowController.get(); }
@@ -168,6 +168,7 @@ private:
 
     State m_state = Splash{};
     bool m_isLoading = false;
+    bool m_storeRebuilding = false;
     std::optional<Sheet> m_sheet;
     bool m_sheetsPresentable = false;
     AuxiliaryWindowMakers m_windowMakers;

@@ -12,6 +12,7 @@
 #include "Services/RunningTimeEntryManager.h"
 #include "Storage/PersistentContainer.h"
 #include "TestPaths.h"
+#include "support/DiskFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,7 +322,7 @@ TEST_F(SessionRestore, ALockedKeyringShowsSignInAndSaysWhy) {
 }
 
 // A store made anew in place of a damaged file holds no user: the stored token reads the user and the workspace
-// from the service and the session goes on to the main screen, with the rebuild told once.
+// from the service and the session goes on to the main screen, with the rebuild shown while it runs and told once.
 TEST_F(SessionRestore, AStoreMadeAnewWithoutItsUserReadsItFromTheServiceAndShowsTheMainScreen) {
     const QString userId = QString::fromLatin1(StandInService::userId);
     storeSession();
@@ -333,14 +334,45 @@ TEST_F(SessionRestore, AStoreMadeAnewWithoutItsUserReadsItFromTheServiceAndShows
     ASSERT_TRUE(scribbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
     scribbled.write(QByteArray(16384, 'x'));
     scribbled.close();
+    // The window shows that it works while the store is rebuilt.
+    QList<bool> loading;
+    QObject context;
+    bool connected = false;
+    NotificationCenter::defaultCenter().addObserver(
+        &context, NotificationName::themeChanged, [&](const Notification &) {
+            if (!std::exchange(connected, true)) {
+                QObject::connect(&controller(), &MainWindowController::isLoadingChanged, &context,
+                                 [&] { loading.append(controller().isLoading()); });
+            }
+        });
 
     launch();
 
+    EXPECT_EQ(loading, (QList<bool>{true, false}));
     EXPECT_TRUE(controller().isMainState());
     EXPECT_FALSE(service.requestsTo(QStringLiteral("/api/v1/users/") + userId).isEmpty());
     EXPECT_TRUE(CoreDataDBAdapter(userId).getUser(userId));
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(alerts.alerts.first().title, QStringLiteral("The data on this computer was damaged"));
+}
+
+// A full disk at start is no sign-out: the stored session shows from the store, read as it is, and the user is told
+// why nothing can be saved.
+TEST_F(SessionRestore, AFullDiskKeepsTheStoredSessionAndSaysWhy) {
+    storeSession();
+    {
+        CoreDataDBAdapter store(QString::fromLatin1(StandInService::userId));
+        store.add(localEntry(QStringLiteral("e-stored"), -7200, -3600));
+    }
+    const ScopedDiskFault full(ScopedDiskFault::Kind::full, PersistentContainer::defaultDirectoryURL());
+    launch();
+
+    ASSERT_TRUE(controller().isMainState());
+    EXPECT_EQ(controller().authCoordinator(), nullptr);
+    EXPECT_EQ(controller().dataProvider()->user().id, QString::fromLatin1(StandInService::userId));
+    EXPECT_EQ(idsOf(controller().dataProvider()->storedTimeEntries()), QStringList{"e-stored"});
+    ASSERT_FALSE(alerts.alerts.isEmpty());
+    EXPECT_EQ(alerts.alerts.first().title, localized("The disk is full"));
 }
 
 TEST_F(SessionRestore, OfflineUsesTheStoredAddressesAndStaysSignedIn) {
