@@ -143,6 +143,11 @@ PersistentContainer::~PersistentContainer() {
 }
 
 void PersistentContainer::loadPersistentStores() {
+    // SQLite removes the write-ahead log when the last connection closes: one still there was left by a program
+    // that never closed its store (a crash, a power cut), the likeliest cause of a damaged page. Only then is the
+    // whole file read before it is used, which takes a quarter of a second for a large store; damage that comes
+    // otherwise shows when an operation reads it.
+    const bool closedUncleanly = QFile::exists(m_storeFilePath + QStringLiteral("-wal"));
     m_diskFault.reset();
     prepareStoreFile(m_storeFilePath, m_diskFault);
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -155,7 +160,9 @@ void PersistentContainer::loadPersistentStores() {
         run(query, QStringLiteral("PRAGMA foreign_keys = ON"));
         run(query, QStringLiteral("PRAGMA journal_mode = WAL"));
         run(query, QStringLiteral("PRAGMA synchronous = NORMAL"));
-        checkIntegrity(query);
+        if (closedUncleanly) {
+            checkIntegrity(query);
+        }
         StoreSchema::migrate(database);
     } catch (...) {
         database.close();

@@ -26,9 +26,10 @@ public:
     const QString &name() const { return m_name; }
     const QString &storeFilePath() const { return m_storeFilePath; }
 
-    // Opens the store. Throws HourvaneError when it cannot be opened (a file that is not a store or whose pages
-    // are damaged, a store of a newer program, a folder that cannot be written); the container then has no
-    // loaded store, and isDamaged() tells the damaged file from the other failures.
+    // Opens the store. Throws HourvaneError when it cannot be opened (a file that is not a store, or whose pages
+    // are damaged after the program that wrote it last did not close it, a store of a newer program, a folder
+    // that cannot be written); the container then has no loaded store, and isDamaged() and diskFault() tell the
+    // damaged file and the disk's refusals from the other failures.
     void loadPersistentStores();
     bool isLoaded() const { return m_viewContext.isLoaded(); }
     bool isDamaged() const { return m_viewContext.isDamaged(); }

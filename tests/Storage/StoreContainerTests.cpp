@@ -417,6 +417,12 @@ bool isStoreWhole(const QString &path) {
     return whole;
 }
 
+// As a program that never closed its store leaves it (a crash, a power cut): its write-ahead log still beside it.
+void leaveUnclosed(const QString &path) {
+    QFile log(path + QStringLiteral("-wal"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+}
+
 QStringList keptFiles(const QString &storeName) {
     return QDir(PersistentContainer::defaultDirectoryURL())
         .entryList({storeName + QStringLiteral(".damaged-*.sqlite")}, QDir::Files);
@@ -502,6 +508,7 @@ TEST(StoreRebuild, ADamagedFileIsKeptAsideAndTheNewStoreHoldsTheOfflineChangesTh
             break;
         }
         const QByteArray damaged = contentsOf(filled.path);
+        leaveUnclosed(filled.path);
         spinFor(50);
         presenter().alerts.clear();
 
@@ -726,6 +733,7 @@ TEST(StoreRebuild, ARebuildRunsOnItsOwnThreadAndTellsItsProgress) {
         ASSERT_EQ(store.add(synced).size(), 100);
     }
     ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 3 * 4096));
+    leaveUnclosed(path);
     struct Told {
         bool running;
         int done;
@@ -769,4 +777,31 @@ TEST(StoreRebuild, ARebuildRunsOnItsOwnThreadAndTellsItsProgress) {
     })) << "the progress is told on the way";
     EXPECT_EQ(keptFiles(CoreDataDBAdapter::storeName(userId)).size(), 1);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".rebuilding")));
+}
+
+// The whole file is read at opening only after a program left it unclosed; a store closed cleanly opens at once, and
+// damage in it shows when an operation reads it, which hands it to the owner as ever.
+TEST(StoreRebuild, OnlyAStoreLeftUnclosedIsReadWholeAtOpening) {
+    for (const bool unclosed : {false, true}) {
+        SCOPED_TRACE(unclosed ? "unclosed" : "closed");
+        const QString userId = unclosed ? QStringLiteral("check-unclosed") : QStringLiteral("check-closed");
+        const FilledStore filled = fillStore(userId);
+        for (int i = 0; i < 4; ++i) {
+            scribble(filled.path, qint64(filled.syncedEntryPages[3 + i] - 1) * filled.pageSize, filled.pageSize);
+        }
+        if (unclosed) {
+            leaveUnclosed(filled.path);
+        }
+        CoreDataDBAdapter store(userId);
+        int reported = 0;
+        store.setDamageHandler([&] { ++reported; });
+        EXPECT_EQ(store.isRebuilding(), unclosed);
+        ASSERT_TRUE(hv::test::spinUntil([&] { return !store.isRebuilding(); }));
+        EXPECT_EQ(keptFiles(CoreDataDBAdapter::storeName(userId)).size(), unclosed ? 1 : 0);
+        EXPECT_TRUE(store.getUser(QStringLiteral("u1")));
+        const auto entries = store.getTimeEntries(QStringLiteral("w1"), QStringLiteral("u1"), 0, true, std::nullopt,
+                                                  TimeViewMode::timeSensitiveView);
+        EXPECT_EQ(entries.has_value(), unclosed);
+        EXPECT_EQ(reported, unclosed ? 0 : 1);
+    }
 }
