@@ -70,6 +70,7 @@ void CoreDataDBAdapter::recreateContainer(const std::optional<QString> &userId) 
     // The old connection closes before the new one opens: both may be the same file.
     m_reopening.cancel();
     m_rebuild.reset();
+    m_whenRebuilt = {};
     m_persistentContainer.reset();
     openContainer(userId);
     m_damageReported = false;

@@ -51,7 +51,9 @@ public:
     static constexpr int pageSize = 50;
 
     // Opens the store of the user (the shared store without a user id). A store that cannot be opened is
-    // reported to the user; the adapter stays usable and every operation answers with its failure value.
+    // reported to the user; the adapter stays usable and every operation answers with its failure value. One the
+    // disk refuses (full, or a folder that cannot be written) is opened for reading, the user is told, and it is
+    // tried for writing again every reopenInterval seconds; a damaged one is rebuilt (rebuildDamagedStore()).
     explicit CoreDataDBAdapter(const std::optional<QString> &userId);
     ~CoreDataDBAdapter();
     CoreDataDBAdapter(const CoreDataDBAdapter &) = delete;
