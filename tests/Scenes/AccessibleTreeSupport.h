@@ -96,7 +96,10 @@ inline QStringList accessibilityFaults(QWidget *window) {
             const bool indicator =
                 role == QAccessible::Graphic && button->focusPolicy() == Qt::NoFocus &&
                 !(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            // A push button that stays in while it works (a recording) reads as a button held down.
+            const bool heldButton = role == QAccessible::Button && !node->state().checkable;
             const bool right = !button->isCheckable() ? isInteractiveRole(role) || indicator
+                               : heldButton           ? true
                                : exclusive            ? role == QAccessible::RadioButton || role == QAccessible::PageTab
                                                       : role == QAccessible::CheckBox || role == QAccessible::PageTab;
             if (!right) {

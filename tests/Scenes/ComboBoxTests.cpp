@@ -84,7 +84,10 @@ TEST_F(ComboBoxTest, WithoutTypedInputAClickAnywhereTogglesTheList) {
     EXPECT_EQ(comboBox->iconView(), nullptr);
     ASSERT_NE(comboBox->disclosureButton(), nullptr);
     EXPECT_TRUE(comboBox->field()->isReadOnly());
-    EXPECT_EQ(comboBox->field()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(comboBox->field()->focusPolicy(), Qt::TabFocus) << "a click gives the keyboard to the list";
+    // The field takes the window's first focus now that Tab reaches it; the clicks below start from elsewhere.
+    other->setFocus(Qt::OtherFocusReason);
+    recorder.calls.clear();
 
     QTest::mouseClick(comboBox->field(), Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_TRUE(comboBox->dropdown()->isShown());
@@ -103,6 +106,31 @@ TEST_F(ComboBoxTest, WithoutTypedInputAClickAnywhereTogglesTheList) {
     EXPECT_TRUE(comboBox->dropdown()->isShown());
     EXPECT_EQ(recorder.calls, (QStringList{"show", "select", "close", "show"}));
     EXPECT_FALSE(recorder.calls.contains("textDidChange"));
+}
+
+// Without typed input Tab reaches the field, which then wears the ring that a click leaves off; Space, Return and
+// Down open the list, which has the keyboard, and Escape there gives it back to the field, ring and all.
+TEST_F(ComboBoxTest, WithoutTypedInputTabReachesTheFieldAndItsKeysOpenTheList) {
+    make(HourvaneComboBox::Config());
+    QWidget *field = comboBox->field();
+    field->setFocus(Qt::MouseFocusReason);
+    const QImage byClick = field->grab().toImage();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Down}) {
+        SCOPED_TRACE(int(key));
+        other->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(other, Qt::Key_Backtab);
+        ASSERT_TRUE(field->hasFocus());
+        const QImage byTab = field->grab().toImage();
+        EXPECT_NE(byTab, byClick) << "the ring shows after Tab";
+        QTest::keyClick(field, key);
+        ASSERT_TRUE(comboBox->dropdown()->isShown());
+        QWidget *rows = comboBox->dropdown()->controller()->tableView();
+        EXPECT_TRUE(rows->hasFocus());
+        EXPECT_FALSE(recorder.chosenId.has_value()) << "the key that opens the list chooses nothing";
+        QTest::keyClick(rows, Qt::Key_Escape);
+        ASSERT_TRUE(hv::test::spinUntil([&] { return !comboBox->dropdown()->isShown() && field->hasFocus(); }));
+        EXPECT_EQ(field->grab().toImage(), byTab);
+    }
 }
 
 TEST_F(ComboBoxTest, ChevronAlwaysShowsTheListsRealState) {

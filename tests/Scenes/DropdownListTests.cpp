@@ -1,8 +1,10 @@
 #include "ControlsTestSupport.h"
 
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -142,6 +144,60 @@ TEST_F(DropdownListTest, ClicksChooseEnabledRowsAndReloadTheCheckmarks) {
     EXPECT_EQ(list->selectedCell(), 1);
     // The rows are drawn again and ask for their checkmarks anew.
     EXPECT_TRUE(hv::test::spinUntil([&] { return recorder.isSelectedQuestions > asked; }));
+}
+
+// A reader hears each row as the screen shows it, under its group's header, and the list by a name; its select
+// action on a row chooses the row as a click does; a header or a disabled row is not chosen.
+TEST_F(DropdownListTest, ReadersHearEveryRowAndChooseOneByItsAction) {
+    hv::accessibility::installControls();
+    make();
+    list->setItems({Item::row("No project"), Item::group("City Council"),
+                    Item::row(7, std::nullopt, "Budget review", true), disabledRow("Archived")},
+                   false);
+    list->setAddProposal(QStringLiteral("Create new project"));
+    showList();
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list->tableView());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->role(), QAccessible::List);
+    EXPECT_FALSE(rows->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list->button())->text(QAccessible::Name), "Create new project");
+
+    const auto rowNamed = [&](const QString &name) -> QAccessibleInterface * {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this->list->tableView());
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *row = list->child(i);
+            if (row->role() == QAccessible::ListItem && row->text(QAccessible::Name) == name) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    QStringList heard;
+    for (int i = 0; i < rows->childCount(); ++i) {
+        if (QAccessibleInterface *row = rows->child(i); row->role() == QAccessible::ListItem) {
+            heard << row->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(heard,
+              QStringList({"No project", "City Council", "Budget review - City Council", "Archived - City Council"}));
+
+    const auto act = [&](const QString &name) {
+        QAccessibleInterface *row = rowNamed(name);
+        ASSERT_NE(row, nullptr);
+        QAccessibleActionInterface *actions = row->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_FALSE(actions->actionNames().isEmpty());
+        actions->doAction(actions->actionNames().constFirst());
+    };
+    act("City Council");
+    act("Archived - City Council");
+    hv::test::spinFor(20);
+    EXPECT_TRUE(recorder.selections.isEmpty());
+    act("Budget review - City Council");
+    ASSERT_TRUE(hv::test::spinUntil([&] { return recorder.selections.size() == 1; }));
+    const auto *budget = dynamic_cast<const HourvaneDropdown::ValueRowConfig<int> *>(recorder.selections.at(0).get());
+    ASSERT_NE(budget, nullptr);
+    EXPECT_EQ(budget->value, 7);
 }
 
 TEST_F(DropdownListTest, HoverMovesTheHighlightAndLeavingClearsIt) {

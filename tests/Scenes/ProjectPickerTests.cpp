@@ -14,6 +14,9 @@
 
 #include "ExtensionsAndHelpers/ColorHex.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QUrlQuery>
 
 using hv::Client;
@@ -218,6 +221,24 @@ TEST_F(ProjectPickerTest, TheCreateRowNeedsThePermissionAndProposesTheTypedText)
 
 // MARK: - Create-project form
 
+// Tab into the picker of a chosen project selects its name, as a line edit does: what is typed replaces it.
+TEST_F(ProjectPickerTest, TypingOverAChosenProjectReplacesIt) {
+    auto *picker = makePicker();
+    auto *before = new QLineEdit();
+    layout->insertWidget(0, before);
+    Project chosen;
+    chosen.id = QStringLiteral("p1");
+    chosen.name = QStringLiteral("Budget review");
+    picker->setSelected(chosen);
+    show();
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QLineEdit *field = picker->comboBox()->field();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "Internal");
+    EXPECT_EQ(field->text(), QStringLiteral("Internal"));
+}
+
 class ProjectFormTest : public hv::test::PickerTest {
 protected:
     ProjectView *makeForm(const QString &name) {
@@ -293,6 +314,57 @@ TEST_F(ProjectFormTest, TheCreateFormsNameEveryControl) {
     show();
     for (const auto &[name, form] : forms) {
         EXPECT_EQ(hv::test::accessibilityFaults(form), QStringList()) << name;
+    }
+}
+
+// Escape in a create form is its Cancel: the form alone goes, the keyboard back on the picker it came from, and
+// nothing around it hears the key.
+TEST_F(ProjectFormTest, EscapeCancelsEachCreateFormAndGivesTheKeyboardBackToItsPicker) {
+    Project project;
+    project.id = QStringLiteral("p1");
+    project.name = QStringLiteral("Website");
+    auto *picker = new QLineEdit();
+    layout->addWidget(picker);
+    show();
+    const QList<std::pair<std::string, std::function<QWidget *(std::function<void()>)>>> forms{
+        {"project",
+         [&](std::function<void()> dismiss) {
+             return new ProjectView(
+                 provider.get(), "Website", [](const Project &) {}, std::move(dismiss));
+         }},
+        {"client",
+         [&](std::function<void()> dismiss) {
+             return new hv::ClientView(
+                 provider.get(), "Acme", [](const Client &) {}, std::move(dismiss));
+         }},
+        {"task",
+         [&](std::function<void()> dismiss) {
+             return new hv::TaskView(
+                 provider.get(), "Design", project, [](const Project::Task &) {}, std::move(dismiss));
+         }},
+        {"tag",
+         [&](std::function<void()> dismiss) {
+             return new hv::TagView(
+                 provider.get(), "urgent", [](const hv::Tag &) {}, std::move(dismiss));
+         }},
+    };
+    for (const auto &[name, make] : forms) {
+        SCOPED_TRACE(name);
+        picker->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(picker->hasFocus());
+        int dismissed = 0;
+        QPointer<QWidget> form = make([&] {
+            ++dismissed;
+            picker->setEnabled(true);
+        });
+        picker->setEnabled(false);
+        layout->addWidget(form);
+        ASSERT_TRUE(hv::test::spinUntil(
+            [&] { return QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_TRUE(picker->hasFocus());
+        delete form;
     }
 }
 

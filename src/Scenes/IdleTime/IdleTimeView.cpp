@@ -243,8 +243,12 @@ void IdleTimeView::reload() {
     m_tagRow->setRequired(settings.forceTags);
 
     const bool disabled = m_state->isActionDisabled();
+    // A reader hears why a button is out of reach while a required field is empty.
+    const bool missing = !m_state->isLoading() && disabled;
     for (QPushButton *button : {m_discard, m_discardAndContinue, m_add}) {
         button->setEnabled(!disabled);
+        button->setAccessibleDescription(
+            missing ? localized("Some fields are required, please enter them before saving") : QString());
     }
     m_keep->setEnabled(!m_state->isLoading());
     m_stack->setEnabled(!m_state->isLoading());

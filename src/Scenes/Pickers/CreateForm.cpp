@@ -4,11 +4,14 @@
 #include "Scenes/Pickers/FormButton.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/DividerNSView.h"
+#include "Scenes/_Components/ListAtFocus.h"
 #include "Scenes/_Components/VersionedTextField.h"
 #include "Scenes/_Components/View+Extensions.h"
 #include "Scenes/_Components/ViewConstruction.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,7 +30,7 @@ public:
 
 CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, const QString &addTitle,
                        std::function<void()> onDismiss, QWidget *parent)
-    : QWidget(parent), m_onDismiss(std::move(onDismiss)) {
+    : QWidget(parent), m_onDismiss(std::move(onDismiss)), m_opener(QApplication::focusWidget()) {
     setFixedWidth(width);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(edgeInsets(20, 16));
@@ -105,9 +108,28 @@ void CreateForm::setSaving(bool saving) {
 
 void CreateForm::cancel() {
     m_cancelled = true;
+    dismiss();
+}
+
+void CreateForm::dismiss() {
+    const QPointer<QWidget> opener = m_opener;
     if (m_onDismiss) {
         m_onDismiss();
     }
+    // The keyboard goes back to the picker the form was opened from, once the owner has given it back its keys.
+    if (opener && opener->isEnabled() && opener->isVisible()) {
+        opener->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CreateForm::keyPressEvent(QKeyEvent *event) {
+    // Escape closes the innermost thing open: a list under the form's own picker, else the form, as Cancel does.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) &&
+        !isListOpenAt(QApplication::focusWidget())) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CreateForm::showEvent(QShowEvent *event) {

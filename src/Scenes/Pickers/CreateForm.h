@@ -89,21 +89,28 @@ protected:
     // As save(), then the form is closed: the record goes to onSave, then onDismiss runs.
     template <typename Record>
     void saveThenDismiss(std::function<QCoro::Task<Record>()> create, std::function<void(const Record &)> onSave) {
-        save<Record>(std::move(create), [onSave = std::move(onSave), onDismiss = m_onDismiss](const Record &created) {
+        save<Record>(std::move(create), [self = QPointer(this), onSave = std::move(onSave),
+                                         onDismiss = m_onDismiss](const Record &created) {
             onSave(created);
-            if (onDismiss) {
+            if (self) {
+                self->dismiss();
+            } else if (onDismiss) {
                 onDismiss();
             }
         });
     }
 
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setSaving(bool saving);
     void cancel();
+    void dismiss();
 
     std::function<void()> m_onDismiss;
+    // What had the keyboard as the form was made: the picker whose create row opened it.
+    QPointer<QWidget> m_opener;
     QVBoxLayout *m_layout = nullptr;
     QHBoxLayout *m_nameRow = nullptr;
     VersionedTextField *m_nameField = nullptr;

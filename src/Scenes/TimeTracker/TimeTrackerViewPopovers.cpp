@@ -3,10 +3,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
-#include "Scenes/_Components/HourvaneComboBox.h"
-#include "Scenes/_Components/HourvaneDropdown.h"
-#include "Scenes/_Components/HourvaneSearchField.h"
-#include "Scenes/_Components/HourvaneSuggestionTextView.h"
+#include "Scenes/_Components/ListAtFocus.h"
 #include "Scenes/_Components/PopoverPlacement.h"
 
 #include <QApplication>
@@ -23,24 +20,6 @@
 namespace hv {
 
 namespace {
-
-// Whether a list is open under the field that has the keyboard: Escape then closes that list alone.
-bool listOpenAt(QWidget *focused) {
-    for (QWidget *widget = focused; widget; widget = widget->parentWidget()) {
-        HourvaneDropdown *dropdown = nullptr;
-        if (auto *comboBox = qobject_cast<HourvaneComboBox *>(widget)) {
-            dropdown = comboBox->dropdown();
-        } else if (auto *textView = qobject_cast<HourvaneSuggestionTextView *>(widget)) {
-            dropdown = textView->dropdown();
-        } else if (auto *searchField = qobject_cast<HourvaneSearchField *>(widget)) {
-            dropdown = searchField->dropdown();
-        }
-        if (dropdown && dropdown->isShown()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The frameless window an editor popover shows in. Clicking outside does not close it: the editor ends it
 // through its own callbacks, or the screen clears the item. A close by the window system or by Escape tells the
@@ -72,7 +51,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override {
         if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) &&
-            !listOpenAt(QApplication::focusWidget())) {
+            !isListOpenAt(QApplication::focusWidget())) {
             close();
             return;
         }

@@ -24,16 +24,19 @@ namespace {
 
 constexpr const char *roleProperty = "hv.accessibleRole";
 
+// The settings row whose control the widget is; none for a widget that is no row's control.
+const GroupBoxRow *owningRow(const QWidget *widget) {
+    for (const QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (const auto *row = qobject_cast<const GroupBoxRow *>(up)) {
+            return row->content() == widget ? row : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // The title of the settings row whose control the widget is; empty for a widget that is no row's control.
 QString rowTitle(const QWidget *widget) {
-    for (const QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        const auto *row = qobject_cast<const GroupBoxRow *>(up);
-        if (!row) {
-            continue;
-        }
-        if (row->content() != widget) {
-            return {};
-        }
+    if (const GroupBoxRow *row = owningRow(widget)) {
         QString title = row->titleText();
         // The red marker of a required row reads as a symbol, not a word.
         const QString marker = localized(" *");
@@ -319,13 +322,17 @@ QString AccessibleButton::text(QAccessible::Text t) const {
 QAccessible::State AccessibleButton::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     const QAbstractButton *b = button();
-    if (b->isCheckable()) {
+    if (b->isCheckable() && role() == QAccessible::Button) {
+        // A push button that stays in while it works reads as pressed, not as a box to tick.
+        state.pressed = b->isChecked();
+    } else if (b->isCheckable()) {
         state.checkable = true;
         state.checked = b->isChecked();
     }
     if (b->isDown()) {
         state.pressed = true;
     }
+
     if (role() == QAccessible::PageTab) {
         state.selectable = true;
         state.selected = b->isChecked();

@@ -167,12 +167,32 @@ void GroupBoxRow::nameControl() {
             unnamed.append(widget);
         }
     }
+    describeRequired(candidates, isControl);
     if (unnamed.size() != 1 || std::holds_alternative<Link>(m_layout)) {
         return;
     }
     QString name = m_title.producer().simplified();
     unnamed.first()->setAccessibleName(name);
     unnamed.first()->setProperty(namedByRow, true);
+}
+
+// The red marker is left out of the names: the row's controls say it in their description instead, which the
+// desktop's reader announces after the name (Qt's bridge has no required state to set).
+void GroupBoxRow::describeRequired(const QList<QWidget *> &candidates,
+                                   const std::function<bool(QWidget *)> &isControl) {
+    static constexpr const char *describedByRow = "hv.describedByRow";
+    const QString required = localized("Required");
+    for (QWidget *widget : candidates) {
+        if (!isControl(widget) || qobject_cast<QAbstractSpinBox *>(widget->parentWidget())) {
+            continue;
+        }
+        const bool ours = widget->property(describedByRow).toBool();
+        if (!ours && !widget->accessibleDescription().isEmpty()) {
+            continue;
+        }
+        widget->setAccessibleDescription(m_required ? required : QString());
+        widget->setProperty(describedByRow, m_required);
+    }
 }
 
 QString GroupBoxRow::titleText() const {

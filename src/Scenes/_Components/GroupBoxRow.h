@@ -76,6 +76,7 @@ protected:
 
 private:
     QWidget *makeTitleBlock();
+    void describeRequired(const QList<QWidget *> &candidates, const std::function<bool(QWidget *)> &isControl);
     void nameControl();
 
     Layout m_layout;

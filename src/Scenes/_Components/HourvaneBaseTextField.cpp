@@ -3,6 +3,7 @@
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/KeyRelease.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace hv {
@@ -41,7 +42,12 @@ HourvaneBaseTextField::HourvaneBaseTextField(QWidget *parent) : QLineEdit(parent
 
 void HourvaneBaseTextField::setStringValue(const QString &value) {
     m_textDidChange = false;
+    // The whole text selected, as the keyboard's arrival leaves it, stays selected: typing replaces it.
+    const bool allSelected = hasSelectedText() && selectedText() == text();
     setText(value);
+    if (allSelected) {
+        selectAll();
+    }
 }
 
 void HourvaneBaseTextField::setBezelRadius(qreal radius) {
@@ -65,7 +71,9 @@ QSize HourvaneBaseTextField::minimumSizeHint() const {
 void HourvaneBaseTextField::paintEvent(QPaintEvent *event) {
     if (m_bezelRadius > 0) {
         QPainter painter(this);
-        controlTheme::paintFieldBezel(painter, rect(), m_bezelRadius, hasFocus() && !isReadOnly(), isEnabled());
+        // A field that only shows its value shows the keyboard only where the keyboard brought it.
+        const bool ring = hasFocus() && (!isReadOnly() || m_keyboardFocus);
+        controlTheme::paintFieldBezel(painter, rect(), m_bezelRadius, ring, isEnabled());
     }
     if (!m_elidesText) {
         QLineEdit::paintEvent(event);
@@ -84,12 +92,28 @@ void HourvaneBaseTextField::paintEvent(QPaintEvent *event) {
 
 void HourvaneBaseTextField::focusInEvent(QFocusEvent *event) {
     m_pressedKeys.clear();
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_keyboardFocus = true;
+        break;
+    case Qt::MouseFocusReason:
+        m_keyboardFocus = false;
+        break;
+    default:
+        // Back from the list or from another window: as the keyboard left.
+        break;
+    }
     QLineEdit::focusInEvent(event);
     reportFocusIn(m_firstResponder, hourvaneDelegate(), this, reports);
 }
 
 void HourvaneBaseTextField::focusOutEvent(QFocusEvent *event) {
     m_pressedKeys.clear();
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        m_keyboardFocus = false;
+    }
     QLineEdit::focusOutEvent(event);
     reportFocusOut(m_firstResponder, event, hourvaneDelegate(), this, reports);
 }

@@ -46,6 +46,8 @@ private:
     bool m_textDidChange = false;
     qreal m_bezelRadius = 6;
     bool m_elidesText = false;
+    // The keyboard came by Tab or a shortcut, not by a click.
+    bool m_keyboardFocus = false;
 };
 
 } // namespace hv

@@ -63,9 +63,10 @@ HourvaneComboBox::HourvaneComboBox(Config config, QWidget *parent) : QWidget(par
 
     m_field = new HourvanePaddedTextField(this);
     if (!m_config.inputEnabled) {
-        // A read-only label that cuts a long value with an ellipsis and never takes the keyboard.
+        // A read-only label that cuts a long value with an ellipsis. Tab reaches it, and Space, Return or Down
+        // opens the list; a click opens the list, which takes the keyboard, and leaves no ring.
         m_field->setReadOnly(true);
-        m_field->setFocusPolicy(Qt::NoFocus);
+        m_field->setFocusPolicy(Qt::TabFocus);
         m_field->setCursor(Qt::ArrowCursor);
         m_field->setElidesText(true);
         m_field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -226,6 +227,18 @@ bool HourvaneComboBox::eventFilter(QObject *watched, QEvent *event) {
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::KeyPress && watched == m_field && !m_config.inputEnabled) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Down;
+        if (opens && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (m_isEnabled && !m_dropdown->isShown()) {
+                m_dropdown->open();
+                updateChevron();
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease && !m_config.inputEnabled &&
         (watched == m_field || watched == this)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -265,6 +278,11 @@ void HourvaneComboBox::dropdownDidEndEditing(HourvaneDropdown *) {
 
 void HourvaneComboBox::dropdownDidShow(HourvaneDropdown *) {
     updateChevron();
+    // The list is named as the field is.
+    const QString name = m_field->accessibleName().isEmpty() ? m_field->placeholderText() : m_field->accessibleName();
+    if (!name.isEmpty()) {
+        m_dropdown->controller()->tableView()->setAccessibleName(name);
+    }
     if (auto *delegate = m_delegate.get()) {
         delegate->comboBoxDidShow(this);
     }

@@ -1,6 +1,8 @@
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
 #include "ExtensionsAndHelpers/Extensions/Collection.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneDropdownCells.h"
 #include "Scenes/_Components/HourvaneLoaderView.h"
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <utility>
 
@@ -25,9 +28,23 @@ public:
         : QAbstractListModel(parent), m_items(items) {}
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_items.size()); }
-    QVariant data(const QModelIndex &, int) const override { return {}; }
+    // The cells paint themselves; the text is what a reader hears of a row.
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
+            return {};
+        }
+        return index.isValid() ? QVariant(spokenText(index.row())) : QVariant();
+    }
+    // Only a reader selects: its select action on a row chooses it as a click does.
     Qt::ItemFlags flags(const QModelIndex &index) const override {
-        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+        const auto item = index.isValid() ? safeAt(m_items, index.row()) : std::nullopt;
+        if (!item) {
+            return Qt::NoItemFlags;
+        }
+        if (item->isGroup()) {
+            return Qt::ItemIsEnabled;
+        }
+        return item->rowConfig()->enabled() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
     void reset() {
         beginResetModel();
@@ -35,6 +52,22 @@ public:
     }
 
 private:
+    // A row as the screen shows it: its text, then the header of its group, which stands above it.
+    QString spokenText(int row) const {
+        const HourvaneDropdownTypes::Item &item = m_items.at(row);
+        if (item.isGroup()) {
+            return accessibility::givenName(item.groupLabel());
+        }
+        QString text = item.rowConfig()->label().plainText();
+        for (int above = row - 1; above >= 0; --above) {
+            if (m_items.at(above).isGroup()) {
+                text += QStringLiteral(" - ") + m_items.at(above).groupLabel();
+                break;
+            }
+        }
+        return accessibility::givenName(text);
+    }
+
     const QList<HourvaneDropdownTypes::Item> &m_items;
 };
 
@@ -87,7 +120,9 @@ private:
 
 HourvaneDropdownListView::HourvaneDropdownListView(QWidget *parent) : QListView(parent) {
     setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // A reader's select action is the one way to a selection: the pointer and the keys move the highlight the
+    // cells paint, which selectionCommand() keeps out of the selection.
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -102,6 +137,11 @@ HourvaneDropdownListView::HourvaneDropdownListView(QWidget *parent) : QListView(
         "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 0.45); border-radius: 3px; min-height: 24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+}
+
+QItemSelectionModel::SelectionFlags HourvaneDropdownListView::selectionCommand(const QModelIndex &,
+                                                                               const QEvent *) const {
+    return QItemSelectionModel::NoUpdate;
 }
 
 void HourvaneDropdownListView::keyPressEvent(QKeyEvent *event) {
@@ -175,6 +215,19 @@ ViewController::ViewController(Config config, QWidget *parent) : QWidget(parent)
     m_tableView->onMouseEntered = [this](int row, bool entered) { mouseEntered(row, entered); };
     connect(m_tableView, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { confirmItemSelection(index.row()); });
+    connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                const QModelIndexList rows = selected.indexes();
+                if (rows.isEmpty()) {
+                    return;
+                }
+                const int row = rows.constFirst().row();
+                // Nothing stays selected, so that the next select action chooses again; the choice, which reloads
+                // the list and may close it, runs once the reader's call has returned.
+                m_tableView->selectionModel()->clear();
+                QTimer::singleShot(0, this, [this, row] { confirmItemSelection(row); });
+            });
+    m_tableView->setAccessibleName(localized("Suggestions"));
     connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { boundsChanged(); });
     connect(m_tableView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { boundsChanged(); });
 
@@ -379,7 +432,9 @@ void ViewController::focusList() {
 }
 
 void ViewController::setAddProposal(const std::optional<QString> &title) {
+    // The space keeps the text off the symbol; a reader hears the title alone.
     m_button->setText(title ? QStringLiteral(" ") + *title : QString());
+    m_button->setAccessibleName(title.value_or(QString()));
     m_button->setHidden(!title);
     m_button->setEnabled(title.has_value());
     if (!title) {

@@ -1,11 +1,13 @@
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 
 #include "ExtensionsAndHelpers/AppSharedData.h"
+#include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/GlobalKeybindPreferences.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -108,8 +110,10 @@ PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *pa
         const QString title = row.shortcut == Shortcut::startStopTimer ? QStringLiteral("Start/Stop Hourvane timer")
                                                                        : QStringLiteral("Hide/Show Hourvane app");
         QWidget *controls = makeControls(row);
-        // Two controls share the row's painted title: the switch reads it as its name.
+        // Two controls share the row's painted title: the switch reads it as its name, the button as what it
+        // sets, with the recorded keys as its description.
         row.toggle->setAccessibleName(localized(title));
+        row.button->setAccessibleName(stringWithFormat(localized("Set shortcut for {row}"), {localized(title)}));
         addChild(
             new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(title), std::nullopt, false, controls));
     }
@@ -143,6 +147,8 @@ QWidget *PreferencesGeneralShortcutSection::makeControls(Row &row) {
     row.button->setFocusPolicy(Qt::TabFocus);
     row.button->setAutoDefault(false);
     row.button->setCheckable(true);
+    // It stays in while it records, as a push button held down: not a box to tick.
+    accessibility::setRole(row.button, QAccessible::Button);
     row.toggle = new TogglePreferenceStyle(controls);
     row.toggle->setChecked(row.enabled);
     line->addWidget(row.button, 0, Qt::AlignVCenter);
@@ -167,6 +173,7 @@ void PreferencesGeneralShortcutSection::showAvailability() {
 
 void PreferencesGeneralShortcutSection::showRow(Row &row) {
     row.button->setText(row.text.value_or(localized("Set shortcut")));
+    row.button->setAccessibleDescription(row.text.value_or(QString()));
     row.button->setEnabled(row.enabled && m_served);
     // A listening row shows its button pressed in.
     row.button->setChecked(row.listening);
