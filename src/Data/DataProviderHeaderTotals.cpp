@@ -1,9 +1,8 @@
 #include "Data/DataProvider.h"
 
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "Models/DurationFormat.h"
 #include "Models/PresentationTimeInterval.h"
-
-#include <QSet>
 
 namespace hv {
 
@@ -49,27 +48,25 @@ void DataProvider::updateHeaderTotals(int page, const QMap<QString, QString> &du
     mergeTotals(m_timeTrackerHeaderStore, page, durationMap, periodStatusMap, std::nullopt);
 }
 
-// Only what the service already counts: entries still waiting for the synchronisation and the running entry
-// stay out. Keys are the days of the entries' starts in the current zone, by the entry's own wall clock in the
-// aggregated view.
+// What the list shows: every stored entry that does not run, those waiting for the synchronisation with their
+// changes (each is stored once, changed in place; entries deleted offline are not among the stored ones), each at
+// the whole seconds its row shows, so a total never differs from its rows by the fractions of seconds. Keys are
+// the days of the entries' starts in the current zone, by the entry's own wall clock in the aggregated view.
 void DataProvider::recomputeHeaderTotalsLocally() {
-    QSet<QString> pending;
-    for (const TimeEntry &entry : unsynchronizedTimeEntries()) {
-        pending.insert(entry.id);
-    }
     const PresentationTimeInterval interval = m_timeTrackerHeaderStore.presentationTimeInterval();
     const DayOfTheWeek firstDay = weekStart();
     DurationMap periods;
     DurationMap days;
     for (const TimeEntry &entry : storedTimeEntries()) {
-        if (entry.isRunning() || pending.contains(entry.id)) {
+        if (entry.isRunning()) {
             continue;
         }
         const QDateTime start = entry.startDate(isAggregatedTimeView());
         const auto firstDayOfPeriod = periodStart(interval, start, firstDay);
         const QString periodKey = firstDayOfPeriod ? string(*firstDayOfPeriod, dateFormatYearMonthDay) : QString();
-        periods[periodKey] += entry.duration();
-        days[string(start, dateFormatYearMonthDay)] += entry.duration();
+        const double shown = shownSeconds(entry.duration());
+        periods[periodKey] += shown;
+        days[string(start, dateFormatYearMonthDay)] += shown;
     }
     m_timeTrackerHeaderStore.setTotals(std::move(periods), std::move(days));
 }

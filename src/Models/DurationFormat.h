@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace hv {
 
 // The longest duration the system accepts: 999 hours.
@@ -22,6 +24,11 @@ template <> struct RawValues<DurationFormat> {
     };
     static constexpr DurationFormat defaultCase = DurationFormat::full;
 };
+
+// The whole seconds a duration shows as, toward zero: totals add these, so that they agree with their rows.
+inline double shownSeconds(double duration) {
+    return std::trunc(duration);
+}
 
 // The duration in seconds as text; negative durations get a leading "-", hours of 1000 and more and decimal
 // hours the separators of the number format.

@@ -62,14 +62,17 @@ TEST_F(HeaderTotals, TheFirstPageReplacesTheMapsAndLaterPagesReplaceOnlyTheirKey
     EXPECT_EQ(header().presentationTimeInterval(), PresentationTimeInterval::semiMonthly);
 }
 
-// Only what the service counts too: entries still to be sent and the running entry stay out.
-TEST_F(HeaderTotals, OfflineTheStoredSynchronisedFinishedEntriesAreAddedUp) {
+// What the list shows: entries still to be sent count once, with their changes; the running entry and those
+// deleted offline stay out.
+TEST_F(HeaderTotals, OfflineTheStoredFinishedEntriesAreAddedUpWithTheirOfflineChanges) {
     const ScopedTimeZone zone("UTC");
     store().add(entry(QStringLiteral("e-3rd"), utc("2026-03-03T09:00:00Z"), utc("2026-03-03T10:00:00Z")));
     store().add(entry(QStringLiteral("e-28th"), utc("2026-03-28T09:00:00Z"), utc("2026-03-28T09:30:00Z")));
-    store().add(entry(QStringLiteral("e-edited"), utc("2026-03-28T11:00:00Z"), utc("2026-03-28T12:00:00Z")),
-                OfflineStatus::update);
-    store().add(entry(QStringLiteral("10:00:00_new01"), utc("2026-03-28T13:00:00Z"), utc("2026-03-28T14:00:00Z")),
+    store().add(entry(QStringLiteral("e-edited"), utc("2026-03-28T11:00:00Z"), utc("2026-03-28T12:00:00Z")));
+    TimeEntry edited = entry(QStringLiteral("e-edited"), utc("2026-03-28T11:00:00Z"), utc("2026-03-28T11:20:00Z"));
+    edited.description = QStringLiteral("Renamed offline");
+    store().add(edited, OfflineStatus::update);
+    store().add(entry(QStringLiteral("10:00:00_new01"), utc("2026-03-28T13:00:00Z"), utc("2026-03-28T13:00:24Z")),
                 OfflineStatus::create);
     store().add(entry(QStringLiteral("e-deleted"), utc("2026-03-28T15:00:00Z"), utc("2026-03-28T16:00:00Z")),
                 OfflineStatus::delete_);
@@ -77,14 +80,28 @@ TEST_F(HeaderTotals, OfflineTheStoredSynchronisedFinishedEntriesAreAddedUp) {
 
     recompute(PresentationTimeInterval::monthly);
 
-    EXPECT_EQ(header().periodDurationMap(), (DurationMap{{QStringLiteral("2026-03-01"), 5400}}));
+    const double the28th = 1800 + 1200 + 24;
+    EXPECT_EQ(header().periodDurationMap(), (DurationMap{{QStringLiteral("2026-03-01"), 3600 + the28th}}));
     EXPECT_EQ(header().dayDurationMap(),
-              (DurationMap{{QStringLiteral("2026-03-03"), 3600}, {QStringLiteral("2026-03-28"), 1800}}));
+              (DurationMap{{QStringLiteral("2026-03-03"), 3600}, {QStringLiteral("2026-03-28"), the28th}}));
     EXPECT_EQ(header().presentationTimeInterval(), PresentationTimeInterval::monthly);
 
     recompute(PresentationTimeInterval::semiMonthly);
     EXPECT_EQ(header().periodDurationMap(),
-              (DurationMap{{QStringLiteral("2026-03-01"), 3600}, {QStringLiteral("2026-03-16"), 1800}}));
+              (DurationMap{{QStringLiteral("2026-03-01"), 3600}, {QStringLiteral("2026-03-16"), the28th}}));
+}
+
+// Rows show whole seconds: three entries of 2.6 s read 00:00:02 each, and their day 00:00:06, not 00:00:07.
+TEST_F(HeaderTotals, OfflineTotalsAddTheWholeSecondsTheRowsShow) {
+    const ScopedTimeZone zone("UTC");
+    const QDateTime start = utc("2026-03-03T09:00:00Z");
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime from = start.addSecs(i * 60);
+        store().add(entry(QStringLiteral("e-%1").arg(i), from, from.addMSecs(2600)));
+    }
+    recompute(PresentationTimeInterval::monthly);
+    EXPECT_EQ(header().dayDurationMap(), (DurationMap{{QStringLiteral("2026-03-03"), 6}}));
+    EXPECT_EQ(header().periodDurationMap(), (DurationMap{{QStringLiteral("2026-03-01"), 6}}));
 }
 
 // A second before midnight and midnight itself are two days, and two weeks when the week starts that day.

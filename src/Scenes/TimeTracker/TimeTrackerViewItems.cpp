@@ -1,5 +1,7 @@
 #include "Scenes/TimeTracker/TimeTrackerViewItems.h"
 
+#include "Models/DurationFormat.h"
+
 #include <QRandomGenerator>
 
 #include <array>
@@ -8,10 +10,11 @@ namespace hv {
 
 namespace {
 
+// The whole seconds each row shows, summed: a sum of fractions can read a second more than its rows add up to.
 double sumOfDurations(const QList<TimeEntry> &entries) {
     double total = 0.0;
     for (const TimeEntry &entry : entries) {
-        total += entry.duration();
+        total += shownSeconds(entry.duration());
     }
     return total;
 }

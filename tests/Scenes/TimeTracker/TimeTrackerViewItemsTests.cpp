@@ -97,6 +97,25 @@ TEST(TimeTrackerViewDayAndPeriod, ListTheirEntriesGroupAfterGroupAndAddThemUp) {
     EXPECT_EQ(period.id(), berlin("2024-02-05 00:00"));
 }
 
+// Each row shows whole seconds: a group, a day and a period add those, so 179.4 s three times reads 00:08:57 at
+// every level, as its rows add up, and not the 00:08:58 of the fractions' sum.
+TEST(TimeTrackerViewDayAndPeriod, TotalsAddTheWholeSecondsOfTheirRows) {
+    const test::ScopedTimeZone zone("Europe/Berlin");
+    QList<TimeEntry> entries;
+    for (const char *id : {"a", "b", "c"}) {
+        TimeEntry made = entry(id, "2024-02-05 09:00", 0);
+        made.end = made.start.addMSecs(179'400);
+        entries.append(made);
+    }
+    const Items::Group several = group(entries);
+    const Items::Day day(QStringLiteral("TODAY"), QStringLiteral("2024-02-05"), {several});
+    const Items::Period period(QStringLiteral("THIS WEEK TOTAL"), berlin("2024-02-05 00:00"),
+                               QStringLiteral("2024-02-05"), PresentationTimeInterval::weekly, {day});
+    EXPECT_EQ(several.totalDuration(), 537.0);
+    EXPECT_EQ(day.totalDuration(), 537.0);
+    EXPECT_EQ(period.totalDuration(), 537.0);
+}
+
 TEST(TimeTrackerViewPopoverEntryItem, DefaultsToAnExistingEntryWithoutCallback) {
     const Items::PopoverEntryItem item(entry("local:2024-02-05 09:00:00", "2024-02-05 09:00"));
     EXPECT_FALSE(item.isNew);
