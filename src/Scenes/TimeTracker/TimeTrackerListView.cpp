@@ -44,31 +44,85 @@ TimeTrackerListView::TimeTrackerListView(TimeTrackerListModel &model, QWidget *p
     controlTheme::follow(verticalScrollBar());
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TimeTrackerListView::updateInsets);
     updateInsets();
-    // After the view's own reset, which forgets the current row: the same row, found by its identity, or the one
-    // now in its place.
+    // The keyboard's moves scroll by themselves: a current row set by a click or by a reload never moves the
+    // view.
+    setAutoScroll(false);
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, &TimeTrackerListView::rememberTopRow);
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
-        if (!m_keyRow) {
-            return;
-        }
-        const auto &rows = m_model.rows();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (int(rows[i].kind) == m_keyRow->first && rows[i].key == m_keyRow->second) {
-                setCurrentIndex(m_model.index(int(i)));
-                m_keyRowIndex = int(i);
-                return;
-            }
-        }
-        const int near = keyRow(std::min(m_keyRowIndex, int(rows.size())) - 1, 1);
-        const int row = near >= 0 ? near : keyRow(int(rows.size()), -1);
-        if (row < 0) {
-            m_keyRow.reset();
-            m_keyRowIndex = -1;
-            return;
-        }
-        setCurrentIndex(m_model.index(row));
-        m_keyRow = {int(rows[row].kind), rows[row].key};
-        m_keyRowIndex = row;
+        restoreKeyRow();
+        keepTopRow();
     });
+}
+
+// After the view's own reset, which forgets the current row: the same row, found by its identity, or the one now
+// in its place.
+void TimeTrackerListView::restoreKeyRow() {
+    if (!m_keyRow) {
+        return;
+    }
+    const auto &rows = m_model.rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (int(rows[i].kind) == m_keyRow->first && rows[i].key == m_keyRow->second) {
+            setKeyRow(int(i));
+            return;
+        }
+    }
+    const int near = keyRow(std::min(m_keyRowIndex, int(rows.size())) - 1, 1);
+    const int row = near >= 0 ? near : keyRow(int(rows.size()), -1);
+    if (row < 0) {
+        forgetKeyRow();
+        return;
+    }
+    setKeyRow(row);
+}
+
+// Only the keyboard's moves, and their restoring, make its place: a click moves Qt's current row, not this one.
+void TimeTrackerListView::setKeyRow(int row) {
+    setCurrentIndex(m_model.index(row));
+    m_keyRow = {int(m_model.row(row).kind), m_model.row(row).key};
+    m_keyRowIndex = row;
+}
+
+void TimeTrackerListView::forgetKeyRow() {
+    m_keyRow.reset();
+    m_keyRowIndex = -1;
+}
+
+// A list at its top stays there, so that new entries show; one scrolled into its history keeps its top row where
+// it was.
+void TimeTrackerListView::rememberTopRow() {
+    m_topRow.reset();
+    if (verticalScrollBar()->value() == 0) {
+        return;
+    }
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
+    if (top.isValid()) {
+        const auto &row = m_model.row(top.row());
+        m_topRow = TopRow{int(row.kind), row.key, visualRect(top).top()};
+    }
+}
+
+void TimeTrackerListView::keepTopRow() {
+    const std::optional<TopRow> top = std::exchange(m_topRow, std::nullopt);
+    if (!top) {
+        return;
+    }
+    const auto &rows = m_model.rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (int(rows[i].kind) == top->kind && rows[i].key == top->key) {
+            executeDelayedItemsLayout();
+            const int moved = visualRect(m_model.index(int(i))).top() - top->offset;
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + moved);
+            return;
+        }
+    }
+}
+
+void TimeTrackerListView::startAtTop() {
+    forgetKeyRow();
+    m_topRow.reset();
+    setCurrentIndex(QModelIndex());
+    scrollToTop();
 }
 
 // A scroller that takes its own width leaves the rows 2 points on the trailing side; one over the content, 12.
@@ -152,6 +206,13 @@ bool TimeTrackerListView::edit(const QModelIndex &index, EditTrigger trigger, QE
     return taken;
 }
 
+void TimeTrackerListView::mousePressEvent(QMouseEvent *event) {
+    QListView::mousePressEvent(event);
+    if (std::exchange(m_keyboardUsed, false)) {
+        viewport()->update();
+    }
+}
+
 void TimeTrackerListView::mouseReleaseEvent(QMouseEvent *event) {
     m_releaseTaken = false;
     QListView::mouseReleaseEvent(event);
@@ -180,10 +241,8 @@ void TimeTrackerListView::moveKeyTo(int row) {
     if (row < 0 || row >= m_model.rowCount()) {
         return;
     }
+    setKeyRow(row);
     const QModelIndex index = m_model.index(row);
-    setCurrentIndex(index);
-    m_keyRow = {int(m_model.row(row).kind), m_model.row(row).key};
-    m_keyRowIndex = row;
     scrollTo(index);
     // The pinned header would hide a row scrolled up to the top.
     const int hidden = pinnedHeaderRect().bottom() + 1 - visualRect(index).top();
@@ -195,7 +254,7 @@ void TimeTrackerListView::moveKeyTo(int row) {
 
 void TimeTrackerListView::paintKeyRing() {
     const QModelIndex current = currentIndex();
-    if (!hasFocus() || !current.isValid() || keyRow(current.row() - 1, 1) != current.row()) {
+    if (!m_keyboardUsed || !hasFocus() || !current.isValid() || keyRow(current.row() - 1, 1) != current.row()) {
         return;
     }
     QPainter painter(viewport());
@@ -207,6 +266,13 @@ void TimeTrackerListView::paintKeyRing() {
 
 void TimeTrackerListView::focusInEvent(QFocusEvent *event) {
     QListView::focusInEvent(event);
+    // Focus that the window hands back, or a program gives, shows no ring and picks no row: only Tab does.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (!byKeyboard) {
+        viewport()->update();
+        return;
+    }
+    m_keyboardUsed = true;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || keyRow(current.row() - 1, 1) != current.row()) {
         // The first row in sight, not the top of a list scrolled far down.
@@ -297,6 +363,9 @@ void TimeTrackerListView::keyPressEvent(QKeyEvent *event) {
     default:
         event->ignore();
         return;
+    }
+    if (!std::exchange(m_keyboardUsed, true)) {
+        viewport()->update();
     }
     event->accept();
 }

@@ -28,11 +28,14 @@ public:
     // The row's more-menu at the position (viewport coordinates); none for a row without actions.
     void openRowMenu(int row, const QPoint &position);
     int trailingInset() const;
+    // Another list in the same view (another workspace's): from its top, with no current row.
+    void startAtTop();
     using QListView::edit;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -47,7 +50,19 @@ private:
     // The next row the keyboard stops on from row, upwards for a negative step; -1 when there is none.
     int keyRow(int from, int step) const;
     void moveKeyTo(int row);
+    void setKeyRow(int row);
+    void restoreKeyRow();
+    void forgetKeyRow();
+    void rememberTopRow();
+    void keepTopRow();
     void paintKeyRing();
+
+    // The row at the top of the viewport before a reset, by identity, and how far above the top it began.
+    struct TopRow {
+        int kind;
+        QString key;
+        int offset;
+    };
 
     TimeTrackerListModel &m_model;
     bool m_releaseTaken = false;
@@ -55,6 +70,9 @@ private:
     // The current row by identity, so that a rebuild (a group expanded, a reload) keeps the keyboard's place.
     std::optional<std::pair<int, QString>> m_keyRow;
     int m_keyRowIndex = -1;
+    std::optional<TopRow> m_topRow;
+    // The ring shows from a key press or a Tab into the list until the next click in it.
+    bool m_keyboardUsed = false;
 };
 
 } // namespace hv

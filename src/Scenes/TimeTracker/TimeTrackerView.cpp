@@ -44,7 +44,8 @@ QLabel *emptyLine(const QString &text, int pixelSize, QFont::Weight weight, QWid
 TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTrackerViewParts parts, QWidget *parent)
     : QWidget(parent), m_provider(std::move(provider)), m_parts(std::move(parts)),
       m_store(new TimeTrackerStore(m_provider, m_parts.makeTimerBarStore(*m_provider), this)),
-      m_model(new TimeTrackerListModel(*m_store, this)), m_windowControl(defaultWindowControl()) {
+      m_model(new TimeTrackerListModel(*m_store, this)), m_windowControl(defaultWindowControl()),
+      m_listedWorkspaceId(m_provider->workspace().id) {
     setMinimumWidth(minimumWidth);
     setMinimumHeight(regularMinimumHeight);
     auto *column = new QVBoxLayout(this);
@@ -69,8 +70,11 @@ TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTra
     connect(m_store, &TimeTrackerStore::splitEntryChanged, this, &TimeTrackerView::showSplitSheet);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TimeTrackerView::updateList);
     connect(m_provider.get(), &DataProvider::workspaceChanged, this, [this] {
-        // Another workspace is another list: it starts from its top.
-        m_list->scrollToTop();
+        // Another workspace is another list: it starts from its top. The same one told again (its settings
+        // refreshed) leaves the list where the user has it.
+        if (const QString &id = m_provider->workspace().id; id != std::exchange(m_listedWorkspaceId, id)) {
+            m_list->startAtTop();
+        }
         updateEnabled();
     });
     observeNotifications();

@@ -105,6 +105,8 @@ private:
     // The regular window's frame when compact mode began; the store keeps its height.
     std::optional<RegularFrame> m_regularFrame;
     int m_headerHeight = 0;
+    // The workspace whose entries the list shows.
+    QString m_listedWorkspaceId;
 };
 
 } // namespace hv

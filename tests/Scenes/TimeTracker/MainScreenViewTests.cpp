@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace hv::test {
 namespace {
 
@@ -73,7 +75,6 @@ TEST_F(MainScreenView, TheFirstShowingReloadsAndAnEmptyListSaysSo) {
     show();
     EXPECT_TRUE(view->emptyMessage()->isVisible());
     EXPECT_FALSE(view->listView()->isEnabled());
-
     localStore().add(finished(QStringLiteral("new:1"), 2), OfflineStatus::create);
     NotificationCenter::defaultCenter().post(NotificationName::refreshUI);
     EXPECT_FALSE(view->emptyMessage()->isVisible()) << "the unsynchronised day alone fills the list";
@@ -200,6 +201,61 @@ TEST_F(MainScreenView, TheScrolledSectionsHeaderStaysPinnedUntilTheNextPushesIt)
     EXPECT_LT(list->pinnedHeaderRect().top(), 0) << "pushed up by the next header";
 }
 
+// A reload keeps what the user sees: scrolled into the history, the top row stays where it was though a new entry
+// came above it; at the top, the new entry shows. Where the keyboard's place is moves nothing, and the ring waits
+// for the keyboard: the focus the window hands the list shows none.
+TEST_F(MainScreenView, AReloadKeepsWhatTheUserSeesAndTheRingWaitsForTheKeyboard) {
+    storeEntries(40, true);
+    show();
+    ASSERT_TRUE(spinUntil([&] { return model().rowCount() > 40 && !state().isLoading(); }));
+    TimeTrackerListView *list = view->listView();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    list->setFocus(Qt::ActiveWindowFocusReason);
+    const QImage handedFocus = list->viewport()->grab().toImage();
+    list->clearFocus();
+    EXPECT_EQ(list->viewport()->grab().toImage(), handedFocus) << "no ring before the keyboard is used";
+    list->setFocus(Qt::ActiveWindowFocusReason);
+
+    const auto topRow = [&] {
+        const QModelIndex top = list->indexAt(QPoint(list->viewport()->width() / 2, 0));
+        return std::pair(model().row(top.row()).key, list->visualRect(top).top());
+    };
+    const auto reloadWith = [&](const QString &id) {
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+        const TimeEntry made = entry(id, start, start.addSecs(300), QStringLiteral("Stopped just now"));
+        addServiceEntry(made);
+        localStore().add(made);
+        state().reloadEntries();
+        return spinUntil([&] {
+            return !state().isLoading() && model().rows().first().kind == Kind::sectionHeader &&
+                   std::any_of(model().rows().begin(), model().rows().end(),
+                               [&](const auto &row) { return row.key == id; });
+        });
+    };
+    list->verticalScrollBar()->setValue(400);
+    const auto scrolled = topRow();
+    ASSERT_TRUE(reloadWith(QStringLiteral("new1")));
+    EXPECT_EQ(topRow(), scrolled) << "the rows in sight stay in place";
+
+    list->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(reloadWith(QStringLiteral("new2")));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(model().index(rowOf(QStringLiteral("new2"))))));
+
+    // The workspace told again (refreshed) leaves the list; another workspace starts from the top, no row current.
+    list->verticalScrollBar()->setValue(400);
+    list->setFocus(Qt::TabFocusReason);
+    const auto beforeRefresh = topRow();
+    shared->setWorkspace(shared->workspace());
+    EXPECT_EQ(topRow(), beforeRefresh);
+    Workspace other = shared->workspace();
+    other.id = QStringLiteral("w-other");
+    shared->setWorkspace(other);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(list->currentIndex().isValid());
+}
+
 TEST_F(MainScreenView, CompactModeShrinksTheWindowKeepingItsTopAndGivesTheHeightBack) {
     QWidget window;
     window.resize(420, 700);
@@ -309,6 +365,8 @@ TEST_F(MainScreenParts, TheListsKeysWalkTheRowsAndActOnThem) {
     TimeTrackerListView *list = view->listView();
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    // Tabbed into: the window may have handed the list the focus already, which shows no ring.
+    list->clearFocus();
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(list->hasFocus());
     const QImage ringed = list->viewport()->grab().toImage();
