@@ -15,6 +15,8 @@
 #include <QCalendarWidget>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QSet>
+#include <QTableView>
 #include <QToolButton>
 
 using hv::Binding;
@@ -121,6 +123,48 @@ TEST_P(FieldRowsScreenshotTest, TheDatePickerOpenWithinTheLockDate) {
                     << button->objectName().toStdString();
                 EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
                     << button->text().toStdString();
+            }
+        }
+    }
+}
+
+// All seven weekdays show in the 142 points, whichever weekday a month starts on and the week starts with, with a
+// day late in the month picked (the grid once scrolled to it and lost the first column): each column's heading
+// letter is drawn inside the grid.
+TEST_P(FieldRowsScreenshotTest, TheCalendarShowsEveryWeekday) {
+    makeForm();
+    rows->datePicker()->togglePopover();
+    ASSERT_TRUE(rows->datePicker()->isPopoverShown());
+    QCalendarWidget *calendar = rows->datePicker()->calendarPicker();
+    auto *grid = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(grid, nullptr);
+    for (const Qt::DayOfWeek weekStart : {Qt::Monday, Qt::Sunday}) {
+        calendar->setFirstDayOfWeek(weekStart);
+        QSet<int> firstWeekdays;
+        for (QDate month(2025, 1, 1); firstWeekdays.size() < 7; month = month.addMonths(1)) {
+            if (firstWeekdays.contains(month.dayOfWeek())) {
+                continue;
+            }
+            firstWeekdays.insert(month.dayOfWeek());
+            calendar->setSelectedDate(month.addDays(26));
+            QCoreApplication::processEvents();
+            const std::string shown = month.toString(Qt::ISODate).toStdString();
+            const QImage picture = grid->viewport()->grab().toImage();
+            const QRect inside = grid->viewport()->rect();
+            for (int column = 0; column < 7; ++column) {
+                const QRect heading = grid->visualRect(grid->model()->index(0, column));
+                ASSERT_TRUE(inside.contains(heading)) << shown << " column " << column;
+                const QColor ground = picture.pixelColor(heading.topLeft());
+                bool inked = false;
+                for (int y = heading.top(); y <= heading.bottom() && !inked; ++y) {
+                    for (int x = heading.left(); x <= heading.right() && !inked; ++x) {
+                        inked = picture.pixelColor(x, y) != ground;
+                    }
+                }
+                EXPECT_TRUE(inked) << shown << " column " << column;
+            }
+            if (weekStart == Qt::Monday && month.dayOfWeek() == Qt::Sunday) {
+                savePicture("EditorFields-date-picker-month-from-sunday", {rows->datePicker()->popover()});
             }
         }
     }

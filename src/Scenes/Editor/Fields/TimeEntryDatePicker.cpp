@@ -7,12 +7,14 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QToolButton>
@@ -74,6 +76,19 @@ void styleCalendar(QCalendarWidget *calendar) {
                                                  "QToolButton::menu-indicator { image: none; width: 0; }"));
         }
     }
+}
+
+// The seven day columns share the calendar's width. The grid's columns would otherwise be no narrower than the
+// widest glyph of the font, wider than a seventh of the calendar, and the grid would scroll a weekday out of sight
+// (the one before the picked day, for a day late in the week).
+void fitDaysToWidth(QCalendarWidget *calendar) {
+    auto *grid = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (!grid) {
+        return;
+    }
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace
@@ -202,6 +217,7 @@ void TimeEntryDatePicker::togglePopover() {
     calendar->setFixedWidth(calendarWidth);
     calendar->setFirstDayOfWeek(m_weekStart);
     styleCalendar(calendar);
+    fitDaysToWidth(calendar);
     connect(calendar, &QCalendarWidget::selectionChanged, this,
             [this, calendar] { dateChanged(calendar->selectedDate()); });
     m_calendar = calendar;
