@@ -91,6 +91,22 @@ TEST_F(EditorView, TheHeaderTitleFollowsTheConfigurationThenTheKindOfEntry) {
     EXPECT_EQ(configured->header()->subtitleLabel()->text(), "3 items");
 }
 
+// A sentence as the subtitle wraps at the editor's width: every word of it shows, none cut.
+TEST_F(EditorView, ALongSubtitleWrapsWhole) {
+    const QString sentence = QStringLiteral("Add each record as a separate time entry, including the corresponding "
+                                            "description and duration captured by Auto Tracker.");
+    TimeEntryView *editor = openBulk({stopped("e1"), stopped("e2")}, {.title = QString("Add"), .subtitle = sentence});
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    const QLabel *subtitle = editor->header()->subtitleLabel();
+    const QRect room = subtitle->contentsRect();
+    const QRect needed =
+        subtitle->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, sentence);
+    EXPECT_GT(needed.height(), subtitle->fontMetrics().lineSpacing()) << "the sentence takes more than one line";
+    EXPECT_LE(needed.height(), room.height());
+    EXPECT_LE(subtitle->mapTo(editor, room.topRight()).x(), editor->width());
+}
+
 TEST_F(EditorView, TheHeaderMarksStandBeforeAndAfterTheTitle) {
     TimeEntry marked = stopped("e1");
     marked.approvalRequestId = QStringLiteral("ar1");

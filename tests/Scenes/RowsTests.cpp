@@ -292,6 +292,28 @@ TEST_F(Rows, AGroupShowsItsCountCardsOrChildrenByItsSizeAndExpansion) {
     }
 }
 
+// A description cut short ends 8 points before what follows it, marks or none: "…review00:00:25" read as one.
+TEST_F(Rows, ACutDescriptionStopsShortOfTheMarksAndTheDuration) {
+    for (const bool billable : {false, true}) {
+        TimeEntry entry = entryAt("e1", "2026-03-10 09:05");
+        entry.description = QStringLiteral("A description far longer than the row has room for, up to the review");
+        entry.billable = billable;
+        TimeTrackerGroupCell::Config config = groupOf({entry}, false);
+        config.options.isBillableEnabled = true;
+        auto *row = new TimeTrackerGroupCell(config);
+        row->setFixedWidth(300);
+        layout->addWidget(row);
+        show();
+        const TimeTrackerGroupHeader *header = row->header();
+        const QRect description = header->description()->geometry();
+        EXPECT_GT(header->description()->fontMetrics().horizontalAdvance(entry.description.value()),
+                  description.width())
+            << "cut, with billable " << billable;
+        EXPECT_EQ(header->controls()->geometry().left() - description.right() - 1, 8) << "billable " << billable;
+        delete row;
+    }
+}
+
 TEST_F(Rows, TheGroupHeaderLabelsFallBackWhereDataIsMissing) {
     Client acme;
     acme.name = "ACME";

@@ -88,8 +88,11 @@ TimeEntryViewHeader::TimeEntryViewHeader(TimeEntryViewState *state, QWidget *par
     titleBlock->setSpacing(4);
     m_title = label<QLabel>(title(), [](QLabel *view) { view->setFont(controlTheme::systemFont(title2Size)); });
     const std::optional<QString> &subtitle = m_state->config().subtitle;
-    m_subtitle = label<QLabel>(subtitle.value_or(QString()),
-                               [](QLabel *view) { view->setFont(controlTheme::systemFont(calloutSize)); });
+    // An opener's subtitle may be a sentence: it wraps at the editor's width rather than stopping mid-word.
+    m_subtitle = label<QLabel>(subtitle.value_or(QString()), [](QLabel *view) {
+        view->setFont(controlTheme::systemFont(calloutSize));
+        view->setWordWrap(true);
+    });
     m_subtitle->setVisible(subtitle.has_value());
     titleBlock->addWidget(m_title);
     titleBlock->addWidget(m_subtitle);

@@ -15,6 +15,7 @@
 #include "Scenes/_Components/SnackbarViewModifier.h"
 #include "Scenes/_Components/View+Extensions.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QShowEvent>
@@ -147,15 +148,21 @@ QWidget *TimeTrackerView::buildList() {
 
     m_emptyMessage = new QWidget(m_listContainer);
     auto *message = new QVBoxLayout(m_emptyMessage);
-    message->setContentsMargins(120, 80, 120, 80);
+    message->setContentsMargins(0, 80, 0, 80);
     message->setSpacing(8);
+    // The title reads as one line at every width the window takes, into the insets where it must (400 points
+    // leave 160 between them, less than it needs); the sentence below wraps between them.
     QLabel *title = emptyLine(localized("No time entries yet"), 17, QFont::Bold, m_emptyMessage);
+    title->setWordWrap(false);
     QLabel *text = emptyLine(localized("Start tracking your time and all records will show up here."), 13,
                              QFont::Normal, m_emptyMessage);
     title->setObjectName(QStringLiteral("emptyTitle"));
     text->setObjectName(QStringLiteral("emptyText"));
     message->addWidget(title);
-    message->addWidget(text);
+    auto *inset = new QHBoxLayout();
+    inset->setContentsMargins(120, 0, 120, 0);
+    inset->addWidget(text);
+    message->addLayout(inset);
     message->addStretch(1);
     m_emptyMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_emptyMessage);

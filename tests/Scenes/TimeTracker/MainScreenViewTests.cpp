@@ -75,6 +75,16 @@ TEST_F(MainScreenView, TheFirstShowingReloadsAndAnEmptyListSaysSo) {
     show();
     EXPECT_TRUE(view->emptyMessage()->isVisible());
     EXPECT_FALSE(view->listView()->isEnabled());
+    // At the window's narrowest the title still reads as one line, and the sentence wraps.
+    view->resize(400, 640);
+    QCoreApplication::processEvents();
+    const auto *title = view->emptyMessage()->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+    const auto *text = view->emptyMessage()->findChild<QLabel *>(QStringLiteral("emptyText"));
+    ASSERT_TRUE(title && text);
+    EXPECT_LT(title->height(), 2 * title->fontMetrics().lineSpacing()) << "No time entries / yet";
+    EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()));
+    EXPECT_GE(text->height(), 2 * text->fontMetrics().lineSpacing());
+
     localStore().add(finished(QStringLiteral("new:1"), 2), OfflineStatus::create);
     NotificationCenter::defaultCenter().post(NotificationName::refreshUI);
     EXPECT_FALSE(view->emptyMessage()->isVisible()) << "the unsynchronised day alone fills the list";

@@ -170,7 +170,7 @@ TimeTrackerGroupHeader::TimeTrackerGroupHeader(const TimeTrackerGroupCell::Confi
     column->setSpacing(4);
 
     auto *first = new QHBoxLayout();
-    first->setSpacing(0);
+    first->setSpacing(descriptionSpacing);
     m_description = new TimeTrackerRowText(TimeTrackerGroupCell::descriptionText(config.entry),
                                            controlTheme::systemFont(14), viewColors::label, this);
     first->addWidget(m_description, 1);

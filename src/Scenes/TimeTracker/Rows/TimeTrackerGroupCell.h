@@ -75,6 +75,9 @@ private:
 class TimeTrackerGroupHeader : public TimeTrackerRowSurface {
     Q_OBJECT
 public:
+    // Between the description and the marks or duration after it, so that a cut description never runs into them.
+    static constexpr int descriptionSpacing = 8;
+
     TimeTrackerGroupHeader(const TimeTrackerGroupCell::Config &config, const QString &timeRange,
                            QWidget *parent = nullptr);
 

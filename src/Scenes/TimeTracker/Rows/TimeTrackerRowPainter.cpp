@@ -152,7 +152,8 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
     const int trailingLeft = place(durationWidth + 4 + TimeTrackerCellMoreButton::side);
 
     const int firstLine = std::max(descriptionMetrics.height(), controlsHeight);
-    const int descriptionWidth = width - 2 * margin - controlsWidth;
+    constexpr int gap = TimeTrackerGroupHeader::descriptionSpacing;
+    const int descriptionWidth = width - 2 * margin - controlsWidth - gap;
 
     // The second line: the count of a group of several, the project's dot, the project label and the time range.
     const QString count =
@@ -206,7 +207,7 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
                     descriptionMetrics.height()),
               TimeTrackerGroupCell::descriptionText(row.entry), descriptionFont, viewColors::label(palette));
 
-    const QPoint controls(margin + descriptionWidth, margin + centred(firstLine, controlsHeight));
+    const QPoint controls(margin + descriptionWidth + gap, margin + centred(firstLine, controlsHeight));
     const int markTop = controls.y() + centred(controlsHeight, markSide);
     const QColor tertiary = viewColors::tertiaryLabel(palette);
     for (qsizetype i = 0; i < marks.size(); ++i) {
