@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace hv::autotrackerTableContent {
 
@@ -20,9 +21,13 @@ namespace {
 
 using Column = AutotrackerTableModel::Column;
 
-// A whole share: the fraction times 100, at most 100, cut toward zero.
-QString percentText(double share) {
-    return QString::number(qint64(std::trunc(std::min(share * 100.0, 100.0)))) + u'%';
+// A share in whole percent: the fraction times 100, at most 100, cut toward zero.
+qint64 wholePercent(double share) {
+    return qint64(std::trunc(std::min(share * 100.0, 100.0)));
+}
+
+QString percentText(qint64 percent) {
+    return QString::number(percent) + u'%';
 }
 
 QIcon iconOf(const std::optional<QImage> &icon) {
@@ -87,12 +92,33 @@ QVariant itemCell(const AutotrackerItem &item, const QString &identifier, int ro
         return seconds ? format(provider.durationFormat(), *seconds, provider.numberFormat()) : QString();
     }
     if (identifier == QStringLiteral("idleTimeColumnIdentifier")) {
-        return percentText(item.idleRatio());
+        return percentText(wholePercent(item.idleRatio()));
     }
     return {};
 }
 
-QVariant groupCell(const AutotrackerGroupItem &group, const QString &identifier, int role,
+QList<qint64> wholePercentages(const QList<AutotrackerGroupItem> &groups) {
+    QList<qint64> percents;
+    double sum = 0;
+    qint64 cut = 0;
+    for (const AutotrackerGroupItem &group : groups) {
+        percents.append(wholePercent(group.percentage));
+        sum += group.percentage * 100.0;
+        cut += percents.last();
+    }
+    QList<qsizetype> byRemainder(groups.size());
+    std::iota(byRemainder.begin(), byRemainder.end(), 0);
+    const auto remainder = [&](qsizetype i) { return groups[i].percentage * 100.0 - double(percents[i]); };
+    std::stable_sort(byRemainder.begin(), byRemainder.end(),
+                     [&](qsizetype a, qsizetype b) { return remainder(a) > remainder(b); });
+    const qint64 left = std::min<qint64>(std::llround(std::min(sum, 100.0)) - cut, qint64(groups.size()));
+    for (qint64 i = 0; i < left; ++i) {
+        ++percents[byRemainder[i]];
+    }
+    return percents;
+}
+
+QVariant groupCell(const AutotrackerGroupItem &group, qint64 shownPercent, const QString &identifier, int role,
                    const DataProvider &provider) {
     if (identifier == appInfoColumn && role == Qt::DecorationRole) {
         return iconOf(group.icon);
@@ -110,7 +136,7 @@ QVariant groupCell(const AutotrackerGroupItem &group, const QString &identifier,
         return {};
     }
     if (identifier == QStringLiteral("useColumnIdentifier")) {
-        return percentText(group.percentage);
+        return percentText(shownPercent);
     }
     if (identifier == QStringLiteral("totalColumnIdentifier")) {
         return format(provider.durationFormat(), group.duration, provider.numberFormat());

@@ -28,7 +28,12 @@ QList<AutotrackerTableModel::Column> groupColumns();
 
 // A cell of a column other than the checkbox one.
 QVariant itemCell(const AutotrackerItem &item, const QString &identifier, int role, const DataProvider &provider);
-QVariant groupCell(const AutotrackerGroupItem &group, const QString &identifier, int role,
+// The groups' shares of the day in whole percent, adding up to 100 as the shares do: each share cut to a whole
+// number, then the points the cuts lost go one each to the largest cut-off parts, the earlier of equal ones first.
+// Cut alone, three thirds read 33% each and their column 99%.
+QList<qint64> wholePercentages(const QList<AutotrackerGroupItem> &groups);
+// `shownPercent` is the group's share as wholePercentages gives it.
+QVariant groupCell(const AutotrackerGroupItem &group, qint64 shownPercent, const QString &identifier, int role,
                    const DataProvider &provider);
 
 } // namespace autotrackerTableContent

@@ -42,7 +42,8 @@ QLabel *makePaneLabel(qreal size, QFont::Weight weight, QWidget *parent) {
 
 AutotrackerTablesPane::AutotrackerTablesPane(AutotrackerStore &store, QWidget *parent)
     : QWidget(parent), m_store(store), m_itemsCheckboxHeaderCell(new CheckboxTableHeaderCell(this)),
-      m_groupCheckboxHeaderCell(new CheckboxTableHeaderCell(this)) {
+      m_groupCheckboxHeaderCell(new CheckboxTableHeaderCell(this)),
+      m_groupPercentages(content::wholePercentages(store.groups())) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -53,7 +54,10 @@ AutotrackerTablesPane::AutotrackerTablesPane(AutotrackerStore &store, QWidget *p
 
     connect(&m_store, &AutotrackerStore::dayWillLoad, this, &AutotrackerTablesPane::takeTrackerSettings);
     connect(&m_store, &AutotrackerStore::itemsChanged, m_itemsModel, &AutotrackerTableModel::reloadData);
-    connect(&m_store, &AutotrackerStore::groupsChanged, m_groupModel, &AutotrackerTableModel::reloadData);
+    connect(&m_store, &AutotrackerStore::groupsChanged, this, [this] {
+        m_groupPercentages = content::wholePercentages(m_store.groups());
+        m_groupModel->reloadData();
+    });
     connect(&m_store, &AutotrackerStore::dayLoaded, this, [this] {
         updateSelectionDetails();
         selectGroupsAfterLoad();
@@ -281,7 +285,7 @@ QVariant AutotrackerTablesPane::groupTableCell(const QString &identifier, int ro
     if (identifier == content::checkboxColumn) {
         return role == Qt::CheckStateRole ? QVariant(m_store.groupCheckState(groups[row])) : QVariant();
     }
-    return content::groupCell(groups[row], identifier, role, *provider);
+    return content::groupCell(groups[row], m_groupPercentages.value(row), identifier, role, *provider);
 }
 
 // Sorting.

@@ -109,6 +109,8 @@ private:
     AutotrackerTableModel *m_groupModel = nullptr;
     AutotrackerTableView *m_itemsTableView = nullptr;
     AutotrackerTableView *m_groupTableView = nullptr;
+    // The "Use" column of the store's groups, row by row: each depends on all the others.
+    QList<qint64> m_groupPercentages;
     QWidget *m_bottomDetailsView = nullptr;
     QLabel *m_selectionCountLabel = nullptr;
     QLabel *m_selectionTotalLabel = nullptr;

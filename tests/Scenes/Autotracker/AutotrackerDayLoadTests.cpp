@@ -27,7 +27,8 @@ TEST_F(AutotrackerDayLoad, TotalsGroupsAndLabelsOfTheDay) {
     EXPECT_DOUBLE_EQ(view->store().groups()[0].percentage, 959.0 / 1259);
     EXPECT_EQ(view->store().groups()[0].itemDescription, "Inbox") << "the first of the group in the table's order";
     EXPECT_DOUBLE_EQ(view->store().groups()[1].percentage, 300.0 / 1259);
-    EXPECT_EQ(column(view->tables().groupTableView(), 3), (QStringList{"76%", "23%"}));
+    // 76.2% and 23.8%: the column adds up to the day, where cutting both would read 99%.
+    EXPECT_EQ(column(view->tables().groupTableView(), 3), (QStringList{"76%", "24%"}));
     EXPECT_EQ(column(view->tables().groupTableView(), 4), (QStringList{duration(959), duration(300)}));
     EXPECT_EQ(view->store().groupToItemsMap().value("Mail").size(), 3);
 }

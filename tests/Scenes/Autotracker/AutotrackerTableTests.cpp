@@ -221,6 +221,36 @@ TEST_F(AutotrackerTables, CellsOfTheItemsTable) {
               QIcon(QPixmap::fromImage(cgImage(QImage()))).pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
+// The "Use" column adds up to the whole day: each share cut to whole percent, the points lost going to the
+// largest cut-off parts. Cut alone, 75, 75, 31, 30 and 15 minutes read 33, 33, 13, 13 and 6, which is 98%.
+TEST_F(AutotrackerTables, TheUseColumnAddsUpToTheWholeDay) {
+    const struct {
+        QList<int> minutes;
+        QStringList shown;
+    } days[] = {
+        {{75, 75, 31, 30, 15}, {"33%", "33%", "14%", "13%", "7%"}},
+        // 36.4, 33.3 and 30.3: cut alone, 99%.
+        {{12, 11, 10}, {"37%", "33%", "30%"}},
+        {{20}, {"100%"}},
+    };
+    for (const auto &day : days) {
+        provider->dbAdapter().deleteAllAutotrackerItems();
+        int start = 0;
+        for (qsizetype i = 0; i < day.minutes.size(); ++i) {
+            add(QStringLiteral("App %1").arg(i), "", 8 + start / 60, start % 60, day.minutes[i] * 60.0);
+            start += day.minutes[i];
+        }
+        open();
+        AutotrackerTableView *groups = view->tables().groupTableView();
+        QStringList shown(day.shown.size());
+        for (int row = 0; row < groups->model()->rowCount(); ++row) {
+            const qsizetype app = groups->model()->index(row, 1).data().toString().section(u' ', 1).toInt();
+            shown[app] = groups->model()->index(row, 3).data().toString();
+        }
+        EXPECT_EQ(shown, day.shown);
+    }
+}
+
 struct RecordingActionReceiver : QObject, AutotrackerTableActionCellProtocol {
     QList<int> rows;
     void makeTimeEntryClicked(int row) override { rows << row; }
