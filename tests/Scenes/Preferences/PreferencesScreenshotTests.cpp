@@ -82,6 +82,7 @@ TEST_P(PreferencesScreenshots, EveryTabAtItsOwnHeight) {
                                                        {Preferences::autotracker, "autotracker"},
                                                        {Preferences::account, "account"}};
     std::map<Preferences, int> heights;
+    std::map<Preferences, QColor> margins;
     for (const auto &[tab, name] : names) {
         tabs->selectTab(tab);
         ASSERT_TRUE(spinUntil(
@@ -94,7 +95,11 @@ TEST_P(PreferencesScreenshots, EveryTabAtItsOwnHeight) {
         heights[tab] = window->height();
         EXPECT_LE(tabs->view(tab)->height(), PreferencesViewController::maximumTabHeight) << name.toStdString();
         save(QStringLiteral("preferences-tab-") + name);
+        // The page's margin, beside its first section.
+        margins[tab] = window->grab().toImage().pixelColor(tabs->view(tab)->mapTo(window, QPoint(6, 6)));
     }
+    EXPECT_EQ(margins[Preferences::timer].name(), margins[Preferences::general].name()) << "the window's own ground";
+    EXPECT_EQ(margins[Preferences::autotracker].name(), margins[Preferences::general].name());
     auto *timer = static_cast<PreferencesTimerView *>(tabs->view(Preferences::timer));
     EXPECT_EQ(timer->scrollArea()->verticalScrollBar()->maximum(), 0) << "the fresh Timer tab fits whole";
     EXPECT_LT(heights[Preferences::autotracker], 400);

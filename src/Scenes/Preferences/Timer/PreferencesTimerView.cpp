@@ -70,7 +70,6 @@ PreferencesTimerView::PreferencesTimerView(DataProvider &provider, GlobalSetting
     frame->addWidget(m_scrollArea);
 
     m_content = new QWidget();
-    m_content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(sectionSpacing);
@@ -86,6 +85,9 @@ PreferencesTimerView::PreferencesTimerView(DataProvider &provider, GlobalSetting
     }
     column->addStretch(1);
     m_scrollArea->setWidget(m_content);
+    // The area fills the page it is given with the palette's grey window colour; the window's own background
+    // shows through, as it does behind the other tabs.
+    m_content->setAutoFillBackground(false);
     // The page is as tall as its content, up to the tab's limit.
     m_content->installEventFilter(this);
 
