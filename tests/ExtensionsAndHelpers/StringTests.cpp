@@ -60,6 +60,39 @@ TEST(String, CharactersAreWhatTheUserSees) {
     EXPECT_EQ(hv::character(text, 3), "b");
 }
 
+TEST(String, ShownTextEndsAfterAWholeCharacterWithinTheLimit) {
+    constexpr qsizetype limit = hv::shownTextLimit;
+    const auto padded = [](qsizetype pad, const QString &at) { return QString(pad, u'x') + at + QStringLiteral("yy"); };
+    struct Case {
+        const char *name;
+        QString text;
+        // Where the text is cut; none where it is shown whole.
+        std::optional<qsizetype> cut;
+    };
+    const Case cases[] = {
+        {"at the limit", QString(limit, u'x'), std::nullopt},
+        {"one past the limit", QString(limit + 1, u'x'), limit},
+        {"ten megabytes", QString(10'000'000, u'x'), limit},
+        {"surrogate pair across the limit", padded(limit - 1, QStringLiteral("😀")), limit - 1},
+        {"surrogate pair ending at the limit", padded(limit - 2, QStringLiteral("😀")), limit},
+        {"mark just past the limit", padded(limit - 1, QStringLiteral("é")), limit - 1},
+        {"skin tone across the limit", padded(limit - 2, QStringLiteral("👍🏽")), limit - 2},
+        {"skin tone's pair split", padded(limit - 3, QStringLiteral("👍🏽")), limit - 3},
+        {"family joined across the limit", padded(limit - 5, QStringLiteral("👨‍👩‍👧")), limit - 5},
+        {"flags meeting at the limit", padded(limit - 4, QStringLiteral("🇩🇪🇫🇷")), limit},
+        {"second flag across the limit", padded(limit - 6, QStringLiteral("🇩🇪🇫🇷")), limit - 2},
+        {"one character longer than the limit", QStringLiteral("a") + QString(limit + 10, QChar(0x0301)), limit},
+        {"no half of a pair in such a character", QStringLiteral("a") + QStringLiteral("𝅧").repeated(limit), limit - 1},
+    };
+    for (const Case &c : cases) {
+        const QString expected = c.cut ? c.text.left(*c.cut) + QChar(0x2026) : c.text;
+        const QString shown = hv::shownText(c.text);
+        // Compared whole, reported by length: the texts run to megabytes.
+        EXPECT_TRUE(shown == expected) << c.name << ": " << shown.size() << " code units shown, not "
+                                       << expected.size();
+    }
+}
+
 TEST(String, RemovingCharacters) {
     EXPECT_EQ(hv::removingCharacters(QStringLiteral("1 234,5"), QStringLiteral(" ")), "1234,5");
     EXPECT_EQ(hv::removingCharacters(QStringLiteral("1.234,5"), QStringLiteral(".,")), "12345");

@@ -132,6 +132,23 @@ QString removingCharacters(const QString &text, const QString &in) {
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData()), kept.size());
 }
 
+QString shownText(const QString &text) {
+    if (text.size() <= shownTextLimit) {
+        return text;
+    }
+    // Whether a character ends at the limit depends on the code point after it (a mark or a modifier joins it),
+    // so the finder sees that much beyond the limit and nothing more of a long text.
+    const QString front = text.left(shownTextLimit + 2);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, front);
+    boundaries.setPosition(shownTextLimit);
+    qsizetype cut = boundaries.isAtBoundary() ? shownTextLimit : boundaries.toPreviousBoundary();
+    if (cut <= 0) {
+        // One character longer than the limit (a letter under thousands of marks): cut between its code points.
+        cut = text.at(shownTextLimit - 1).isHighSurrogate() ? shownTextLimit - 1 : shownTextLimit;
+    }
+    return text.left(cut) + QChar(0x2026);
+}
+
 QString base64Encoded(const QString &text) {
     return QString::fromLatin1(text.toUtf8().toBase64());
 }

@@ -27,6 +27,14 @@ QString initials(const QString &name);
 QString character(const QString &text, qsizetype at);
 // The text without every character of `in`, each code point of which is one member of the set.
 QString removingCharacters(const QString &text, const QString &in);
+// The most of a text that a view lays out: more than the widest line of any screen and than the longest
+// description the service accepts, yet quick to measure on every paint.
+inline constexpr qsizetype shownTextLimit = 4000;
+// Service or user text as far as a view shows it: the text itself within shownTextLimit code units, else its
+// front up to the last whole character (an emoji with its modifiers, a letter with its marks) within the limit,
+// then "…". Its cost does not grow with the text, so a view calls it once per change of its text and measures
+// only what it gives: eliding or laying out a megabyte on every paint freezes the window.
+QString shownText(const QString &text);
 // Base64 of the text's UTF-8 bytes, padded, without line breaks.
 QString base64Encoded(const QString &text);
 
