@@ -175,7 +175,8 @@ TEST_P(RowPainting, GroupRowsAreTheirWidgetsPixelsWithAndWithoutThePointer) {
                                                     .duration = duration,
                                                     .isSynchronised = c.isSynchronised,
                                                     .options = c.options,
-                                                    .noProjectLabel = QStringLiteral("No project"),
+                                                    .description = cell->descriptionText(c.entries.first()),
+                                                    .label = cell->labelText(c.entries.first(), "No project"),
                                                     .isHovering = hovering,
                                                     .canContinue = c.canContinue});
                     },

@@ -1,7 +1,9 @@
+#include "LongTextSupport.h"
 #include "TimerBarTestSupport.h"
 
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/TimerBar/CardShadow.h"
+#include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
 
 #include <QEnterEvent>
 #include <QImage>
@@ -185,6 +187,20 @@ TEST_F(TimerBar, StateButtonsShowTheirRoleAndHover) {
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(clicks, 1);
     }
+}
+
+// A text of megabytes would be measured whole at every paint of the bar: each is cut when it is set.
+TEST_F(TimerBar, VeryLongTextsAreCutWhenTheyAreSet) {
+    const QString huge = megabytesOf(u'd');
+    TimeTrackerRunningDescriptionText text([] {}, window.get());
+    text.setDescription(huge);
+    EXPECT_TRUE(isShownCut(text.description(), u'd'));
+    EXPECT_TRUE(isShownCut(text.toolTip(), u'd'));
+    EXPECT_TRUE(isShownCut(text.accessibleName(), u'd'));
+    text.setDescription(QStringLiteral("Planning"));
+    EXPECT_EQ(text.description(), QStringLiteral("Planning"));
+
+    EXPECT_TRUE(isShownCut(TimeTrackerRunningProjectButton::title(project(huge, huge), task(huge), {}), u'd'));
 }
 
 TEST_F(TimerBar, ProjectButtonNamesProjectTaskAndClient) {

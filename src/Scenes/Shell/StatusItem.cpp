@@ -10,7 +10,8 @@ StatusItemTitle StatusItemTitle::make(const QString &time, bool isBreak, const Q
                                       const std::optional<QColor> &color, const Preferences &preferences,
                                       double fontSize) {
     const QString timePart = preferences.timerEnabled ? time : QString();
-    const QString projectPart = preferences.projectEnabled && !isBreak ? project : QString();
+    // Cut before it is measured: the title is made again at every tick.
+    const QString projectPart = preferences.projectEnabled && !isBreak ? shownText(project) : QString();
     const QString lead = timePart.isEmpty() && projectPart.isEmpty() ? QString() : QStringLiteral(" ");
     const QString separator = timePart.isEmpty() || projectPart.isEmpty() ? QString() : QStringLiteral(" - ");
     const QString title = lead + timePart + separator + projectPart;

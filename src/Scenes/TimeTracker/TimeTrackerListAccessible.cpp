@@ -2,7 +2,6 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowParts.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
@@ -133,8 +132,7 @@ public:
                                   ? timeTrackerTimeRange(r.group->earliestStart(options.timeViewMode),
                                                          r.group->latestEnd(options.timeViewMode), options.timeFormat)
                                   : timeTrackerTimeRange(*r.entry, options);
-        return joined({TimeTrackerGroupCell::descriptionText(*r.entry),
-                       TimeTrackerGroupCell::labelText(*r.entry, provider.noProjectText()), r.time, range});
+        return joined({r.description, r.label, r.time, range});
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {

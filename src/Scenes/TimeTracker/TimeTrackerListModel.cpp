@@ -3,6 +3,7 @@
 #include "Data/DataProvider.h"
 #include "Data/TimeTrackerHeaderStore.h"
 #include "Models/DurationFormat.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 
 namespace hv {
@@ -101,6 +102,7 @@ void TimeTrackerListModel::rebuild() {
 }
 
 void TimeTrackerListModel::appendGroupRows(const TimeTrackerViewItems::Group &group, int section) {
+    const QString noProject = m_store.provider().noProjectText();
     const auto groupRow = [&](const TimeEntry &entry) {
         const bool several = group.hasMultipleEntries();
         return Row{.kind = Kind::group,
@@ -109,6 +111,8 @@ void TimeTrackerListModel::appendGroupRows(const TimeTrackerViewItems::Group &gr
                    .section = section,
                    .group = group,
                    .entry = entry,
+                   .description = TimeTrackerGroupCell::descriptionText(entry),
+                   .label = TimeTrackerGroupCell::labelText(entry, noProject),
                    .isExpanded = m_store.expandedGroups().contains(entry.id),
                    .isSynchronised = m_store.isSynchronised(entry.id)};
     };
@@ -129,6 +133,8 @@ void TimeTrackerListModel::appendGroupRows(const TimeTrackerViewItems::Group &gr
                               .section = section,
                               .group = group,
                               .entry = entry,
+                              .description = TimeTrackerGroupCell::descriptionText(entry),
+                              .label = TimeTrackerGroupCell::labelText(entry, noProject),
                               .isSynchronised = m_store.isSynchronised(entry.id),
                               .isLast = group.entries.last().id == entry.id});
         }

@@ -40,6 +40,10 @@ public:
         bool isFirst = false;
         std::optional<TimeTrackerViewItems::Group> group = {};
         std::optional<TimeEntry> entry = {};
+        // A group's or entry's description and project label, made with the row and cut to what a row shows,
+        // so that painting a row never reads more of a long text.
+        QString description = {};
+        QString label = {};
         bool isExpanded = false;
         bool isSynchronised = true;
         bool isLast = false;

@@ -1,6 +1,7 @@
 #include "Scenes/TimerBar/TimeTrackerRunningDescriptionDropdownView.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
@@ -66,12 +67,12 @@ void TimeTrackerRunningDescriptionDropdownView::refresh(const QString &label) {
     m_field->setPlaceholderText(label);
     // The placeholder is the field's only label: a reader takes it as the name.
     m_field->setAccessibleName(label);
-    m_field->setToolTip(text);
+    m_field->setToolTip(shownText(text));
 }
 
 void TimeTrackerRunningDescriptionDropdownView::writeText() {
     m_text.set(m_field->text());
-    m_field->setToolTip(m_field->text());
+    m_field->setToolTip(shownText(m_field->text()));
 }
 
 void TimeTrackerRunningDescriptionDropdownView::search(const QString &query) {

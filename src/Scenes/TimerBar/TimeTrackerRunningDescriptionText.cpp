@@ -1,5 +1,7 @@
 #include "Scenes/TimerBar/TimeTrackerRunningDescriptionText.h"
 
+#include "ExtensionsAndHelpers/Extensions/String.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -19,12 +21,13 @@ TimeTrackerRunningDescriptionText::TimeTrackerRunningDescriptionText(std::functi
 }
 
 void TimeTrackerRunningDescriptionText::setDescription(const QString &description) {
-    if (m_description == description) {
+    QString shown = shownText(description);
+    if (m_description == shown) {
         return;
     }
-    m_description = description;
-    setToolTip(description);
-    setAccessibleName(description);
+    m_description = std::move(shown);
+    setToolTip(m_description);
+    setAccessibleName(m_description);
     updateGeometry();
     update();
 }

@@ -14,6 +14,7 @@ class TimeTrackerRunningDescriptionText final : public TimerBarButton {
 public:
     explicit TimeTrackerRunningDescriptionText(std::function<void()> tap, QWidget *parent = nullptr);
 
+    // The description as far as it is shown: a very long one is cut when it is set.
     QString description() const { return m_description; }
     void setDescription(const QString &description);
 

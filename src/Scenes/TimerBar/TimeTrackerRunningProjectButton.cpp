@@ -1,5 +1,6 @@
 #include "Scenes/TimerBar/TimeTrackerRunningProjectButton.h"
 
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -42,14 +43,15 @@ QString TimeTrackerRunningProjectButton::title(const std::optional<Project> &pro
         return stringWithFormat(localized("No project yet"),
                                 {projectSingularLabel ? projectSingularLabel() : QString()});
     }
-    QString text = *project->name;
+    // Each name is cut before it is joined, so that a very long one costs no more than the line shows.
+    QString text = shownText(*project->name);
     if (task && task->name) {
-        text += QStringLiteral(": ") + *task->name;
+        text += QStringLiteral(": ") + shownText(*task->name);
     }
     if (project->client) {
-        text += QStringLiteral(" - ") + project->client->name;
+        text += QStringLiteral(" - ") + shownText(project->client->name);
     }
-    return text;
+    return shownText(text);
 }
 
 QSize TimeTrackerRunningProjectButton::sizeHint() const {

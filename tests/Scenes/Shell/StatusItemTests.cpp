@@ -41,6 +41,9 @@ TEST(StatusItemTitleRules, ShowTheTimeTheProjectAndTheBreakAsThePreferencesChoos
         {"break with time", "04:59", true, "Site", both, " 04:59 - Break", 40},
         {"break overrun", "-00:12", true, "Site", both, " -00:12 - Break", 40},
         {"break without time", "04:59", true, "Site", project, " Break", 40},
+        // Cut before it is measured at every tick.
+        {"a very long project", "02:05", false, QString(3 * shownTextLimit, u'p'), both,
+         " 02:05 - " + QString(shownTextLimit, u'p') + QChar(0x2026), 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,10 +1,12 @@
 #include "MainScreenTestSupport.h"
+#include "Scenes/LongTextSupport.h"
 
 #include "Data/TimeTrackerHeaderStore.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Models/DurationFormat.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
@@ -124,6 +126,28 @@ TEST_F(MainScreenView, RowsShowPeriodsDaysAndGroupsWithTheStoredTotalsFirst) {
     }
     EXPECT_EQ(below, QList<Kind>(3, Kind::entry));
     EXPECT_EQ(last, (QList<bool>{false, false, true}));
+}
+
+// A description or name of megabytes, elided at each paint, froze the window for seconds: a row's texts are cut
+// once, when its values are made, and the painted row and the reader get only those.
+TEST_F(MainScreenView, ARowsVeryLongTextsAreCutWhenItsValuesAreMade) {
+    const QString huge = megabytesOf(u'd');
+    localStore().add(finished(QStringLiteral("long"), 1, huge));
+    show();
+    const TimeTrackerListModel::Row &row = model().row(rowOf(QStringLiteral("long")));
+    EXPECT_TRUE(isShownCut(row.description, u'd'));
+    EXPECT_EQ(row.label, shared->noProjectText());
+    EXPECT_TRUE(row.entry->description == huge) << "the entry itself keeps its text";
+    view->listView()->grab();
+
+    TimeEntry named = *row.entry;
+    named.project = Project();
+    named.project->name = huge;
+    named.project->client = Client();
+    named.project->client->name = huge;
+    named.task = Project::Task();
+    named.task->name = huge;
+    EXPECT_TRUE(isShownCut(TimeTrackerGroupCell::labelText(named, QString()), u'd'));
 }
 
 TEST_F(MainScreenView, RowsOfferOnlyThePermittedActions) {

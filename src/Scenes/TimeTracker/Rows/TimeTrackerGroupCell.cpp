@@ -103,22 +103,23 @@ TimeTrackerGroupCell::TimeTrackerGroupCell(Config config, QWidget *parent)
 }
 
 QString TimeTrackerGroupCell::descriptionText(const TimeEntry &entry) {
-    return trimmedOrNil(entry.description).value_or(localized("(no description)"));
+    return shownText(trimmedOrNil(entry.description).value_or(localized("(no description)")));
 }
 
 QString TimeTrackerGroupCell::labelText(const TimeEntry &entry, const QString &noProjectLabel) {
-    QString label = entry.project && entry.project->name ? *entry.project->name : noProjectLabel;
+    // Each name is cut before it is joined, so that a very long one costs no more than the line shows.
+    QString label = entry.project && entry.project->name ? shownText(*entry.project->name) : noProjectLabel;
     if (entry.task && entry.task->name) {
         if (const std::optional<QString> task = nilIfBlank(*entry.task->name)) {
-            label += stringWithFormat(localized(": %@"), {*task});
+            label += stringWithFormat(localized(": %@"), {shownText(*task)});
         }
     }
     if (entry.project && entry.project->client) {
         if (const std::optional<QString> client = nilIfBlank(entry.project->client->name)) {
-            label += stringWithFormat(localized(" - %@"), {*client});
+            label += stringWithFormat(localized(" - %@"), {shownText(*client)});
         }
     }
-    return label;
+    return shownText(label);
 }
 
 QString TimeTrackerGroupCell::timeRangeText(const TimeEntry &entry, const Group &group,

@@ -360,7 +360,8 @@ bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionVie
                                                            .isLockableEnabled = !provider.isAdmin(),
                                                            .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
                                                            .timeViewMode = provider.timeViewMode()},
-                                               .noProjectLabel = provider.noProjectText(),
+                                               .description = r.description,
+                                               .label = r.label,
                                                .isHovering = hovering,
                                                .canContinue = hovering && bool(m_model.rowActions(row).onContinue)});
         break;

@@ -205,7 +205,7 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
     paintText(painter,
               QRect(margin, margin + centred(firstLine, descriptionMetrics.height()), descriptionWidth,
                     descriptionMetrics.height()),
-              TimeTrackerGroupCell::descriptionText(row.entry), descriptionFont, viewColors::label(palette));
+              row.description, descriptionFont, viewColors::label(palette));
 
     const QPoint controls(margin + descriptionWidth + gap, margin + centred(firstLine, controlsHeight));
     const int markTop = controls.y() + centred(controlsHeight, markSide);
@@ -250,8 +250,7 @@ bool paintGroup(QPainter &painter, const QRect &rect, const GroupRow &row) {
                     controlTheme::symbol(QStringLiteral("circle.fill"),
                                          projectColor.value_or(viewColors::secondaryLabel(palette)), 7, ratio));
     const int smallTop = second.y() + centred(secondLine, smallMetrics.height());
-    paintText(painter, QRect(second.x() + labelLeft, smallTop, labelWidth, smallMetrics.height()),
-              TimeTrackerGroupCell::labelText(row.entry, row.noProjectLabel), smallFont,
+    paintText(painter, QRect(second.x() + labelLeft, smallTop, labelWidth, smallMetrics.height()), row.label, smallFont,
               viewColors::secondaryLabel(palette));
     paintText(painter, QRect(second.x() + timeRangeLeft, smallTop, timeRangeWidth, smallMetrics.height()), timeRange,
               smallFont, tertiary);

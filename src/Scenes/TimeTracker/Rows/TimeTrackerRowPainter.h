@@ -30,7 +30,9 @@ struct GroupRow {
     const QString &duration;
     bool isSynchronised = true;
     TimeTrackerRowOptions options{};
-    QString noProjectLabel{};
+    // The header's texts as TimeTrackerGroupCell makes them, once per change of the row.
+    QString description{};
+    QString label{};
     // Under the pointer: the hover colour, and the continue button (dimmed when the entry cannot be continued) in
     // place of the approval mark.
     bool isHovering = false;
