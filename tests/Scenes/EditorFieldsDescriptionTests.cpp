@@ -1,5 +1,6 @@
 #include "PickersTestSupport.h"
 
+#include "LongTextSupport.h"
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
 #include "Scenes/_Components/ControlTheme.h"
 
@@ -193,6 +194,28 @@ TEST_F(DescriptionFieldTest, RedrawsTouchOnlyATextThatDiffersAndFollowTheFormsSt
     ASSERT_TRUE(opacity);
     EXPECT_DOUBLE_EQ(opacity->opacity(), 0.65);
     EXPECT_TRUE(field->textView()->textView()->isReadOnly());
+}
+
+TEST_F(DescriptionFieldTest, AVeryLongDescriptionIsShownCutAndKeptWholeUntilEdited) {
+    const QString stored = hv::test::megabytesOf(u'w');
+    text = stored;
+    auto *field = makeField();
+    show();
+    EXPECT_TRUE(hv::test::isShownCut(field->textView()->text(), u'w')) << "the view lays out only what it can show";
+
+    field->textView()->focus();
+    ASSERT_TRUE(settle([&] { return !searches.isEmpty(); }));
+    other->setFocus();
+    EXPECT_EQ(text.size(), stored.size()) << "leaving the field unchanged keeps the stored text";
+    field->reload();
+    EXPECT_EQ(text.size(), stored.size());
+
+    field->textView()->focus();
+    field->textView()->textView()->moveCursor(QTextCursor::End);
+    typeKeys(field, "!");
+    other->setFocus();
+    EXPECT_TRUE(text.endsWith(u'!') && hv::test::isShownCut(text.chopped(1), u'w'))
+        << "an edit writes the text the user edited";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PickersTestSupport.h"
 
+#include "LongTextSupport.h"
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
 #include "Scenes/Editor/Fields/TimeEntryDatePicker.h"
 #include "Scenes/Editor/Fields/TimeEntryFieldRows.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 
 using hv::Binding;
 using hv::CustomFieldPresentation;
@@ -208,6 +210,17 @@ TEST_F(FieldRowsTest, StopwatchOnlyDisablesTheTimeRowsAndReadOnlyEverything) {
     EXPECT_FALSE(rows->projectPicker()->isEnabled());
     EXPECT_FALSE(rows->tagPicker()->isEnabled());
     EXPECT_TRUE(rows->tagPills()->removeButtons().isEmpty());
+}
+
+TEST_F(FieldRowsTest, AVeryLongTagNameIsShownCutInItsPill) {
+    const QString huge = hv::test::megabytesOf(u'n');
+    item.tags = {Tag{"t1", huge, "w1", false}};
+    makeRows();
+    show();
+    const QList<QLabel *> labels = rows->tagPills()->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(hv::test::isShownCut(labels.first()->text().trimmed(), u'n'));
+    EXPECT_TRUE(item.tags.first().name == huge) << "the entry keeps the whole name";
 }
 
 TEST_F(FieldRowsTest, AReadOnlyEditorsPickersOfferNoCreateRow) {

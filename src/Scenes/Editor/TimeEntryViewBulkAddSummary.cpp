@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Models/DateFormat.h"
@@ -111,13 +112,14 @@ QWidget *TimeEntryViewBulkAddSummary::bulkEntryRow(const TimeEntry &entry) {
     auto *line = new QWidget(this);
     // The line spans the section, so the duration stands at its trailing edge.
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    line->setToolTip(entry.description.value_or(QString()));
+    const QString description = shownText(entry.description.value_or(QString()));
+    line->setToolTip(description);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(entrySpacing);
     auto *title = new SummaryText();
     title->setFixedWidth(entryTitleWidth);
-    title->setFullText(QStringLiteral("  ") + entry.description.value_or(QString()));
+    title->setFullText(QStringLiteral("  ") + description);
     row->addWidget(title);
     auto *times = new QHBoxLayout();
     times->setSpacing(8);

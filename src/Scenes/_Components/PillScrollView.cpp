@@ -1,6 +1,7 @@
 #include "Scenes/_Components/PillScrollView.h"
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -124,7 +125,7 @@ void PillScrollView::rebuild(const QStringList &labels, bool disabled, std::func
     auto shared = std::make_shared<std::function<void(qsizetype)>>(std::move(remove));
     for (qsizetype i = 0; i < labels.size(); ++i) {
         auto *pill = new Pill(
-            labels[i], disabled, [shared, i] { (*shared)(i); }, m_row);
+            shownText(labels[i]), disabled, [shared, i] { (*shared)(i); }, m_row);
         m_layout->addWidget(pill, 0, Qt::AlignVCenter);
         // A pill made while the row is on screen stays hidden until shown, and a hidden pill takes no height.
         pill->show();

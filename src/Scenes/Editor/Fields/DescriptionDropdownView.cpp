@@ -1,5 +1,6 @@
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
 
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
 #include "Data/DataProvider.h"
@@ -23,7 +24,7 @@ DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_textView);
     m_textView->setRequired(m_required);
-    m_textView->setText(m_text.get());
+    m_textView->setText(shownText(m_text.get()));
     m_textView->setPlaceholder(m_label);
     // The field's label is its placeholder, which a reader does not take for its name.
     m_textView->textView()->setAccessibleName(m_label.isEmpty() ? localized("Description") : m_label);
@@ -46,10 +47,19 @@ void DescriptionDropdownView::configure(QString label, bool required) {
 }
 
 void DescriptionDropdownView::reload() {
-    const QString bound = m_text.get();
-    if (m_textView->text() != bound) {
-        m_textView->setText(bound);
+    const QString shown = shownText(m_text.get());
+    if (m_textView->text() != shown) {
+        m_textView->setText(shown);
     }
+}
+
+void DescriptionDropdownView::writeText(const QString &typed) {
+    // A very long description is shown cut; left as shown, the stored text stays whole.
+    const QString stored = m_text.get();
+    if (typed != stored && typed == shownText(stored)) {
+        return;
+    }
+    m_text.set(typed);
 }
 
 void DescriptionDropdownView::changeEvent(QEvent *event) {
@@ -75,7 +85,7 @@ bool DescriptionDropdownView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void DescriptionDropdownView::suggestionTextViewDidRequestSearch(HourvaneSuggestionTextView *view) {
-    m_text.set(view->text());
+    writeText(view->text());
     request();
 }
 
@@ -84,7 +94,7 @@ void DescriptionDropdownView::suggestionTextViewDidBeginEditing(HourvaneSuggesti
 }
 
 void DescriptionDropdownView::suggestionTextViewDidEndEditing(HourvaneSuggestionTextView *view) {
-    m_text.set(view->text());
+    writeText(view->text());
 }
 
 void DescriptionDropdownView::suggestionTextViewDidSelect(
