@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include "LongTextSupport.h"
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
@@ -78,6 +79,15 @@ protected:
     HourvaneComboBox *comboBox = nullptr;
     QLineEdit *other = nullptr;
 };
+
+// The chosen record's name, shown on one line, is cut once when it is set.
+TEST_F(ComboBoxTest, AVeryLongChosenNameIsCutWhenSet) {
+    make(HourvaneComboBox::Config::searchable(std::nullopt));
+    comboBox->setStringValue(hv::test::megabytesOf(u'n'));
+    EXPECT_TRUE(hv::test::isShownCut(comboBox->stringValue(), u'n'));
+    comboBox->setStringValue(QStringLiteral("Website"));
+    EXPECT_EQ(comboBox->stringValue(), QStringLiteral("Website"));
+}
 
 TEST_F(ComboBoxTest, WithoutTypedInputAClickAnywhereTogglesTheList) {
     make(HourvaneComboBox::Config());

@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "LongTextSupport.h"
 
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -352,6 +353,23 @@ TEST(DropdownItems, RowsCarryTheirRecordsAndPlainText) {
     const HourvaneDropdown::AddProposal a{"Design", [] {}};
     const HourvaneDropdown::AddProposal b{"Design", nullptr};
     EXPECT_EQ(a.id(), b.id());
+}
+
+// A picker's rows and headers show one line each: a name of megabytes is cut when its row is made, not measured
+// at each paint.
+TEST(DropdownItems, VeryLongNamesAreCutWhenTheRowIsMade) {
+    const QString huge = hv::test::megabytesOf(u'n');
+    EXPECT_TRUE(hv::test::isShownCut(Item::group(huge).groupLabel(), u'n'));
+    EXPECT_TRUE(hv::test::isShownCut(
+        *Item::row(QStringLiteral("id-1"), std::nullopt, huge, true).rowConfig()->label().string(), u'n'));
+    hv::StyledText styled;
+    styled.append(huge, hv::controlTheme::systemFont(13, QFont::Bold)).append(" - ").append(huge);
+    const QList<hv::StyledText::Run> runs = Item::row(styled).rowConfig()->label().attributed()->runs();
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_TRUE(hv::test::isShownCut(runs.at(0).text, u'n'));
+    EXPECT_EQ(runs.at(0).font, hv::controlTheme::systemFont(13, QFont::Bold)) << "the runs keep their styles";
+    EXPECT_EQ(runs.at(1).text, " - ");
+    EXPECT_TRUE(hv::test::isShownCut(runs.at(2).text, u'n'));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
 #include "ExtensionsAndHelpers/Extensions/Image.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Models/DurationFormat.h"
@@ -69,14 +70,15 @@ QVariant itemCell(const AutotrackerItem &item, const QString &identifier, int ro
     }
     const QString timePattern = dateFormat(provider.timeFormat());
     const auto time = [&](const QDateTime &date) { return string(date, timePattern, TimeZone::current()); };
+    // Window titles and addresses are cut to what a cell or its tool tip shows (the cut does not grow with them).
     if (identifier == appInfoColumn) {
-        return item.name;
+        return shownText(item.name);
     }
     if (identifier == QStringLiteral("descriptionColumnIdentifier")) {
-        return item.itemDescription;
+        return shownText(item.itemDescription);
     }
     if (identifier == QStringLiteral("urlColumnIdentifier")) {
-        return item.itemURL;
+        return shownText(item.itemURL);
     }
     if (role == Qt::ToolTipRole) {
         return {};
@@ -127,10 +129,10 @@ QVariant groupCell(const AutotrackerGroupItem &group, qint64 shownPercent, const
         return {};
     }
     if (identifier == appInfoColumn) {
-        return group.name;
+        return shownText(group.name);
     }
     if (identifier == QStringLiteral("appDescriptionColumnIdentifier")) {
-        return group.itemDescription;
+        return shownText(group.itemDescription);
     }
     if (role == Qt::ToolTipRole) {
         return {};

@@ -4,6 +4,7 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "Models/DurationFormat.h"
 #include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
@@ -232,7 +233,7 @@ void AutotrackerTimelineView::showTimelinePopover(TimelineItemView *box) {
     m_timelinePopover->autotrackerItemDuration =
         format(provider->durationFormat(), double(*item.durationInSeconds()), provider->numberFormat());
     // Centred over the box, just above it, at the size of its texts.
-    m_timelinePopover->itemName()->setText(m_timelinePopover->autotrackerItemName);
+    m_timelinePopover->itemName()->setText(shownText(m_timelinePopover->autotrackerItemName));
     m_timelinePopover->itemTime()->setText(m_timelinePopover->autotrackerItemDuration);
     m_timelinePopover->adjustSize();
     const QRect target(box->mapToGlobal(QPoint(0, 0)), box->size());

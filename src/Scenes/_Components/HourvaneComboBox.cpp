@@ -1,5 +1,6 @@
 #include "Scenes/_Components/HourvaneComboBox.h"
 
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Localization.h"
 
 #include "Scenes/_Components/ControlTheme.h"
@@ -134,7 +135,8 @@ QString HourvaneComboBox::stringValue() const {
 }
 
 void HourvaneComboBox::setStringValue(const QString &value) {
-    m_field->setStringValue(value);
+    // The chosen record's name, shown on one line: a very long one is cut once here, not measured at each paint.
+    m_field->setStringValue(shownText(value));
     m_field->update();
 }
 

@@ -26,11 +26,12 @@ struct HourvaneDropdownTypes {
         std::optional<QColor> color;
     };
 
-    // A row's text: plain, or with runs of their own fonts and colours.
+    // A row's text: plain, or with runs of their own fonts and colours. A row shows one line, so each text is
+    // cut to what a line can show when the label is made (shownText).
     class RowConfigLabel {
     public:
-        RowConfigLabel(QString string) : m_label(std::move(string)) {}
-        RowConfigLabel(StyledText attributed) : m_label(std::move(attributed)) {}
+        RowConfigLabel(const QString &string);
+        RowConfigLabel(const StyledText &attributed);
 
         bool isAttributed() const { return std::holds_alternative<StyledText>(m_label); }
         const QString *string() const { return std::get_if<QString>(&m_label); }
@@ -88,7 +89,7 @@ struct HourvaneDropdownTypes {
         static constexpr qreal groupHeight = 24;
         static constexpr qreal rowHeight = 22;
 
-        static Item group(QString label) { return Item(std::move(label)); }
+        static Item group(const QString &label);
         static Item row(std::shared_ptr<const RowConfig> config) { return Item(std::move(config)); }
         static Item row(const QString &label) {
             return row(std::make_shared<PlainRowConfig>(std::nullopt, label, true));

@@ -1,8 +1,10 @@
 #include "AutotrackerWindowTestSupport.h"
 #include "Scenes/AccessibleTreeSupport.h"
+#include "Scenes/LongTextSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/Image.h"
 #include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
+#include "Scenes/Autotracker/AutotrackerTableContent.h"
 
 namespace hv::test {
 namespace {
@@ -248,6 +250,31 @@ TEST_F(AutotrackerTables, TheUseColumnAddsUpToTheWholeDay) {
             shown[app] = groups->model()->index(row, 3).data().toString();
         }
         EXPECT_EQ(shown, day.shown);
+    }
+}
+
+// A window title or address of megabytes would be measured whole at each paint of its cell or tool tip.
+TEST_F(AutotrackerTables, VeryLongTitlesAreCutInTheCellsAndTheirToolTips) {
+    const QString huge = megabytesOf(u't');
+    AutotrackerItem titled = item(huge, 0, 60, 0, huge);
+    titled.itemURL = huge;
+    AutotrackerGroupItem group;
+    group.name = huge;
+    group.itemDescription = huge;
+    for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+        for (const QString &identifier :
+             {autotrackerTableContent::appInfoColumn, QStringLiteral("descriptionColumnIdentifier"),
+              QStringLiteral("urlColumnIdentifier")}) {
+            EXPECT_TRUE(
+                isShownCut(autotrackerTableContent::itemCell(titled, identifier, role, *provider).toString(), u't'))
+                << identifier.toStdString() << " " << role;
+        }
+        for (const QString &identifier :
+             {autotrackerTableContent::appInfoColumn, QStringLiteral("appDescriptionColumnIdentifier")}) {
+            EXPECT_TRUE(
+                isShownCut(autotrackerTableContent::groupCell(group, identifier, role, *provider).toString(), u't'))
+                << identifier.toStdString() << " " << role;
+        }
     }
 }
 
