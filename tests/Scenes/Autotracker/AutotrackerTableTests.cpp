@@ -272,7 +272,7 @@ TEST_F(AutotrackerTables, VeryLongTitlesAreCutInTheCellsAndTheirToolTips) {
         for (const QString &identifier :
              {autotrackerTableContent::appInfoColumn, QStringLiteral("appDescriptionColumnIdentifier")}) {
             EXPECT_TRUE(
-                isShownCut(autotrackerTableContent::groupCell(group, identifier, role, *provider).toString(), u't'))
+                isShownCut(autotrackerTableContent::groupCell(group, 0, identifier, role, *provider).toString(), u't'))
                 << identifier.toStdString() << " " << role;
         }
     }
