@@ -161,10 +161,12 @@ TEST_F(FormTest, LinkRowsAndFormButtonsAnswerTheKeyboardWithARing) {
     QTest::keyClick(link, Qt::Key_Return);
     EXPECT_EQ(runs, 3);
 
-    // The ring's colour at the middle of the left edge, where no face or label is drawn over it.
-    const auto edge = [](QWidget *widget) {
+    // The ring's colour at the middle of its left side, where no label is drawn over it: at the edge, or on a
+    // filled face set in from it.
+    const auto edge = [&](QWidget *widget) {
         const QImage image = widget->grab().toImage();
-        return QColor(image.pixel(QPoint(1, image.height() / 2) * image.devicePixelRatio()));
+        const int x = widget == prominent ? 3 : 1;
+        return QColor(image.pixel(QPoint(x, image.height() / 2) * image.devicePixelRatio()));
     };
     for (const bool dark : {false, true}) {
         hv::test::setDarkTheme(dark);
