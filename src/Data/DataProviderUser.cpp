@@ -96,10 +96,10 @@ QCoro::Task<QList<DayOfTheWeek>> DataProvider::fetchWorkingDays() {
     const SessionGuard guard(this);
     const QString userId = m_user.id;
     const QString workspaceId = m_workspace.id;
-    const QString settingsId = m_workspace.settings.id;
     const QList<DayOfTheWeek> workingDays = co_await m_networkManager->getWorkingDays(userId, workspaceId);
     guard.check();
-    m_dbAdapter->updateWorkspaceSettings(settingsId, workingDays);
+    // Read after the wait: a workspace reload on the way stores its settings under a new id.
+    m_dbAdapter->updateWorkspaceSettings(m_workspace.settings.id, workingDays);
     Workspace workspace = m_workspace;
     workspace.settings.workingDays = workingDays;
     setWorkspace(std::move(workspace));

@@ -25,6 +25,17 @@ QList<Organization> withJoinedWorkspacesOnly(QList<Organization> organizations) 
     return joined;
 }
 
+// The user's working days have a request of their own, and the workspace's answer does not stand in for it: a
+// reload keeps the days already known, so that their readers never find them gone until that request answers
+// (or for good when it fails). Only while none are known are the answer's own days taken.
+QList<DayOfTheWeek> knownWorkingDays(const Workspace &session, CoreDataDBAdapter &store, const Workspace &fetched) {
+    if (session.id == fetched.id && !session.settings.workingDays.isEmpty()) {
+        return session.settings.workingDays;
+    }
+    const std::optional<Workspace::Settings> stored = store.getWorkspaceSettings(fetched.id);
+    return stored && !stored->workingDays.isEmpty() ? stored->workingDays : fetched.settings.workingDays;
+}
+
 } // namespace
 
 QCoro::Task<Workspace> DataProvider::fetchWorkspace() {
@@ -33,8 +44,9 @@ QCoro::Task<Workspace> DataProvider::fetchWorkspace() {
         co_return required(m_dbAdapter->getWorkspace(workspaceId), HourvaneError::Kind::noInternetConnection);
     }
     const SessionGuard guard(this);
-    const Workspace workspace = co_await m_networkManager->getWorkspace(workspaceId);
+    Workspace workspace = co_await m_networkManager->getWorkspace(workspaceId);
     guard.check();
+    workspace.settings.workingDays = knownWorkingDays(m_workspace, *m_dbAdapter, workspace);
     setWorkspace(workspace);
     // The store keeps the current workspace alone.
     m_dbAdapter->deleteAllWorkspaces();

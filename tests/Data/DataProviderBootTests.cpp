@@ -161,5 +161,40 @@ TEST_F(Boot, OneFailingBackgroundLoadLeavesTheOthers) {
     EXPECT_EQ(idsOf(*groups), QStringList{QStringLiteral("g1")});
 }
 
+// The workspace's answer carries no working days: the known ones stay through the boot, whatever becomes of the
+// working days' own request, whether the session held them or only the store did.
+TEST_F(Boot, TheKnownWorkingDaysOutlastAWorkingDaysRequestThatFailsOrHangs) {
+    const QString path = QStringLiteral("/api/v1/users/user-1/workspaces/w1/working-days");
+    const QList<DayOfTheWeek> known{DayOfTheWeek::monday, DayOfTheWeek::wednesday};
+    const struct {
+        const char *name;
+        Answer answer;
+        bool inSession;
+    } cases[] = {
+        {"the request fails", Answer::error(500, 3000, QStringLiteral("Working days are unavailable")), true},
+        {"the request fails, the days only stored", Answer::error(500, 3000, QStringLiteral("Unavailable")), false},
+        // Last: its request is still open when the test ends.
+        {"the request hangs", Answer::empty(200).delayed(600000), true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        service.on("GET", path, row.answer);
+        Workspace workspace = provider->workspace();
+        workspace.settings.workingDays = known;
+        ASSERT_TRUE(provider->dbAdapter().add(workspace.settings));
+        workspace.settings.workingDays = row.inSession ? known : QList<DayOfTheWeek>();
+        provider->setWorkspace(workspace);
+        const qsizetype asked = requestsTo(path).size();
+
+        await(provider->boot());
+        ASSERT_TRUE(spinUntil([&] { return requestsTo(path).size() > asked; }));
+        spinFor(100);
+
+        EXPECT_EQ(provider->workspace().settings.workingDays, known);
+        ASSERT_TRUE(provider->dbAdapter().getWorkspaceSettings(QStringLiteral("w1")));
+        EXPECT_EQ(provider->dbAdapter().getWorkspaceSettings(QStringLiteral("w1"))->workingDays, known);
+    }
+}
+
 } // namespace
 } // namespace hv::test

@@ -86,6 +86,31 @@ TEST_F(WorkspaceState, OfflineTheStoredWorkspaceIsReturnedAndNotPublished) {
     EXPECT_TRUE(service.requests().isEmpty());
 }
 
+// A reload of the workspace keeps the working days it does not carry; days answered while it was under way reach
+// the settings it stored, not the ones it replaced.
+TEST_F(WorkspaceState, AReloadKeepsTheWorkingDaysUntilTheirOwnAnswerReplacesThem) {
+    const QList<DayOfTheWeek> known{DayOfTheWeek::monday, DayOfTheWeek::tuesday};
+    Workspace workspace = storedWorkspace(QStringLiteral("w1"));
+    workspace.settings.workingDays = known;
+    ASSERT_TRUE(provider->dbAdapter().add(workspace.settings));
+    provider->setWorkspace(workspace);
+    service.on("GET", QStringLiteral("/api/v1/users/user-1/workspaces/w1/working-days"),
+               Answer::json(QJsonArray{QStringLiteral("FRIDAY")}).delayed(2000));
+
+    QCoro::Task<QList<DayOfTheWeek>> answering = provider->fetchWorkingDays();
+    const Workspace fetched = await(provider->fetchWorkspace());
+
+    ASSERT_FALSE(answering.isReady());
+    EXPECT_EQ(fetched.settings.workingDays, known);
+    EXPECT_EQ(provider->workspace().settings.workingDays, known);
+    EXPECT_EQ(provider->dbAdapter().getWorkspaceSettings(QStringLiteral("w1"))->workingDays, known);
+
+    await(std::move(answering));
+    const QList<DayOfTheWeek> answered{DayOfTheWeek::friday};
+    EXPECT_EQ(provider->workspace().settings.workingDays, answered);
+    EXPECT_EQ(provider->dbAdapter().getWorkspaceSettings(QStringLiteral("w1"))->workingDays, answered);
+}
+
 TEST_F(WorkspaceState, OrganisationsListOnlyJoinedWorkspacesAndSurviveOffline) {
     const QString email = QString::fromLatin1(StandInService::userEmail);
     model.addWorkspace(QStringLiteral("w3"), QStringLiteral("Invited Studio"), QStringLiteral("org-1"));
