@@ -50,6 +50,9 @@ QCoro::Task<TimeEntry> RunningTimeEntryManager::startBreak(TimeEntry stopped) {
     DataProvider &provider = requireProvider("stop()");
     TimeEntry breakEntry =
         provider.isBreakEnabled() ? provider.makeBreakEntry() : pomodoroBreakEntry(provider, stopped);
+    // The break takes over where the focus entry ended, however long the service took over the stop: no
+    // untracked gap between the two.
+    breakEntry.start = stopped.end.value_or(breakEntry.start);
     const QPointer<RunningTimeEntryManager> self(this);
     QCoro::Task<Started> starting = create(std::move(breakEntry));
     const Started started = co_await std::move(starting);

@@ -214,6 +214,26 @@ TEST_F(Pomodoro, BreakFollowsTheFocusPhaseAndEndsItself) {
     EXPECT_EQ(notices.added.size(), 2);
 }
 
+// A stop the service is slow to take: the break takes over at the instant the focus entry ended, not when the
+// stop's requests were through.
+TEST_F(Pomodoro, TheBreakStartsWhereASlowlyStoppedFocusEntryEnded) {
+    manager->setPomodoroBreakEnabled(true);
+    const TimeEntry focus = await(manager->start(timerEntry()));
+    time.advance(25 * 60 + 1);
+    hang("GET", QStringLiteral("/api/v1/workspaces/w1/timeEntries/user/user-1/full"));
+    const QDateTime stoppedAt = Clock::now();
+
+    const TimeEntry pause = await(manager->stop());
+
+    ASSERT_GE(Clock::now(), stoppedAt.addSecs(60));
+    EXPECT_EQ(pause.description, QStringLiteral("Pomodoro break"));
+    EXPECT_EQ(storedEntry(focus.id)->end, stoppedAt);
+    EXPECT_EQ(pause.start, stoppedAt);
+    ASSERT_TRUE(manager->entry());
+    EXPECT_EQ(manager->entry()->start, stoppedAt);
+    EXPECT_EQ(storedEntry(pause.id)->start, stoppedAt);
+}
+
 // The break's own end, refused because the user stops at that moment, leaves the phase to the user's stop: until it
 // is done the entry runs on as the break it is.
 TEST_F(Pomodoro, ABreakEndRefusedWhileTheUserStopsKeepsTheBreakPhase) {

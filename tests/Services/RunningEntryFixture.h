@@ -4,10 +4,12 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Platform/UserNotificationCenter.h"
 #include "Services/RunningTimeEntryManager.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace hv::test {
 
@@ -42,8 +44,21 @@ protected:
     }
 
     void TearDown() override {
+        setSleepScale(1.0);
         TimeEntryTest::TearDown();
         UserNotificationCenter::setCurrent(nullptr);
+    }
+
+    // The service takes the connection and never answers one path; the minute its request hangs passes on the
+    // clock too, so that what is taken after the request shows.
+    void hang(const QByteArray &method, const QString &path) {
+        setSleepScale(0.03); // the request's time-out becomes 1.8 s
+        service.on(method, path, Answer::empty(200).delayed(600000));
+        QObject::connect(&service, &StandInService::requestReceived, &observer, [this, path] {
+            if (service.requests().last().path == path) {
+                QTimer::singleShot(0, &observer, [this] { time.advance(60); });
+            }
+        });
     }
 
     // A new running entry, started the given seconds ago, as the timer bar builds it.

@@ -1,9 +1,5 @@
 #include "Services/RunningEntryFixture.h"
 
-#include "ExtensionsAndHelpers/TaskTimer.h"
-
-#include <QTimer>
-
 using namespace hv;
 using namespace hv::test;
 
@@ -11,24 +7,7 @@ namespace {
 
 class RunningEntry : public RunningEntryTest {};
 
-// The service takes the connection and never answers one path; the minute its request hangs passes on the clock
-// too, so that what is taken after the request shows.
-class UnansweredRunningEntry : public RunningEntryTest {
-protected:
-    void hang(const QByteArray &method, const QString &path) {
-        setSleepScale(0.03); // the request's time-out becomes 1.8 s
-        service.on(method, path, Answer::empty(200).delayed(600000));
-        QObject::connect(&service, &StandInService::requestReceived, &observer, [this, path] {
-            if (service.requests().last().path == path) {
-                QTimer::singleShot(0, &observer, [this] { time.advance(60); });
-            }
-        });
-    }
-    void TearDown() override {
-        setSleepScale(1.0);
-        RunningEntryTest::TearDown();
-    }
-};
+class UnansweredRunningEntry : public RunningEntryTest {};
 
 } // namespace
 
