@@ -1,5 +1,6 @@
 #include "PickersTestSupport.h"
 
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "LongTextSupport.h"
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -216,6 +217,24 @@ TEST_F(DescriptionFieldTest, AVeryLongDescriptionIsShownCutAndKeptWholeUntilEdit
     other->setFocus();
     EXPECT_TRUE(text.endsWith(u'!') && hv::test::isShownCut(text.chopped(1), u'w'))
         << "an edit writes the text the user edited";
+}
+
+// Three thousand characters the service accepts may take more code units than a view lays out; shown cut, an edit
+// would save the cut text and lose the rest.
+TEST_F(DescriptionFieldTest, ASavableDescriptionIsShownWholeSoAnEditKeepsAllOfIt) {
+    const QString thumbsUp = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+    const QString stored = thumbsUp.repeated(2999);
+    ASSERT_GT(stored.size(), hv::shownTextLimit);
+    text = stored;
+    auto *field = makeField();
+    show();
+    EXPECT_EQ(field->textView()->text(), stored);
+
+    field->textView()->focus();
+    field->textView()->textView()->moveCursor(QTextCursor::End);
+    typeKeys(field, "!");
+    other->setFocus();
+    EXPECT_EQ(text, stored + u'!');
 }
 
 } // namespace

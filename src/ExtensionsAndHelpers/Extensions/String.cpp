@@ -121,6 +121,15 @@ QString character(const QString &text, qsizetype at) {
     return text.mid(start, end - start);
 }
 
+qsizetype characterCount(const QString &text) {
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (boundaries.toNextBoundary() != -1) {
+        ++count;
+    }
+    return count;
+}
+
 QString removingCharacters(const QString &text, const QString &in) {
     const QList<uint> members = in.toUcs4();
     QList<uint> kept;

@@ -25,6 +25,8 @@ QString initials(const QString &name);
 // The character (as the user sees it, so with its combining marks) at an offset counted in characters. The
 // offset must lie inside the text.
 QString character(const QString &text, qsizetype at);
+// How many characters the user sees in the text: an emoji with its modifiers is one.
+qsizetype characterCount(const QString &text);
 // The text without every character of `in`, each code point of which is one member of the set.
 QString removingCharacters(const QString &text, const QString &in);
 // The most of a text that a view lays out: more than the widest line of any screen and than the longest

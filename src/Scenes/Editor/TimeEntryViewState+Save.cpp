@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
@@ -13,22 +14,11 @@
 #include "Networking/TimeEntryRequests.h"
 
 #include <QApplication>
-#include <QTextBoundaryFinder>
 #include <QWidget>
 
 namespace hv {
 
 namespace {
-
-// Characters as the user sees them: an emoji with its modifiers is one.
-int perceivedLength(const QString &text) {
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (boundaries.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
 
 // A field still being typed in hands over its text when it loses the keyboard.
 void endTextEditing() {
@@ -81,7 +71,7 @@ std::optional<std::pair<QString, QString>> TimeEntryViewState::refusal() const {
     if (effective > maximumDuration) {
         return std::pair(cannotSave, localized("Duration must be less than 999 hours"));
     }
-    if (perceivedLength(m_item.description) > maximumDescriptionLength) {
+    if (characterCount(m_item.description) > maximumDescriptionLength) {
         return std::pair(cannotSave, localized("Description too long (max length 3000 chars)"));
     }
     return std::nullopt;

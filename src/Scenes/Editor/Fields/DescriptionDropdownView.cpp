@@ -5,6 +5,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Launch.h"
+#include "Scenes/Editor/TimeEntryViewState.h"
 #include "Scenes/_Components/StyledText.h"
 
 #include <QEvent>
@@ -12,6 +13,21 @@
 #include <QVBoxLayout>
 
 namespace hv {
+
+namespace {
+
+// Most code units a description the editor can save may take: thousands of characters, each with its marks.
+constexpr qsizetype longestSavableText = 64 * 1024;
+
+// A description the editor can save is shown whole, so that an edit keeps all of it; only one too long to save
+// as it is gets cut to what the view lays out.
+QString editedText(const QString &stored) {
+    const bool savable =
+        stored.size() <= longestSavableText && characterCount(stored) <= TimeEntryViewState::maximumDescriptionLength;
+    return savable ? stored : shownText(stored);
+}
+
+} // namespace
 
 DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString label, Binding<QString> text,
                                                  bool required, Selection onSelection, Responder onNextResponder,
@@ -24,7 +40,7 @@ DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_textView);
     m_textView->setRequired(m_required);
-    m_textView->setText(shownText(m_text.get()));
+    m_textView->setText(editedText(m_text.get()));
     m_textView->setPlaceholder(m_label);
     // The field's label is its placeholder, which a reader does not take for its name.
     m_textView->textView()->setAccessibleName(m_label.isEmpty() ? localized("Description") : m_label);
@@ -47,7 +63,7 @@ void DescriptionDropdownView::configure(QString label, bool required) {
 }
 
 void DescriptionDropdownView::reload() {
-    const QString shown = shownText(m_text.get());
+    const QString shown = editedText(m_text.get());
     if (m_textView->text() != shown) {
         m_textView->setText(shown);
     }
@@ -56,7 +72,7 @@ void DescriptionDropdownView::reload() {
 void DescriptionDropdownView::writeText(const QString &typed) {
     // A very long description is shown cut; left as shown, the stored text stays whole.
     const QString stored = m_text.get();
-    if (typed != stored && typed == shownText(stored)) {
+    if (typed != stored && typed == editedText(stored)) {
         return;
     }
     m_text.set(typed);

@@ -18,7 +18,7 @@ class DataProvider;
 // while it is empty and a search by the typed text otherwise. The text reaches the binding when the user pauses
 // typing and when the field loses the keyboard; a picked suggestion goes to onSelection, which applies it (the
 // field's text then follows the binding). Tab and Shift-Tab move on to the editor's next and previous fields.
-// A very long description is shown cut (shownText) and reaches the binding only once the user changes it, so an
+// A description too long to save is shown cut (shownText) and reaches the binding only once the user changes it, so an
 // entry saved untouched keeps its whole text.
 class DescriptionDropdownView : public QWidget, public HourvaneSuggestionTextViewDelegate {
     Q_OBJECT
