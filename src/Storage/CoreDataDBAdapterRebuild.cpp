@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "Storage/EntityConversions.h"
+#include "Storage/OfflineMarkPredicates.h"
 #include "Storage/StoreSchema.h"
 
 #include <QDir>
