@@ -24,6 +24,7 @@
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/_Components/AccessibleControls.h"
+#include "Scenes/_Components/CaretBlinkRest.h"
 #include "Scenes/_Components/PressableFrame.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int main(int argc, char *argv[]) {
     // Before the first window, so that a screen reader meets the application's own controls as what they are.
     hv::accessibility::installControls();
     hv::installReturnPressesButtons();
+    hv::installCaretBlinkRest();
     hv::installTimeTrackerListAccessible();
     hv::installSegmentedControlAccessible();
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));

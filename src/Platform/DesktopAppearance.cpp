@@ -76,31 +76,52 @@ DesktopAppearance::ColorScheme colorSchemeOf(const GtkAppearanceHints &hints) {
     return Scheme::noPreference;
 }
 
-GtkAppearanceHints readGtkAppearanceHints() {
-    GtkAppearanceHints hints;
-    hints.gtkThemeVariable = qEnvironmentVariable("GTK_THEME");
+namespace {
+
+// Calls read with the GNOME interface settings and their schema, where the schema is installed.
+void readInterfaceSettings(const std::function<void(GSettings *, GSettingsSchema *)> &read) {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
     // Asking GIO for a schema it does not know ends the process, so it is looked up first.
     GSettingsSchema *schema =
         source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE) : nullptr;
     if (!schema) {
-        return hints;
+        return;
     }
     GSettings *settings = g_settings_new_full(schema, nullptr, nullptr);
-    const auto read = [&](const char *key) -> std::optional<QString> {
-        if (!g_settings_schema_has_key(schema, key)) {
-            return std::nullopt;
-        }
-        gchar *value = g_settings_get_string(settings, key);
-        QString text = QString::fromUtf8(value);
-        g_free(value);
-        return text;
-    };
-    hints.colorScheme = read("color-scheme");
-    hints.gtkTheme = read("gtk-theme");
+    read(settings, schema);
     g_object_unref(settings);
     g_settings_schema_unref(schema);
+}
+
+} // namespace
+
+GtkAppearanceHints readGtkAppearanceHints() {
+    GtkAppearanceHints hints;
+    hints.gtkThemeVariable = qEnvironmentVariable("GTK_THEME");
+    readInterfaceSettings([&](GSettings *settings, GSettingsSchema *schema) {
+        const auto read = [&](const char *key) -> std::optional<QString> {
+            if (!g_settings_schema_has_key(schema, key)) {
+                return std::nullopt;
+            }
+            gchar *value = g_settings_get_string(settings, key);
+            QString text = QString::fromUtf8(value);
+            g_free(value);
+            return text;
+        };
+        hints.colorScheme = read("color-scheme");
+        hints.gtkTheme = read("gtk-theme");
+    });
     return hints;
+}
+
+std::optional<int> readGtkCursorBlinkTimeout() {
+    std::optional<int> seconds;
+    readInterfaceSettings([&](GSettings *settings, GSettingsSchema *schema) {
+        if (g_settings_schema_has_key(schema, "cursor-blink-timeout")) {
+            seconds = g_settings_get_int(settings, "cursor-blink-timeout");
+        }
+    });
+    return seconds;
 }
 
 DesktopAppearance::ColorScheme desktopSettingsColorScheme() {

@@ -46,6 +46,8 @@ DesktopAppearance::ColorScheme colorSchemeOf(const GtkAppearanceHints &hints);
 GtkAppearanceHints readGtkAppearanceHints();
 // colorSchemeOf(readGtkAppearanceHints()).
 DesktopAppearance::ColorScheme desktopSettingsColorScheme();
+// The seconds without input after which GTK's carets stop blinking, where GIO's settings publish it.
+std::optional<int> readGtkCursorBlinkTimeout();
 
 // The setting as the freedesktop desktop portal publishes it: read when made, waiting at most readTimeoutMs,
 // then kept up to date from the portal's SettingChanged signal. A portal that answers later still sets the

@@ -62,6 +62,8 @@ HourvaneBaseSearchField::HourvaneBaseSearchField(QWidget *parent) : QLineEdit(pa
         update();
     });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { restartCaret(); });
+    // The carets rest and wake together, through the application's flash time.
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, [this] { restartCaret(); });
     setFrame(false);
     setFont(controlTheme::systemFont(13));
     setTextMargins(2, 0, 2, 0);
