@@ -613,6 +613,9 @@ void scrollFrames(benchmark::State &state) {
     }
 }
 
+// The span after an input within which the idle manager counts another as the same input (0.5 s), and a margin.
+constexpr qint64 sameInputWithinMs = 600;
+
 // From the first input after the idle threshold to the prompt painted, with the session's own input monitor,
 // which hears input as a drop of the idle time, asked ten times a second while the user's return is awaited.
 void idlePrompt(benchmark::State &state) {
@@ -645,12 +648,18 @@ void idlePrompt(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         idle.setIdleTime(120);
+        QElapsedTimer span;
+        span.start();
         if (!spinUntil([&] { return manager.shouldShowWindow(); }, 30'000)) {
             state.SkipWithError("the idle span was not seen");
             break;
         }
-        // The input falls anywhere within the second, as a user's does.
-        spinFor(std::rand() % 1000);
+        // Until the span began, the idle time of 0 was heard as input every second, and the manager takes an input
+        // within half a second of the last one it heard for the same input: a return that came sooner would be
+        // heard only at the monitor's next asking, a second later, which no user who was away sees. So the return
+        // comes at least that long into the span (with a margin for the clock's whole milliseconds), and then
+        // anywhere within the second, as a user's does.
+        spinFor(int(std::max<qint64>(0, sameInputWithinMs - span.elapsed())) + std::rand() % 1000);
         state.ResumeTiming();
         const auto prompt = [&]() -> QWidget * {
             auto *controller = qobject_cast<IdleTimeMessageWindowController *>(manager.windowController());
