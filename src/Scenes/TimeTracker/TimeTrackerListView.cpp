@@ -52,6 +52,41 @@ TimeTrackerListView::TimeTrackerListView(TimeTrackerListModel &model, QWidget *p
         restoreKeyRow();
         keepTopRow();
     });
+    connect(&model.store(), &TimeTrackerStore::rowDeletionConfirmed, this, &TimeTrackerListView::takeDeletedRow);
+    connect(&model.store(), &TimeTrackerStore::isLoadingChanged, this, [this](bool loading) {
+        if (!loading && std::exchange(m_deletionRunning, false)) {
+            settleAfterDeletion();
+        }
+    });
+}
+
+// The keyboard goes where a list takes it after a delete, whatever opened the row's menu: to the row that takes
+// the deleted row's place. Until the deletion ends, the rebuilds on its way (its group collapsed, the totals
+// refreshed) leave that place alone.
+void TimeTrackerListView::takeDeletedRow(const QStringList &entryIds) {
+    const auto deleted = [&](int row) {
+        const auto &r = m_model.row(row);
+        return (r.kind == Kind::group || r.kind == Kind::entry) && entryIds.contains(r.key);
+    };
+    // A click on a row's more button made that row current; a reader's menu made none.
+    int row = currentIndex().isValid() && deleted(currentIndex().row()) ? currentIndex().row() : 0;
+    while (row < m_model.rowCount() && !deleted(row)) {
+        ++row;
+    }
+    if (row == m_model.rowCount()) {
+        return;
+    }
+    setKeyRow(row);
+    m_deletionRunning = true;
+}
+
+// A list left without rows is disabled, and the keyboard stays where the window puts it.
+void TimeTrackerListView::settleAfterDeletion() {
+    restoreKeyRow();
+    if (isVisible() && isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    viewport()->update();
 }
 
 // After the view's own reset, which forgets the current row: the same row, found by its identity, or the one now
@@ -66,6 +101,9 @@ void TimeTrackerListView::restoreKeyRow() {
             setKeyRow(int(i));
             return;
         }
+    }
+    if (m_deletionRunning) {
+        return;
     }
     const int near = keyRow(std::min(m_keyRowIndex, int(rows.size())) - 1, 1);
     const int row = near >= 0 ? near : keyRow(int(rows.size()), -1);

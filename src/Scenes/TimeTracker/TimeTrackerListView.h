@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -52,6 +53,8 @@ private:
     void moveKeyTo(int row);
     void setKeyRow(int row);
     void restoreKeyRow();
+    void takeDeletedRow(const QStringList &entryIds);
+    void settleAfterDeletion();
     void forgetKeyRow();
     void rememberTopRow();
     void keepTopRow();
@@ -73,6 +76,8 @@ private:
     std::optional<TopRow> m_topRow;
     // The ring shows from a key press or a Tab into the list until the next click in it.
     bool m_keyboardUsed = false;
+    // A row's deletion runs; the key row names the deleted row until it ends.
+    bool m_deletionRunning = false;
 };
 
 } // namespace hv

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -126,6 +127,8 @@ signals:
     void expandedGroupsChanged();
     void popoverChanged();
     void splitEntryChanged();
+    // A row's delete was confirmed: these entries go, and the list shows it once loading ends.
+    void rowDeletionConfirmed(const QStringList &entryIds);
 
 private:
     QCoro::Task<> getMore(int page);
@@ -138,6 +141,7 @@ private:
     void refreshWorkspaceInBackground();
     void refreshHeaderTotalsInBackground();
     void showContinueFailure(const HourvaneError &error);
+    void confirmedRowDeletion(const QList<TimeEntry> &entries);
     void keepExpansionAfterDeletion(const QList<TimeEntry> &deleted, const Group &group);
     std::optional<Group> groupHolding(const QString &entryId) const;
     QList<TimeEntry> loadedEntries() const;

@@ -24,7 +24,7 @@ void TimeTrackerStore::confirmDeleteEntries(const Group &group) {
                                 localized("Are you sure you want to delete multiple time entries?"),
                                 AlertService::Action::ok([self, entries = group.entries] {
                                     if (self) {
-                                        self->deleteEntries(entries);
+                                        self->confirmedRowDeletion(entries);
                                     }
                                 }),
                                 AlertService::Action::cancel());
@@ -36,10 +36,19 @@ void TimeTrackerStore::confirmDeleteEntry(const TimeEntry &entry) {
                                 localized("Are you sure you want to delete this time entry?"),
                                 AlertService::Action::ok([self, entry] {
                                     if (self) {
-                                        self->deleteEntries({entry});
+                                        self->confirmedRowDeletion({entry});
                                     }
                                 }),
                                 AlertService::Action::cancel());
+}
+
+void TimeTrackerStore::confirmedRowDeletion(const QList<TimeEntry> &entries) {
+    QStringList ids;
+    for (const TimeEntry &entry : entries) {
+        ids.append(entry.id);
+    }
+    emit rowDeletionConfirmed(ids);
+    deleteEntries(entries);
 }
 
 std::optional<TimeTrackerStore::Group> TimeTrackerStore::groupHolding(const QString &entryId) const {

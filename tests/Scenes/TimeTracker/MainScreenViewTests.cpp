@@ -13,6 +13,8 @@
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Scenes/_Components/SnackbarManager.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -288,6 +290,112 @@ TEST_F(MainScreenView, AReloadKeepsWhatTheUserSeesAndTheRingWaitsForTheKeyboard)
     shared->setWorkspace(other);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
     EXPECT_FALSE(list->currentIndex().isValid());
+}
+
+// After a row's delete the keyboard goes to the row that took its place (the next, else the previous), from the
+// timer bar's field too, where the pointer used the more button; the view stays where it was. The ring shows only
+// where the keyboard opened the menu. The entry of an expanded group hands its place to its sibling, though the
+// group collapses on the way.
+TEST_F(MainScreenView, ARowsDeleteHandsTheKeyboardToTheRowInItsPlace) {
+    parts = TimeTrackerViewParts::standard();
+    const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+    QList<TimeEntry> same;
+    for (int i = 0; i < 3; ++i) {
+        same.append(entry(QStringLiteral("same%1").arg(i), noon.addSecs(-i * 600), noon.addSecs(-i * 600 + 300),
+                          QStringLiteral("Same")));
+        addServiceEntry(same.last());
+    }
+    localStore().add(same);
+    storeEntries(30, true);
+    show();
+    ASSERT_TRUE(spinUntil([&] { return model().rowCount() > 30 && !state().isLoading(); }));
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    TimeTrackerListView *list = view->listView();
+    ASSERT_NE(QApplication::focusWidget(), list);
+
+    const auto current = [&] {
+        const QModelIndex index = list->currentIndex();
+        return index.isValid() ? std::pair(model().row(index.row()).kind, model().row(index.row()).key)
+                               : std::pair(Kind::sectionHeader, QString());
+    };
+    const auto keyRowAfter = [&](int row) {
+        for (int i = row + 1; i < model().rowCount(); ++i) {
+            if (model().row(i).kind == Kind::group) {
+                return model().row(i).key;
+            }
+        }
+        return QString();
+    };
+    const auto deleted = [&](const QString &key, Kind kind) {
+        return spinUntil([&] {
+            return !state().isLoading() && std::none_of(model().rows().begin(), model().rows().end(),
+                                                        [&](auto &row) { return row.kind == kind && row.key == key; });
+        });
+    };
+    const auto ringShows = [&] {
+        const QImage focused = list->viewport()->grab().toImage();
+        list->clearFocus();
+        const bool ring = list->viewport()->grab().toImage() != focused;
+        list->setFocus(Qt::OtherFocusReason);
+        return ring;
+    };
+
+    // The more button under the pointer: the row's own delete action.
+    list->verticalScrollBar()->setValue(400);
+    const int scrolled = list->verticalScrollBar()->value();
+    const int middle = list->indexAt(list->viewport()->rect().center()).row();
+    const int byPointer = model().row(middle).kind == Kind::group ? middle : rowOf(keyRowAfter(middle));
+    const QString gone = model().row(byPointer).key;
+    const QString next = keyRowAfter(byPointer);
+    model().rowActions(byPointer).onDelete();
+    ASSERT_TRUE(deleted(gone, Kind::group));
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(current(), std::pair(Kind::group, next));
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the view stays";
+    EXPECT_FALSE(ringShows()) << "no key was pressed";
+
+    const auto deleteByKeys = [&] {
+        QTest::keyClick(list, Qt::Key_Menu);
+        QMenu *menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (menu = list->findChild<QMenu *>()) && menu->isVisible(); }));
+        if (menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == localized("Delete")) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+        }
+        // The offscreen platform gives the window back its activation only when asked.
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    };
+    state().toggleGroupExpansion(*model().row(rowOf(QStringLiteral("same0"))).group);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < model().rowCount() && current() != std::pair(Kind::entry, QStringLiteral("same0")); ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    ASSERT_EQ(current(), std::pair(Kind::entry, QStringLiteral("same0")));
+    deleteByKeys();
+    ASSERT_TRUE(deleted(QStringLiteral("same0"), Kind::entry));
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(current(), std::pair(Kind::entry, QStringLiteral("same1")));
+    EXPECT_TRUE(ringShows());
+
+    QTest::keyClick(list, Qt::Key_End);
+    const int last = list->currentIndex().row();
+    const QString lastKey = model().row(last).key;
+    int above = last - 1;
+    while (model().row(above).kind != Kind::group) {
+        --above;
+    }
+    const QString previous = model().row(above).key;
+    deleteByKeys();
+    ASSERT_TRUE(deleted(lastKey, Kind::group));
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(current(), std::pair(Kind::group, previous)) << "the last row gives its place to the one above";
 }
 
 TEST_F(MainScreenView, CompactModeShrinksTheWindowKeepingItsTopAndGivesTheHeightBack) {
