@@ -132,7 +132,7 @@ public:
                                   ? timeTrackerTimeRange(r.group->earliestStart(options.timeViewMode),
                                                          r.group->latestEnd(options.timeViewMode), options.timeFormat)
                                   : timeTrackerTimeRange(*r.entry, options);
-        return joined({r.description, r.label, r.time, range});
+        return joined({r.description, r.label, r.tags, r.time, range});
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {

@@ -2,8 +2,10 @@
 
 #include "Data/DataProvider.h"
 #include "Data/TimeTrackerHeaderStore.h"
+#include "ExtensionsAndHelpers/Extensions/String.h"
 #include "Models/DurationFormat.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerRowParts.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 
 namespace hv {
@@ -113,6 +115,7 @@ void TimeTrackerListModel::appendGroupRows(const TimeTrackerViewItems::Group &gr
                    .entry = entry,
                    .description = TimeTrackerGroupCell::descriptionText(entry),
                    .label = TimeTrackerGroupCell::labelText(entry, noProject),
+                   .tags = shownText(timeTrackerTagNames(entry)),
                    .isExpanded = m_store.expandedGroups().contains(entry.id),
                    .isSynchronised = m_store.isSynchronised(entry.id)};
     };
@@ -135,6 +138,7 @@ void TimeTrackerListModel::appendGroupRows(const TimeTrackerViewItems::Group &gr
                               .entry = entry,
                               .description = TimeTrackerGroupCell::descriptionText(entry),
                               .label = TimeTrackerGroupCell::labelText(entry, noProject),
+                              .tags = shownText(timeTrackerTagNames(entry)),
                               .isSynchronised = m_store.isSynchronised(entry.id),
                               .isLast = group.entries.last().id == entry.id});
         }

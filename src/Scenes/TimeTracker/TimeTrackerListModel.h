@@ -40,10 +40,11 @@ public:
         bool isFirst = false;
         std::optional<TimeTrackerViewItems::Group> group = {};
         std::optional<TimeEntry> entry = {};
-        // A group's or entry's description and project label, made with the row and cut to what a row shows,
-        // so that painting a row never reads more of a long text.
+        // A group's or entry's description, project label and tag names, made with the row and cut to what a row
+        // shows, so that painting or reading a row never reads more of a long text.
         QString description = {};
         QString label = {};
+        QString tags = {};
         bool isExpanded = false;
         bool isSynchronised = true;
         bool isLast = false;

@@ -30,6 +30,9 @@ protected:
         }
         entries.append(entry(QStringLiteral("yesterday"), noon.addDays(-1), noon.addDays(-1).addSecs(3600),
                              QStringLiteral("Planning")));
+        // Not in the order of their names or ids: the row reads them as the entry has them.
+        entries.last().tags = {Tag{"t2", "urgent", "w1", false}, Tag{"t1", "billing", "w1", false}};
+        entries.last().tagIds = {QStringLiteral("t2"), QStringLiteral("t1")};
         localStore().add(entries);
         // The rows as the program draws them, with the window that holds them off screen.
         view = std::make_unique<TimeTrackerView>(shared, TimeTrackerViewParts::standard());
@@ -63,7 +66,7 @@ protected:
     std::unique_ptr<TimeTrackerView> view;
 };
 
-// Entries read as list items by description, project, duration and time with their continue and more buttons;
+// Entries read as list items by description, project, tags, duration and time with their continue and more buttons;
 // headings by their titles and totals; the window that draws the rows off screen is no window of the application.
 TEST_F(MainScreenAccessibility, RowsReadAsListItemsWithTheirButtonsAndNoHiddenWindowShows) {
     EXPECT_EQ(accessibilityFaults(view.get()), QStringList());
@@ -84,12 +87,15 @@ TEST_F(MainScreenAccessibility, RowsReadAsListItemsWithTheirButtonsAndNoHiddenWi
             EXPECT_EQ(node->childCount(), 0);
         } else if (row.kind == Kind::group) {
             EXPECT_EQ(node->role(), QAccessible::ListItem);
-            const QStringList parts = name.split(QStringLiteral(", "));
-            ASSERT_EQ(parts.size(), 4) << name.toStdString();
-            EXPECT_EQ(parts[0], row.entry->description.value());
-            EXPECT_EQ(parts[1], shared->noProjectText());
-            EXPECT_EQ(parts[2], row.time);
-            EXPECT_TRUE(parts[3].contains(QStringLiteral(" - "))) << name.toStdString();
+            QStringList shown{row.entry->description.value(), shared->noProjectText()};
+            if (row.key == QStringLiteral("yesterday")) {
+                shown << QStringLiteral("urgent") << QStringLiteral("billing");
+            }
+            shown << row.time;
+            QStringList parts = name.split(QStringLiteral(", "));
+            ASSERT_EQ(parts.size(), shown.size() + 1) << name.toStdString();
+            EXPECT_TRUE(parts.takeLast().contains(QStringLiteral(" - "))) << name.toStdString();
+            EXPECT_EQ(parts, shown);
             QStringList buttons;
             for (int b = 0; b < node->childCount(); ++b) {
                 EXPECT_EQ(node->child(b)->role(), QAccessible::Button);

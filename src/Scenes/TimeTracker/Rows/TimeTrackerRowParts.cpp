@@ -47,6 +47,14 @@ QLabel *imageLabel(QWidget *parent) {
 
 } // namespace
 
+QString timeTrackerTagNames(const TimeEntry &entry) {
+    QStringList names;
+    for (const Tag &tag : entry.tags) {
+        names.append(tag.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QList<TimeTrackerRowMark> timeTrackerRowMarks(const TimeEntry &entry, bool isBillableEnabled, bool isLockableEnabled,
                                               bool isSynchronised) {
     QList<TimeTrackerRowMark> marks;
@@ -54,11 +62,7 @@ QList<TimeTrackerRowMark> timeTrackerRowMarks(const TimeEntry &entry, bool isBil
         marks.append(TimeTrackerRowMark{QStringLiteral("entry-billable"), QString()});
     }
     if (!entry.tags.isEmpty()) {
-        QStringList names;
-        for (const Tag &tag : entry.tags) {
-            names.append(tag.name);
-        }
-        marks.append(TimeTrackerRowMark{QStringLiteral("entry-tags"), names.join(QStringLiteral(", "))});
+        marks.append(TimeTrackerRowMark{QStringLiteral("entry-tags"), timeTrackerTagNames(entry)});
     }
     if (isLockableEnabled && entry.isLocked) {
         marks.append(TimeTrackerRowMark{QStringLiteral("entry-locked"), QString()});

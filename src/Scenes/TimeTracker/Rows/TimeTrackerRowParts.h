@@ -54,6 +54,8 @@ struct TimeTrackerRowMark {
     friend bool operator==(const TimeTrackerRowMark &, const TimeTrackerRowMark &) = default;
 };
 
+// The names of the entry's tags, in its order, as its tags mark tells them: "urgent, review".
+QString timeTrackerTagNames(const TimeEntry &entry);
 // The marks of an entry, in their order: billable, tags, locked, entry type, not synchronised.
 QList<TimeTrackerRowMark> timeTrackerRowMarks(const TimeEntry &entry, bool isBillableEnabled, bool isLockableEnabled,
                                               bool isSynchronised);
