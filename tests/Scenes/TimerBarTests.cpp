@@ -189,6 +189,25 @@ TEST_F(TimerBar, StateButtonsShowTheirRoleAndHover) {
     }
 }
 
+// The ring shows where the keyboard is once it is in use: the keyboard a window hands its first stop when it is
+// activated (at start, after a restart with a running entry) is none, until a key is pressed there.
+TEST_F(TimerBar, TheRingWaitsForTheKeyboardsUse) {
+    TimeTrackerRunningDescriptionText text([] {}, window.get());
+    text.setDescription(QStringLiteral("Planning"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QImage plain = text.grab().toImage();
+    text.setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(text.hasFocus());
+    EXPECT_EQ(text.grab().toImage(), plain) << "the window's own focus";
+    QTest::keyClick(&text, Qt::Key_Shift);
+    EXPECT_NE(text.grab().toImage(), plain) << "a key pressed there";
+    text.clearFocus();
+    text.setFocus(Qt::TabFocusReason);
+    EXPECT_NE(text.grab().toImage(), plain) << "Tab";
+}
+
 // A text of megabytes would be measured whole at every paint of the bar: each is cut when it is set.
 TEST_F(TimerBar, VeryLongTextsAreCutWhenTheyAreSet) {
     const QString huge = megabytesOf(u'd');

@@ -3,7 +3,11 @@
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace hv {
 
@@ -28,12 +32,28 @@ void TimerBarButton::enterEvent(QEnterEvent *event) {
     setHovering(true);
 }
 
+void TimerBarButton::focusInEvent(QFocusEvent *event) {
+    // A window that gets the keyboard back (at start, or from another window) hands it to its first stop, often
+    // one of these: that is no use of the keyboard, so no ring until a key says so.
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardInUse =
+        reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MouseFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void TimerBarButton::keyPressEvent(QKeyEvent *event) {
+    if (!std::exchange(m_keyboardInUse, true)) {
+        update();
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius) const {
     paintFocusMark(painter, cornerRadius, rect());
 }
 
 void TimerBarButton::paintFocusMark(QPainter &painter, qreal cornerRadius, const QRectF &around) const {
-    if (!hasFocus()) {
+    if (!hasFocus() || !m_keyboardInUse) {
         return;
     }
     controlTheme::paintFocusRing(painter, around, cornerRadius);

@@ -21,8 +21,10 @@ public:
 
 protected:
     void enterEvent(QEnterEvent *event) override;
-    // The accent ring inside the button's edge, or round a part of it, while it has the keyboard; drawn last over
-    // the button.
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // The accent ring inside the button's edge, or round a part of it, while it has the keyboard and the keyboard is
+    // in use; drawn last over the button.
     void paintFocusMark(QPainter &painter, qreal cornerRadius) const;
     void paintFocusMark(QPainter &painter, qreal cornerRadius, const QRectF &around) const;
     void leaveEvent(QEvent *event) override;
@@ -31,6 +33,7 @@ private:
     void setHovering(bool hovering);
 
     bool m_hovering = false;
+    bool m_keyboardInUse = false;
 };
 
 } // namespace hv
