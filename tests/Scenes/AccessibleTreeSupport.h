@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/_Components/AccessibleControls.h"
+#include "Scenes/_Components/GroupBoxRow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -46,6 +48,16 @@ inline bool isInteractiveRole(QAccessible::Role role) {
     }
 }
 
+// The settings row a control stands in, if any.
+inline const GroupBoxRow *rowAround(const QWidget *widget) {
+    for (const QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (const auto *row = qobject_cast<const GroupBoxRow *>(up)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 inline QString describe(QAccessibleInterface *node) {
     QObject *object = node->object();
     return QStringLiteral("%1 \"%2\" (%3)")
@@ -71,7 +83,8 @@ inline void forEachShown(QAccessibleInterface *root, const std::function<void(QA
 // What a reader would miss in the window: a window without a name, which a reader announces as nothing; an
 // interactive control without a name or with markup in it, a button read as the wrong kind (a switch not as a check
 // box, a radio not as a radio), a control that takes the keyboard but reads as a plain pane (a scrolled area, which
-// takes the keys that scroll it, is one).
+// takes the keys that scroll it, is one), a control of a required row that does not say "Required" after its name
+// (the row's red marker is painted) or one that still says it once its row is optional.
 inline QStringList accessibilityFaults(QWidget *window) {
     QStringList faults;
     if (QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
@@ -89,6 +102,15 @@ inline QStringList accessibilityFaults(QWidget *window) {
             faults << QStringLiteral("markup in the name: ") + describe(node);
         }
         QObject *object = node->object();
+        if (const auto *widget = qobject_cast<QWidget *>(object); widget && isInteractiveRole(role)) {
+            const GroupBoxRow *row = rowAround(widget);
+            const bool saysRequired = node->text(QAccessible::Description) == localized("Required");
+            if (row && row->isRequired() != saysRequired) {
+                faults << (saysRequired ? QStringLiteral("\"Required\" in an optional row: ")
+                                        : QStringLiteral("no \"Required\" in a required row: ")) +
+                              describe(node);
+            }
+        }
         if (const auto *button = qobject_cast<QAbstractButton *>(object)) {
             const bool exclusive = button->autoExclusive() || (button->group() && button->group()->exclusive());
             // An indicator drawn as a button, which takes no keyboard and nothing presses, reads as a picture.

@@ -5,8 +5,11 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/Editor/Fields/DescriptionDropdownView.h"
+#include "Scenes/Editor/Fields/TimeEntryFieldRows.h"
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Editor/TimeEntryViewFooter.h"
+#include "Scenes/Pickers/ClientView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerCellButtons.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
@@ -25,6 +28,8 @@
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdown.h"
+#include "Scenes/_Components/HourvaneDropdownViewController.h"
+#include "Scenes/_Components/HourvaneSuggestionTextView.h"
 #include "Scenes/_Components/SnackbarManager.h"
 
 #include <QAction>
@@ -32,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -216,6 +222,149 @@ TEST_F(MainScreenAssembled, TheEditorOpensWithTheKeyboardAndEscapeClosesItOrItsO
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
     EXPECT_FALSE(view->store().popoverEntryItem());
+}
+
+// Escape in a create form over the editor closes the form alone: the editor keeps what was typed and the keyboard is
+// back on the picker that proposed it; the client form over the project form closes alone in turn. Further Escapes
+// close the list, if open, then the editor, which sends nothing and leaves the stored entry as it was.
+TEST_F(MainScreenAssembled, EscapeInACreateFormOverTheEditorClosesTheFormAlone) {
+    Project website;
+    website.id = QStringLiteral("p1");
+    website.workspaceId = QStringLiteral("w1");
+    website.name = QStringLiteral("Website");
+    localStore().add(website);
+    TimeEntry stored = finished(QStringLiteral("e0"), 1, QStringLiteral("Task 0"));
+    stored.project = website;
+    stored.projectId = website.id;
+    addServiceEntry(stored);
+    localStore().add(QList<TimeEntry>{stored});
+    show();
+    // The workspace as the screen's load left it, with rights to create.
+    Workspace workspace = shared->workspace();
+    workspace.settings.whoCanCreateProjectsAndClients = Workspace::Settings::PermissionRole::everyone;
+    workspace.settings.whoCanCreateTasks = Workspace::Settings::PermissionRole::everyone;
+    workspace.settings.whoCanCreateTags = Workspace::Settings::PermissionRole::everyone;
+    shared->setWorkspace(workspace);
+    const int row = rowOf(stored.id);
+    clickAt(row, list().visualRect(model().index(row)).center() - QPoint(120, 0));
+    const QPointer<QWidget> popover = view->editorPopover();
+    ASSERT_TRUE(popover);
+    auto *editor = popover->findChild<TimeEntryView *>();
+    ASSERT_NE(editor, nullptr);
+    HourvaneSuggestionTextView *description = editor->rows()->descriptionRow()->textView();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == popover && popover->isAncestorOf(QApplication::focusWidget()); },
+        10000))
+        << "the editor has the keyboard";
+    description->textView()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(description->textView(), " and more");
+    const QString typed = description->text();
+    ASSERT_TRUE(typed.contains(QStringLiteral(" and more")));
+    // What the editor writes: the pickers' searches read the catalogue meanwhile.
+    const auto writes = [&] {
+        qsizetype count = 0;
+        for (const RecordedRequest &request : service.requests()) {
+            count += request.method != "GET";
+        }
+        return count;
+    };
+    const qsizetype writesBefore = writes();
+
+    // Types into the picker and takes its create row; the form that opens has the keyboard.
+    const auto propose = [&](HourvaneComboBox *box, const QString &text) -> QWidget * {
+        box->field()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box->field(), text);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->dropdown()->isShown(); }, 10000));
+        QPushButton *create = box->dropdown()->controller()->button();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return create->isVisible() && create->isEnabled(); }, 10000));
+        QTest::mouseClick(create, Qt::LeftButton);
+        QWidget *form = editor->createForm();
+        EXPECT_NE(form, nullptr);
+        return form;
+    };
+    const auto keysIn = [](const QWidget *form) {
+        return QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()); }, 10000);
+    };
+    const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    // A list open under the picker goes first, by itself; the next Escape ends what holds the picker.
+    const auto escapeListThenWindow = [&](HourvaneComboBox *box, const std::function<bool()> &ended) {
+        if (box->dropdown()->isShown()) {
+            escape();
+            ASSERT_TRUE(spinUntil([&] { return !box->dropdown()->isShown(); }));
+            spinFor(50);
+            ASSERT_FALSE(ended()) << "Escape closed the list alone";
+        }
+        escape();
+        ASSERT_TRUE(spinUntil(ended));
+    };
+    const struct {
+        std::string name;
+        std::function<HourvaneComboBox *()> picker;
+        QString text;
+    } forms[] = {
+        {"project", [&] { return editor->rows()->projectPicker()->comboBox(); }, QStringLiteral("Intranet")},
+        {"task", [&] { return editor->rows()->taskPicker()->comboBox(); }, QStringLiteral("Sketches")},
+        {"tag", [&] { return editor->rows()->tagPicker()->comboBox(); }, QStringLiteral("urgent")},
+    };
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        ASSERT_NE(form.picker(), nullptr);
+        HourvaneComboBox *box = form.picker();
+        const QPointer<QWidget> shown = propose(box, form.text);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(keysIn(shown));
+        escape();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown && !editor->createForm(); }, 10000));
+        spinFor(50);
+        ASSERT_TRUE(popover && popover->isVisible()) << "Escape closed the form alone";
+        EXPECT_EQ(description->text(), typed);
+        EXPECT_EQ(editor->state()->item().description, typed);
+        ASSERT_TRUE(editor->state()->item().project);
+        EXPECT_EQ(editor->state()->item().project->id, website.id);
+        EXPECT_TRUE(box->isAncestorOf(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        box->setStringValue(QString());
+    }
+
+    // The client form lies over the project form: Escape there closes it alone and gives the keyboard back to the
+    // project form's client picker.
+    const QPointer<QWidget> projectForm = propose(editor->rows()->projectPicker()->comboBox(), "Intranet");
+    ASSERT_TRUE(projectForm);
+    ASSERT_TRUE(keysIn(projectForm));
+    HourvaneComboBox *clients = nullptr;
+    for (HourvaneComboBox *box : projectForm->findChildren<HourvaneComboBox *>()) {
+        if (box->config().inputEnabled) {
+            clients = box;
+        }
+    }
+    ASSERT_NE(clients, nullptr);
+    clients->field()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(clients->field(), "Acme");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients->dropdown()->isShown(); }, 10000));
+    QPushButton *createClient = clients->dropdown()->controller()->button();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return createClient->isVisible() && createClient->isEnabled(); }, 10000));
+    QTest::mouseClick(createClient, Qt::LeftButton);
+    const QList<ClientView *> clientForms = projectForm->parentWidget()->findChildren<ClientView *>();
+    ASSERT_EQ(clientForms.size(), 1);
+    const QPointer<QWidget> clientForm = clientForms.first();
+    ASSERT_TRUE(keysIn(clientForm));
+    escape();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clientForm || !clientForm->isVisible(); }, 10000));
+    spinFor(50);
+    ASSERT_TRUE(projectForm && projectForm->isVisible()) << "Escape closed the client form alone";
+    EXPECT_TRUE(clients->isAncestorOf(QApplication::focusWidget()));
+    escapeListThenWindow(clients, [&] { return !projectForm; });
+    ASSERT_TRUE(popover && popover->isVisible());
+    EXPECT_EQ(editor->state()->item().description, typed);
+
+    // The list under the picker, if open, then the editor; it saves nothing on its way out.
+    escapeListThenWindow(editor->rows()->projectPicker()->comboBox(),
+                         [&] { return !view->editorPopover() && !popover; });
+    EXPECT_FALSE(view->store().popoverEntryItem());
+    spinFor(50);
+    EXPECT_EQ(writes(), writesBefore) << "nothing written";
+    EXPECT_EQ(model().row(rowOf(stored.id)).entry->description, QStringLiteral("Task 0"));
 }
 
 TEST_F(MainScreenAssembled, AClickOnARowOpensTheEditorAndSavingReloadsTheList) {

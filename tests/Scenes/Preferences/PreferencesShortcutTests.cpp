@@ -3,9 +3,11 @@
 #include "Networking/LogCapture.h"
 #include "Platform/GlobalShortcutPortal.h"
 #include "Platform/X11TestSupport.h"
+#include "Scenes/_Components/AccessibleControls.h"
 #include "TestPaths.h"
 #include "support/PrivateBus.h"
 
+#include <QAccessible>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -106,6 +108,43 @@ TEST_F(PreferencesShortcuts, ARecordedShortcutIsStoredShownRegisteredAndActs) {
     EXPECT_FALSE(delegate->window()->isVisible());
     showHide->keyPressed(hKey, 0);
     EXPECT_TRUE(delegate->window()->isVisible());
+}
+
+// A reader hears each recorder as a push button named by what it sets, its keys as its description, and held
+// down while it records: never a box to tick, and never only the row's title, which both rows' controls share.
+TEST_F(PreferencesShortcuts, AReaderHearsEachRecorderAsAPushButtonWithItsKeys) {
+    accessibility::installControls();
+    open();
+    switchOn(Shortcut::startStopTimer);
+    switchOn(Shortcut::showHideApp);
+    record(Shortcut::startStopTimer, Qt::Key_T, tKey);
+    button(Shortcut::showHideApp)->click();
+    ASSERT_TRUE(shortcuts().isListening(Shortcut::showHideApp));
+    const struct {
+        Shortcut shortcut;
+        const char *name;
+        const char *keys;
+        bool listening;
+    } rows[] = {
+        {Shortcut::startStopTimer, "Set shortcut for Start/Stop Hourvane timer", "Ctrl+Alt+T", false},
+        {Shortcut::showHideApp, "Set shortcut for Hide/Show Hourvane app", "", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(button(row.shortcut));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::Button);
+        EXPECT_EQ(node->text(QAccessible::Name), QString::fromLatin1(row.name));
+        EXPECT_EQ(node->text(QAccessible::Description), QString::fromLatin1(row.keys));
+        EXPECT_FALSE(node->state().checkable);
+        EXPECT_FALSE(node->state().checked);
+        EXPECT_EQ(bool(node->state().pressed), row.listening);
+    }
+    // The recording ends with the keys: the button comes out and says them.
+    pressKey(preferencesWindow(), Qt::Key_H, ctrlAlt, hKey);
+    QAccessibleInterface *showHide = QAccessible::queryAccessibleInterface(button(Shortcut::showHideApp));
+    EXPECT_FALSE(showHide->state().pressed);
+    EXPECT_EQ(showHide->text(QAccessible::Description), QStringLiteral("Ctrl+Alt+H"));
 }
 
 // Pressing the button forgets the shortcut at once; pressing it again without typing leaves none.
