@@ -4,6 +4,7 @@
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,7 @@ TEST_F(ComboBoxTest, WithoutTypedInputAClickAnywhereTogglesTheList) {
 // Down open the list, which has the keyboard, and Escape there gives it back to the field, ring and all.
 TEST_F(ComboBoxTest, WithoutTypedInputTabReachesTheFieldAndItsKeysOpenTheList) {
     make(HourvaneComboBox::Config());
+    comboBox->setPlaceholder(QStringLiteral("Workspace"));
     QWidget *field = comboBox->field();
     field->setFocus(Qt::MouseFocusReason);
     const QImage byClick = field->grab().toImage();
@@ -136,6 +138,8 @@ TEST_F(ComboBoxTest, WithoutTypedInputTabReachesTheFieldAndItsKeysOpenTheList) {
         ASSERT_TRUE(comboBox->dropdown()->isShown());
         QWidget *rows = comboBox->dropdown()->controller()->tableView();
         EXPECT_TRUE(rows->hasFocus());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(rows)->text(QAccessible::Name), QStringLiteral("Workspace"))
+            << "the list is named as its field";
         EXPECT_FALSE(recorder.chosenId.has_value()) << "the key that opens the list chooses nothing";
         QTest::keyClick(rows, Qt::Key_Escape);
         ASSERT_TRUE(hv::test::spinUntil([&] { return !comboBox->dropdown()->isShown() && field->hasFocus(); }));

@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 #include "LongTextSupport.h"
+#include "Scenes/AccessibleTreeSupport.h"
 
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -181,6 +182,8 @@ TEST_F(DropdownListTest, ReadersHearEveryRowAndChooseOneByItsAction) {
     }
     EXPECT_EQ(heard,
               QStringList({"No project", "City Council", "Budget review - City Council", "Archived - City Council"}));
+    // Nothing a reader reaches in the list goes unnamed (the list stands alone here, so its window has no title).
+    EXPECT_EQ(hv::test::accessibilityFaults(list.get()).filter(QStringLiteral("no name")), QStringList());
 
     const auto act = [&](const QString &name) {
         QAccessibleInterface *row = rowNamed(name);

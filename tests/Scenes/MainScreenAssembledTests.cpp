@@ -249,8 +249,9 @@ TEST_F(MainScreenAssembled, EscapeInACreateFormOverTheEditorClosesTheFormAlone) 
     clickAt(row, list().visualRect(model().index(row)).center() - QPoint(120, 0));
     const QPointer<QWidget> popover = view->editorPopover();
     ASSERT_TRUE(popover);
-    auto *editor = popover->findChild<TimeEntryView *>();
-    ASSERT_NE(editor, nullptr);
+    // Guarded: a faulty Escape ends the editor with its pickers.
+    const QPointer<TimeEntryView> editor = popover->findChild<TimeEntryView *>();
+    ASSERT_TRUE(editor);
     HourvaneSuggestionTextView *description = editor->rows()->descriptionRow()->textView();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::activeWindow() == popover && popover->isAncestorOf(QApplication::focusWidget()); },
@@ -288,10 +289,10 @@ TEST_F(MainScreenAssembled, EscapeInACreateFormOverTheEditorClosesTheFormAlone) 
     };
     const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
     // A list open under the picker goes first, by itself; the next Escape ends what holds the picker.
-    const auto escapeListThenWindow = [&](HourvaneComboBox *box, const std::function<bool()> &ended) {
+    const auto escapeListThenWindow = [&](const QPointer<HourvaneComboBox> &box, const std::function<bool()> &ended) {
         if (box->dropdown()->isShown()) {
             escape();
-            ASSERT_TRUE(spinUntil([&] { return !box->dropdown()->isShown(); }));
+            ASSERT_TRUE(spinUntil([&] { return !box || !box->dropdown()->isShown(); }));
             spinFor(50);
             ASSERT_FALSE(ended()) << "Escape closed the list alone";
         }
@@ -315,9 +316,9 @@ TEST_F(MainScreenAssembled, EscapeInACreateFormOverTheEditorClosesTheFormAlone) 
         ASSERT_TRUE(shown);
         ASSERT_TRUE(keysIn(shown));
         escape();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown && !editor->createForm(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown && (!editor || !editor->createForm()); }, 10000));
         spinFor(50);
-        ASSERT_TRUE(popover && popover->isVisible()) << "Escape closed the form alone";
+        ASSERT_TRUE(popover && popover->isVisible() && editor) << "Escape closed the form alone";
         EXPECT_EQ(description->text(), typed);
         EXPECT_EQ(editor->state()->item().description, typed);
         ASSERT_TRUE(editor->state()->item().project);
@@ -355,7 +356,7 @@ TEST_F(MainScreenAssembled, EscapeInACreateFormOverTheEditorClosesTheFormAlone) 
     ASSERT_TRUE(projectForm && projectForm->isVisible()) << "Escape closed the client form alone";
     EXPECT_TRUE(clients->isAncestorOf(QApplication::focusWidget()));
     escapeListThenWindow(clients, [&] { return !projectForm; });
-    ASSERT_TRUE(popover && popover->isVisible());
+    ASSERT_TRUE(popover && popover->isVisible() && editor);
     EXPECT_EQ(editor->state()->item().description, typed);
 
     // The list under the picker, if open, then the editor; it saves nothing on its way out.
