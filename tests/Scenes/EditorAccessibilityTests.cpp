@@ -21,20 +21,37 @@ protected:
     std::unique_ptr<TimeEntryView> view;
 };
 
-// The editor's fields have painted titles: each control reads by its row's title or a name of its own, adding and
-// editing alike.
+// The editor's fields have painted titles: each control reads by its row's title or a name of its own, and a
+// required row's controls say so; adding and editing alike, an entry with a project (whose task row shows) too.
 TEST_F(EditorAccessibility, EveryControlOfTheEditorHasANameAndItsRole) {
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    Project website;
+    website.id = QStringLiteral("p1");
+    website.workspaceId = QStringLiteral("w1");
+    website.name = QStringLiteral("Website");
+    provider->dbAdapter().add(website);
+    TimeEntry withProject = entry(QStringLiteral("e2"), start, start.addSecs(1800), QStringLiteral("Build"));
+    withProject.project = website;
+    withProject.projectId = website.id;
     const std::optional<TimeEntry> entries[] = {
-        entry(QStringLiteral("e1"), start, start.addSecs(1800), QStringLiteral("Review")), std::nullopt};
-    for (const std::optional<TimeEntry> &edited : entries) {
-        view = std::make_unique<TimeEntryView>(
-            edited, provider.get(), TimeEntryView::Config{}, [](const TimeEntry &) {}, [] {}, [] {});
-        view->show();
-        QCoreApplication::processEvents();
-        spinFor(50);
-        EXPECT_EQ(accessibilityFaults(view.get()), QStringList()) << (edited ? "editing" : "adding");
-        view.reset();
+        entry(QStringLiteral("e1"), start, start.addSecs(1800), QStringLiteral("Review")), withProject, std::nullopt};
+    for (const bool required : {false, true}) {
+        changeSettings([required](Workspace::Settings &settings) {
+            settings.forceDescription = required;
+            settings.forceProjects = required;
+            settings.forceTasks = required;
+            settings.forceTags = required;
+        });
+        for (const std::optional<TimeEntry> &edited : entries) {
+            SCOPED_TRACE(required ? "required" : "optional");
+            view = std::make_unique<TimeEntryView>(
+                edited, provider.get(), TimeEntryView::Config{}, [](const TimeEntry &) {}, [] {}, [] {});
+            view->show();
+            QCoreApplication::processEvents();
+            spinFor(50);
+            EXPECT_EQ(accessibilityFaults(view.get()), QStringList()) << (edited ? edited->id.toStdString() : "adding");
+            view.reset();
+        }
     }
 }
 

@@ -73,8 +73,8 @@ TEST_F(IdlePromptAccessibility, RequiredRowsAndTheButtonsTheyHoldBackSayWhy) {
             EXPECT_EQ(description(button), step.missing ? reason : QString()) << button->text().toStdString();
         }
         EXPECT_EQ(description(view->keepButton()), QString()) << "Keep is never held back";
+        EXPECT_EQ(accessibilityFaults(prompt->window()), QStringList());
     }
-    EXPECT_EQ(accessibilityFaults(prompt->window()), QStringList());
 }
 
 } // namespace
