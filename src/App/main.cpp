@@ -23,6 +23,7 @@
 #include "Scenes/Shell/DeferredIconStyle.h"
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
+#include "Scenes/_Components/AccessibleComboBox.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/CaretBlinkRest.h"
 #include "Scenes/_Components/PressableFrame.h"
@@ -85,6 +86,7 @@ int main(int argc, char *argv[]) {
     hv::installCaretBlinkRest();
     hv::installTimeTrackerListAccessible();
     hv::installSegmentedControlAccessible();
+    hv::installComboBoxAccessible();
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.
     QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));

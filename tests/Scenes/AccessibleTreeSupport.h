@@ -3,6 +3,7 @@
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
+#include "Scenes/_Components/AccessibleComboBox.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 
@@ -23,6 +24,7 @@ inline void installAccessibleInterfaces() {
     accessibility::installControls();
     installTimeTrackerListAccessible();
     installSegmentedControlAccessible();
+    installComboBoxAccessible();
 }
 
 // The roles of what a reader offers to act on or type into.

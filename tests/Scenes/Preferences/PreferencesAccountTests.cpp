@@ -1,5 +1,7 @@
 #include "PreferencesAccountTestSupport.h"
 
+#include "Scenes/AccessibleTreeSupport.h"
+
 #include "Scenes/Preferences/Account/AccountProfilePicture.h"
 #include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/Shell/AccountWebPages.h"
@@ -364,6 +366,29 @@ TEST_F(AccountTab, MenusTakeTheWheelOnlyWithTheKeyboard) {
         EXPECT_NE(menu->currentIndex(), chosen);
         EXPECT_EQ(to(path).size(), sent + 1);
     }
+}
+
+// A reader hears each menu by its row's title, then the choice it shows.
+TEST_F(AccountTab, MenusReadAsTheirRowsTitleWithTheChoiceAsTheirValue) {
+    AppSharedData::setIsAutomaticTimeZoneEnabled(false);
+    installAccessibleInterfaces();
+    makeTab();
+    choose(tab->dateFormatPicker(), QStringLiteral("DD.MM.YYYY"));
+    const struct {
+        QComboBox *menu;
+        const char *name;
+    } menus[] = {{tab->dateFormatPicker(), "Date format"}, {tab->timeZonePicker(), "Choose time zone"}};
+    for (const auto &[menu, name] : menus) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::ComboBox);
+        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(name));
+        EXPECT_FALSE(menu->currentText().isEmpty());
+        EXPECT_EQ(read->text(QAccessible::Value), menu->currentText());
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tab->dateFormatPicker())->text(QAccessible::Value),
+              QStringLiteral("DD.MM.YYYY"));
 }
 
 TEST_F(AccountTab, ARefusalForPendingApprovalsOpensTheSheetAndTheChoiceIsSentAgainAfterTheWithdrawal) {

@@ -1,5 +1,7 @@
 #include "Scenes/Settings/FeedbackFormTestSupport.h"
 
+#include "Scenes/AccessibleTreeSupport.h"
+
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "Scenes/Pickers/FormButton.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -52,6 +54,24 @@ TEST_F(FeedbackFormTest, TheDesktopPlatformIsChosenWhenOfferedAndTheCategoryNeve
     }
     // Every opening loads again.
     EXPECT_EQ(service.requestsTo(optionsPath).size(), 3);
+}
+
+// A reader hears each menu by its row's title, then the choice it shows: none yet for the category.
+TEST_F(FeedbackFormTest, EachMenuReadsAsItsRowsTitleWithTheChoiceAsItsValue) {
+    installAccessibleInterfaces();
+    open();
+    const struct {
+        QComboBox *menu;
+        const char *name;
+        const char *value;
+    } menus[] = {{form->platformPicker(), "Platform", "Desktop app"}, {form->categoryPicker(), "Category", ""}};
+    for (const auto &[menu, name, value] : menus) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(name));
+        EXPECT_EQ(read->text(QAccessible::Value), QString::fromUtf8(value));
+    }
 }
 
 // The form paints its own background: in the dark theme it is dark even in a window that keeps a light palette.

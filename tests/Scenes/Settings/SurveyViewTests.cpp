@@ -1,5 +1,7 @@
 #include "Scenes/Settings/SettingsTestSupport.h"
 
+#include "Scenes/AccessibleTreeSupport.h"
+
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -80,6 +82,26 @@ TEST_F(SurveySheetTest, ShowsTheQuestionsAndTheServicesAnswersAsTheyCame) {
     EXPECT_EQ(view->menu(2)->itemText(0), QStringLiteral("Select size"));
     EXPECT_EQ(view->menu(3)->itemText(0), QStringLiteral("Select model"));
     EXPECT_EQ(goal->currentIndex(), 0);
+}
+
+// A reader hears each menu by its question, then the answer it shows.
+TEST_F(SurveySheetTest, EachMenuReadsAsItsQuestionWithTheAnswerAsItsValue) {
+    installAccessibleInterfaces();
+    survey();
+    view->menu(2)->setCurrentIndex(2);
+    const struct {
+        int question;
+        const char *name;
+        const char *value;
+    } menus[] = {{1, "I’m here to", "Select primary goal"}, {2, "with my team of", "2–10"}};
+    for (const auto &[question, name, value] : menus) {
+        SCOPED_TRACE(question);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(view->menu(question));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::ComboBox);
+        EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(name));
+        EXPECT_EQ(read->text(QAccessible::Value), QString::fromUtf8(value));
+    }
 }
 
 // The survey paints its own background: in the dark theme it is dark even in a window that keeps a light palette.

@@ -177,7 +177,6 @@ QWidget *PreferencesAccountView::makeSettingsSection() {
         m_dateFormatPicker->addItem(rawValue(format));
     }
     m_dateFormatPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_dateFormatPicker->setAccessibleName(localized("Select Format"));
     MenuWheel::takeOnlyWithFocus(m_dateFormatPicker);
     controlTheme::follow(m_dateFormatPicker);
     connect(m_dateFormatPicker, &QComboBox::activated, m_store,
