@@ -1,9 +1,10 @@
 // The idle prompt's window as a window manager treats it, on Qt's X11 platform. "other" shows a window of
-// another program and waits; "prompt <folder>" waits until a window of another program is active, brings the
-// prompt's window to the front as idle detection does, writes a picture of the screen as
-// "IdlePrompt-window-manager.png" into the folder, asks the window manager to close it, dismisses it, and
-// prints what became of it as "name=value" words, with what the window manager lets the user do to it and whether
-// it stood in the middle of the screen.
+// another program and waits; "prompt <folder> [own]" waits until a window of another program is active (with
+// "own", until a window of its own is), brings the prompt's window to the front as idle detection does, writes a
+// picture of the screen as "IdlePrompt-window-manager[-own].png" into the folder, asks the window manager to close
+// it, dismisses it, and prints what became of it as "name=value" words: whether it was shown, took the keyboard or
+// left it with the other program, what the window manager lets the user do to it and whether it stood in the
+// middle of the screen.
 #include "ExtensionsAndHelpers/Extensions/Window.h"
 #include "Platform/X11Connection.h"
 #include "ProbeEventLoop.h"
@@ -67,6 +68,14 @@ bool allows(const QWidget &window, const char *action) {
     return std::find(actions.begin(), actions.end(), atom(action)) != actions.end();
 }
 
+bool viewable(const QWidget &window) {
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        connection(), xcb_get_window_attributes(connection(), xcb_window_t(window.winId())), nullptr);
+    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return shown;
+}
+
 xcb_window_t activeWindow() {
     const std::vector<std::uint32_t> active = property(root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     return active.empty() ? 0 : active.front();
@@ -113,10 +122,24 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    if (!settles([] { return activeWindow() != 0; })) {
-        std::fprintf(stderr, "no other window became active\n");
+    const bool own = argc >= 4 && std::strcmp(argv[3], "own") == 0;
+    QWidget main;
+    if (own) {
+        main.setWindowTitle(QStringLiteral("The program's window"));
+        main.setGeometry(150, 150, 300, 200);
+        main.show();
+        main.activateWindow();
+    }
+    const auto frontIsReady = [&] {
+        return own ? activeWindow() == xcb_window_t(main.winId()) &&
+                         QGuiApplication::applicationState() == Qt::ApplicationActive
+                   : activeWindow() != 0;
+    };
+    if (!settles(frontIsReady)) {
+        std::fprintf(stderr, "no window became active\n");
         return 3;
     }
+    const xcb_window_t before = activeWindow();
     hv::IdleTimeWindow prompt;
     auto *layout = new QVBoxLayout(&prompt);
     auto *content = new QLabel(QStringLiteral("You have been idle for 20 min"), &prompt);
@@ -125,13 +148,18 @@ int main(int argc, char **argv) {
     // As the prompt's controller sets it up.
     hv::setWindowStyle(&prompt, {});
     prompt.showInFront();
-    const bool active = settles([&] { return activeWindow() == xcb_window_t(prompt.winId()); });
+    const bool shown = settles([&] { return viewable(prompt); });
+    // A prompt that would take the keyboard has it within two seconds of being shown (with its own window in front,
+    // it is given twenty).
+    const bool active = settles([&] { return activeWindow() == xcb_window_t(prompt.winId()); }, own ? 2000 : 200);
+    const bool keptByOther = !own && activeWindow() == before;
     const bool resizable = allows(prompt, "_NET_WM_ACTION_RESIZE");
     const bool maximisable = allows(prompt, "_NET_WM_ACTION_MAXIMIZE_HORZ");
     // Placed before the window manager framed it: the frame's title bar may move it down by its height.
     const QPoint offCentre = prompt.geometry().center() - prompt.screen()->availableGeometry().center();
     const bool centred = std::abs(offCentre.x()) <= 1 && std::abs(offCentre.y()) <= 40;
-    hv::probe::settledScreen().save(folder + QStringLiteral("/IdlePrompt-window-manager.png"));
+    hv::probe::settledScreen().save(folder + (own ? QStringLiteral("/IdlePrompt-window-manager-own.png")
+                                                  : QStringLiteral("/IdlePrompt-window-manager.png")));
     // The window manager hands the request on as a close of the window, which the prompt refuses.
     CloseWatch closes;
     prompt.installEventFilter(&closes);
@@ -140,7 +168,9 @@ int main(int argc, char **argv) {
     QCoreApplication::processEvents();
     const bool closedByWindowManager = !prompt.isVisible();
     prompt.dismiss();
-    std::printf("active=%d resizable=%d maximisable=%d centred=%d closedByWindowManager=%d dismissed=%d\n", int(active),
-                int(resizable), int(maximisable), int(centred), int(closedByWindowManager), int(!prompt.isVisible()));
+    std::printf("shown=%d active=%d keptByOther=%d resizable=%d maximisable=%d centred=%d closedByWindowManager=%d "
+                "dismissed=%d\n",
+                int(shown), int(active), int(keptByOther), int(resizable), int(maximisable), int(centred),
+                int(closedByWindowManager), int(!prompt.isVisible()));
     return 0;
 }

@@ -19,10 +19,12 @@ IdleTimeWindow::IdleTimeWindow(QWidget *parent) : QWidget(parent, windowStyleFla
     setWindowTitle(localized("Idle time detected"));
 }
 
-// The activation goes to the window manager as a request of the user's (_NET_ACTIVE_WINDOW), which it grants
-// while another program is active too. The window manager would place the prompt where it places any new window,
-// at an edge: it comes up in the middle of the screen the user is looking at, the one with the pointer.
+// A prompt that took the keyboard from another program would swallow what the user types there, and a Space
+// would answer it unread. The window manager would place the prompt where it places any new window, at an edge:
+// it comes up in the middle of the screen the user is looking at, the one with the pointer.
 void IdleTimeWindow::showInFront() {
+    const bool programActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    setAttribute(Qt::WA_ShowWithoutActivating, !programActive);
     if (!isVisible()) {
         adjustSize();
         const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
@@ -30,7 +32,9 @@ void IdleTimeWindow::showInFront() {
     }
     show();
     raise();
-    activateWindow();
+    if (programActive) {
+        activateWindow();
+    }
 }
 
 void IdleTimeWindow::dismiss() {

@@ -23,7 +23,8 @@ class IdleTimeWindow final : public QWidget {
 public:
     explicit IdleTimeWindow(QWidget *parent = nullptr);
 
-    // Raises the window and asks the window manager to make it the active one, over another program's.
+    // Raises the window; it takes the keyboard only where the program has it already, and leaves it with another
+    // program the user is typing in.
     void showInFront();
     // Closes the window for good.
     void dismiss();
