@@ -17,6 +17,7 @@
 #include "Scenes/_Components/HourvaneBaseTextField.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,9 @@ TEST_F(SignInWindow, TheEmailPathSignsInWithTheCodeTyped) {
     AuthTwoFactorView *sheet = root->twoFactorView();
     const auto fields = sheet->fieldCoordinator().fields();
     ASSERT_TRUE(waitUntil([&] { return sheet->window()->focusWidget() == fields.first(); }));
+    // The sheet is a window of its own, named by its heading.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->window())->text(QAccessible::Name),
+              QStringLiteral("Check your email"));
     for (const QChar digit : *code) {
         QTest::keyClicks(sheet->window()->focusWidget(), QString(digit));
     }

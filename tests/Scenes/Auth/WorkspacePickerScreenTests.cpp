@@ -4,8 +4,11 @@
 #include "Scenes/Auth/Screens/AuthWorkspaceCell.h"
 #include "Scenes/Auth/Screens/AuthWorkspacePickerView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+
+#include <functional>
 
 namespace hv::test {
 namespace {
@@ -26,6 +29,21 @@ Workspace workspace(const QString &id, Status status = Status::active, bool invi
             .id = "i-" + id, .code = "c", .inviter = "boss@example.com", .notificationId = "n", .userId = "u"};
     }
     return w;
+}
+
+// The names a reader meets in the widget's accessible tree.
+QStringList readNames(QWidget *widget) {
+    QStringList names;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        names.append(node->text(QAccessible::Name));
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface *child = node->child(i)) {
+                walk(child);
+            }
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(widget));
+    return names;
 }
 
 TEST(WorkspaceCell, TheRowTellsInvitationsSingleSignOnAndLocks) {
@@ -52,6 +70,8 @@ TEST(WorkspaceCell, TheRowTellsInvitationsSingleSignOnAndLocks) {
         EXPECT_EQ(cell.nameLabel()->text(), row.workspace.name);
         EXPECT_EQ(cell.detailLabel() ? std::optional(cell.detailLabel()->text()) : std::nullopt, row.detail);
         EXPECT_EQ(cell.symbolShown(), row.symbol);
+        // A reader hears the lock as a word.
+        EXPECT_EQ(readNames(&cell).contains(QStringLiteral("Locked")), row.symbol == "lock.fill");
         EXPECT_EQ(cell.joinButton() != nullptr, row.symbol.isEmpty());
         if (cell.joinButton()) {
             QTest::mouseClick(cell.declineButton(), Qt::LeftButton);

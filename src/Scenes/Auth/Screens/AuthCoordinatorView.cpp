@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Auth/Screens/AuthCreateAccountView.h"
 #include "Scenes/Auth/Screens/AuthCreateOrganizationView.h"
 #include "Scenes/Auth/Screens/AuthCreateWorkspaceView.h"
@@ -244,6 +245,8 @@ void AuthCoordinatorView::refreshSheet() {
     const AuthCoordinator::TwoFactorNavItem shown = *item;
     auto *sheet = new QDialog(window());
     sheet->setWindowModality(Qt::WindowModal);
+    // Its heading's words, so that the title bar and a reader name the window.
+    sheet->setWindowTitle(localized("Check your email"));
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);

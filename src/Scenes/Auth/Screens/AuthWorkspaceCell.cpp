@@ -118,6 +118,11 @@ AuthWorkspaceCell::AuthWorkspaceCell(Organization::Workspace workspace, Invitati
     m_symbol = new QLabel();
     m_symbol->setFixedSize(16, 16);
     m_symbol->setAlignment(Qt::AlignCenter);
+    // The lock is the only sign that the workspace cannot be entered: a reader hears it as a word. The chevron only
+    // repeats that the row opens.
+    if (m_workspace.status != Organization::Workspace::Status::active) {
+        m_symbol->setAccessibleName(localized("Locked"));
+    }
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     controlTheme::follow(m_symbol, [this] {
         m_symbol->setPixmap(
