@@ -9,12 +9,15 @@
 #include "Scenes/_Components/DividerNSView.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace hv {
 
@@ -185,8 +188,27 @@ void SettingsView::refresh() {
         ->setText(stringWithFormat(localized("Manage projects"), {provider->projectLabelPlural()}));
     m_rows.value(QStringLiteral("Screenshots"))->setVisible(workspace.settings.screenshotsEnabled);
     m_caption->setText(m_store->isSwitching() ? localized("Switching workspace…") : localized("Workspace"));
-    m_dropdown->setEnabled(!m_store->isDropdownDisabled());
+    enableDropdown(!m_store->isDropdownDisabled());
     m_dropdown->setInputs(workspace, m_store->items());
+}
+
+// A disabled control loses the keyboard, and Qt leaves it nowhere: the keyboard goes back to the picker once it
+// takes input again, unless the user has put it elsewhere meanwhile.
+void SettingsView::enableDropdown(bool enabled) {
+    if (enabled == m_dropdown->isEnabledTo(m_dropdown->parentWidget())) {
+        return;
+    }
+    QWidget *focused = QApplication::focusWidget();
+    if (!enabled) {
+        m_keyboardInDisabledDropdown = m_dropdown->isAncestorOf(focused) ? focused : nullptr;
+        m_dropdown->setEnabled(false);
+        return;
+    }
+    m_dropdown->setEnabled(true);
+    const QPointer<QWidget> returned = std::exchange(m_keyboardInDisabledDropdown, nullptr);
+    if (returned && !focused && window()->isActiveWindow()) {
+        returned->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SettingsView::applyColors() {

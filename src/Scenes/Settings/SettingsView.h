@@ -3,6 +3,7 @@
 #include "Scenes/Settings/SettingsStore.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +55,7 @@ private:
     QWidget *makeWorkspaceSection();
     QAbstractButton *addRow(QLayout *layout, const QString &key, std::function<void()> action);
     void refresh();
+    void enableDropdown(bool enabled);
     void applyColors();
     void showDropdownOpen(bool open);
     void logOut();
@@ -68,6 +70,8 @@ private:
     QLabel *m_email = nullptr;
     QLabel *m_caption = nullptr;
     SettingsViewDropdownView *m_dropdown = nullptr;
+    // The picker's control that had the keyboard when the picker was disabled (for a switch, say).
+    QPointer<QWidget> m_keyboardInDisabledDropdown;
     QMap<QString, QAbstractButton *> m_rows;
     QList<QString> m_rowOrder;
 };

@@ -6,6 +6,7 @@
 #include "Services/RunningTimeEntryManager.h"
 #include "Storage/PersistentContainer.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -152,6 +153,28 @@ TEST_F(WorkspaceSwitching, APlainSwitchMovesTheSessionToTheOtherFrontEndInOrderA
     EXPECT_EQ(controller->dataProvider(), session);
     EXPECT_TRUE(std::holds_alternative<SurveySheet>(*controller->sheet()));
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// The picker is disabled while the switch runs, which takes the keyboard from it: it comes back when the switch
+// ends, instead of being nowhere until Tab.
+TEST_F(WorkspaceSwitching, TheKeyboardIsBackOnThePickerAfterTheSwitch) {
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QWidget *field = nullptr;
+    for (int press = 0; press < 20 && !field; ++press) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        field = sheet->dropdown()->isAncestorOf(focused) ? focused : nullptr;
+    }
+    ASSERT_NE(field, nullptr);
+    bool lost = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, sheet, [&](QWidget *, QWidget *now) { lost = lost || now != field; });
+    sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w5")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surveyChecked(QStringLiteral("w5")); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 5000));
+    EXPECT_TRUE(lost) << "the switch took the keyboard away meanwhile";
+    QObject::disconnect(watch);
 }
 
 TEST_F(WorkspaceSwitching, ASwitchOnTheSameFrontEndStillBootsAndExchanges) {
