@@ -26,6 +26,7 @@
 #include "Scenes/_Components/AccessibleComboBox.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/CaretBlinkRest.h"
+#include "Scenes/_Components/KeyboardUse.h"
 #include "Scenes/_Components/PressableFrame.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ int main(int argc, char *argv[]) {
     hv::installTimeTrackerListAccessible();
     hv::installSegmentedControlAccessible();
     hv::installComboBoxAccessible();
+    hv::installKeyboardUseWatch();
     QApplication::setApplicationName(QString::fromUtf8(hv::BuildInfo::bundleIdentifier));
     // The window title and the tray name it; a longer name would be added to every window title.
     QApplication::setApplicationDisplayName(QStringLiteral("Hourvane"));

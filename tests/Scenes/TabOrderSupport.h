@@ -16,8 +16,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace hv::test {
+
+// Runs `opening` in answer to a key press (Ctrl+T), or else to a click, on a window of its own, as a shortcut or a
+// menu item opens a window.
+inline void openFrom(bool key, const std::function<void()> &opening) {
+    class Answer final : public QObject {
+    public:
+        explicit Answer(std::function<void()> run) : m_run(std::move(run)) {}
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+                m_run();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_run;
+    };
+    QWidget launcher;
+    launcher.resize(40, 40);
+    launcher.show();
+    Answer answer(opening);
+    launcher.installEventFilter(&answer);
+    if (key) {
+        QTest::keyClick(&launcher, Qt::Key_T, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(&launcher, Qt::LeftButton);
+    }
+    launcher.removeEventFilter(&answer);
+}
 
 // The widgets that Tab visits in the window, in order, from the control that has the keyboard (or the first one
 // Tab reaches) until it comes round again. Real key presses: a control that keeps Tab for itself ends the walk.
@@ -163,6 +193,13 @@ inline bool isStrongMark(const QImage &without, const QImage &with) {
     return !marked.isEmpty() && strong >= qsizetype(1.5 * (marked.width() + marked.height()) * 2);
 }
 
+// How the control looks, with a little room round it, where a ring may stand outside the control.
+inline QImage lookOf(QWidget *control) {
+    QWidget *host = control->isWindow() ? control : control->parentWidget();
+    const QRect area = control->isWindow() ? control->rect() : control->geometry().adjusted(-3, -3, 3, 3);
+    return host->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The stops that look the same with the keyboard on them as without it: there a keyboard user loses sight of
 // where the keyboard is.
 inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
@@ -175,16 +212,10 @@ inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
         if (other == stop || (node && node->state().busy)) {
             continue;
         }
-        // With a little room round it, where a ring may stand outside the control.
-        const auto look = [stop] {
-            QWidget *host = stop->isWindow() ? stop : stop->parentWidget();
-            const QRect area = stop->isWindow() ? stop->rect() : stop->geometry().adjusted(-3, -3, 3, 3);
-            return host->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-        };
         stop->setFocus(Qt::TabFocusReason);
-        const QImage focused = look();
+        const QImage focused = lookOf(stop);
         other->setFocus(Qt::TabFocusReason);
-        if (look() == focused) {
+        if (lookOf(stop) == focused) {
             faults << QStringLiteral("no mark of the keyboard: ") + describeWidget(stop);
         }
     }

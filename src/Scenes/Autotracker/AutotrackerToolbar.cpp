@@ -19,6 +19,7 @@
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/KeyboardUse.h"
 #include "Scenes/_Components/PressableFrame.h"
 #include "Services/AutotrackerManager.h"
 
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,6 +77,23 @@ private:
     std::function<void()> m_action;
 };
 
+// A day arrow: flat, its icon alone, which the platform's style draws without a ring; it wears the accent ring
+// while it has the keyboard, once the keyboard was used in the window (or opened it).
+class DayArrow final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QPushButton::paintEvent(event);
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            controlTheme::paintFocusRing(painter, rect(), 3);
+        }
+    }
+};
+
 // The day between the arrows: a click on its label opens the calendar, and so do Space and Return while the
 // keyboard is on it, which the accent ring shows. A reader hears a button named by the day.
 class DayButton final : public PressableFrame {
@@ -110,8 +129,8 @@ AutotrackerToolbar::AutotrackerToolbar(AutotrackerStore &store, QWidget *parent)
     auto *switcher = new QHBoxLayout(m_daySwitcherBox);
     switcher->setContentsMargins(1, 1, 1, 1);
     switcher->setSpacing(0);
-    m_backOneDayButton = new QPushButton(m_daySwitcherBox);
-    m_nextDayButton = new QPushButton(m_daySwitcherBox);
+    m_backOneDayButton = new DayArrow(m_daySwitcherBox);
+    m_nextDayButton = new DayArrow(m_daySwitcherBox);
     for (QPushButton *button : {m_backOneDayButton, m_nextDayButton}) {
         button->setFlat(true);
         button->setFixedSize(30, 28);
@@ -266,6 +285,14 @@ bool AutotrackerToolbar::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The window opens with the keyboard on the day arrows: opened from the keyboard, they show it.
+void AutotrackerToolbar::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        markKeyboardUseAtOpen(window());
+    }
 }
 
 void AutotrackerToolbar::paintEvent(QPaintEvent *) {

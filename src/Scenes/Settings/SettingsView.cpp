@@ -7,6 +7,7 @@
 #include "Scenes/_Components/ButtonMenuStyle.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/DividerNSView.h"
+#include "Scenes/_Components/KeyboardUse.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
 
 #include <QApplication>
@@ -232,7 +233,7 @@ void SettingsView::showDropdownOpen(bool open) {
 }
 
 // The link the keyboard moved to is underlined, as a link under the pointer of a web page is; the focus the sheet
-// hands it on opening, or a click, marks nothing.
+// hands it on opening marks it only when a key opened the sheet, and a click's focus marks nothing.
 bool SettingsView::eventFilter(QObject *watched, QEvent *event) {
     QAbstractButton *link = m_rows.value(QStringLiteral("Account settings"));
     if (watched == link && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
@@ -240,7 +241,8 @@ bool SettingsView::eventFilter(QObject *watched, QEvent *event) {
         QFont font = link->font();
         font.setUnderline(
             event->type() == QEvent::FocusIn &&
-            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason));
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
+             (reason == Qt::ActiveWindowFocusReason && link->window()->testAttribute(Qt::WA_KeyboardFocusChange))));
         link->setFont(font);
     }
     return QWidget::eventFilter(watched, event);
@@ -249,6 +251,8 @@ bool SettingsView::eventFilter(QObject *watched, QEvent *event) {
 void SettingsView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
+        // The sheet opens with the keyboard on its first control: opened from the keyboard, it shows it.
+        markKeyboardUseAtOpen(window());
         m_store->refreshOrganizations();
     }
 }

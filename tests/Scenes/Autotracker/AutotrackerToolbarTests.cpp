@@ -1,5 +1,7 @@
 #include "AutotrackerWindowTestSupport.h"
 
+#include "Scenes/TabOrderSupport.h"
+
 #include "ExtensionsAndHelpers/Extensions/DateFormats.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
@@ -7,6 +9,7 @@
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/KeyboardUse.h"
 
 #include <QCalendarWidget>
 #include <QEnterEvent>
@@ -113,6 +116,22 @@ TEST_F(AutotrackerToolbar, TheCalendarOpensOnTheShownDayWithFreshLimitsAndAPickL
     EXPECT_TRUE(dimmed(QDate(2026, 5, 8)));
     EXPECT_FALSE(dimmed(QDate(2026, 5, 9)));
     view->toolbar().datePickerPopover()->close();
+}
+
+// The window opens with the keyboard on the day arrow: opened by a key, the arrow shows it at once; opened by a
+// click, not until a key is used.
+TEST_F(AutotrackerToolbar, OpenedByAKeyTheArrowShowsTheKeyboardAtOnce) {
+    installKeyboardUseWatch();
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "by a key" : "by a click");
+        openFrom(byKey, [this] { open(); });
+        activate();
+        QWidget *arrow = view->toolbar().backOneDayButton();
+        ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == arrow; }));
+        const QImage shown = lookOf(arrow);
+        arrow->clearFocus();
+        EXPECT_EQ(lookOf(arrow) != shown, byKey);
+    }
 }
 
 // The recording switch starts and stops the tracker: its flag, its stored key and its notification follow,

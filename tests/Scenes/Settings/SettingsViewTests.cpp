@@ -3,10 +3,12 @@
 #include "Networking/NetworkSettings.h"
 #include "Scenes/Settings/SettingsAvatarView.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
+#include "Scenes/TabOrderSupport.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
+#include "Scenes/_Components/KeyboardUse.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -257,6 +259,21 @@ TEST_F(SettingsSheet, TheKeyboardMarksTheRowOrLinkItMovesToAndTheOpeningsFocusOr
     reports->setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(marked(reports)) << "a click's focus";
     EXPECT_FALSE(link->font().underline());
+}
+
+// The sheet hands its first control the keyboard as it opens: opened by a key, the link shows it at once.
+TEST_F(SettingsSheet, OpenedByAKeyItsFirstControlShowsTheKeyboardAtOnce) {
+    installKeyboardUseWatch();
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "by a key" : "by a click");
+        openFrom(byKey, [this] { makeSheet()->show(); });
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        QAbstractButton *link = sheet->row(QStringLiteral("Account settings"));
+        link->clearFocus();
+        link->setFocus(Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(link->font().underline(), byKey);
+    }
 }
 
 TEST_F(SettingsSheet, APageThatCannotBeHadOrOpenedShowsAndLogsNothing) {
