@@ -5,6 +5,7 @@
 #include "IdleTime/IdlePromptTestSupport.h"
 #include "PickersTestSupport.h"
 #include "Preferences/PreferencesTestSupport.h"
+#include "Scenes/Settings/SettingsTestSupport.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 #include "Scenes/TabOrderSupport.h"
 #include "TimeTracker/MainScreenTestSupport.h"
@@ -154,6 +155,20 @@ TEST_F(TrackerTabOrder, TabReachesEveryControl) {
     open();
     spinFor(50);
     expectTabWalksTheWindow(view.get(), "tracker");
+}
+
+class SettingsTabOrder : public SettingsTest {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        SettingsTest::SetUp();
+    }
+};
+
+TEST_F(SettingsTabOrder, TabReachesEveryControl) {
+    makeSheet()->show();
+    spinFor(50);
+    expectTabWalksTheWindow(sheet, "settings sheet");
 }
 
 class ConsoleTabOrder : public ShellTest {
