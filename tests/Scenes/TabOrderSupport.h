@@ -212,10 +212,14 @@ inline QStringList unmarkedStops(const QList<QWidget *> &cycle) {
         if (other == stop || (node && node->state().busy)) {
             continue;
         }
+        // Compared with the keyboard nowhere: with it on a neighbour, the neighbour's ring in the room round the stop
+        // would pass for the stop's own.
         stop->setFocus(Qt::TabFocusReason);
         const QImage focused = lookOf(stop);
+        stop->clearFocus();
+        const bool unmarked = lookOf(stop) == focused;
         other->setFocus(Qt::TabFocusReason);
-        if (lookOf(stop) == focused) {
+        if (unmarked) {
             faults << QStringLiteral("no mark of the keyboard: ") + describeWidget(stop);
         }
     }
