@@ -140,6 +140,9 @@ TEST_F(ComboBoxTest, WithoutTypedInputTabReachesTheFieldAndItsKeysOpenTheList) {
         EXPECT_TRUE(rows->hasFocus());
         EXPECT_EQ(QAccessible::queryAccessibleInterface(rows)->text(QAccessible::Name), QStringLiteral("Workspace"))
             << "the list is named as its field";
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(rows->window())->text(QAccessible::Name),
+                  QStringLiteral("Workspace"))
+            << "and so is the window it opens in";
         EXPECT_FALSE(recorder.chosenId.has_value()) << "the key that opens the list chooses nothing";
         QTest::keyClick(rows, Qt::Key_Escape);
         ASSERT_TRUE(hv::test::spinUntil([&] { return !comboBox->dropdown()->isShown() && field->hasFocus(); }));

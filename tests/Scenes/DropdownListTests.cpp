@@ -154,7 +154,8 @@ TEST_F(DropdownListTest, ReadersHearEveryRowAndChooseOneByItsAction) {
     hv::accessibility::installControls();
     make();
     list->setItems({Item::row("No project"), Item::group("City Council"),
-                    Item::row(7, std::nullopt, "Budget review", true), disabledRow("Archived")},
+                    Item::row(7, std::nullopt, "Budget review", true), disabledRow("Archived"),
+                    Item::row(8, HourvaneDropdown::LeadingImage{"lock.fill", std::nullopt, "Locked"}, "Vault", false)},
                    false);
     list->setAddProposal(QStringLiteral("Create new project"));
     showList();
@@ -180,8 +181,8 @@ TEST_F(DropdownListTest, ReadersHearEveryRowAndChooseOneByItsAction) {
             heard << row->text(QAccessible::Name);
         }
     }
-    EXPECT_EQ(heard,
-              QStringList({"No project", "City Council", "Budget review - City Council", "Archived - City Council"}));
+    EXPECT_EQ(heard, QStringList({"No project", "City Council", "Budget review - City Council",
+                                  "Archived - City Council", "Vault - City Council, Locked"}));
     // Nothing a reader reaches in the list goes unnamed (the list stands alone here, so its window has no title).
     EXPECT_EQ(hv::test::accessibilityFaults(list.get()).filter(QStringLiteral("no name")), QStringList());
 

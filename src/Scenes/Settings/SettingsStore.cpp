@@ -77,7 +77,7 @@ QList<HourvaneDropdown::Item> SettingsStore::makeItems(const QList<Organization>
             const bool active = workspace.status == Organization::Workspace::Status::active;
             std::optional<HourvaneDropdown::LeadingImage> lock;
             if (!active) {
-                lock = HourvaneDropdown::LeadingImage{QStringLiteral("lock.fill"), std::nullopt};
+                lock = HourvaneDropdown::LeadingImage{QStringLiteral("lock.fill"), std::nullopt, localized("Locked")};
             }
             items.append(HourvaneDropdown::Item::row(workspace, lock, workspace.name, active));
         }

@@ -280,10 +280,12 @@ void HourvaneComboBox::dropdownDidEndEditing(HourvaneDropdown *) {
 
 void HourvaneComboBox::dropdownDidShow(HourvaneDropdown *) {
     updateChevron();
-    // The list is named as the field is.
+    // The list, and the window it opens in, are named as the field is.
     const QString name = m_field->accessibleName().isEmpty() ? m_field->placeholderText() : m_field->accessibleName();
     if (!name.isEmpty()) {
         m_dropdown->controller()->tableView()->setAccessibleName(name);
+        m_dropdown->popover()->setWindowTitle(name);
+        m_dropdown->popover()->setAccessibleName(name);
     }
     if (auto *delegate = m_delegate.get()) {
         delegate->comboBoxDidShow(this);

@@ -30,7 +30,7 @@ public:
         : QWidget(nullptr, content->config().inputEnabled
                                ? Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
                                : Qt::Popup | Qt::FramelessWindowHint),
-          m_dropdown(dropdown) {
+          m_dropdown(dropdown), m_content(content) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating, content->config().inputEnabled);
         auto *layout = new QVBoxLayout(this);
@@ -67,6 +67,10 @@ protected:
     }
 
     void showEvent(QShowEvent *event) override {
+        // A reader names the window it enters: the pop-up is the list it holds, named as its field is.
+        const QString name = m_content->tableView()->accessibleName();
+        setWindowTitle(name);
+        setAccessibleName(name);
         QWidget::showEvent(event);
         m_dropdown->popoverDidShow();
     }
@@ -82,6 +86,7 @@ private:
     QRectF outline() const { return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5); }
 
     HourvaneDropdown *m_dropdown;
+    HourvaneDropdown::ViewController *m_content;
 };
 
 HourvaneDropdown::HourvaneDropdown(Config config, QObject *parent) : QObject(parent), m_config(std::move(config)) {}

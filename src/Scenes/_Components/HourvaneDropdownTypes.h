@@ -24,6 +24,8 @@ struct HourvaneDropdownTypes {
     struct LeadingImage {
         QString name;
         std::optional<QColor> color;
+        // What the image tells a reader (a lock: "Locked"); nothing for one that only decorates.
+        QString spokenAs = {};
     };
 
     // A row's text: plain, or with runs of their own fonts and colours. A row shows one line, so each text is

@@ -65,6 +65,9 @@ private:
                 break;
             }
         }
+        if (const auto &image = item.rowConfig()->leadingImage(); image && !image->spokenAs.isEmpty()) {
+            text += QStringLiteral(", ") + image->spokenAs;
+        }
         return accessibility::givenName(text);
     }
 
