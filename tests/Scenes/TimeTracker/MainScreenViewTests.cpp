@@ -345,7 +345,11 @@ TEST_F(MainScreenView, ARowsDeleteHandsTheKeyboardToTheRowInItsPlace) {
     list->verticalScrollBar()->setValue(400);
     const int scrolled = list->verticalScrollBar()->value();
     const int middle = list->indexAt(list->viewport()->rect().center()).row();
-    const int byPointer = model().row(middle).kind == Kind::group ? middle : rowOf(keyRowAfter(middle));
+    int byPointer = model().row(middle).kind == Kind::group ? middle : rowOf(keyRowAfter(middle));
+    // Which row is in the middle depends on the hour the test runs: the group the keys delete later stays.
+    if (model().row(byPointer).key == QStringLiteral("same0")) {
+        byPointer = rowOf(keyRowAfter(byPointer));
+    }
     const QString gone = model().row(byPointer).key;
     const QString next = keyRowAfter(byPointer);
     model().rowActions(byPointer).onDelete();
