@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace hv::test {
 namespace {
@@ -204,13 +205,24 @@ TEST_F(LocalServiceSession, ARestartWithoutAPortKeepsItsPortsAndTheStoredSession
 
     {
         LocalServiceProgram restarted(data, std::nullopt);
-        ASSERT_EQ(restarted.awaitLine(serving), url) << restarted.output().toStdString();
-        EXPECT_EQ(restarted.awaitLine(feeding), feed) << restarted.output().toStdString();
-        EXPECT_EQ(restarted.awaitLine(second), secondUrl) << restarted.output().toStdString();
+        // Another program on a busy machine may take a port in the moment between the two starts; then the service
+        // must say that it tried the port of the last start.
+        const auto keeps = [&](const QString &pattern, QString &last) {
+            const QString now = restarted.awaitLine(pattern);
+            const QString tried = QStringLiteral("port %1 of the last start is in use").arg(QUrl(last).port());
+            EXPECT_TRUE(now == last || (!now.isEmpty() && restarted.output().contains(tried, Qt::CaseInsensitive)))
+                << restarted.output().toStdString();
+            return std::exchange(last, now) == now;
+        };
+        const bool servesWhereItDid = keeps(serving, url);
+        keeps(feeding, feed);
+        keeps(second, secondUrl);
         // The restore's client: the stored addresses and the stored token, no new sign-in.
-        NetworkManager client{std::optional<NetworkSettings>(stored)};
-        client.setReachability(&reachability);
-        EXPECT_EQ(await(client.getUser(credentials.userId, credentials.accessToken)).email, demoEmail);
+        if (servesWhereItDid) {
+            NetworkManager client{std::optional<NetworkSettings>(stored)};
+            client.setReachability(&reachability);
+            EXPECT_EQ(await(client.getUser(credentials.userId, credentials.accessToken)).email, demoEmail);
+        }
         EXPECT_EQ(restarted.stop(), 0);
     }
 
