@@ -134,6 +134,22 @@ QString kinds(const QList<const char *> &keys, bool shown) {
     return names.join(QStringLiteral(", "));
 }
 
+// Hands every row the predicate selects to `transform`; false when the read broke off on a damaged page (the rows
+// read before it have been handed over).
+template <typename Row, typename Transform>
+bool readsWhole(StoreContext &context, std::optional<Predicate> predicate, Transform &transform) {
+    FetchRequest<Row> request;
+    request.predicate = std::move(predicate);
+    try {
+        for (const Row &row : context.fetch(request)) {
+            transform(row);
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 } // namespace
 
 struct CoreDataDBAdapter::Salvage {
@@ -175,27 +191,13 @@ bool CoreDataDBAdapter::readMarkedRows(const Predicate &marked, Transform &&tran
         // Without the index every row that cannot be read may have been marked.
         return readWhatCanBeRead<Row>(marked, transform);
     }
-    FetchRequest<Row> request;
-    request.predicate = Predicate::objectIDIn<Row>(keys);
-    try {
-        for (const Row &row : context.fetch(request)) {
-            transform(row);
-        }
+    if (readsWhole<Row>(context, Predicate::objectIDIn<Row>(keys), transform)) {
         return true;
-    } catch (const std::exception &) {
-        // Read again row by row below: a damaged page loses only the rows on it.
     }
+    // Read again row by row: a damaged page loses only the rows on it.
     bool complete = true;
     for (const qint64 key : keys) {
-        FetchRequest<Row> one;
-        one.predicate = Predicate::objectIDIn<Row>({key});
-        try {
-            for (const Row &row : context.fetch(one)) {
-                transform(row);
-            }
-        } catch (const std::exception &) {
-            complete = false;
-        }
+        complete = readsWhole<Row>(context, Predicate::objectIDIn<Row>({key}), transform) && complete;
     }
     return complete;
 }
@@ -203,16 +205,10 @@ bool CoreDataDBAdapter::readMarkedRows(const Predicate &marked, Transform &&tran
 template <typename Row, typename Transform>
 bool CoreDataDBAdapter::readWhatCanBeRead(std::optional<Predicate> predicate, Transform &&transform) {
     StoreContext &context = viewContext();
-    FetchRequest<Row> request;
-    request.predicate = predicate;
-    try {
-        for (const Row &row : context.fetch(request)) {
-            transform(row);
-        }
+    if (readsWhole<Row>(context, predicate, transform)) {
         return true;
-    } catch (const std::exception &) {
-        // Read again row by row below: a damaged page loses only the rows on it.
     }
+    // Read again row by row below: a damaged page loses only the rows on it.
     qint64 largestKey = 0;
     try {
         QSqlQuery &query = context.run(QStringLiteral("SELECT MAX(pk) FROM ") + quoted(entityName<Row>()), {});
@@ -223,16 +219,9 @@ bool CoreDataDBAdapter::readWhatCanBeRead(std::optional<Predicate> predicate, Tr
     }
     bool complete = largestKey <= largestKeyReadOneByOne;
     for (qint64 key = 1; key <= std::min(largestKey, largestKeyReadOneByOne); ++key) {
-        FetchRequest<Row> one;
-        one.predicate = predicate ? Predicate::and_({Predicate::objectIDIn<Row>({key}), *predicate})
-                                  : Predicate::objectIDIn<Row>({key});
-        try {
-            for (const Row &row : context.fetch(one)) {
-                transform(row);
-            }
-        } catch (const std::exception &) {
-            complete = false;
-        }
+        const Predicate one = predicate ? Predicate::and_({Predicate::objectIDIn<Row>({key}), *predicate})
+                                        : Predicate::objectIDIn<Row>({key});
+        complete = readsWhole<Row>(context, one, transform) && complete;
     }
     return complete;
 }
