@@ -23,6 +23,7 @@
 #include "Scenes/Editor/TimeEntryViewState.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
@@ -306,7 +307,7 @@ public:
         controlTheme::follow(window.get());
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new TimeTrackerView(provider, TimeTrackerViewParts::standard(), window.get());
+        view = new TimeTrackerView(provider, mainScreenParts(), window.get());
         layout->addWidget(view);
         window->resize(440, 720);
         window->show();

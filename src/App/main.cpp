@@ -21,8 +21,8 @@
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/Shell/DeferredIconStyle.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
-#include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/_Components/AccessibleComboBox.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/CaretBlinkRest.h"
@@ -139,9 +139,7 @@ int main(int argc, char *argv[]) {
     configuration.screens.signIn = [](hv::AuthCoordinator &coordinator, QWidget *parent) {
         return new hv::AuthCoordinatorView(coordinator, parent);
     };
-    configuration.screens.main = [](std::shared_ptr<hv::DataProvider> provider, QWidget *parent) {
-        return new hv::TimeTrackerView(std::move(provider), hv::TimeTrackerViewParts::standard(), parent);
-    };
+    configuration.screens.main = &hv::makeMainScreen;
     configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
         return std::make_unique<hv::PreferencesWindowController>(provider);
     };

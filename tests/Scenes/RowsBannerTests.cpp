@@ -16,11 +16,11 @@ using Important = TimeTrackerBannerView::ImportantNotification;
 
 class FakeShell final : public Banner::Shell {
 public:
-    std::optional<AppVersioning::UpdateType> outcome;
+    std::optional<AppUpdateType> outcome;
     std::optional<int> days;
     QStringList calls;
 
-    QCoro::Task<std::optional<AppVersioning::UpdateType>> checkForAppUpdate() override {
+    QCoro::Task<std::optional<AppUpdateType>> checkForAppUpdate() override {
         calls << QStringLiteral("check");
         co_return outcome;
     }
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(RowsBanner, TheThreeNoticesStackInTheirOrderWithSpaceBelow) {
     setReachable(false);
-    shell.outcome = AppVersioning::UpdateType::desirable;
+    shell.outcome = AppUpdateType::desirable;
     shell.days = 3;
     const auto banner = shown();
     NotificationCenter::defaultCenter().post(
@@ -106,7 +106,7 @@ TEST_F(RowsBanner, TheThreeNoticesStackInTheirOrderWithSpaceBelow) {
     EXPECT_EQ(banner->layout()->contentsMargins().bottom(), 12);
 
     NotificationCenter::defaultCenter().post(NotificationName::hideScreenRecordingConsentInformation);
-    shell.outcome = AppVersioning::UpdateType::notNeeded;
+    shell.outcome = AppUpdateType::notNeeded;
     await(banner->runUpdateCheck());
     changeNetwork(true);
     EXPECT_TRUE(banner->banners().isEmpty());
@@ -183,7 +183,7 @@ TEST_F(RowsBanner, TheLockedTextDependsOnTheRoleAndTheRegionalHistory) {
 }
 
 TEST_F(RowsBanner, TheUpdateNoticeIsGradedByTheDaysItWasNeglected) {
-    shell.outcome = AppVersioning::UpdateType::critical;
+    shell.outcome = AppUpdateType::critical;
     const auto banner = shown();
     const struct {
         int days;
@@ -216,7 +216,7 @@ TEST_F(RowsBanner, TheUpdateNoticeIsGradedByTheDaysItWasNeglected) {
     shell.outcome.reset();
     await(banner->runUpdateCheck());
     EXPECT_EQ(banner->updateState(), Banner::UpdateState::warning);
-    shell.outcome = AppVersioning::UpdateType::desirable;
+    shell.outcome = AppUpdateType::desirable;
     shell.days.reset();
     await(banner->runUpdateCheck());
     EXPECT_FALSE(banner->updateState());

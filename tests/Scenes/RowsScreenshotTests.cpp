@@ -188,9 +188,7 @@ TEST_P(RowsScreenshot, Header) {
 
 class NoUpdateShell final : public TimeTrackerBannerView::Shell {
 public:
-    QCoro::Task<std::optional<AppVersioning::UpdateType>> checkForAppUpdate() override {
-        co_return AppVersioning::UpdateType::desirable;
-    }
+    QCoro::Task<std::optional<AppUpdateType>> checkForAppUpdate() override { co_return AppUpdateType::desirable; }
     std::optional<int> daysSinceUpdateNeglected() override { return 20; }
     void updateNow() override {}
     void openAccountPreferences() override {}

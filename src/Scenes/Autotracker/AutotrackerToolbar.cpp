@@ -11,10 +11,8 @@
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "ExtensionsAndHelpers/ShellHooks.h"
 #include "Models/DurationFormat.h"
 #include "Scenes/Autotracker/AutotrackerStore.h"
-#include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ButtonWithHover.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -453,8 +451,8 @@ void AutotrackerToolbar::setupSettingsButton() {
 }
 
 void AutotrackerToolbar::autotrackerSettingsButtonClicked() {
-    if (auto *controller = dynamic_cast<MainWindowController *>(MainWindowControllerHooks::instance())) {
-        controller->openPreferences(Preferences::autotracker);
+    if (m_shell.openAutotrackerPreferences) {
+        m_shell.openAutotrackerPreferences();
     }
 }
 

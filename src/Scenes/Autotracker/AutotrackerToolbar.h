@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -24,11 +26,17 @@ class PopoverFrame;
 class AutotrackerToolbar : public QWidget, public CalendarPopoverProtocol {
     Q_OBJECT
 public:
+    // What the bar opens elsewhere in the program, given by the window's maker; a missing one opens nothing.
+    struct Shell {
+        std::function<void()> openAutotrackerPreferences;
+    };
+
     explicit AutotrackerToolbar(AutotrackerStore &store, QWidget *parent = nullptr);
     ~AutotrackerToolbar() override;
 
     // Once the bar has its place in the window: the buttons' actions, the popovers and the texts.
     void setup();
+    void setShell(Shell shell) { m_shell = std::move(shell); }
 
     void backOneDayButtonClicked();
     void nextDayButtonClicked();
@@ -73,6 +81,7 @@ private:
     void setupSettingsButton();
 
     AutotrackerStore &m_store;
+    Shell m_shell;
     QLabel *m_todayLabel = nullptr;
     QWidget *m_dayButton = nullptr;
     QLabel *m_timeStarted = nullptr;

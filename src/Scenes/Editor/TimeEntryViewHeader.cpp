@@ -4,8 +4,8 @@
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Editor/TimeEntryViewState.h"
-#include "Scenes/TimeTracker/Rows/TimeTrackerColors.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/EntryMarkColors.h"
 #include "Scenes/_Components/View+Extensions.h"
 #include "Scenes/_Components/ViewConstruction.h"
 

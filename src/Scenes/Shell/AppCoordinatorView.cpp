@@ -90,7 +90,7 @@ void AppCoordinatorView::showState() {
     if (const auto *auth = std::get_if<MainWindowController::Auth>(&state)) {
         content = m_screens.signIn ? m_screens.signIn(*auth->coordinator, this) : nullptr;
     } else if (const auto *main = std::get_if<MainWindowController::Main>(&state)) {
-        content = m_screens.main ? m_screens.main(main->provider, this) : nullptr;
+        content = m_screens.main ? m_screens.main(m_coordinator, main->provider, this) : nullptr;
     } else {
         content = new SplashView(this);
     }

@@ -31,7 +31,10 @@ public:
     // empty surface.
     struct Screens {
         std::function<QWidget *(AuthCoordinator &coordinator, QWidget *parent)> signIn;
-        std::function<QWidget *(std::shared_ptr<DataProvider> provider, QWidget *parent)> main;
+        // The main screen reaches the rest of the program through the controller it is given.
+        std::function<QWidget *(MainWindowController &controller, std::shared_ptr<DataProvider> provider,
+                                QWidget *parent)>
+            main;
         std::function<QWidget *(const MainWindowController::Sheet &sheet, QWidget *parent)> sheet;
     };
 

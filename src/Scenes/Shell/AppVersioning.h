@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/GlobalSettings.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
+#include "Scenes/_Components/AppUpdateType.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -27,7 +28,7 @@ public:
 // edition checks; the standalone edition is updated by its package and checks nothing.
 class AppVersioning {
 public:
-    enum class UpdateType { critical, desirable, notNeeded };
+    using UpdateType = AppUpdateType;
 
     static constexpr const char *updateNeglectedDateKey = "updateNeglectedDateKey";
     // Where the user gets a newer version: the desktop's package manager updates an installed package, so the

@@ -3,11 +3,14 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/Autotracker/AutotrackerView.h"
+#include "Scenes/Autotracker/AutotrackerWindowController.h"
 #include "Scenes/Preferences/PreferencesViewController.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Shell/AfterNextPaint.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainMenuItems.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowHints.h"
 #include "Services/AutotrackerManager.h"
@@ -218,7 +221,11 @@ void MainWindowController::openAutotracker() {
     if (GlobalSettings::appType == GlobalSettings::AppType::AppStore) {
         return;
     }
-    openWindow(m_autotrackerWindowController, m_windowMakers.autotracker);
+    // The window's toolbar opens the preferences through this controller, whoever made the window.
+    if (auto *autotracker = qobject_cast<AutotrackerWindowController *>(
+            openWindow(m_autotrackerWindowController, m_windowMakers.autotracker))) {
+        autotracker->contentView()->toolbar().setShell(autotrackerShell(*this));
+    }
 }
 
 void MainWindowController::dismissSheet() {

@@ -9,7 +9,6 @@
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewColors.h"
-#include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Scenes/_Components/SnackbarViewModifier.h"
@@ -45,8 +44,7 @@ QLabel *emptyLine(const QString &text, int pixelSize, QFont::Weight weight, QWid
 TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTrackerViewParts parts, QWidget *parent)
     : QWidget(parent), m_provider(std::move(provider)), m_parts(std::move(parts)),
       m_store(new TimeTrackerStore(m_provider, m_parts.makeTimerBarStore(*m_provider), this)),
-      m_model(new TimeTrackerListModel(*m_store, this)), m_windowControl(defaultWindowControl()),
-      m_listedWorkspaceId(m_provider->workspace().id) {
+      m_model(new TimeTrackerListModel(*m_store, this)), m_listedWorkspaceId(m_provider->workspace().id) {
     setMinimumWidth(minimumWidth);
     setMinimumHeight(regularMinimumHeight);
     auto *column = new QVBoxLayout(this);
@@ -94,7 +92,7 @@ TimeTrackerView::~TimeTrackerView() {
 void TimeTrackerView::buildHeaderBlock(QWidget *block) {
     // The block is inset by 12 points; the timer bar's card too, its shadow drawn in the inset.
     constexpr int inset = 12;
-    const QMargins shadow = TimeTrackerRunningView::shadowMargins;
+    const QMargins shadow = timerBarShadowMargins;
     auto *layout = new QVBoxLayout(block);
     layout->setContentsMargins(inset - shadow.left(), 0, inset - shadow.right(), 0);
     layout->setSpacing(0);

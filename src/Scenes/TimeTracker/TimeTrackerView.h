@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Scenes/Shell/MainWindow.h"
 #include "Scenes/TimeTracker/TimeTrackerViewItems.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/_Components/WindowFrame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,15 +34,16 @@ public:
     static constexpr int regularMinimumHeight = 500;
     static constexpr int compactWindowHeight = 48;
 
-    // What compact mode changes on the main window; by default the main window controller's window.
+    // What compact mode changes on the main window, given by the program that places the screen in it; without
+    // a window, compact mode changes no window.
     struct WindowControl {
         std::function<QWidget *()> window;
         std::function<void(bool onTop)> setAlwaysOnTop;
         std::function<void(bool visible)> setWindowButtonsVisible;
     };
 
-    // Starts no work: the first reload runs when the screen is first shown. The program gives it
-    // TimeTrackerViewParts::standard().
+    // Starts no work: the first reload runs when the screen is first shown. The program gives it the parts it
+    // shows (mainScreenParts()) and its window control.
     TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTrackerViewParts parts, QWidget *parent = nullptr);
     ~TimeTrackerView() override;
 
@@ -83,7 +84,6 @@ private:
     void showSplitSheet();
     QWidget *openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor);
     QRect rowAnchor(const QString &entryId) const;
-    WindowControl defaultWindowControl() const;
 
     std::shared_ptr<DataProvider> m_provider;
     TimeTrackerViewParts m_parts;

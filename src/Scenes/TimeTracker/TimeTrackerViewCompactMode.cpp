@@ -1,9 +1,6 @@
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 
 #include "ExtensionsAndHelpers/AppSharedData.h"
-#include "ExtensionsAndHelpers/ShellHooks.h"
-#include "Scenes/Shell/MainWindow.h"
-#include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/_Components/View+Extensions.h"
 
@@ -15,26 +12,6 @@ namespace hv {
 int TimeTrackerView::titlebarHeight() const {
     QWidget *window = m_windowControl.window ? m_windowControl.window() : nullptr;
     return window ? decorationHeight(window) : 0;
-}
-
-TimeTrackerView::WindowControl TimeTrackerView::defaultWindowControl() const {
-    const auto controller = [] { return dynamic_cast<MainWindowController *>(MainWindowControllerHooks::instance()); };
-    return {.window = [controller]() -> QWidget * {
-                MainWindowController *found = controller();
-                return found ? found->window() : nullptr;
-            },
-            .setAlwaysOnTop =
-                [controller](bool onTop) {
-                    if (MainWindowController *found = controller()) {
-                        found->setAlwaysOnTop(onTop);
-                    }
-                },
-            .setWindowButtonsVisible =
-                [controller](bool visible) {
-                    if (MainWindowController *found = controller()) {
-                        found->setWindowButtonsVisible(visible);
-                    }
-                }};
 }
 
 void TimeTrackerView::applyCompactMode(bool compact) {

@@ -3,6 +3,7 @@
 #include "Models/PresentationTimeInterval.h"
 #include "Models/TimeEntry.h"
 #include "Models/TimeViewMode.h"
+#include "Scenes/_Components/TimerBarTypes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -90,26 +91,7 @@ struct TimeTrackerViewItems {
         PresentationTimeInterval m_presentationInterval;
     };
 
-    // The entry an editor popover opens, and how.
-    struct PopoverEntryItem {
-        explicit PopoverEntryItem(TimeEntry entry, bool focusProject = false, bool isNew = false,
-                                  std::function<void()> onSave = {})
-            : isNew(isNew), onSave(std::move(onSave)), m_entry(std::move(entry)), m_focusProject(focusProject) {}
-
-        // Not stored yet: the editor adds it instead of editing it.
-        bool isNew;
-        // Run after the editor saved the entry, before the popover closes.
-        std::function<void()> onSave;
-
-        const TimeEntry &entry() const { return m_entry; }
-        // The editor opens with the project field focused.
-        bool focusProject() const { return m_focusProject; }
-        const QString &id() const { return m_entry.id; }
-
-    private:
-        TimeEntry m_entry;
-        bool m_focusProject;
-    };
+    using PopoverEntryItem = hv::PopoverEntryItem;
 };
 
 } // namespace hv

@@ -68,7 +68,8 @@ struct SplitSheetRequest {
     std::function<void()> onDismiss;
 };
 
-// The views of other parts of the program that the main screen places, given to the screen when it is made.
+// The views of other parts of the program that the main screen places, given to the screen when it is made (the
+// program's are mainScreenParts()).
 // The timer bar's store and the rows' delegate are required; the screen does without any other part left empty,
 // as a test that looks at one part alone leaves the rest.
 struct TimeTrackerViewParts {
@@ -85,10 +86,6 @@ struct TimeTrackerViewParts {
     std::function<QAbstractItemDelegate *(TimeTrackerListModel &model, QObject *parent)> makeRowDelegate;
     std::function<std::shared_ptr<DeviceLifecycleProvider>(std::shared_ptr<DataProvider> provider)>
         makeDeviceLifecycleProvider;
-
-    // The parts the program shows: the timer bar and its store, the list header, the banner, the entry editor,
-    // the split sheet, the rows' delegate and the session's sleep and wake handling.
-    static TimeTrackerViewParts standard();
 };
 
 } // namespace hv

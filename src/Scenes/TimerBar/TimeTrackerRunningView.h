@@ -2,9 +2,9 @@
 
 #include "Models/TimeEntryAutocomplete.h"
 #include "Scenes/Pickers/Binding.h"
-#include "Scenes/TimeTracker/TimeTrackerViewItems.h"
 #include "Scenes/TimerBar/TimeTrackerRunningStateButton.h"
 #include "Scenes/TimerBar/TimeTrackerRunningViewStore.h"
+#include "Scenes/_Components/TimerBarTypes.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -43,7 +43,7 @@ class TimeTrackerRunningView : public QWidget {
 public:
     using Store = TimeTrackerRunningViewStore;
     using StoreContainer = TimeTrackerRunningViewStoreContainer;
-    using PopoverEntryItem = TimeTrackerViewItems::PopoverEntryItem;
+    using PopoverEntryItem = hv::PopoverEntryItem;
     using Autocomplete = TimeEntry::Autocomplete;
 
     static constexpr int compactHeight = 48;
@@ -54,9 +54,7 @@ public:
     static constexpr int regularVerticalMargin = 12;
     static constexpr int sideMargin = 12;
     static constexpr qreal cornerRadius = 8;
-    // The room around the regular card for its shadow (10 points of blur, moved 4 points down); the sides take it
-    // from the screen's margins, so that the card keeps the width the screen gives the bar.
-    static constexpr QMargins shadowMargins{10, 6, 10, 14};
+    static constexpr QMargins shadowMargins = timerBarShadowMargins;
     static constexpr qreal elapsedTimeFontSize = 18;
     static constexpr qreal elapsedTimeStep = 7;
     static constexpr double stopPause = 0.3;

@@ -1,6 +1,7 @@
 #include "Scenes/AccessibleTreeSupport.h"
 #include "Scenes/Settings/SettingsTestSupport.h"
 
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -21,7 +22,7 @@ TEST_F(SettingsAccessibility, EveryControlOfTheSheetHasANameAndItsRole) {
     bool compact = false;
     bool loading = false;
     TimeTrackerHeaderView header(*session, Binding<bool>::to(compact), Binding<bool>::to(loading),
-                                 TimeTrackerHeaderView::Shell::of(controller.get()));
+                                 mainScreenHeaderShell(controller.get()));
     header.resize(360, TimeTrackerHeaderView::headerHeight);
     header.show();
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "Networking/NetworkSettings.h"
 #include "Scenes/Settings/SettingsAvatarView.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/TabOrderSupport.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
@@ -444,7 +445,7 @@ TEST_F(SettingsSheet, TheHeadersSettingsOpensANewSheetForTheSessionAtEveryOpenin
     bool compact = false;
     bool loading = false;
     TimeTrackerHeaderView header(*session, Binding<bool>::to(compact), Binding<bool>::to(loading),
-                                 TimeTrackerHeaderView::Shell::of(controller.get()));
+                                 mainScreenHeaderShell(controller.get()));
     header.resize(360, TimeTrackerHeaderView::headerHeight);
     header.show();
     QCoreApplication::processEvents();
@@ -475,7 +476,7 @@ TEST_F(SettingsSheet, TheHeadersSheetStaysOpenBesideTheWindowsItsRowsOpen) {
     QWidget window;
     auto *column = new QVBoxLayout(&window);
     auto *header = new TimeTrackerHeaderView(*session, Binding<bool>::to(compact), Binding<bool>::to(loading),
-                                             TimeTrackerHeaderView::Shell::of(controller.get()));
+                                             mainScreenHeaderShell(controller.get()));
     column->addWidget(header);
     column->addStretch(1);
     window.resize(360, 400);
@@ -516,7 +517,7 @@ TEST_F(SettingsSheet, TheHeadersSheetTakesTheKeyboardBackWithItsWindowAndEscapeC
     QWidget window;
     auto *column = new QVBoxLayout(&window);
     auto *header = new TimeTrackerHeaderView(*session, Binding<bool>::to(compact), Binding<bool>::to(loading),
-                                             TimeTrackerHeaderView::Shell::of(controller.get()));
+                                             mainScreenHeaderShell(controller.get()));
     column->addWidget(header);
     column->addStretch(1);
     window.resize(360, 400);

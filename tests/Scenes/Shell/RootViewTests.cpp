@@ -32,7 +32,7 @@ protected:
             signInMadeFor = &coordinator;
             return new QLabel(QStringLiteral("sign-in"), parent);
         };
-        screens.main = [this](std::shared_ptr<DataProvider> shown, QWidget *parent) {
+        screens.main = [this](MainWindowController &, std::shared_ptr<DataProvider> shown, QWidget *parent) {
             mainMadeFor = shown.get();
             return new QLabel(QStringLiteral("main"), parent);
         };

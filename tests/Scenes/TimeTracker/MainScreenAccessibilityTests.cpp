@@ -2,6 +2,7 @@
 #include "Scenes/AccessibleTreeSupport.h"
 
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
 #include "Scenes/TimeTracker/TimeTrackerViewParts.h"
@@ -35,7 +36,7 @@ protected:
         entries.last().tagIds = {QStringLiteral("t2"), QStringLiteral("t1")};
         localStore().add(entries);
         // The rows as the program draws them, with the window that holds them off screen.
-        view = std::make_unique<TimeTrackerView>(shared, TimeTrackerViewParts::standard());
+        view = std::make_unique<TimeTrackerView>(shared, mainScreenParts());
         view->resize(420, 640);
         // The main window's title, which its window would carry.
         view->setWindowTitle(QStringLiteral("Hourvane"));

@@ -3,6 +3,7 @@
 #include "Data/TimeEntryFixture.h"
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerView.h"
@@ -32,8 +33,7 @@ protected:
         user.settings.groupSimilarEntriesDisabled = false;
         shared->setUser(user);
         (void)runningTimeEntryManager(*shared);
-        screen =
-            std::make_unique<TimeTrackerStore>(shared, TimeTrackerViewParts::standard().makeTimerBarStore(*shared));
+        screen = std::make_unique<TimeTrackerStore>(shared, mainScreenParts().makeTimerBarStore(*shared));
     }
 
     void TearDown() override {
@@ -55,7 +55,7 @@ protected:
     // What every screen needs, the timer bar's store and the rows' delegate, as the program makes them; a test
     // adds the parts it looks at.
     static TimeTrackerViewParts requiredParts() {
-        TimeTrackerViewParts standard = TimeTrackerViewParts::standard();
+        TimeTrackerViewParts standard = mainScreenParts();
         TimeTrackerViewParts parts;
         parts.makeTimerBarStore = std::move(standard.makeTimerBarStore);
         parts.makeRowDelegate = std::move(standard.makeRowDelegate);
@@ -97,7 +97,7 @@ protected:
         controlTheme::follow(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *view = new TimeTrackerView(shared, TimeTrackerViewParts::standard(), &window);
+        auto *view = new TimeTrackerView(shared, mainScreenParts(), &window);
         layout->addWidget(view);
         window.resize(440, 720);
         window.show();

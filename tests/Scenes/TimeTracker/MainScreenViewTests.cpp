@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Models/DurationFormat.h"
+#include "Scenes/Shell/MainScreen.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
 #include "Scenes/TimeTracker/TimeTrackerListView.h"
@@ -297,7 +298,7 @@ TEST_F(MainScreenView, AReloadKeepsWhatTheUserSeesAndTheRingWaitsForTheKeyboard)
 // where the keyboard opened the menu. The entry of an expanded group hands its place to its sibling, though the
 // group collapses on the way.
 TEST_F(MainScreenView, ARowsDeleteHandsTheKeyboardToTheRowInItsPlace) {
-    parts = TimeTrackerViewParts::standard();
+    parts = mainScreenParts();
     const QDateTime noon = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
     QList<TimeEntry> same;
     for (int i = 0; i < 3; ++i) {

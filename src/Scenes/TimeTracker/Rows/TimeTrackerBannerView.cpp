@@ -7,7 +7,6 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
-#include "Scenes/Shell/MainWindowController.h"
 
 #include <QShowEvent>
 #include <QTimeZone>
@@ -97,12 +96,12 @@ QCoro::Task<> TimeTrackerBannerView::runUpdateCheck() {
     if (!shell) {
         co_return;
     }
-    QCoro::Task<std::optional<AppVersioning::UpdateType>> check = shell->checkForAppUpdate();
-    const std::optional<AppVersioning::UpdateType> outcome = co_await std::move(check);
+    QCoro::Task<std::optional<AppUpdateType>> check = shell->checkForAppUpdate();
+    const std::optional<AppUpdateType> outcome = co_await std::move(check);
     if (!self || !outcome) {
         co_return;
     }
-    if (*outcome == AppVersioning::UpdateType::notNeeded) {
+    if (*outcome == AppUpdateType::notNeeded) {
         setUpdateState(std::nullopt);
         co_return;
     }
@@ -254,33 +253,6 @@ void TimeTrackerBannerView::rebuild() {
                            level(*m_updateState), std::move(close), this));
     }
     m_stack->setContentsMargins(0, 0, 0, m_banners.isEmpty() ? 0 : bottomSpace);
-}
-
-MainWindowBannerShell::MainWindowBannerShell(MainWindowController &controller) : m_controller(&controller) {}
-
-QCoro::Task<std::optional<AppVersioning::UpdateType>> MainWindowBannerShell::checkForAppUpdate() {
-    if (!m_controller) {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<AppVersioning::UpdateType>> lookup = m_controller->versioning().fetchUpdateType();
-    const std::optional<AppVersioning::UpdateType> outcome = co_await std::move(lookup);
-    co_return outcome;
-}
-
-std::optional<int> MainWindowBannerShell::daysSinceUpdateNeglected() {
-    return m_controller ? m_controller->versioning().updateNeglectedDays() : std::nullopt;
-}
-
-void MainWindowBannerShell::updateNow() {
-    if (m_controller) {
-        m_controller->versioning().updateApp();
-    }
-}
-
-void MainWindowBannerShell::openAccountPreferences() {
-    if (m_controller) {
-        m_controller->openPreferences(Preferences::account);
-    }
 }
 
 } // namespace hv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scenes/Shell/AppVersioning.h"
+#include "Scenes/_Components/AppUpdateType.h"
 #include "Scenes/_Components/BannerView.h"
 
 #include <QCoroTask>
@@ -14,7 +14,6 @@ class QVBoxLayout;
 namespace hv {
 
 class DataProvider;
-class MainWindowController;
 
 // The strip of notices under the timer bar, in this order: a lost connection, a locked workspace or a time-zone
 // mismatch (one of them at a time); the screenshot-recording notice; a newer version of the application, graded
@@ -33,7 +32,7 @@ public:
     public:
         virtual ~Shell() = default;
         // No value when the check could not be made.
-        virtual QCoro::Task<std::optional<AppVersioning::UpdateType>> checkForAppUpdate() = 0;
+        virtual QCoro::Task<std::optional<AppUpdateType>> checkForAppUpdate() = 0;
         virtual std::optional<int> daysSinceUpdateNeglected() = 0;
         virtual void updateNow() = 0;
         virtual void openAccountPreferences() = 0;
@@ -82,20 +81,6 @@ private:
     std::optional<UpdateState> m_updateState;
     QVBoxLayout *m_stack = nullptr;
     QList<BannerView *> m_banners;
-};
-
-// The strip's shell over the application's main window controller.
-class MainWindowBannerShell final : public TimeTrackerBannerView::Shell {
-public:
-    explicit MainWindowBannerShell(MainWindowController &controller);
-
-    QCoro::Task<std::optional<AppVersioning::UpdateType>> checkForAppUpdate() override;
-    std::optional<int> daysSinceUpdateNeglected() override;
-    void updateNow() override;
-    void openAccountPreferences() override;
-
-private:
-    QPointer<MainWindowController> m_controller;
 };
 
 } // namespace hv

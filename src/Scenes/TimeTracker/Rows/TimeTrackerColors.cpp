@@ -26,12 +26,4 @@ DynamicColor cellBorder() {
     return {colorFromHex(QStringLiteral("#E1E5E8")), colorFromHex(QStringLiteral("#3A3B3F"))};
 }
 
-DynamicColor entryApproved() {
-    return {colorFromHex(QStringLiteral("#2E9E5B")), colorFromHex(QStringLiteral("#5CCB8A"))};
-}
-
-DynamicColor entryUnsynchronized() {
-    return {colorFromHex(QStringLiteral("#E8830C")), colorFromHex(QStringLiteral("#FFA940"))};
-}
-
 } // namespace hv::timeTrackerColors

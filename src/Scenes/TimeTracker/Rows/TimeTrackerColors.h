@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtensionsAndHelpers/Extensions/Color.h"
+#include "Scenes/_Components/EntryMarkColors.h"
 
 // The named colours of the time-entry list, light and dark; each follows the palette it is painted with.
 namespace hv::timeTrackerColors {
@@ -14,8 +15,6 @@ DynamicColor cellBackgroundSecondary();
 DynamicColor cellBackgroundTertiary();
 // "time-tracker-cell-border": the outline of a row and the line between rows.
 DynamicColor cellBorder();
-// "time-tracker-entry-approved" and "time-tracker-entry-unsynchronized": the tints of those two marks.
-DynamicColor entryApproved();
-DynamicColor entryUnsynchronized();
+// The marks' tints, entryApproved() and entryUnsynchronized(), are the editor's too (EntryMarkColors.h).
 
 } // namespace hv::timeTrackerColors

@@ -9,8 +9,6 @@
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
-#include "Scenes/Settings/SettingsView.h"
-#include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
@@ -22,25 +20,6 @@
 #include <QShowEvent>
 
 namespace hv {
-
-TimeTrackerHeaderView::Shell TimeTrackerHeaderView::Shell::of(MainWindowController *controller) {
-    const QPointer<MainWindowController> guarded(controller);
-    return {.openDeveloperWindow =
-                [guarded] {
-                    if (guarded) {
-                        guarded->openDeveloperConsole();
-                    }
-                },
-            .openAutotrackerWindow =
-                [guarded] {
-                    if (guarded) {
-                        guarded->openAutotracker();
-                    }
-                },
-            .makeSettingsView = [guarded](DataProvider &provider) -> QWidget * {
-                return new SettingsView(provider, guarded);
-            }};
-}
 
 TimeTrackerHeaderView::~TimeTrackerHeaderView() {
     delete m_settingsPopover;

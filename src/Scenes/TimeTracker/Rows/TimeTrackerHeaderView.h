@@ -15,7 +15,6 @@ class QHBoxLayout;
 namespace hv {
 
 class DataProvider;
-class MainWindowController;
 class PopoverFrame;
 class TimeTrackerHeaderButton;
 
@@ -33,8 +32,6 @@ public:
         std::function<void()> openAutotrackerWindow;
         // The settings of the session shown in the popover of "Settings"; the popover owns what it returns.
         std::function<QWidget *(DataProvider &provider)> makeSettingsView;
-
-        static Shell of(MainWindowController *controller);
     };
     // The build and the server it talks to decide two tools.
     struct Environment {

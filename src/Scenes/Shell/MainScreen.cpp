@@ -1,11 +1,10 @@
-#include "Scenes/TimeTracker/TimeTrackerViewParts.h"
+#include "Scenes/Shell/MainScreen.h"
 
 #include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/ShellHooks.h"
 #include "Scenes/Editor/TimeEntryView.h"
+#include "Scenes/Settings/SettingsView.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
-#include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowDelegate.h"
 #include "Scenes/TimeTracker/SessionDeviceLifecycleProvider.h"
 #include "Scenes/TimeTracker/TimeTrackerListModel.h"
@@ -37,8 +36,37 @@ private:
     TimeTrackerRunningViewStoreContainer m_container;
 };
 
-MainWindowController *mainWindowController() {
-    return dynamic_cast<MainWindowController *>(MainWindowControllerHooks::instance());
+// The strip's shell over the application's main window controller.
+class MainWindowBannerShell final : public TimeTrackerBannerView::Shell {
+public:
+    explicit MainWindowBannerShell(MainWindowController &controller) : m_controller(&controller) {}
+
+    QCoro::Task<std::optional<AppUpdateType>> checkForAppUpdate() override;
+    std::optional<int> daysSinceUpdateNeglected() override {
+        return m_controller ? m_controller->versioning().updateNeglectedDays() : std::nullopt;
+    }
+    void updateNow() override {
+        if (m_controller) {
+            m_controller->versioning().updateApp();
+        }
+    }
+    void openAccountPreferences() override {
+        if (m_controller) {
+            m_controller->openPreferences(Preferences::account);
+        }
+    }
+
+private:
+    QPointer<MainWindowController> m_controller;
+};
+
+QCoro::Task<std::optional<AppUpdateType>> MainWindowBannerShell::checkForAppUpdate() {
+    if (!m_controller) {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<AppUpdateType>> lookup = m_controller->versioning().fetchUpdateType();
+    const std::optional<AppUpdateType> outcome = co_await std::move(lookup);
+    co_return outcome;
 }
 
 // Keeps what a widget was given by pointer for as long as the widget lives.
@@ -83,7 +111,8 @@ QWidget *makeTimerBar(const TimerBarRequest &request, QWidget *parent) {
     return bar;
 }
 
-QWidget *makeListHeader(std::shared_ptr<DataProvider> provider, TimeTrackerStore &screen, QWidget *parent) {
+QWidget *makeListHeader(MainWindowController *controller, std::shared_ptr<DataProvider> provider,
+                        TimeTrackerStore &screen, QWidget *parent) {
     const QPointer<TimeTrackerStore> guarded(&screen);
     const auto flag = [guarded](bool (TimeTrackerStore::*get)() const, void (TimeTrackerStore::*set)(bool)) {
         return Binding<bool>([guarded, get] { return guarded && (guarded.data()->*get)(); },
@@ -93,17 +122,15 @@ QWidget *makeListHeader(std::shared_ptr<DataProvider> provider, TimeTrackerStore
                                  }
                              });
     };
-    auto *header =
-        new TimeTrackerHeaderView(*provider, flag(&TimeTrackerStore::isCompact, &TimeTrackerStore::setCompact),
-                                  flag(&TimeTrackerStore::isLoading, &TimeTrackerStore::setLoading),
-                                  TimeTrackerHeaderView::Shell::of(mainWindowController()),
-                                  TimeTrackerHeaderView::Environment::current(), parent);
+    auto *header = new TimeTrackerHeaderView(
+        *provider, flag(&TimeTrackerStore::isCompact, &TimeTrackerStore::setCompact),
+        flag(&TimeTrackerStore::isLoading, &TimeTrackerStore::setLoading), mainScreenHeaderShell(controller),
+        TimeTrackerHeaderView::Environment::current(), parent);
     QObject::connect(&screen, &TimeTrackerStore::isLoadingChanged, header, &TimeTrackerHeaderView::refreshLoading);
     return header;
 }
 
-QWidget *makeBanner(std::shared_ptr<DataProvider> provider, QWidget *parent) {
-    MainWindowController *controller = mainWindowController();
+QWidget *makeBanner(MainWindowController *controller, std::shared_ptr<DataProvider> provider, QWidget *parent) {
     auto shell = controller ? std::make_unique<MainWindowBannerShell>(*controller) : nullptr;
     auto *banner = new TimeTrackerBannerView(*provider, shell.get(), parent);
     if (shell) {
@@ -136,14 +163,19 @@ QWidget *makeSplitSheet(SplitSheetRequest request, QWidget *parent) {
 
 } // namespace
 
-TimeTrackerViewParts TimeTrackerViewParts::standard() {
+TimeTrackerViewParts mainScreenParts(MainWindowController *controller) {
+    const QPointer<MainWindowController> guarded(controller);
     return {
         .makeTimerBarStore = [](DataProvider &provider) -> std::unique_ptr<TimerBarStore> {
             return std::make_unique<RunningViewTimerBarStore>(provider);
         },
         .makeTimerBar = hv::makeTimerBar,
-        .makeListHeader = hv::makeListHeader,
-        .makeBanner = hv::makeBanner,
+        .makeListHeader =
+            [guarded](std::shared_ptr<DataProvider> provider, TimeTrackerStore &screen, QWidget *parent) {
+                return makeListHeader(guarded, std::move(provider), screen, parent);
+            },
+        .makeBanner = [guarded](std::shared_ptr<DataProvider> provider,
+                                QWidget *parent) { return makeBanner(guarded, std::move(provider), parent); },
         .makeEntryEditor = hv::makeEntryEditor,
         .makeSplitSheet = hv::makeSplitSheet,
         .makeRowDelegate = [](TimeTrackerListModel &model, QObject *parent) -> QAbstractItemDelegate * {
@@ -154,6 +186,57 @@ TimeTrackerViewParts TimeTrackerViewParts::standard() {
             return std::make_shared<SessionDeviceLifecycleProvider>(std::move(provider));
         },
     };
+}
+
+TimeTrackerHeaderView::Shell mainScreenHeaderShell(MainWindowController *controller) {
+    const QPointer<MainWindowController> guarded(controller);
+    return {.openDeveloperWindow =
+                [guarded] {
+                    if (guarded) {
+                        guarded->openDeveloperConsole();
+                    }
+                },
+            .openAutotrackerWindow =
+                [guarded] {
+                    if (guarded) {
+                        guarded->openAutotracker();
+                    }
+                },
+            .makeSettingsView = [guarded](DataProvider &provider) -> QWidget * {
+                return new SettingsView(provider, guarded);
+            }};
+}
+
+TimeTrackerView::WindowControl mainScreenWindowControl(MainWindowController *controller) {
+    const QPointer<MainWindowController> guarded(controller);
+    return {.window = [guarded]() -> QWidget * { return guarded ? guarded->window() : nullptr; },
+            .setAlwaysOnTop =
+                [guarded](bool onTop) {
+                    if (guarded) {
+                        guarded->setAlwaysOnTop(onTop);
+                    }
+                },
+            .setWindowButtonsVisible =
+                [guarded](bool visible) {
+                    if (guarded) {
+                        guarded->setWindowButtonsVisible(visible);
+                    }
+                }};
+}
+
+QWidget *makeMainScreen(MainWindowController &controller, std::shared_ptr<DataProvider> provider, QWidget *parent) {
+    auto *screen = new TimeTrackerView(std::move(provider), mainScreenParts(&controller), parent);
+    screen->setWindowControl(mainScreenWindowControl(&controller));
+    return screen;
+}
+
+AutotrackerToolbar::Shell autotrackerShell(MainWindowController &controller) {
+    const QPointer<MainWindowController> guarded(&controller);
+    return {.openAutotrackerPreferences = [guarded] {
+        if (guarded) {
+            guarded->openPreferences(Preferences::autotracker);
+        }
+    }};
 }
 
 } // namespace hv
