@@ -1,6 +1,23 @@
 #include "Scenes/Auth/AuthCoordinator.h"
 
+#include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "Scenes/Auth/SignInTasks.h"
+
 namespace hv {
+
+namespace {
+
+QCoro::Task<> reportingFailures(std::function<QCoro::Task<>()> operation) {
+    try {
+        QCoro::Task<> task = operation();
+        co_await std::move(task);
+    } catch (const HourvaneError &error) {
+        AlertService::shared().show(error);
+    }
+}
+
+} // namespace
 
 AuthCoordinator::TwoFactorNavItem::TwoFactorNavItem(
     Provider provider, QString email, std::optional<AuthResponse> response,
@@ -35,7 +52,12 @@ AuthCoordinator::CreateWorkspaceNavItem::CreateWorkspaceNavItem(Provider provide
 
 AuthCoordinator::AuthCoordinator(QWidget *window, std::optional<Redirect> redirect, OnSuccess onSuccess,
                                  QObject *parent)
-    : QObject(parent), m_window(window), m_redirect(std::move(redirect)), m_onSuccess(std::move(onSuccess)) {}
+    : QObject(parent), m_window(window), m_redirect(std::move(redirect)), m_onSuccess(std::move(onSuccess)),
+      m_tasks(new SignInTasks(this)) {}
+
+void AuthCoordinator::perform(std::function<QCoro::Task<>()> operation) {
+    m_tasks->run([operation = std::move(operation)] { return reportingFailures(operation); });
+}
 
 void AuthCoordinator::setTwoFactorNavItem(std::optional<TwoFactorNavItem> item) {
     m_twoFactorNavItem = std::move(item);

@@ -20,6 +20,8 @@
 
 namespace hv {
 
+class SignInTasks;
+
 // The navigation state of the sign-in window and the hand-over to the signed-in session. The shell makes one
 // whenever its main window shows the sign-in and drops it when the session has started. Each of the six items
 // that is set makes one step visible; the sign-in screens read them, set and clear some of them, and call the
@@ -30,8 +32,9 @@ namespace hv {
 // window-modal sheet over whatever is visible, identified by its item's id. The items are independent: nothing
 // here clears one when another is set, and the operations never clear one.
 //
-// The operations only throw (HourvaneError); they show and log nothing. A coordinator destroyed while an
-// operation waits ends that operation with HourvaneError::cancelled.
+// The operations only throw (HourvaneError); they show and log nothing, unless run by perform(), which shows
+// the service's refusal. A coordinator destroyed while an operation waits ends that operation with
+// HourvaneError::cancelled.
 class AuthCoordinator : public QObject {
     Q_OBJECT
 
@@ -149,6 +152,12 @@ public:
     // The sign-in view calls this when it is first shown: the redirect's sub-domain step opens, once.
     void showRedirectOnFirstAppearance();
 
+    // Runs an operation (or the session start) as a task of the sign-in window; a HourvaneError is shown, any
+    // other failure is dropped.
+    void perform(std::function<QCoro::Task<>()> operation);
+    // What perform() runs; the window is covered while any of it does.
+    const SignInTasks &tasks() const { return *m_tasks; }
+
     // Hands the signed-in result to the shell.
     QCoro::Task<> succeed(Result result);
 
@@ -182,6 +191,7 @@ private:
     std::optional<Redirect> m_redirect;
     OnSuccess m_onSuccess;
     bool m_redirectShown = false;
+    SignInTasks *m_tasks;
 
     std::optional<TwoFactorNavItem> m_twoFactorNavItem;
     std::optional<WorkspacePickerNavItem> m_workspacePickerNavItem;

@@ -3,7 +3,6 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "Networking/NetworkManager.h"
 #include "Scenes/Auth/CaptchaService.h"
 #include "Scenes/Auth/SamlService.h"
 
@@ -18,7 +17,7 @@ AuthManager::AuthManager(std::shared_ptr<AuthProvider> loginManager, AlertServic
 QCoro::Task<> AuthManager::sendCode(QString email) const {
     const auto provider = m_loginManager;
     AlertService *const alerts = m_alertService;
-    const NetworkSettings settings = provider->networkManager().settings();
+    const NetworkSettings settings = provider->networkSettings();
     std::optional<Captcha> captcha;
     if (settings.captcha && settings.captcha->enabled) {
         CaptchaService service(*settings.captcha, settings.frontendURL);
@@ -44,7 +43,7 @@ QCoro::Task<> AuthManager::sendCode(QString email) const {
 QCoro::Task<AuthResponse> AuthManager::samlSignIn(LoginConfiguration::SAML2 configuration,
                                                   std::optional<QString> invitationWorkspaceId) const {
     const auto provider = m_loginManager;
-    const QString subdomainName = provider->networkManager().settings().subdomainName;
+    const QString subdomainName = provider->networkSettings().subdomainName;
     try {
         SamlService service(std::move(configuration), subdomainName, std::move(invitationWorkspaceId));
         const SamlService::Result result = co_await service.request();

@@ -26,6 +26,10 @@ QCoro::Task<LoginConfiguration::OAuth> configuration(std::shared_ptr<NetworkMana
 AuthProvider::AuthProvider(std::shared_ptr<NetworkManager> networkManager)
     : m_networkManager(std::move(networkManager)) {}
 
+const NetworkSettings &AuthProvider::networkSettings() const {
+    return m_networkManager->settings();
+}
+
 QCoro::Task<std::shared_ptr<AuthProvider>> AuthProvider::make(QString frontendURL) {
     if (!SignInHosts::shared().admits(frontendURL)) {
         throw HourvaneError(HourvaneError::Kind::somethingWentWrong);

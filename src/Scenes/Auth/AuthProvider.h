@@ -6,6 +6,7 @@
 #include "Models/LoginConfiguration.h"
 #include "Models/Token.h"
 #include "Networking/LoginSettings.h"
+#include "Networking/NetworkSettings.h"
 #include "Networking/OAuthLoginType.h"
 
 #include <QCoroTask>
@@ -53,6 +54,8 @@ public:
     static QCoro::Task<std::shared_ptr<AuthProvider>> make(QString frontendURL);
 
     NetworkManager &networkManager() const { return *m_networkManager; }
+    // The settings of the front end the sign-in talks to: its addresses, captcha and sub-domain.
+    const NetworkSettings &networkSettings() const;
     std::shared_ptr<NetworkManager> sharedNetworkManager() const { return m_networkManager; }
 
     // The sign-in methods in the server's order; a preference whose configuration is missing is left out.

@@ -8,6 +8,7 @@
 #include "Scenes/Auth/Screens/ScreenTasks.h"
 #include "Scenes/Auth/SignInHosts.h"
 #include "Scenes/RecordingAlerts.h"
+#include "StoreTestSupport.h"
 
 #include "Scenes/ControlsTestSupport.h"
 #include "stand-in/StandInService.h"
@@ -54,23 +55,6 @@ public slots:
         });
     }
 };
-
-// Turns the main loop until the condition holds; false when it never did.
-inline bool waitUntil(const std::function<bool()> &condition, int milliseconds = 5000) {
-    return spinUntil(condition, milliseconds);
-}
-
-// Lets queued work (alerts, deferred deletions, the screens' tasks) run.
-inline void settleScreens(int milliseconds = 100) {
-    spinFor(milliseconds);
-}
-
-inline NetworkSettings settingsOf(const StandInService &service) {
-    NetworkSettings settings = NetworkSettings::withFrontendURL(service.frontendURL());
-    settings.baseURL = service.readBaseURL();
-    settings.writeEndpointURL = service.writeBaseURL();
-    return settings;
-}
 
 // The stand-in as the configured front end, with its signed-in user, alerts answered without a person, and a
 // window to show screens in.

@@ -1,7 +1,5 @@
 #include "Scenes/Auth/Screens/AuthCoordinatorView.h"
 
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Auth/Screens/AuthCreateAccountView.h"
 #include "Scenes/Auth/Screens/AuthCreateOrganizationView.h"
@@ -26,15 +24,6 @@
 namespace hv {
 
 namespace {
-
-QCoro::Task<> reportingFailures(std::function<QCoro::Task<>()> action) {
-    try {
-        QCoro::Task<> task = action();
-        co_await std::move(task);
-    } catch (const HourvaneError &error) {
-        AlertService::shared().show(error);
-    }
-}
 
 // The name a create screen starts with: the user's, else the one the exchange proposes.
 QString defaultName(const AuthUserInfo &info, const AuthResponse::Exchange &exchange) {
@@ -75,7 +64,7 @@ AuthCoordinatorView::AuthCoordinatorView(AuthCoordinator &coordinator, QWidget *
                 AuthCoordinator::TwoFactorNavItem(std::move(provider), std::move(email), std::nullopt, std::nullopt));
         });
     m_stack->addWidget(m_authView);
-    m_tasks = new ScreenTasks(this);
+    m_tasks = new ScreenTasks(this, coordinator.tasks());
 
     for (const auto signal :
          {&AuthCoordinator::workspacePickerNavItemChanged, &AuthCoordinator::subdomainNavItemChanged,
@@ -93,10 +82,6 @@ AuthCoordinatorView::AuthCoordinatorView(AuthCoordinator &coordinator, QWidget *
 
 AuthCoordinatorView::~AuthCoordinatorView() {
     delete m_sheet;
-}
-
-void AuthCoordinatorView::perform(std::function<QCoro::Task<>()> action) {
-    m_tasks->run([action = std::move(action)] { return reportingFailures(action); });
 }
 
 QWidget *AuthCoordinatorView::topScreen() const {

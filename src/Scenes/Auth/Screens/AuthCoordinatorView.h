@@ -33,7 +33,7 @@ public:
     ~AuthCoordinatorView() override;
 
     // Runs a coordinator operation (or the session start) under the loader; a HourvaneError is shown.
-    void perform(std::function<QCoro::Task<>()> action);
+    void perform(std::function<QCoro::Task<>()> action) { m_coordinator.perform(std::move(action)); }
 
     AuthView *authView() const { return m_authView; }
     // The screen the user sees under the sheet.

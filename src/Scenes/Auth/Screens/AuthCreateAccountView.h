@@ -1,11 +1,7 @@
 #pragma once
 
-#include "Models/AuthResponse.h"
-#include "Models/Organization.h"
-#include "Models/Token.h"
-#include "Scenes/Auth/AuthProvider.h"
+#include "Scenes/Auth/Screens/AuthCreateStore.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +26,7 @@ public:
 
     void create();
 
+    AuthCreateStore &store() const { return *m_store; }
     AuthTextField *nameField() const { return m_name; }
     TermsRow *termsRow() const { return m_terms; }
     AuthButton *createButton() const { return m_create; }
@@ -38,11 +35,10 @@ public:
 private:
     void updateButton();
 
-    std::shared_ptr<AuthProvider> m_provider;
+    AuthCreateStore *m_store;
     std::shared_ptr<AuthProvider> m_globalProvider;
     Organization::Workspace m_workspace;
     Token m_token;
-    std::function<void(AuthResponse::Access)> m_onSuccess;
     AuthTextField *m_name;
     TermsRow *m_terms;
     AuthButton *m_create;

@@ -13,8 +13,8 @@ AuthCreateOrganizationView::AuthCreateOrganizationView(std::shared_ptr<AuthProvi
                                                        QString token, bool hasAcceptedTerms, QString name,
                                                        std::function<void(AuthResponse::Access)> onSuccess,
                                                        std::function<void()> onCancel, QWidget *parent)
-    : QWidget(parent), m_provider(std::move(provider)), m_token(std::move(token)), m_hasAcceptedTerms(hasAcceptedTerms),
-      m_onSuccess(std::move(onSuccess)) {
+    : QWidget(parent), m_store(new AuthCreateStore(std::move(provider), std::move(onSuccess), this)),
+      m_token(std::move(token)), m_hasAcceptedTerms(hasAcceptedTerms) {
     m_banner = new BannerView(
         localized("You don't have access to any of the organizations. Create your own to continue to app."),
         std::nullopt, BannerView::Level::info);
@@ -33,7 +33,7 @@ AuthCreateOrganizationView::AuthCreateOrganizationView(std::shared_ptr<AuthProvi
     m_create = new AuthButton(localized("Create"), AuthButton::Style::prominent);
     auto *content = screenParts::column({m_banner, screenParts::column(fields, 12), m_create}, 24);
     screenParts::stepFrame(this, localized("Create account"), std::move(subtitle), std::move(onCancel), content);
-    m_tasks = new ScreenTasks(this);
+    m_tasks = new ScreenTasks(this, m_store->tasks());
     if (m_name) {
         connect(m_name, &AuthTextField::textChanged, this, &AuthCreateOrganizationView::updateButton);
     }
@@ -52,12 +52,8 @@ void AuthCreateOrganizationView::updateButton() {
 }
 
 void AuthCreateOrganizationView::create() {
-    m_tasks->run([this] {
-        QCoro::Task<AuthResponse::Access> request =
-            m_hasAcceptedTerms ? m_provider->createVuroOrganization(m_token, m_organization->text())
-                               : m_provider->acceptTerms(m_token, m_name->text(), m_organization->text());
-        return screenParts::handOnAccess(this, std::move(request), m_onSuccess, screenParts::Refusal::ownAlert);
-    });
+    m_store->createOrganization(m_token, m_hasAcceptedTerms, m_name ? m_name->text() : QString(),
+                                m_organization->text());
 }
 
 } // namespace hv

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Models/AuthResponse.h"
-#include "Scenes/Auth/AuthProvider.h"
+#include "Scenes/Auth/Screens/AuthCreateStore.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -34,15 +32,15 @@ public:
     TermsRow *termsRow() const { return m_terms; }
     AuthTextField *organizationField() const { return m_organization; }
     AuthButton *createButton() const { return m_create; }
+    AuthCreateStore &store() const { return *m_store; }
     ScreenTasks *tasks() const { return m_tasks; }
 
 private:
     void updateButton();
 
-    std::shared_ptr<AuthProvider> m_provider;
+    AuthCreateStore *m_store;
     QString m_token;
     bool m_hasAcceptedTerms;
-    std::function<void(AuthResponse::Access)> m_onSuccess;
     BannerView *m_banner;
     AuthTextField *m_name = nullptr;
     AuthTextField *m_organization;

@@ -69,8 +69,8 @@ AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> p
                                                  QList<Organization> organizations, Organization selectedOrganization,
                                                  std::function<void(AuthResponse::Access)> onSuccess,
                                                  std::function<void()> onCancel, QWidget *parent)
-    : QWidget(parent), m_provider(std::move(provider)), m_hasAcceptedTerms(hasAcceptedTerms), m_token(std::move(token)),
-      m_selected(std::move(selectedOrganization)), m_onSuccess(std::move(onSuccess)) {
+    : QWidget(parent), m_store(new AuthCreateStore(std::move(provider), std::move(onSuccess), this)),
+      m_hasAcceptedTerms(hasAcceptedTerms), m_token(std::move(token)), m_selected(std::move(selectedOrganization)) {
     m_banner = new BannerView(localized("If you wish to try out Hourvane in this Organization, contact your admin."),
                               std::nullopt, BannerView::Level::info);
 
@@ -109,7 +109,7 @@ AuthCreateWorkspaceView::AuthCreateWorkspaceView(std::shared_ptr<AuthProvider> p
     auto *content = screenParts::column({screenParts::column({m_banner, m_menuBox, m_form}, 12), m_create}, 24);
     screenParts::stepFrame(this, localized("Get started with Hourvane"), std::move(subtitle), std::move(onCancel),
                            content);
-    m_tasks = new ScreenTasks(this);
+    m_tasks = new ScreenTasks(this, m_store->tasks());
     connect(m_name, &AuthTextField::textChanged, this, &AuthCreateWorkspaceView::refresh);
     if (m_terms) {
         connect(m_terms, &TermsRow::acceptedChanged, this, &AuthCreateWorkspaceView::refresh);
@@ -133,11 +133,7 @@ void AuthCreateWorkspaceView::refresh() {
 }
 
 void AuthCreateWorkspaceView::create() {
-    m_tasks->run([this] {
-        return screenParts::handOnAccess(
-            this, m_provider->signUpVuroAccount(m_token, m_selected.id, m_name->text(), !m_hasAcceptedTerms),
-            m_onSuccess, screenParts::Refusal::serviceAlert);
-    });
+    m_store->createWorkspace(m_token, m_selected.id, m_name->text(), !m_hasAcceptedTerms);
 }
 
 } // namespace hv

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Models/AuthResponse.h"
-#include "Models/Organization.h"
-#include "Scenes/Auth/AuthProvider.h"
+#include "Scenes/Auth/Screens/AuthCreateStore.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
@@ -44,16 +41,16 @@ public:
     // Absent when the terms were accepted before.
     TermsRow *termsRow() const { return m_terms; }
     AuthButton *createButton() const { return m_create; }
+    AuthCreateStore &store() const { return *m_store; }
     ScreenTasks *tasks() const { return m_tasks; }
 
 private:
     void refresh();
 
-    std::shared_ptr<AuthProvider> m_provider;
+    AuthCreateStore *m_store;
     bool m_hasAcceptedTerms;
     QString m_token;
     Organization m_selected;
-    std::function<void(AuthResponse::Access)> m_onSuccess;
 
     BannerView *m_banner;
     QWidget *m_menuBox;

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "Models/AuthResponse.h"
-#include "Models/Captcha.h"
-#include "Scenes/Auth/AuthProvider.h"
+#include "Scenes/Auth/Screens/AuthTwoFactorStore.h"
 #include "Scenes/Auth/Screens/AuthTwoFactorView+TextField.h"
 
-#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +15,6 @@ class QLabel;
 namespace hv {
 
 class AuthButton;
-class HourvaneError;
 class ScreenTasks;
 
 // The sheet in which the user types or pastes the six-character code that the service sent to an address. A
@@ -30,12 +26,7 @@ class AuthTwoFactorView : public QWidget {
 public:
     using FieldCoordinator = AuthTwoFactorFieldCoordinator;
 
-    struct Message {
-        enum class Tone { accent, red };
-        QString text;
-        Tone tone = Tone::accent;
-        friend bool operator==(const Message &, const Message &) = default;
-    };
+    using Message = AuthTwoFactorStore::Message;
 
     static constexpr int fixedWidth = 320;
 
@@ -47,8 +38,9 @@ public:
     void verify(const QString &code);
     void resendCode();
 
+    AuthTwoFactorStore &store() const { return *m_store; }
     FieldCoordinator &fieldCoordinator() { return m_fieldCoordinator; }
-    const std::optional<Message> &message() const { return m_message; }
+    const std::optional<Message> &message() const { return m_store->message(); }
     QLabel *messageLabel() const { return m_messageLabel; }
     QLabel *emailLine() const { return m_emailLine; }
     AuthButton *resendButton() const { return m_resend; }
@@ -56,19 +48,11 @@ public:
     ScreenTasks *tasks() const { return m_tasks; }
 
 private:
-    QCoro::Task<> check(QString code);
-    QCoro::Task<> resend();
-    void showCheckFailure(const HourvaneError &error);
-    void setMessage(std::optional<Message> message);
+    void showMessage();
 
     FieldCoordinator m_fieldCoordinator;
-    std::shared_ptr<AuthProvider> m_provider;
-    QString m_email;
-    std::optional<AuthResponse> m_authResponse;
-    std::function<void(AuthResponse)> m_onSuccess;
+    AuthTwoFactorStore *m_store;
     std::function<void()> m_onCancel;
-    std::optional<Message> m_message;
-    bool m_checking = false;
 
     QLabel *m_emailLine;
     QLabel *m_messageLabel;

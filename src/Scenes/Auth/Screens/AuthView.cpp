@@ -1,10 +1,7 @@
 #include "Scenes/Auth/Screens/AuthView.h"
 
-#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/String.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "Networking/NetworkManager.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/DevConfigView.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
@@ -16,7 +13,6 @@
 #include "Scenes/_Components/OnFirstAppearModifier.h"
 #include "Scenes/_Components/ThirdPartyButtonStyle.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -63,27 +59,21 @@ QWidget *orDivider() {
     return divider;
 }
 
-QCoro::Task<> withoutResult(QCoro::Task<bool> task) {
-    co_await std::move(task);
-}
-
-AuthView::Provider defaultProvider() {
-    return std::make_shared<AuthProvider>(
-        std::make_shared<NetworkManager>(SignInHosts::shared().configuredFrontendURL()));
-}
-
 } // namespace
 
 AuthView::AuthView(QString email, Provider provider, std::optional<QString> subtitle, OnSuccess onSuccess,
                    OnPasswordless onPasswordless, QWidget *parent)
-    : QWidget(parent), m_provider(provider ? std::move(provider) : defaultProvider()), m_subtitle(std::move(subtitle)),
-      m_onSuccess(std::move(onSuccess)), m_onPasswordless(std::move(onPasswordless)) {
+    : QWidget(parent),
+      m_store(new AuthStore(std::move(provider), std::move(subtitle),
+                            {.onSuccess = std::move(onSuccess), .onPasswordless = std::move(onPasswordless)}, this)) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_content = makeContent();
     m_email->setText(email);
     rebuildFrame();
-    m_tasks = new ScreenTasks(this);
+    m_tasks = new ScreenTasks(this, m_store->tasks());
+    // The frame's subtitle and cancel link name the server.
+    connect(m_store, &AuthStore::subtitleChanged, this, &AuthView::rebuildFrame);
     onFirstAppear(this, [this] { useServer(SignInHosts::shared().configuredFrontendURL()); });
     emailChanged();
 }
@@ -138,11 +128,12 @@ void AuthView::rebuildFrame() {
     if (old) {
         m_content->setParent(nullptr);
     }
-    AuthScreenWrapperView::Options options{.subtitle = m_subtitle,
+    const std::optional<QString> &subtitle = m_store->subtitle();
+    AuthScreenWrapperView::Options options{.subtitle = subtitle,
                                            .cancelTitle = localized("Back to cloud version?"),
                                            .onCancel = {},
                                            .onLogoHiddenMenu = [this] { toggleDevConfigView(); }};
-    if (m_subtitle) {
+    if (subtitle) {
         options.onCancel = [this] { useServer(SignInHosts::shared().configuredFrontendURL()); };
     }
     m_wrapper = new AuthScreenWrapperView(QString(), std::move(options), m_content, this);
@@ -175,146 +166,31 @@ void AuthView::emailChanged() {
     m_continue->setEnabled(isValidEmail(email));
 }
 
-void AuthView::setServer(Provider provider, std::optional<QString> subtitle) {
-    m_provider = std::move(provider);
-    m_authManager.emplace(m_provider);
-    const bool frameChanges = subtitle != m_subtitle;
-    m_subtitle = std::move(subtitle);
-    if (frameChanges) {
-        rebuildFrame();
-    }
-}
-
 void AuthView::useServer(const QString &frontendURL) {
-    m_tasks->run([this, frontendURL] { return withoutResult(bootConfiguredServer(frontendURL, false)); });
-}
-
-QCoro::Task<bool> AuthView::bootConfiguredServer(QString frontendURL, bool reportFailure) {
-    QPointer<AuthView> self(this);
-    const auto client = std::make_shared<NetworkManager>(frontendURL);
-    try {
-        QCoro::Task<> booting = client->boot();
-        co_await std::move(booting);
-    } catch (const HourvaneError &error) {
-        if (reportFailure) {
-            AlertService::shared().show(error);
-        }
-        co_return false;
-    } catch (...) {
-        if (reportFailure) {
-            AlertService::shared().show(HourvaneError(HourvaneError::Kind::somethingWentWrong));
-        }
-        co_return false;
-    }
-    if (!self) {
-        co_return false;
-    }
-    setServer(std::make_shared<AuthProvider>(client), std::nullopt);
-    co_return true;
+    m_store->useServer(frontendURL);
 }
 
 void AuthView::applyDeveloperEnvironment(std::shared_ptr<NetworkManager> networkManager) {
     if (m_devConfigSheet) {
         m_devConfigSheet->close();
     }
-    const QString frontendURL = networkManager->settings().frontendURL;
-    setServer(std::make_shared<AuthProvider>(std::move(networkManager)), frontendURL);
+    m_store->applyDeveloperEnvironment(std::move(networkManager));
 }
 
 void AuthView::continueWithEmail() {
-    m_tasks->run([this, email = m_email->text()] { return sendCode(email); });
-}
-
-QCoro::Task<> AuthView::sendCode(QString email) {
-    QPointer<AuthView> self(this);
-    if (!m_authManager) {
-        // Without a booted server no code can be asked for: boot it now, and stay here when that fails.
-        QCoro::Task<bool> booting = bootConfiguredServer(SignInHosts::shared().configuredFrontendURL(), true);
-        const bool booted = co_await std::move(booting);
-        if (!booted || !self) {
-            co_return;
-        }
-    }
-    const AuthManager manager = *m_authManager;
-    const Provider provider = m_provider;
-    try {
-        QCoro::Task<> request = manager.sendCode(email);
-        co_await std::move(request);
-    } catch (AuthManager::Error) {
-        co_return;
-    }
-    if (self) {
-        m_onPasswordless(email, provider);
-    }
+    m_store->continueWithEmail(m_email->text());
 }
 
 void AuthView::signInWithGoogle() {
-    startSignIn(ProviderSignIn::google);
+    m_store->signIn(AuthStore::ProviderSignIn::google);
 }
 
 void AuthView::signInWithMicrosoft() {
-    startSignIn(ProviderSignIn::microsoft);
+    m_store->signIn(AuthStore::ProviderSignIn::microsoft);
 }
 
 void AuthView::signInWithApple() {
-    startSignIn(ProviderSignIn::apple);
-}
-
-void AuthView::startSignIn(ProviderSignIn kind) {
-    m_tasks->run(
-        [this, kind, window = QPointer<QWidget>(QApplication::activeWindow())] { return signIn(kind, window); });
-}
-
-QCoro::Task<> AuthView::signIn(ProviderSignIn kind, QPointer<QWidget> window) {
-    if (!window) {
-        co_return;
-    }
-    QPointer<AuthView> self(this);
-    const Provider provider = m_provider;
-    try {
-        LoginConfiguration::OAuth configuration;
-        if (kind == ProviderSignIn::google) {
-            QCoro::Task<LoginConfiguration::OAuth> loading = provider->googleConfiguration();
-            configuration = co_await std::move(loading);
-        } else if (kind == ProviderSignIn::microsoft) {
-            QCoro::Task<LoginConfiguration::OAuth> loading = provider->microsoftConfiguration();
-            configuration = co_await std::move(loading);
-        } else {
-            QCoro::Task<LoginConfiguration::OAuth> loading = provider->appleConfiguration();
-            configuration = co_await std::move(loading);
-        }
-        if (!self || !window) {
-            co_return;
-        }
-        if (!m_oAuthService) {
-            m_oAuthService = new OAuthService(window, nullptr, this);
-        }
-        const QPointer<OAuthService> service = m_oAuthService;
-        const NetworkSettings settings = provider->networkManager().settings();
-        const OAuthService::Provider kindOfPage =
-            kind == ProviderSignIn::apple ? OAuthService::Provider::apple : OAuthService::Provider::oAuth;
-        QCoro::Task<OAuthService::Response> page = service->request(configuration, settings, kindOfPage);
-        const OAuthService::Response answer = co_await std::move(page);
-        std::optional<AuthResponse> response;
-        if (kind == ProviderSignIn::apple) {
-            QCoro::Task<AuthResponse> exchange = provider->appleSignIn(answer.code, false);
-            response = co_await std::move(exchange);
-        } else {
-            const auto loginType = kind == ProviderSignIn::google ? OAuthLoginType::google : OAuthLoginType::microsoft;
-            QCoro::Task<AuthResponse> exchange = provider->exchangeSSOCode(
-                answer.state, answer.nonce, answer.redirectUri, answer.code, std::nullopt, loginType);
-            response = co_await std::move(exchange);
-        }
-        if (self) {
-            m_onSuccess(*response, provider);
-        }
-    } catch (const HourvaneError &error) {
-        if (error.kind() != HourvaneError::Kind::loginCanceled) {
-            AlertService::shared().show(error);
-        }
-    } catch (...) {
-        AlertService::shared().show(HourvaneError(HourvaneError::Kind::somethingWentWrong));
-    }
+    m_store->signIn(AuthStore::ProviderSignIn::apple);
 }
 
 void AuthView::toggleDevConfigView() {

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "Models/AuthResponse.h"
-#include "Scenes/Auth/AuthManager.h"
-#include "Scenes/Auth/AuthProvider.h"
-#include "Scenes/Auth/OAuthService.h"
+#include "Scenes/Auth/Screens/AuthStore.h"
 
-#include <QCoroTask>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -34,7 +30,7 @@ class ScreenTasks;
 class AuthView : public QWidget {
     Q_OBJECT
 public:
-    using Provider = std::shared_ptr<AuthProvider>;
+    using Provider = AuthStore::Provider;
     using OnSuccess = std::function<void(AuthResponse, Provider)>;
     using OnPasswordless = std::function<void(QString email, Provider)>;
 
@@ -46,7 +42,9 @@ public:
     // The error under the e-mail field for a text: none while it is empty or an address.
     static std::optional<QString> emailError(const QString &email);
 
-    // Each starts a task of the screen and returns at once.
+    AuthStore &store() const { return *m_store; }
+
+    // Each starts a task of the screen's store and returns at once.
     void useServer(const QString &frontendURL);
     void applyDeveloperEnvironment(std::shared_ptr<NetworkManager> networkManager);
     void continueWithEmail();
@@ -56,9 +54,9 @@ public:
     void toggleDevConfigView();
 
     bool isSignup() const { return m_isSignup; }
-    const Provider &provider() const { return m_provider; }
-    bool hasAuthManager() const { return m_authManager.has_value(); }
-    const std::optional<QString> &subtitle() const { return m_subtitle; }
+    const Provider &provider() const { return m_store->provider(); }
+    bool hasAuthManager() const { return m_store->hasAuthManager(); }
+    const std::optional<QString> &subtitle() const { return m_store->subtitle(); }
     AuthScreenWrapperView *wrapper() const { return m_wrapper; }
     AuthTextField *emailField() const { return m_email; }
     AuthButton *continueButton() const { return m_continue; }
@@ -73,25 +71,13 @@ public:
     ScreenTasks *tasks() const { return m_tasks; }
 
 private:
-    enum class ProviderSignIn { google, microsoft, apple };
-
     QWidget *makeContent();
     void rebuildFrame();
     void updateMode();
     void emailChanged();
-    void setServer(Provider provider, std::optional<QString> subtitle);
-    void startSignIn(ProviderSignIn kind);
-    QCoro::Task<bool> bootConfiguredServer(QString frontendURL, bool reportFailure);
-    QCoro::Task<> sendCode(QString email);
-    QCoro::Task<> signIn(ProviderSignIn kind, QPointer<QWidget> window);
 
     bool m_isSignup = true;
-    Provider m_provider;
-    std::optional<AuthManager> m_authManager;
-    std::optional<QString> m_subtitle;
-    OnSuccess m_onSuccess;
-    OnPasswordless m_onPasswordless;
-    QPointer<OAuthService> m_oAuthService;
+    AuthStore *m_store;
 
     QWidget *m_content = nullptr;
     AuthScreenWrapperView *m_wrapper = nullptr;

@@ -2,7 +2,6 @@
 
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/AuthWorkspaceCell.h"
@@ -23,8 +22,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace hv {
 
@@ -95,9 +92,9 @@ AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> p
                                                  std::function<void(Organization::Workspace)> onSelect,
                                                  std::function<void(QList<Organization>)> onDeclineAll,
                                                  std::function<void()> onCancel, QWidget *parent)
-    : QWidget(parent), m_provider(std::move(provider)), m_organizations(std::move(organizations)),
-      m_token(std::move(token)), m_onSelect(std::move(onSelect)), m_onDeclineAll(std::move(onDeclineAll)),
-      m_onCancel(std::move(onCancel)) {
+    : QWidget(parent), m_store(new AuthWorkspacePickerStore(std::move(provider), std::move(organizations),
+                                                            std::move(token), std::move(onDeclineAll), this)),
+      m_onSelect(std::move(onSelect)), m_onCancel(std::move(onCancel)) {
     auto *scroll = new QScrollArea();
     m_scroll = scroll;
     scroll->setWidgetResizable(true);
@@ -121,7 +118,8 @@ AuthWorkspacePickerView::AuthWorkspacePickerView(std::shared_ptr<AuthProvider> p
 
     m_wrapper = screenParts::stepFrame(
         this, localized("Welcome to Hourvane"), std::move(subtitle), [this] { m_onCancel(); }, scroll);
-    m_tasks = new ScreenTasks(this);
+    m_tasks = new ScreenTasks(this, m_store->tasks());
+    connect(m_store, &AuthWorkspacePickerStore::organizationsChanged, this, &AuthWorkspacePickerView::reload);
     reload();
 }
 
@@ -132,7 +130,7 @@ void AuthWorkspacePickerView::reload() {
         delete item->widget();
         delete item;
     }
-    for (const Organization &organization : std::as_const(m_organizations)) {
+    for (const Organization &organization : m_store->organizations()) {
         if (organization.workspaces.isEmpty()) {
             continue;
         }
@@ -223,71 +221,17 @@ QWidget *AuthWorkspacePickerView::rowOf(const AuthWorkspaceCell *cell) const {
     return row && row->isPressable() ? row : nullptr;
 }
 
-QList<Organization> AuthWorkspacePickerView::removing(const QList<Organization> &organizations,
-                                                      const QString &workspaceId, Token::Kind tokenKind) {
-    QList<Organization> result;
-    for (const Organization &organization : organizations) {
-        QList<Organization::Workspace> left;
-        for (const Organization::Workspace &workspace : organization.workspaces) {
-            if (workspace.id != workspaceId) {
-                left.append(workspace);
-            }
-        }
-        if (tokenKind == Token::Kind::exchange && left.isEmpty()) {
-            continue;
-        }
-        Organization kept = organization;
-        kept.workspaces = left;
-        result.append(kept);
-    }
-    return result;
-}
-
 void AuthWorkspacePickerView::confirmDecline(const Organization::Workspace &workspace) {
     AlertService::shared().show(
         localized("Decline invitation?"),
         stringWithFormat(localized("To get invited again, you’ll need to contact workspace admin."), {workspace.name}),
         AlertService::Action::cancel(),
-        AlertService::Action{
-            .title = localized("Decline"), .action = [self = QPointer<AuthWorkspacePickerView>(this), workspace] {
-                if (self) {
-                    self->m_tasks->run([view = self.data(), workspace] { return view->decline(workspace); });
-                }
-            }});
-}
-
-QCoro::Task<> AuthWorkspacePickerView::decline(Organization::Workspace workspace) {
-    QPointer<AuthWorkspacePickerView> self(this);
-    const auto provider = m_provider;
-    const Token token = m_token;
-    try {
-        if (workspace.isRegional()) {
-            QCoro::Task<Token> exchange = provider->vuroExchange(workspace.id, token);
-            const Token vuro = co_await std::move(exchange);
-            QCoro::Task<std::shared_ptr<AuthProvider>> making = AuthProvider::make(workspace.url);
-            const std::shared_ptr<AuthProvider> regional = co_await std::move(making);
-            QCoro::Task<> declining = regional->declineRegionalInvitation(workspace.id, vuro);
-            co_await std::move(declining);
-        } else {
-            QCoro::Task<> declining = provider->declineRegionalInvitation(workspace.id, token);
-            co_await std::move(declining);
-        }
-    } catch (const HourvaneError &error) {
-        AlertService::shared().show(error);
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_organizations = removing(m_organizations, workspace.id, m_token.kind());
-    reload();
-    const bool noneLeft =
-        std::all_of(m_organizations.cbegin(), m_organizations.cend(),
-                    [](const Organization &organization) { return organization.workspaces.isEmpty(); });
-    if (noneLeft) {
-        const auto onDeclineAll = m_onDeclineAll;
-        onDeclineAll(m_organizations);
-    }
+        AlertService::Action{.title = localized("Decline"),
+                             .action = [self = QPointer<AuthWorkspacePickerView>(this), workspace] {
+                                 if (self) {
+                                     self->m_store->decline(workspace);
+                                 }
+                             }});
 }
 
 } // namespace hv

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Models/Organization.h"
-#include "Models/Token.h"
-#include "Scenes/Auth/AuthProvider.h"
+#include "Scenes/Auth/Screens/AuthWorkspacePickerStore.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -34,11 +31,13 @@ public:
                             std::function<void(QList<Organization>)> onDeclineAll, std::function<void()> onCancel,
                             QWidget *parent = nullptr);
 
-    // The list after a declined workspace: organisations of an exchange sign-in that are left empty go.
     static QList<Organization> removing(const QList<Organization> &organizations, const QString &workspaceId,
-                                        Token::Kind tokenKind);
+                                        Token::Kind tokenKind) {
+        return AuthWorkspacePickerStore::removing(organizations, workspaceId, tokenKind);
+    }
 
-    const QList<Organization> &organizations() const { return m_organizations; }
+    AuthWorkspacePickerStore &store() const { return *m_store; }
+    const QList<Organization> &organizations() const { return m_store->organizations(); }
     QList<AuthWorkspaceCell *> cells() const;
     // The tappable row around a cell, when the whole row chooses the workspace.
     QWidget *rowOf(const AuthWorkspaceCell *cell) const;
@@ -54,13 +53,9 @@ protected:
 private:
     void reload();
     void focusFirstRow();
-    QCoro::Task<> decline(Organization::Workspace workspace);
 
-    std::shared_ptr<AuthProvider> m_provider;
-    QList<Organization> m_organizations;
-    Token m_token;
+    AuthWorkspacePickerStore *m_store;
     std::function<void(Organization::Workspace)> m_onSelect;
-    std::function<void(QList<Organization>)> m_onDeclineAll;
     std::function<void()> m_onCancel;
 
     AuthScreenWrapperView *m_wrapper;

@@ -1,10 +1,7 @@
 #include "Scenes/Auth/Screens/DevConfigView.h"
 
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/ModuleSwitches.h"
-#include "Networking/NetworkManager.h"
 #include "Networking/ServerConfigurationManager.h"
 #include "Scenes/Auth/Screens/AuthButton.h"
 #include "Scenes/Auth/Screens/ScreenParts.h"
@@ -16,50 +13,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace hv {
 
-namespace {
-
-DevConfigView::NetworkManagerFactory &networkManagerFactory() {
-    static DevConfigView::NetworkManagerFactory factory;
-    return factory;
-}
-
-std::shared_ptr<NetworkManager> makeNetworkManager(const QString &frontendURL) {
-    if (const auto &factory = networkManagerFactory()) {
-        return factory(frontendURL);
-    }
-    return std::make_shared<NetworkManager>(frontendURL);
-}
-
-QCoro::Task<> boot(QPointer<DevConfigView> view, QString frontendURL, DevConfigView::OnSuccess onSuccess) {
-    const std::shared_ptr<NetworkManager> client = makeNetworkManager(frontendURL);
-    try {
-        QCoro::Task<> booting = client->boot();
-        co_await std::move(booting);
-    } catch (const HourvaneError &error) {
-        AlertService::shared().show(error);
-        co_return;
-    }
-    if (!view) {
-        co_return;
-    }
-    if (!client->settings().subdomainName.isEmpty()) {
-        AlertService::shared().show(QStringLiteral("Subdomain entered"),
-                                    QStringLiteral("You cannot enter subdomain here"), AlertService::Action::ok());
-        co_return;
-    }
-    onSuccess(client);
-}
-
-} // namespace
-
 DevConfigView::DevConfigView(OnSuccess onSuccess, std::function<void()> onCancel, QWidget *parent)
-    : QWidget(parent), m_onSuccess(std::move(onSuccess)), m_onCancel(std::move(onCancel)) {
+    : QWidget(parent), m_store(new DevConfigStore(std::move(onSuccess), this)), m_onCancel(std::move(onCancel)) {
     setFixedWidth(fixedWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -85,7 +45,7 @@ DevConfigView::DevConfigView(OnSuccess onSuccess, std::function<void()> onCancel
     m_back = new AuthButton(localized("Back"), AuthButton::Style::bordered);
     layout->addWidget(m_back);
 
-    m_tasks = new ScreenTasks(this);
+    m_tasks = new ScreenTasks(this, m_store->tasks());
     connect(m_field, &AuthTextField::textChanged, this, &DevConfigView::inputChanged);
     connect(m_field->field(), &QLineEdit::returnPressed, this, &DevConfigView::continueAction);
     connect(m_continue, &QAbstractButton::clicked, this, &DevConfigView::continueAction);
@@ -111,10 +71,6 @@ bool DevConfigView::isValid(const QString &input) {
     return found && found->contains(u'.');
 }
 
-void DevConfigView::setNetworkManagerFactory(NetworkManagerFactory factory) {
-    networkManagerFactory() = std::move(factory);
-}
-
 void DevConfigView::inputChanged() {
     const bool valid = isValid(m_field->text());
     m_field->setError(valid ? std::nullopt
@@ -129,8 +85,7 @@ void DevConfigView::continueAction() {
         return;
     }
     m_field->setText(*found);
-    m_tasks->run([view = QPointer<DevConfigView>(this), frontendURL = QString::fromLatin1(prefix) + *found,
-                  onSuccess = m_onSuccess]() { return boot(view, frontendURL, onSuccess); });
+    m_store->boot(QString::fromLatin1(prefix) + *found);
 }
 
 } // namespace hv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scenes/Auth/Screens/DevConfigStore.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -24,9 +26,8 @@ class ScreenTasks;
 class DevConfigView : public QWidget {
     Q_OBJECT
 public:
-    using OnSuccess = std::function<void(std::shared_ptr<NetworkManager>)>;
-    // Makes the client of an address to boot; tests point it at their stand-in.
-    using NetworkManagerFactory = std::function<std::shared_ptr<NetworkManager>(const QString &frontendURL)>;
+    using OnSuccess = DevConfigStore::OnSuccess;
+    using NetworkManagerFactory = DevConfigStore::NetworkManagerFactory;
 
     static constexpr int fixedWidth = 380;
     static constexpr const char *prefix = "https://";
@@ -39,7 +40,11 @@ public:
     static bool isValid(const QString &input);
 
     // Nothing restores the default but another call with an empty factory.
-    static void setNetworkManagerFactory(NetworkManagerFactory factory);
+    static void setNetworkManagerFactory(NetworkManagerFactory factory) {
+        DevConfigStore::setNetworkManagerFactory(std::move(factory));
+    }
+
+    DevConfigStore &store() const { return *m_store; }
 
     // The Continue action of the button and of Return in the field.
     void continueAction();
@@ -54,7 +59,7 @@ public:
 private:
     void inputChanged();
 
-    OnSuccess m_onSuccess;
+    DevConfigStore *m_store;
     std::function<void()> m_onCancel;
     AuthTextField *m_field;
     AuthButton *m_continue;

@@ -1,9 +1,5 @@
 #include "Scenes/Auth/Screens/ScreenParts.h"
 
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
-#include "ExtensionsAndHelpers/Localization.h"
-#include "Scenes/Auth/CaptchaService.h"
 #include "Scenes/_Components/AuthScreenWrapperView.h"
 #include "Scenes/_Components/AuthTextField.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -123,21 +119,6 @@ void returnKeyboardOnClose(QWidget *sheet) {
     new SheetKeyboardReturn(sheet);
 }
 
-void alert(const QString &title, const QString &message) {
-    AlertService::shared().show(title, message, AlertService::Action::ok());
-}
-
-QCoro::Task<CaptchaStep> solveCaptcha(NetworkSettings settings) {
-    if (!settings.captcha || !settings.captcha->enabled) {
-        co_return CaptchaStep{};
-    }
-    CaptchaService service(*settings.captcha, settings.frontendURL);
-    QCoro::Task<std::optional<Captcha>> solving = service.request();
-    std::optional<Captcha> answer = co_await std::move(solving);
-    const bool cancelled = !answer.has_value();
-    co_return CaptchaStep{.cancelled = cancelled, .answer = std::move(answer)};
-}
-
 AuthScreenWrapperView *stepFrame(QWidget *screen, const QString &title, QString subtitle,
                                  std::function<void()> onCancel, QWidget *content) {
     auto *wrapper = new AuthScreenWrapperView(title,
@@ -156,36 +137,6 @@ void submitOnReturn(AuthTextField *field, QAbstractButton *button, std::function
             action();
         }
     });
-}
-
-QCoro::Task<> handOnAccess(QPointer<QWidget> screen, QCoro::Task<AuthResponse::Access> request,
-                           std::function<void(AuthResponse::Access)> onSuccess, Refusal refusal) {
-    std::optional<AuthResponse::Access> access;
-    try {
-        access = co_await std::move(request);
-    } catch (const HourvaneError &error) {
-        if (refusal == Refusal::ownAlert) {
-            alert(localized("Something went wrong"), error.message());
-        } else {
-            AlertService::shared().show(error);
-        }
-        co_return;
-    }
-    if (screen) {
-        onSuccess(*access);
-    }
-}
-
-QCoro::Task<std::optional<AuthResponse>> signInAnswer(QCoro::Task<AuthResponse> signIn) {
-    try {
-        AuthResponse response = co_await std::move(signIn);
-        co_return response;
-    } catch (const HourvaneError &error) {
-        if (error.kind() != HourvaneError::Kind::loginCanceled) {
-            AlertService::shared().show(error);
-        }
-    }
-    co_return std::nullopt;
 }
 
 } // namespace screenParts

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "Models/Captcha.h"
-#include "Networking/NetworkSettings.h"
 #include "Scenes/Auth/AuthProvider.h"
-
-#include <QCoroTask>
-#include <QPointer>
 
 #include <QWidget>
 
@@ -40,29 +35,9 @@ AuthScreenWrapperView *stepFrame(QWidget *screen, const QString &title, QString 
 // Return in the field runs the action while the button is enabled.
 void submitOnReturn(AuthTextField *field, QAbstractButton *button, std::function<void()> action);
 
-// How a create screen tells a refusal: its own alert with the service's message, or the alert service's.
-enum class Refusal { ownAlert, serviceAlert };
-// Awaits the request of a create screen and hands its access on while the screen is there.
-QCoro::Task<> handOnAccess(QPointer<QWidget> screen, QCoro::Task<AuthResponse::Access> request,
-                           std::function<void(AuthResponse::Access)> onSuccess, Refusal refusal);
-
-// The answer of a web sign-in, or nothing after a failure, which is shown unless the user closed the page.
-QCoro::Task<std::optional<AuthResponse>> signInAnswer(QCoro::Task<AuthResponse> signIn);
-
 // A sheet of the sign-in window that closes hands the keyboard back to that window, whose control that had it
 // before the sheet opened has it again; the window system does not always do so by itself.
 void returnKeyboardOnClose(QWidget *sheet);
-
-// The alert of a screen with the one Ok button; texts as given.
-void alert(const QString &title, const QString &message);
-
-// The answer to the server's captcha before a code is sent: none when the server asks for none, or cancelled
-// when the user closed the captcha's window.
-struct CaptchaStep {
-    bool cancelled = false;
-    std::optional<Captcha> answer = std::nullopt;
-};
-QCoro::Task<CaptchaStep> solveCaptcha(NetworkSettings settings);
 
 } // namespace screenParts
 

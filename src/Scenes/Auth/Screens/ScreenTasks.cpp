@@ -2,20 +2,9 @@
 
 namespace hv {
 
-ScreenTasks::ScreenTasks(QWidget *screen) : QObject(screen), m_cover(loader(screen, false)) {}
-
-void ScreenTasks::begin() {
-    ++m_running;
-    m_cover->setLoading(true);
-    emit isLoadingChanged(true);
-}
-
-void ScreenTasks::end() {
-    if (--m_running > 0) {
-        return;
-    }
-    m_cover->setLoading(false);
-    emit isLoadingChanged(false);
+ScreenTasks::ScreenTasks(QWidget *screen, const SignInTasks &tasks)
+    : QObject(screen), m_cover(loader(screen, tasks.isLoading())), m_tasks(&tasks) {
+    connect(&tasks, &SignInTasks::isLoadingChanged, m_cover, &LoaderModifier::setLoading);
 }
 
 } // namespace hv
