@@ -1,6 +1,7 @@
 #include "Services/RunningTimeEntryManager.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/Attempt.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Logger.h"
@@ -16,14 +17,9 @@ namespace hv {
 
 namespace {
 
-bool isStoreWriteFailure(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HourvaneError &error) {
-        return error.cause() == HourvaneError::Cause::storeWrite;
-    } catch (...) {
-        return false;
-    }
+bool isStoreWriteFailure(const AttemptFailure &attempted) {
+    const std::optional<HourvaneError> error = attempted.error<HourvaneError>();
+    return error && error->cause() == HourvaneError::Cause::storeWrite;
 }
 
 } // namespace
@@ -218,25 +214,19 @@ QCoro::Task<RunningTimeEntryManager::Started> RunningTimeEntryManager::create(Ti
         co_return Started{*created, true};
     }
     provider->removeLocalTimeEntry(entry);
-    std::exception_ptr lookupFailure;
-    std::optional<TimeEntry> running;
-    try {
-        QCoro::Task<TimeEntry> fetching = provider->fetchRunningTimeEntry();
-        running = co_await std::move(fetching);
-    } catch (...) {
-        lookupFailure = std::current_exception();
-    }
+    QCoro::Task<Attempt<TimeEntry>> fetching = attempt(provider->fetchRunningTimeEntry());
+    const Attempt<TimeEntry> running = co_await std::move(fetching);
     if (!self || !provider) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
-    if (!running) {
+    if (!running.value) {
         clearRunning();
         provider->refreshDefaultProject();
-        std::rethrow_exception(lookupFailure);
+        std::rethrow_exception(running.failure);
     }
-    setRunning(*running);
+    setRunning(*running.value);
     provider->refreshDefaultProject();
-    co_return Started{*running, false};
+    co_return Started{*running.value, false};
 }
 
 QCoro::Task<TimeEntry> RunningTimeEntryManager::stop() {
@@ -256,55 +246,45 @@ QCoro::Task<TimeEntry> RunningTimeEntryManager::stop() {
     const std::optional<PomodoroState> phase = m_pomodoro;
     const QPointer<RunningTimeEntryManager> self(this);
 
-    std::exception_ptr failure;
-    std::optional<TimeEntry> serviceRunning;
-    try {
-        QCoro::Task<TimeEntry> fetching = provider.fetchRunningTimeEntry();
-        serviceRunning = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Attempt<TimeEntry>> fetching = attempt(provider.fetchRunningTimeEntry());
+    const Attempt<TimeEntry> serviceRunning = co_await std::move(fetching);
     if (!self) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
-    if (serviceRunning && serviceRunning->id != held.id) {
+    if (serviceRunning.value && serviceRunning.value->id != held.id) {
         co_return held;
     }
     // Without the service's word the entry still ends, in the store, rather than being kept as running.
     held.setEnd(stoppedAt);
-    if (failure) {
+    if (!serviceRunning.succeeded()) {
         keepForSynchronization(held);
         clearRunning();
-        std::rethrow_exception(failure);
+        std::rethrow_exception(serviceRunning.failure);
     }
 
-    std::optional<TimeEntry> updated;
-    try {
-        QCoro::Task<TimeEntry> updating = m_provider->updateTimeEntry(held);
-        updated = co_await std::move(updating);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Attempt<TimeEntry>> updating = attempt(m_provider->updateTimeEntry(held));
+    const Attempt<TimeEntry> updated = co_await std::move(updating);
     if (!self) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
-    if (failure) {
+    if (!updated.succeeded()) {
         // A stop this computer could not keep is no stop: the entry runs on and the user hears why.
-        if (!isStoreWriteFailure(failure)) {
+        if (!isStoreWriteFailure(updated)) {
             keepForSynchronization(held);
             clearRunning();
         }
-        std::rethrow_exception(failure);
+        std::rethrow_exception(updated.failure);
     }
     clearRunning();
     if (m_provider) {
         m_provider->refreshDefaultProject();
     }
-    if (pomodoroBreakEnabled() && phase == PomodoroState::focusFinished && updated->type != TimeEntryType::breakEntry) {
-        QCoro::Task<TimeEntry> breaking = startBreak(*updated);
+    const TimeEntry &ended = *updated.value;
+    if (pomodoroBreakEnabled() && phase == PomodoroState::focusFinished && ended.type != TimeEntryType::breakEntry) {
+        QCoro::Task<TimeEntry> breaking = startBreak(ended);
         co_return co_await std::move(breaking);
     }
-    co_return *updated;
+    co_return ended;
 }
 
 QCoro::Task<TimeEntry> RunningTimeEntryManager::continue_(TimeEntry entry) {
@@ -337,29 +317,23 @@ QCoro::Task<TimeEntry> RunningTimeEntryManager::discard(std::function<void()> on
         clearRunning();
         throw HourvaneError(HourvaneError::Kind::noRunningTimer);
     }
-    std::optional<TimeEntry> deleted;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<TimeEntry> deleting = provider.deleteTimeEntry(*m_entry, std::move(onRestore));
-        deleted = co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Attempt<TimeEntry>> deleting = attempt(provider.deleteTimeEntry(*m_entry, std::move(onRestore)));
+    const Attempt<TimeEntry> deleted = co_await std::move(deleting);
     if (!self) {
         throw HourvaneError(HourvaneError::Kind::cancelled);
     }
     // Whatever else happens, the running state ends with the call; a discard this computer could not keep is no
     // discard, though: the entry is still stored as running, so it runs on and the user hears why.
-    if (!failure || !isStoreWriteFailure(failure)) {
+    if (!isStoreWriteFailure(deleted)) {
         clearRunning();
     }
-    if (failure) {
-        std::rethrow_exception(failure);
+    if (!deleted.succeeded()) {
+        std::rethrow_exception(deleted.failure);
     }
     if (m_provider) {
         m_provider->refreshDefaultProject();
     }
-    co_return *deleted;
+    co_return *deleted.value;
 }
 
 } // namespace hv

@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Attempt.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Launch.h"
@@ -64,17 +65,6 @@ struct Refusal {
     std::optional<std::source_location> loggedAt;
 };
 
-// Only the service's errors have a message for the user, or tell that the entry is gone.
-std::optional<HourvaneError> serviceError(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HourvaneError &error) {
-        return error;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 // After an answer the service holds what matters; the synchronisation only brings the rest, and a failed one is
 // left to the next. False when the session ended meanwhile.
 QCoro::Task<bool> synchronizeQuietly(Answer answer) {
@@ -106,20 +96,16 @@ QCoro::Task<> forgetGoneEntry(Answer answer, QString entryId) {
 // closes the prompt quietly; any other refusal is said, and the prompt stays with the user's corrections. Gives
 // the entry the call returned; none when the call failed (the loading flag is then down) or the session ended.
 QCoro::Task<std::optional<TimeEntry>> send(Answer answer, QCoro::Task<TimeEntry> call, Refusal refusal) {
-    std::exception_ptr failure;
-    std::optional<TimeEntry> sent;
-    try {
-        sent = co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Attempt<TimeEntry>> sending = attempt(std::move(call));
+    const Attempt<TimeEntry> sent = co_await std::move(sending);
     if (!answer.provider) {
         co_return std::nullopt;
     }
-    if (!failure) {
-        co_return sent;
+    if (sent.succeeded()) {
+        co_return sent.value;
     }
-    const std::optional<HourvaneError> error = serviceError(failure);
+    // Only the service's errors have a message for the user, or tell that the entry is gone.
+    const std::optional<HourvaneError> error = sent.error<HourvaneError>();
     if (error && refusal.loggedAt) {
         Logger::log(QStringLiteral("Error: Updating entry failed"), Logger::Level::error, *refusal.loggedAt);
     }

@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Attempt.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
@@ -94,21 +95,6 @@ std::optional<StoredSession> readStoredSession(const AuthInfo::Loaded &loaded,
         return std::nullopt;
     }
     return StoredSession{*authInfo, std::move(store), std::move(*user), std::move(*workspace), std::move(*settings)};
-}
-
-// What one step of the check threw, or nothing.
-struct StepOutcome {
-    std::exception_ptr failure;
-};
-
-template <typename T> QCoro::Task<StepOutcome> failureOf(QCoro::Task<T> step) {
-    StepOutcome outcome;
-    try {
-        co_await std::move(step);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
 }
 
 // The user and the workspace of a store made anew, read with the stored token and kept in the store; false, with
@@ -222,8 +208,9 @@ QCoro::Task<> AppDelegate::restoreSession() {
 
     // Unless the token has expired and must be renewed, the check reads only the token: the stored list is shown
     // at once, and what the service answers after refreshes it.
-    QCoro::Task<StepOutcome> validation = failureOf(provider->validateAuthentication());
-    std::exception_ptr failure = (co_await std::move(validation)).failure;
+    QCoro::Task<Attempt<void>> validation = attempt(provider->validateAuthentication());
+    const Attempt<void> validated = co_await std::move(validation);
+    std::exception_ptr failure = validated.failure;
     if (!self || !controller) {
         co_return;
     }
@@ -252,8 +239,9 @@ QCoro::Task<> AppDelegate::restoreSession() {
         }
     }
     if (stillShown()) {
-        QCoro::Task<StepOutcome> userFetch = failureOf(provider->fetchUser());
-        failure = (co_await std::move(userFetch)).failure;
+        QCoro::Task<Attempt<User>> userFetch = attempt(provider->fetchUser());
+        const Attempt<User> fetched = co_await std::move(userFetch);
+        failure = fetched.failure;
     }
     if (stillShown() && failure) {
         logFallbackToSignIn(QStringLiteral("the user could not be fetched: ") + describe(failure));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtensionsAndHelpers/Attempt.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 
 #include <QCoroTask>
@@ -17,16 +18,14 @@ struct TimeTrackerOutcome {
 };
 
 template <typename T> QCoro::Task<TimeTrackerOutcome> outcomeOf(QCoro::Task<T> task) {
-    TimeTrackerOutcome outcome;
-    try {
-        co_await std::move(task);
-        outcome.succeeded = true;
-    } catch (const HourvaneError &error) {
-        outcome.error = error;
-    } catch (const std::exception &) {
-        // Not the service's nor the store's: nothing to show.
+    QCoro::Task<Attempt<T>> attempting = attempt(std::move(task));
+    const Attempt<T> attempted = co_await std::move(attempting);
+    // What is no std::exception is neither the service's nor the store's, nor this screen's to drop.
+    if (!attempted.succeeded() && !attempted.template error<std::exception>()) {
+        std::rethrow_exception(attempted.failure);
     }
-    co_return outcome;
+    // Any error but the service's or the store's has nothing to show.
+    co_return TimeTrackerOutcome{attempted.succeeded(), attempted.template error<HourvaneError>()};
 }
 
 } // namespace hv
