@@ -4,11 +4,13 @@
 #include "Data/TimeTrackerHeaderStore.h"
 #include "Data/UsageEventSink.h"
 #include "ExtensionsAndHelpers/DayOfTheWeek.h"
+#include "ExtensionsAndHelpers/OfflineStatus.h"
 #include "ExtensionsAndHelpers/RawValue.h"
 #include "ExtensionsAndHelpers/UserDefaultStorage.h"
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Models/ApprovalInfo.h"
 #include "Models/AuthInfo.h"
+#include "Models/AutotrackerItem.h"
 #include "Models/Client.h"
 #include "Models/CustomAttribute.h"
 #include "Models/CustomField.h"
@@ -241,6 +243,9 @@ public:
 
     // Session boot.
     QCoro::Task<> boot();
+    // Reads the service's addresses afresh and keeps them for the next run; on failure the ones in use stay and
+    // the error is passed on.
+    QCoro::Task<> refreshNetworkSettings();
     QCoro::Task<> bootEntries();
     QCoro::Task<> bootSecondaryData();
 
@@ -458,6 +463,9 @@ public:
     std::optional<TimeEntry> latestStoredTimeEntryForPomodoro();
     // Whether a sign-out that clears the store would lose anything the service does not have yet.
     bool hasUnsynchronizedData();
+    // Keeps the entry in the store under the offline mark, for the synchronisation to send; none when the store
+    // could not write it.
+    std::optional<TimeEntry> storeOffline(const TimeEntry &entry, OfflineStatus status);
 
     // The service's entries that carry an offline entry's temporary id as their "localId" attribute.
     QCoro::Task<QList<EntityCustomAttribute>> localIdAttributes(TimeEntry entry);
@@ -492,6 +500,14 @@ public:
     // The image file, then the record; the store's answer.
     bool deleteScreenshot(const Screenshot &screenshot);
     void deleteOldScreenshots();
+
+    // The automatic tracker's items, kept on this computer only, as the store reads and writes them.
+    bool add(const AutotrackerItem &item);
+    std::optional<AutotrackerItem> lastStoredAutotrackerItem(const QDateTime &day);
+    QList<AutotrackerItem> storedAutotrackerItems(const QDateTime &day, const QString &searchText, bool excludingAdded);
+    QList<AutotrackerItem> storedAutotrackerItems(const QDateTime &since);
+    void deleteAutotrackerItems(const QDateTime &before);
+    bool deleteAutotrackerItems(const QStringList &ids);
 
     // The undo offer's text and the text that confirms the undo.
     static QString message(const RestoreAction &action);

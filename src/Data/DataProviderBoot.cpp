@@ -5,11 +5,23 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Networking/NetworkManager.h"
 #include "Networking/ServerConfigurationManager.h"
+
+#include <QPointer>
 
 #include <cstdio>
 
 namespace hv {
+
+QCoro::Task<> DataProvider::refreshNetworkSettings() {
+    const QPointer<DataProvider> self(this);
+    QCoro::Task<> booting = m_networkManager->boot();
+    co_await std::move(booting);
+    if (self) {
+        m_networkManager->saveSettings();
+    }
+}
 
 // A failure of the user, workspace, organisation or entry load ends the boot with that error, so the caller
 // never takes a half-loaded session for a complete one; only the custom fields may fail on the way.

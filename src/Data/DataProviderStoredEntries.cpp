@@ -71,4 +71,8 @@ bool DataProvider::hasUnsynchronizedData() {
     return running && running->hasLocalId();
 }
 
+std::optional<TimeEntry> DataProvider::storeOffline(const TimeEntry &entry, OfflineStatus status) {
+    return m_dbAdapter->addWithRelations(entry, status);
+}
+
 } // namespace hv

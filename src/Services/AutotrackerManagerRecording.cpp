@@ -6,7 +6,6 @@
 #include "ExtensionsAndHelpers/HelperFunctions.h"
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Services/AutotrackerManager.h"
-#include "Storage/CoreDataDBAdapter.h"
 
 #include <QSet>
 
@@ -147,7 +146,7 @@ std::optional<AutotrackerItem> AutotrackerManager::lastStoredItemOfToday() {
     if (!m_provider) {
         return std::nullopt;
     }
-    return m_provider->dbAdapter().getLastAutotrackerItem(Clock::now());
+    return m_provider->lastStoredAutotrackerItem(Clock::now());
 }
 
 QString AutotrackerManager::preferredDescription(const AutotrackerItem &item, const QString &title) {
@@ -171,7 +170,7 @@ void AutotrackerManager::save(const AutotrackerItem &item) {
     if (!m_provider) {
         return;
     }
-    m_provider->dbAdapter().add(item);
+    m_provider->add(item);
     m_shouldWatchLastFromDB = true;
 }
 

@@ -3,7 +3,6 @@
 #include "ExtensionsAndHelpers/Constants.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
 #include "Services/AutotrackerManager.h"
-#include "Storage/CoreDataDBAdapter.h"
 
 namespace hv {
 
@@ -11,7 +10,7 @@ QList<AutotrackerItem> AutotrackerManager::items(const QDateTime &day, const QSt
     if (!m_provider) {
         return {};
     }
-    return m_provider->dbAdapter().getAutotrackerItems(day, searchText, !includeAdded);
+    return m_provider->storedAutotrackerItems(day, searchText, !includeAdded);
 }
 
 QString AutotrackerManager::groupingKey(const QString &name, const QString &description) const {
@@ -30,14 +29,13 @@ void AutotrackerManager::prepareStoredItems() {
     const QDateTime now = Clock::now();
     // A fixed number of seconds: across a change of daylight saving time the cut-off is an hour off midnight.
     const QDateTime cutoff = startOfDay(now).value_or(now).addSecs(-qint64(Constants::Autotracker::historyInterval));
-    CoreDataDBAdapter &store = m_provider->dbAdapter();
     // In the order of their numbers: among several items of one name, the first gives the colour.
-    for (const AutotrackerItem &item : store.getAutotrackerItems(cutoff)) {
+    for (const AutotrackerItem &item : m_provider->storedAutotrackerItems(cutoff)) {
         if (!m_autotrackerDataColors.contains(item.name)) {
             m_autotrackerDataColors.insert(item.name, item.color);
         }
     }
-    store.deleteAutotrackerItems(cutoff);
+    m_provider->deleteAutotrackerItems(cutoff);
 }
 
 } // namespace hv

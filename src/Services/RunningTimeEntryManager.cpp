@@ -9,7 +9,6 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "ExtensionsAndHelpers/ShellHooks.h"
 #include "ExtensionsAndHelpers/TaskTimer.h"
-#include "Storage/CoreDataDBAdapter.h"
 
 #include <exception>
 
@@ -170,7 +169,7 @@ void RunningTimeEntryManager::redrawIndicators() {
 
 void RunningTimeEntryManager::keepForSynchronization(const TimeEntry &entry) {
     if (m_provider) {
-        m_provider->dbAdapter().add(entry, entry.hasLocalId() ? OfflineStatus::create : OfflineStatus::update);
+        m_provider->storeOffline(entry, entry.hasLocalId() ? OfflineStatus::create : OfflineStatus::update);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/DateArithmetic.h"
 #include "Services/AutotrackerManager.h"
-#include "Storage/CoreDataDBAdapter.h"
 
 #include <QHash>
 #include <QSet>
@@ -546,7 +545,7 @@ void AutotrackerStore::deleteItems(const QList<AutotrackerItem> &items) {
         removeFromSelection(item, false);
     }
     // A failed deletion is logged by the store; the reload then shows the items still there.
-    m_provider->dbAdapter().deleteAutotrackerItems(idsOf(items));
+    m_provider->deleteAutotrackerItems(idsOf(items));
     reloadDay();
 }
 

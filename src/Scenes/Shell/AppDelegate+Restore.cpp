@@ -230,10 +230,9 @@ QCoro::Task<> AppDelegate::restoreSession() {
         return self && controller && controller->dataProvider() == provider.get();
     };
     if (reachability.isReachable()) {
-        QCoro::Task<> boot = provider->networkManager()->boot();
+        QCoro::Task<> boot = provider->refreshNetworkSettings();
         try {
             co_await std::move(boot);
-            provider->networkManager()->saveSettings();
         } catch (const std::exception &) {
             // The stored addresses stay in use.
         }

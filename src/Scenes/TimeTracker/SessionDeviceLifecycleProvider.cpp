@@ -7,7 +7,6 @@
 #include "Services/AutotrackerManager.h"
 #include "Services/IdleTimeManager.h"
 #include "Services/RunningTimeEntryManager.h"
-#include "Storage/CoreDataDBAdapter.h"
 
 namespace hv {
 
@@ -83,7 +82,7 @@ QCoro::Task<> SessionDeviceLifecycleProvider::deleteTimeEntry(TimeEntry entry) {
 }
 
 void SessionDeviceLifecycleProvider::storeOffline(const TimeEntry &entry, OfflineStatus status) {
-    m_provider->dbAdapter().addWithRelations(entry, status);
+    m_provider->storeOffline(entry, status);
 }
 
 } // namespace hv
