@@ -13,7 +13,7 @@ QCoro::Task<QList<Client>> NetworkManager::getClients(QString workspaceId, int p
     }
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path = QStringLiteral("/v1/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/clients"),
+        .path = QStringLiteral("/v1") + workspacePath(workspaceId) + QStringLiteral("/clients"),
         .parameters = query,
     };
     co_return co_await request<QList<Client>>(endpoint);
@@ -22,7 +22,7 @@ QCoro::Task<QList<Client>> NetworkManager::getClients(QString workspaceId, int p
 QCoro::Task<Client> NetworkManager::createClient(QString workspaceId, Client client) {
     const Endpoint endpoint{
         .method = Endpoint::Method::post,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/clients"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/clients"),
         .body = jsonData(QJsonObject{{QStringLiteral("name"), trimmedOrNil(client.name).value_or(QString())}}),
     };
     co_return co_await request<Client>(endpoint);
@@ -31,8 +31,7 @@ QCoro::Task<Client> NetworkManager::createClient(QString workspaceId, Client cli
 QCoro::Task<Client> NetworkManager::deleteClient(QString workspaceId, QString clientId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::delete_,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/clients/") +
-                percentEncodedPathSegment(clientId),
+        .path = workspacePath(workspaceId) + QStringLiteral("/clients/") + percentEncodedPathSegment(clientId),
     };
     co_return co_await request<Client>(endpoint);
 }
@@ -40,8 +39,7 @@ QCoro::Task<Client> NetworkManager::deleteClient(QString workspaceId, QString cl
 QCoro::Task<QList<CustomField>> NetworkManager::getCustomFields(QString workspaceId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path =
-            QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/custom-field"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/custom-field"),
         .parameters = {{QStringLiteral("name"), QString()}, {QStringLiteral("status"), QString()}},
     };
     co_return co_await request<QList<CustomField>>(endpoint);

@@ -23,8 +23,7 @@ QCoro::Task<QList<EntityCustomAttribute>> NetworkManager::getCustomAttributes(QM
     }
     const Endpoint endpoint{
         .method = Endpoint::Method::getByPost,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/attributes/fetch"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/attributes/fetch"),
         .body = jsonData(QJsonObject{{QStringLiteral("namespace"), attributeNamespace()},
                                      {QStringLiteral("customAttributes"), attributes},
                                      {QStringLiteral("entityType"), timeEntryEntityType}}),
@@ -40,8 +39,7 @@ QCoro::Task<QList<EntityCustomAttribute>> NetworkManager::getCustomAttributes(QS
 QCoro::Task<EntityCustomAttribute> NetworkManager::deleteCustomAttribute(QString workspaceId, QString timeEntryId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::getByPost,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/timeEntries/") + percentEncodedPathSegment(timeEntryId) +
+        .path = workspacePath(workspaceId) + QStringLiteral("/timeEntries/") + percentEncodedPathSegment(timeEntryId) +
                 QStringLiteral("/attributes/delete"),
         .body = jsonData(QJsonObject{{QStringLiteral("namespace"), attributeNamespace()},
                                      {QStringLiteral("name"), rawValue(CustomAttribute::localId)}}),

@@ -61,4 +61,8 @@ QString percentEncodedPathSegment(const QString &segment) {
     return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 
+QString workspacePath(const QString &workspaceId) {
+    return QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId);
+}
+
 } // namespace hv

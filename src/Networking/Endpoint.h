@@ -83,6 +83,9 @@ QString baseURL(const Endpoint &endpoint, const NetworkSettings &settings);
 // segment nor start a query.
 QString percentEncodedPathSegment(const QString &segment);
 
+// The path of one workspace's resources, "/workspaces/" and its encoded id; the "/v1" paths put that before it.
+QString workspacePath(const QString &workspaceId);
+
 // The result of calls whose answer body is not read. As JSON an empty object; it reads from any JSON value.
 struct EmptyCodable {
     static EmptyCodable fromJson(const QJsonValue &) { return {}; }

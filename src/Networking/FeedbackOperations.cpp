@@ -9,12 +9,12 @@ namespace hv {
 namespace {
 
 QString approvalRequestsPath(const QString &workspaceId, const QString &userId, const QString &action) {
-    return QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/users/") +
-           percentEncodedPathSegment(userId) + QStringLiteral("/approval-requests/") + action;
+    return workspacePath(workspaceId) + QStringLiteral("/users/") + percentEncodedPathSegment(userId) +
+           QStringLiteral("/approval-requests/") + action;
 }
 
 QString shortSurveyPath(const QString &workspaceId) {
-    return QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/short-survey");
+    return workspacePath(workspaceId) + QStringLiteral("/short-survey");
 }
 
 const QList<URLQueryItem> sensitiveWorkspacesOnly{{QStringLiteral("sensitiveWorkspacesOnly"), QStringLiteral("true")}};

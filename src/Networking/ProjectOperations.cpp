@@ -8,7 +8,7 @@ namespace hv {
 namespace {
 
 QString projectsPath(const QString &workspaceId) {
-    return QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/projects");
+    return workspacePath(workspaceId) + QStringLiteral("/projects");
 }
 
 } // namespace
@@ -71,8 +71,7 @@ QCoro::Task<QList<Project>> NetworkManager::getPickerProjects(QString workspaceI
     }
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/project-picker/projects"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/project-picker/projects"),
         .parameters = query,
     };
     co_return co_await request<QList<Project>>(endpoint);

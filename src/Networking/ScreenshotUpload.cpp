@@ -60,9 +60,8 @@ QCoro::Task<ScreenshotResponse> NetworkManager::uploadScreenshot(QString workspa
     const Endpoint endpoint{
         .method = Endpoint::Method::post,
         .server = Endpoint::Server::screenshots,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/time-entries/") + percentEncodedPathSegment(screenshot.entryId) +
-                QStringLiteral("/screenshots"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/time-entries/") +
+                percentEncodedPathSegment(screenshot.entryId) + QStringLiteral("/screenshots"),
         .headers = uploadHeaders(screenshot, boundary),
         .body = multipartFormBody(boundary, {{QStringLiteral("screenshot-data"), metadata(screenshot)}},
                                   MultipartFormFile{QStringLiteral("screenshot"), screenshot.name, image, mimeType}),

@@ -10,10 +10,6 @@ namespace hv {
 
 namespace {
 
-QString workspacePath(const QString &workspaceId) {
-    return QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId);
-}
-
 QString projectPath(const QString &workspaceId, const QString &projectId) {
     return workspacePath(workspaceId) + QStringLiteral("/projects/") + percentEncodedPathSegment(projectId);
 }

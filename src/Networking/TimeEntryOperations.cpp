@@ -21,10 +21,6 @@ namespace {
 // Between the starts of the creations of several entries, so a long list does not arrive at once.
 constexpr TimeInterval creationSpacing = 0.3;
 
-QString workspacePath(const QString &workspaceId) {
-    return QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId);
-}
-
 QString timeEntryPath(const QString &workspaceId, const QString &timeEntryId) {
     return workspacePath(workspaceId) + QStringLiteral("/timeEntries/") + percentEncodedPathSegment(timeEntryId);
 }

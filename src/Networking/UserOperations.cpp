@@ -14,7 +14,7 @@ QString userPath(const QString &userId) {
 }
 
 QString userWorkspacePath(const QString &userId, const QString &workspaceId) {
-    return userPath(userId) + QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId);
+    return userPath(userId) + workspacePath(workspaceId);
 }
 
 } // namespace
@@ -95,8 +95,7 @@ QCoro::Task<> NetworkManager::updateMemberProfileWeekStart(DayOfTheWeek weekStar
                                                            bool full) {
     const Endpoint endpoint{
         .method = Endpoint::Method::patch,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/member-profile/") + percentEncodedPathSegment(userId) +
+        .path = workspacePath(workspaceId) + QStringLiteral("/member-profile/") + percentEncodedPathSegment(userId) +
                 (full ? QStringLiteral("/full") : QStringLiteral("/settings")),
         .body = jsonData(QJsonObject{{QStringLiteral("weekStart"), rawValue(weekStart)}}),
     };
@@ -117,8 +116,7 @@ QCoro::Task<User> NetworkManager::updateTimeZone(QString timeZone, QString userI
 QCoro::Task<QList<UserGroup>> NetworkManager::getUserGroups(QString workspaceId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path =
-            QStringLiteral("/v1/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/user-groups"),
+        .path = QStringLiteral("/v1") + workspacePath(workspaceId) + QStringLiteral("/user-groups"),
     };
     co_return co_await request<QList<UserGroup>>(endpoint);
 }
@@ -143,8 +141,8 @@ QCoro::Task<> NetworkManager::markNotificationAsRead(QString userId, QString not
 QCoro::Task<QList<UserRoleItem>> NetworkManager::getUserRoles(QString workspaceId, QString userId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) + QStringLiteral("/users/") +
-                percentEncodedPathSegment(userId) + QStringLiteral("/roles"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/users/") + percentEncodedPathSegment(userId) +
+                QStringLiteral("/roles"),
     };
     const auto response = co_await request<UserRolesResponse>(endpoint);
     co_return response.roles;

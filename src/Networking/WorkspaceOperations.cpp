@@ -9,17 +9,14 @@ QCoro::Task<QList<Workspace>> NetworkManager::getWorkspaces(std::optional<QStrin
 }
 
 QCoro::Task<Workspace> NetworkManager::getWorkspace(QString id, std::optional<QString> token) {
-    const Endpoint endpoint = withExplicitToken(
-        {.method = Endpoint::Method::get, .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(id)},
-        token);
+    const Endpoint endpoint = withExplicitToken({.method = Endpoint::Method::get, .path = workspacePath(id)}, token);
     co_return co_await request<Workspace>(endpoint);
 }
 
 QCoro::Task<bool> NetworkManager::wasRegionalEverAllowed(QString workspaceId) {
     const Endpoint endpoint{
         .method = Endpoint::Method::get,
-        .path = QStringLiteral("/workspaces/") + percentEncodedPathSegment(workspaceId) +
-                QStringLiteral("/payments/was-regional-ever-allowed"),
+        .path = workspacePath(workspaceId) + QStringLiteral("/payments/was-regional-ever-allowed"),
     };
     co_return co_await request<bool>(endpoint);
 }
