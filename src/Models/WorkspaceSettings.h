@@ -74,6 +74,7 @@ struct WorkspaceSettings {
     std::optional<QString> breakTaskId;
 
     HV_RECORD_COPIES(WorkspaceSettings);
+    friend bool operator==(const WorkspaceSettings &, const WorkspaceSettings &) = default;
 
     // The fallback of every builder, made afresh on each use.
     static WorkspaceSettings defaultSettings() { return {}; }

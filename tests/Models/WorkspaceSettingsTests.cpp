@@ -1,6 +1,8 @@
 #include "Models/WorkspaceSettings.h"
 
 #include "ExtensionsAndHelpers/Clock.h"
+#include "Models/Workspace.h"
+#include "support/WorkspaceSettingsFixture.h"
 
 #include "AccountFixtures.h"
 
@@ -63,6 +65,35 @@ TEST_F(WorkspaceSettingsTest, DecodesTheServiceSettings) {
     EXPECT_EQ(s.breakTaskId, "t1");
     EXPECT_EQ(s.timeViewMode, TimeViewMode::aggregatedTimeView);
     EXPECT_EQ(s.workspaceId, "");
+}
+
+// A setting the decoding leaves out reads as its default, and the whole record then differs.
+TEST_F(WorkspaceSettingsTest, AWorkspaceFromTheServiceKeepsEverySetting) {
+    const Workspace workspace = Workspace::fromJson(object(R"({"id": "w1", "vuroOrganizationId": "o1",
+        "workspaceSettings": {
+            "forceDescription": true, "forceProjects": true, "forceTags": true, "forceTasks": true,
+            "lockTimeEntries": "2025-01-31T23:00:00Z", "activeBillableHours": true, "canSeeTimeSheet": true,
+            "canSeeTracker": true, "defaultBillableProjects": true, "expensesEnabled": true,
+            "highResolutionScreenshots": true, "isCostRateActive": true, "isProjectPublicByDefault": true,
+            "multiFactorEnabled": true, "projectFavorites": true, "screenshotsEnabled": true,
+            "taskBillableEnabled": true, "timeApprovalEnabled": true, "timeRoundingInReports": true,
+            "durationFormat": "COMPACT", "numberFormat": "PERIOD_COMMA",
+            "round": {"round": "Round up to", "minutes": "7.5"}, "timeTrackingMode": "STOPWATCH_ONLY",
+            "timeViewMode": "AGGREGATED_TIME_VIEW", "workingDays": ["MONDAY", "WEDNESDAY"],
+            "adminOnlyPages": ["REPORTS"], "canManagerEditUsersTime": true,
+            "onlyAdminsCanChangeBillableStatus": true, "onlyAdminsCreateProject": true, "onlyAdminsCreateTag": true,
+            "onlyAdminsCreateTask": true, "onlyAdminsSeeAllTimeEntries": true, "onlyAdminsSeeBillableRates": true,
+            "onlyAdminsSeeDashboard": true,
+            "entityCreationPermissions": {"whoCanCreateProjectsAndClients": "ADMINS_AND_PROJECT_MANAGERS",
+                                          "whoCanCreateTags": "EVERYONE",
+                                          "whoCanCreateTasks": "ADMINS_AND_PROJECT_MANAGERS"},
+            "projectGroupingLabel": "customer", "projectLabel": "job", "taskLabel": "activity",
+            "breakSettings": {"breaksEnabled": true, "defaultBreakEntities": {"projectId": "p1", "taskId": "t1"}}
+        }})"));
+    WorkspaceSettings expected = hv::test::everyWorkspaceSettingSet();
+    // Each decoding names the settings afresh.
+    expected.id = workspace.settings.id;
+    EXPECT_EQ(workspace.settings, expected);
 }
 
 TEST_F(WorkspaceSettingsTest, AnEmptyObjectIsTheDefaultsWithAFreshId) {

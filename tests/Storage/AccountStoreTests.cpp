@@ -1,5 +1,6 @@
 #include "ExtensionsAndHelpers/DateTestSupport.h"
 #include "StoreTestSupport.h"
+#include "support/WorkspaceSettingsFixture.h"
 
 using namespace hv;
 using namespace hv::test;
@@ -176,6 +177,13 @@ TEST_F(WorkspaceStore, AWorkspaceReadsBackWithTheSettingsStoredForIt) {
     EXPECT_EQ(withSettings.settings.breakTaskId, std::nullopt);
     EXPECT_EQ(withSettings.settings.projectLabel, "job");
     EXPECT_FALSE(store->getWorkspace(QStringLiteral("w2")));
+}
+
+// A column the write or the read leaves out comes back as its default, and the whole record then differs.
+TEST_F(WorkspaceStore, SettingsReadBackWhole) {
+    const Workspace::Settings whole = everyWorkspaceSettingSet();
+    ASSERT_TRUE(store->add(whole));
+    EXPECT_EQ(store->getWorkspaceSettings(whole.workspaceId), whole);
 }
 
 TEST_F(WorkspaceStore, SettingsAreOneRowPerWorkspaceWhateverTheirId) {
