@@ -220,8 +220,59 @@ TEST_F(MainScreenAssembled, TheEditorOpensWithTheKeyboardAndEscapeClosesItOrItsO
     EXPECT_TRUE(view->store().popoverEntryItem());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover->isVisible(); }, 10000));
     EXPECT_FALSE(view->store().popoverEntryItem());
+}
+
+// Every editor shows in the one window, and each starts from its own entry: what the last one was given and not
+// saved does not show in the next, nor in the same entry's next open.
+TEST_F(MainScreenAssembled, EachEditorOpensInTheSameWindowOnlyWithItsOwnEntrysValues) {
+    const QList<TimeEntry> stored = storeEntries(2, true);
+    show();
+    const auto open = [&](const QString &id) -> TimeEntryView * {
+        const int row = rowOf(id);
+        clickAt(row, list().visualRect(model().index(row)).center() - QPoint(120, 0));
+        if (!QTest::qWaitFor([&] { return view->editorPopover() && view->editorPopover()->isVisible(); }, 10000)) {
+            return nullptr;
+        }
+        for (auto *editor : view->editorPopover()->findChildren<TimeEntryView *>()) {
+            if (editor->isVisible()) {
+                return editor;
+            }
+        }
+        return nullptr;
+    };
+    const auto close = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return !view->editorPopover(); }, 10000);
+    };
+    const auto shownDescription = [](TimeEntryView *editor) {
+        return editor->rows()->descriptionRow()->textView()->textView()->toPlainText();
+    };
+
+    TimeEntryView *first = open(stored[0].id);
+    ASSERT_TRUE(first);
+    const QPointer<QWidget> window = view->editorPopover();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isAncestorOf(QApplication::focusWidget()); }, 10000));
+    TimeEntryViewState::Item item = first->state()->item();
+    item.description = QStringLiteral("Typed, not saved");
+    first->state()->setItem(item);
+    ASSERT_TRUE(close());
+    EXPECT_FALSE(window->isVisible());
+
+    for (const TimeEntry &entry : {stored[1], stored[0]}) {
+        SCOPED_TRACE(entry.id.toStdString());
+        TimeEntryView *editor = open(entry.id);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(view->editorPopover(), window.data()) << "the same window";
+        EXPECT_EQ(editor->state()->item().description, entry.description);
+        EXPECT_EQ(shownDescription(editor), entry.description);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isAncestorOf(QApplication::focusWidget()); }, 10000))
+            << "the editor has the keyboard";
+        EXPECT_EQ(QApplication::activeWindow(), window.data());
+        ASSERT_TRUE(close());
+    }
+    EXPECT_EQ(model().row(rowOf(stored[0].id)).entry->description, stored[0].description) << "nothing saved";
 }
 
 // Escape in a create form over the editor closes the form alone: the editor keeps what was typed and the keyboard is
@@ -361,7 +412,7 @@ TEST_F(MainScreenAssembled, EscapeInACreateFormOverTheEditorClosesTheFormAlone) 
 
     // The list under the picker, if open, then the editor; it saves nothing on its way out.
     escapeListThenWindow(editor->rows()->projectPicker()->comboBox(),
-                         [&] { return !view->editorPopover() && !popover; });
+                         [&] { return !view->editorPopover() && !popover->isVisible(); });
     EXPECT_FALSE(view->store().popoverEntryItem());
     spinFor(50);
     EXPECT_EQ(writes(), writesBefore) << "nothing written";

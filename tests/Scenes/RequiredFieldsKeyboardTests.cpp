@@ -120,7 +120,7 @@ protected:
     void saveAndStopByKeyboard(TimeEntryView *editor) {
         ASSERT_TRUE(tabTo(editor->footer()->saveButton())) << "Tab stopped at " << focusName();
         QTest::keyClick(focused(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->editorPopover() && !popover->isVisible(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == bar().startStopButton(); }, 10000))
             << "the keyboard is on " << focusName();

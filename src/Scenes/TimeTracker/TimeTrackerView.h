@@ -53,8 +53,8 @@ public:
     QWidget *emptyMessage() const { return m_emptyMessage; }
     QWidget *timerBar() const { return m_timerBar; }
     LoaderModifier *loadingCover() const { return m_loader; }
-    // The open editor popover and split sheet, if any.
-    QWidget *editorPopover() const { return m_popover; }
+    // The window of the open editor popover and the split sheet, if any.
+    QWidget *editorPopover() const;
     QWidget *splitSheet() const { return m_splitSheet; }
 
     void setWindowControl(WindowControl control) { m_windowControl = std::move(control); }
@@ -82,7 +82,7 @@ private:
     void applyCompactMode(bool compact);
     void showPopovers();
     void showSplitSheet();
-    QWidget *openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor);
+    void openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor);
     QRect rowAnchor(const QString &entryId) const;
 
     std::shared_ptr<DataProvider> m_provider;
@@ -96,6 +96,7 @@ private:
     TimeTrackerListView *m_list = nullptr;
     QWidget *m_emptyMessage = nullptr;
     LoaderModifier *m_loader = nullptr;
+    // The one window every editor popover shows in, made at the first open.
     QPointer<QWidget> m_popover;
     // The id of the entry the open popover edits, and whether it hangs on the timer bar.
     QString m_popoverEntryId;

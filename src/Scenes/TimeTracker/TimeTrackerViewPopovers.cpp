@@ -21,26 +21,39 @@ namespace hv {
 
 namespace {
 
-// The frameless window an editor popover shows in. Clicking outside does not close it: the editor ends it
-// through its own callbacks, or the screen clears the item. A close by the window system or by Escape tells the
-// screen. It takes the keyboard as it shows, so that an editor opened by Ctrl+N is typed into at once.
+// The frameless window the editor popovers show in, one for every editor the screen opens: an open replaces the
+// window's content and shows it again, so the window system makes and manages no new window at each open. Clicking
+// outside does not close it: the editor ends it through its own callbacks, or the screen clears the item. A close by
+// the window system or by Escape tells the screen. It takes the keyboard as it shows, so that an editor opened by
+// Ctrl+N is typed into at once.
 class EditorPopover : public QFrame {
 public:
-    EditorPopover(QWidget *editor, std::function<void()> closedByWindowSystem, QWidget *parent)
-        : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), m_closedByWindowSystem(std::move(closedByWindowSystem)) {
-        setAttribute(Qt::WA_DeleteOnClose);
+    explicit EditorPopover(QWidget *parent) : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint) {
         setFrameShape(QFrame::StyledPanel);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(1, 1, 1, 1);
+    }
+
+    // The editor shown now; none while the window is closed.
+    QWidget *editor() const { return m_editor; }
+
+    void open(QWidget *editor, std::function<void()> closedByWindowSystem, const QRect &anchor) {
+        m_closedByWindowSystem = std::move(closedByWindowSystem);
+        m_editor = editor;
         editor->setParent(this);
-        layout->addWidget(editor);
+        layout()->addWidget(editor);
         // A window without a title bar: a reader names it by the editor's title.
         setAccessibleName(editor->accessibleName());
+        adjustSize();
+        // Beside the anchor on its trailing side, or on its leading side where the screen ends; within the screen
+        // at whatever size the editor grows to once it shows.
+        keepPlacedBeside(this, anchor, Qt::RightEdge, 8);
+        show();
     }
 
     void closeFromScreen() {
         m_closedByWindowSystem = {};
-        close();
+        finish();
     }
 
 protected:
@@ -58,21 +71,44 @@ protected:
         QFrame::keyPressEvent(event);
     }
 
+    // The window hides itself, before the screen hears of the close: the screen may open the next editor in it at
+    // once, which a close still under way would hide again.
     void closeEvent(QCloseEvent *event) override {
-        if (auto closed = std::exchange(m_closedByWindowSystem, {})) {
+        event->ignore();
+        const auto closed = std::exchange(m_closedByWindowSystem, {});
+        finish();
+        if (closed) {
             closed();
         }
+    }
+
+private:
+    void finish() {
         // The keyboard goes back to the window the editor was opened from, not to whatever window the system
         // picks, or to none.
         if (isActiveWindow() && parentWidget()) {
             parentWidget()->window()->activateWindow();
         }
-        QFrame::closeEvent(event);
+        // The next editor starts from its own first field, as in a window of its own.
+        if (QWidget *focus = focusWidget()) {
+            focus->clearFocus();
+        }
+        hide();
+        if (QWidget *editor = std::exchange(m_editor, nullptr)) {
+            layout()->removeWidget(editor);
+            editor->hide();
+            // Its own callbacks may be running: it goes at the next turn of the loop.
+            editor->deleteLater();
+        }
     }
 
-private:
+    QPointer<QWidget> m_editor;
     std::function<void()> m_closedByWindowSystem;
 };
+
+EditorPopover *editorWindow(const QPointer<QWidget> &window) {
+    return static_cast<EditorPopover *>(window.data());
+}
 
 } // namespace
 
@@ -92,25 +128,27 @@ void TimeTrackerView::showPopovers() {
     const auto &barItem = m_store->popoverRunningEntryItem();
     const std::optional<TimeTrackerViewItems::PopoverEntryItem> &wanted = rowItem ? rowItem : barItem;
     const bool onBar = !rowItem && barItem;
-    if (m_popover && (!wanted || wanted->id() != m_popoverEntryId || onBar != m_popoverOnTimerBar)) {
-        static_cast<EditorPopover *>(m_popover.data())->closeFromScreen();
-        // It goes at the next turn of the loop; the next popover does not wait for that.
-        m_popover.clear();
+    if (editorPopover() && (!wanted || wanted->id() != m_popoverEntryId || onBar != m_popoverOnTimerBar)) {
+        editorWindow(m_popover)->closeFromScreen();
     }
-    if (!wanted || m_popover) {
+    if (!wanted || editorPopover()) {
         return;
     }
     const QRect anchor = onBar && m_timerBar ? QRect(m_timerBar->mapToGlobal(QPoint(0, 0)), m_timerBar->size())
                                              : rowAnchor(wanted->id());
-    m_popover = openEditorPopover(*wanted, anchor);
+    openEditorPopover(*wanted, anchor);
     m_popoverEntryId = wanted->id();
     m_popoverOnTimerBar = onBar;
 }
 
-QWidget *TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor) {
+QWidget *TimeTrackerView::editorPopover() const {
+    return m_popover && editorWindow(m_popover)->editor() ? m_popover : nullptr;
+}
+
+void TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverEntryItem &item, const QRect &anchor) {
     const auto &makeEditor = m_parts.makeEntryEditor;
     if (!makeEditor) {
-        return nullptr;
+        return;
     }
     const QPointer<TimeTrackerStore> store(m_store);
     EntryEditorRequest request{.entry = item.isNew ? std::nullopt : std::optional(item.entry()),
@@ -144,7 +182,14 @@ QWidget *TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverE
         }
     }
     const bool onBar = !m_store->popoverEntryItem();
-    auto *popover = new EditorPopover(
+    // The window belongs to the one the screen shows in: a screen moved into another window makes another.
+    if (m_popover && m_popover->parentWidget() != window()) {
+        delete m_popover;
+    }
+    if (!m_popover) {
+        m_popover = new EditorPopover(window());
+    }
+    editorWindow(m_popover)->open(
         editor,
         [store, entry = item.entry(), groupRow, onBar] {
             if (!store) {
@@ -156,13 +201,7 @@ QWidget *TimeTrackerView::openEditorPopover(const TimeTrackerViewItems::PopoverE
                 store->rowPopoverClosing(entry, groupRow);
             }
         },
-        window());
-    popover->adjustSize();
-    // Beside the anchor on its trailing side, or on its leading side where the screen ends; within the screen at
-    // whatever size the editor grows to once it shows.
-    keepPlacedBeside(popover, anchor, Qt::RightEdge, 8);
-    popover->show();
-    return popover;
+        anchor);
 }
 
 void TimeTrackerView::showSplitSheet() {
