@@ -155,10 +155,14 @@ void TimeTrackerStore::refreshHeaderTotalsInBackground() {
 }
 
 void TimeTrackerStore::reloadFromFirstPage() {
+    const bool dropsPages = m_page > 1;
     m_page = 1;
     m_shouldLoadMore = false;
     setExpandedGroups({});
     reloadEntries();
+    if (dropsPages) {
+        releaseDroppedPages();
+    }
 }
 
 // The refresh holds the provider weakly: a session whose screen and owner let go ends with them.

@@ -76,6 +76,9 @@ public:
     void reloadEntries();
     // Back to the first page with every group collapsed.
     void reloadFromFirstPage();
+    // The first page alone, the expanded groups kept: for a list back at its top, which would show the later pages
+    // again only on its way down. Refused while a page loads, which would land beside the first page.
+    void showFirstPageOnly();
     void continueLatestEntry();
     void continueLatestEntryForPomodoro();
 
@@ -132,6 +135,8 @@ signals:
 
 private:
     QCoro::Task<> getMore(int page);
+    // After the list let go of the pages beyond the first.
+    void releaseDroppedPages();
     QCoro::Task<> continueOperation(TimeEntry entry);
     QCoro::Task<> duplicateOperation(TimeEntry entry);
     QCoro::Task<> deleteOperation(QList<TimeEntry> entries, std::optional<Group> group, int page);

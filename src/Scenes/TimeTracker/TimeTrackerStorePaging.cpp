@@ -3,11 +3,13 @@
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Platform/MemoryRelease.h"
 #include "Scenes/TimeTracker/TimeTrackerStore.h"
 #include "Scenes/TimeTracker/TimeTrackerViewMappers.h"
 
 #include <QPointer>
 #include <QTimeZone>
+#include <QTimer>
 
 namespace hv {
 
@@ -20,6 +22,21 @@ void TimeTrackerStore::loadMoreAction() {
     m_pageLoadRunning = true;
     const int next = m_page + 1;
     launch([this, next]() { return getMore(next); }, this);
+}
+
+void TimeTrackerStore::showFirstPageOnly() {
+    if (m_page == 1 || m_pageLoadRunning) {
+        return;
+    }
+    m_page = 1;
+    reloadEntries();
+    releaseDroppedPages();
+}
+
+// The pages let go are thousands of small blocks, which the allocator would keep for the process: they go back to
+// the system once the rows' widgets, which go at the next turn of the loop, have gone with them.
+void TimeTrackerStore::releaseDroppedPages() {
+    QTimer::singleShot(0, this, [] { releaseFreeMemory(); });
 }
 
 QCoro::Task<> TimeTrackerStore::getMore(int page) {

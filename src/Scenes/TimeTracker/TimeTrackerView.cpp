@@ -17,8 +17,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -143,6 +145,17 @@ QWidget *TimeTrackerView::buildList() {
     m_list = new TimeTrackerListView(*m_model, m_listContainer);
     m_list->setItemDelegate(m_parts.makeRowDelegate(*m_model, m_list));
     layout->addWidget(m_list);
+    // A list scrolled back to its top lets go of the pages below the first. Asked once the turn ends: a rebuild
+    // passes through the top on its way back to the rows the user had in sight.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_store, [this](int value) {
+        if (value == 0) {
+            QTimer::singleShot(0, m_store, [this] {
+                if (m_list->verticalScrollBar()->value() == 0) {
+                    m_store->showFirstPageOnly();
+                }
+            });
+        }
+    });
 
     m_emptyMessage = new QWidget(m_listContainer);
     auto *message = new QVBoxLayout(m_emptyMessage);

@@ -207,6 +207,51 @@ TEST_F(MainScreenView, TheResynchroniseNotificationCollapsesAndTheLoadMoreRowCom
     EXPECT_EQ(kinds().last(), Kind::loadMore);
 }
 
+// A list scrolled back to its top shows its first page alone, the groups as the user left them; a rebuild that
+// keeps the user's place further down keeps the pages, and so does a return to the top while a page loads.
+TEST_F(MainScreenView, ScrollingBackToTheTopLetsGoOfThePagesBelowTheFirst) {
+    storeEntries(120, true);
+    show();
+    const auto loadPage = [&] {
+        state().loadMoreAction();
+        return spinUntil([&] { return !state().isLoading(); });
+    };
+    const auto listed = [&] {
+        int entries = 0;
+        for (const auto &period : state().periods()) {
+            entries += int(period.entries().size());
+        }
+        return entries;
+    };
+    ASSERT_TRUE(loadPage());
+    ASSERT_TRUE(loadPage());
+    ASSERT_EQ(state().page(), 3);
+    ASSERT_EQ(listed(), 120);
+    state().toggleGroupExpansion(state().periods().first().days.first().groups.first());
+    const QSet<QString> expanded = state().expandedGroups();
+    QScrollBar *scroller = view->listView()->verticalScrollBar();
+    scroller->setValue(scroller->maximum() / 2);
+    state().reloadEntries();
+    spinFor(50);
+    EXPECT_EQ(state().page(), 3) << "the rebuild kept the place and the pages";
+
+    scroller->setValue(0);
+    ASSERT_TRUE(spinUntil([&] { return state().page() == 1 && !state().isLoading(); }));
+    EXPECT_EQ(listed(), TimeTrackerStore::pageSize);
+    EXPECT_EQ(kinds().last(), Kind::loadMore);
+    EXPECT_EQ(scroller->value(), 0);
+    EXPECT_EQ(state().expandedGroups(), expanded);
+
+    ASSERT_TRUE(loadPage());
+    scroller->setValue(scroller->maximum());
+    state().loadMoreAction();
+    scroller->setValue(0);
+    ASSERT_TRUE(spinUntil([&] { return !state().isLoading(); }));
+    spinFor(50);
+    EXPECT_EQ(state().page(), 3) << "the page under way landed beside the others";
+    EXPECT_EQ(listed(), 120);
+}
+
 TEST_F(MainScreenView, TheScrolledSectionsHeaderStaysPinnedUntilTheNextPushesIt) {
     // Entries a week apart: one section each.
     QList<TimeEntry> entries;
