@@ -2,7 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Extensions/String.h"
-#include "ExtensionsAndHelpers/Launch.h"
+#include "Scenes/Pickers/DescriptionSuggestionsStore.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/HourvaneBaseTextField.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPointer>
 
 namespace hv {
 
@@ -21,6 +20,9 @@ TimeTrackerRunningDescriptionDropdownView::TimeTrackerRunningDescriptionDropdown
                                                                              .shouldOpenDropdownOnTextChange = false,
                                                                              .showSelection = false,
                                                                              .selectOnAppear = false})) {
+    m_suggestions = new DescriptionSuggestionsStore(&m_provider, this);
+    connect(m_suggestions, &DescriptionSuggestionsStore::suggestionsArrived, this,
+            &TimeTrackerRunningDescriptionDropdownView::showSuggestions);
     m_field = new HourvaneBaseTextField(this);
     m_field->setBezelRadius(0);
     m_field->setTextMargins(0, 0, 0, 0);
@@ -76,28 +78,7 @@ void TimeTrackerRunningDescriptionDropdownView::writeText() {
 }
 
 void TimeTrackerRunningDescriptionDropdownView::search(const QString &query) {
-    m_lastSearch = query;
-    const QPointer<TimeTrackerRunningDescriptionDropdownView> self(this);
-    const QPointer<DataProvider> provider(&m_provider);
-    launch(
-        [self, provider, query]() -> QCoro::Task<> {
-            QList<TimeEntry::Autocomplete> suggestions;
-            if (!provider) {
-                co_return;
-            }
-            try {
-                const std::optional<QString> text = query.isEmpty() ? std::nullopt : std::optional(query);
-                QCoro::Task<QList<TimeEntry::Autocomplete>> asking = provider->timeEntrySuggestions(text);
-                suggestions = co_await std::move(asking);
-            } catch (...) {
-                // A failed search shows as no suggestions.
-                suggestions.clear();
-            }
-            if (self && self->m_lastSearch == query) {
-                self->showSuggestions(suggestions);
-            }
-        },
-        this);
+    m_suggestions->request(query);
 }
 
 void TimeTrackerRunningDescriptionDropdownView::showSuggestions(const QList<TimeEntry::Autocomplete> &suggestions) {

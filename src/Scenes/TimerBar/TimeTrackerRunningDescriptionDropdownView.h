@@ -2,6 +2,7 @@
 
 #include "Models/TimeEntryAutocomplete.h"
 #include "Scenes/Pickers/Binding.h"
+#include "Scenes/Pickers/DescriptionSuggestionsStore.h"
 #include "Scenes/_Components/HourvaneDropdown.h"
 
 #include <QWidget>
@@ -36,7 +37,7 @@ public:
 
     HourvaneBaseTextField *field() const { return m_field; }
     HourvaneDropdown *dropdown() const { return m_dropdown.get(); }
-    const QString &lastSearch() const { return m_lastSearch; }
+    const QString &lastSearch() const { return m_suggestions->lastSearch(); }
 
     // Pushes the bar's current values into the field: the placeholder and the bound text.
     void refresh(const QString &label);
@@ -69,7 +70,7 @@ private:
     DataProvider &m_provider;
     Binding<QString> m_text;
     OnSelection m_onSelection;
-    QString m_lastSearch;
+    DescriptionSuggestionsStore *m_suggestions = nullptr;
     std::unique_ptr<HourvaneDropdown> m_dropdown;
     HourvaneBaseTextField *m_field = nullptr;
     QWidget *m_positioningView = nullptr;

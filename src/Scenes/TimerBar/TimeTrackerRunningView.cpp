@@ -65,6 +65,7 @@ TimeTrackerRunningView::TimeTrackerRunningView(DataProvider &provider, Store &st
     });
     m_card->setEnabled(!m_store.isDisabled());
     showWhatTheBarWaitsFor(m_store.isDisabled());
+    observeOperations();
     observeNotifications();
 }
 

@@ -27,8 +27,8 @@ class TimeTrackerRunningProjectButton;
 
 // The timer bar on top of the main screen: the description field with suggestions (or the running entry's
 // description), the project line, the elapsed time, the start and stop button and the mode, discard and Expand
-// buttons, on a card. It starts, stops and discards the running entry through the running-entry manager, and
-// answers the menus' and hot key's notifications. What it shows lives in the store, which the main screen owns;
+// buttons, on a card. It asks the store to start, stop and discard the running entry, and answers the menus' and
+// hot key's notifications. What it shows lives in the store, which the main screen owns;
 // the bar itself keeps only the typed description.
 //
 // The main screen connects: `popover` (the bar sets an item to have the entry editor shown for it, and clears
@@ -57,7 +57,6 @@ public:
     static constexpr QMargins shadowMargins = timerBarShadowMargins;
     static constexpr qreal elapsedTimeFontSize = 18;
     static constexpr qreal elapsedTimeStep = 7;
-    static constexpr double stopPause = 0.3;
 
     TimeTrackerRunningView(DataProvider &provider, Store &store, Binding<std::optional<PopoverEntryItem>> popover,
                            Binding<bool> isCompact, bool isBillableEnabled, bool forceTimer, bool isBreakModeEnabled,
@@ -133,14 +132,8 @@ private:
     // True when a start, stop or discard (or the screen's continue) is under way; the request is then ignored.
     bool isBusy() const { return m_store.isDisabled(); }
     void showWhatTheBarWaitsFor(bool disabled);
-    // What an operation's task holds, all weakly: the store outlives the bar.
-    struct Operation {
-        QPointer<TimeTrackerRunningView> bar;
-        QPointer<Store> store;
-        QPointer<DataProvider> provider;
-    };
-    // Marks the store disabled, before anything is awaited.
-    Operation beginOperation();
+    // Reacts to the outcomes of the store's operations.
+    void observeOperations();
 
     DataProvider &m_provider;
     Store &m_store;

@@ -1,12 +1,79 @@
 #include "Scenes/TimerBar/TimeTrackerRunningViewStore.h"
 
 #include "Data/DataProvider.h"
+#include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/String.h"
+#include "ExtensionsAndHelpers/HourvaneError.h"
+#include "ExtensionsAndHelpers/Launch.h"
+#include "ExtensionsAndHelpers/Localization.h"
+#include "ExtensionsAndHelpers/Logger.h"
+#include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Models/DurationFormat.h"
 #include "Services/RunningTimeEntryManager.h"
 
+#include <QScopeGuard>
+
+#include <exception>
+
 namespace hv {
+
+namespace {
+
+// How an awaited operation ended: no failure when it succeeded, else what it threw.
+struct Outcome {
+    std::exception_ptr failure = nullptr;
+};
+
+template <typename T> QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> operation) {
+    Outcome outcome;
+    try {
+        co_await std::move(operation);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+// Enables the bar again when the operation's task ends, however it ends.
+auto enablingAtTheEnd(const QPointer<TimeTrackerRunningViewStore> &store) {
+    return qScopeGuard([store] {
+        if (store && store->isDisabled()) {
+            store->setDisabled(false);
+        }
+    });
+}
+
+void showIfHourvaneError(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HourvaneError &error) {
+        AlertService::shared().show(error);
+    } catch (...) {
+        // Only the service's errors mean something to the user.
+    }
+}
+
+// A failed stop: an error that means nothing to the user only re-enables the bar; a missing required field
+// has the still running entry completed in the editor, without an alert; every other error is shown, and the
+// closing steps of the stop follow.
+bool closingStepsFollow(const std::exception_ptr &failure, TimeTrackerRunningViewStore &store, DataProvider &provider) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HourvaneError &error) {
+        const std::optional<TimeEntry> &running = runningTimeEntryManager(provider).entry();
+        if (isRequiredFieldError(error) && running) {
+            emit store.stopNeedsRequiredFields(*running);
+            return false;
+        }
+        AlertService::shared().show(error);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
 
 TimeTrackerRunningViewStore::TimeTrackerRunningViewStore(DataProvider &provider, QObject *parent)
     : QObject(parent), m_provider(provider) {}
@@ -44,6 +111,124 @@ void TimeTrackerRunningViewStore::refreshState() {
         .time = elapsedTime(double(entry->start.msecsTo(Clock::now())) / 1000.0, m_provider),
     };
     setState(TimeTrackerRunningState::running(std::move(item), mode()));
+}
+
+// MARK: - The operations
+
+TimeTrackerRunningViewStore::Operation TimeTrackerRunningViewStore::beginOperation() {
+    setDisabled(true);
+    return {this, &m_provider};
+}
+
+void TimeTrackerRunningViewStore::start(TimeTrackerRunningMode mode, const QString &description,
+                                        const std::optional<TimeEntry::Autocomplete> &autocomplete) {
+    if (m_isDisabled) {
+        return;
+    }
+    Logger::log(QStringLiteral("The timer has started"), Logger::Level::debug);
+    TimeEntry entry = mode == TimeTrackerRunningMode::break_
+                          ? m_provider.makeBreakEntry()
+                          : m_provider.makeTimerEntry(description, autocomplete, true);
+    launch([operation = beginOperation(), entry = std::move(entry)] { return runStart(operation, entry); }, this);
+}
+
+QCoro::Task<> TimeTrackerRunningViewStore::runStart(Operation operation, TimeEntry entry) {
+    const auto enable = enablingAtTheEnd(operation.store);
+    if (!operation.provider) {
+        co_return;
+    }
+    QCoro::Task<TimeEntry> start = runningTimeEntryManager(*operation.provider).start(entry);
+    QCoro::Task<Outcome> starting = outcomeOf(std::move(start));
+    const Outcome started = co_await std::move(starting);
+    const std::exception_ptr failure = started.failure;
+    if (!operation.store) {
+        co_return;
+    }
+    operation.store->setDisabled(false);
+    operation.store->refreshState();
+    if (failure) {
+        showIfHourvaneError(failure);
+    }
+}
+
+bool TimeTrackerRunningViewStore::refusesStopBeforeTheStart() const {
+    const std::optional<TimeEntry> &running = runningTimeEntryManager(m_provider).entry();
+    if (!running || running->start.msecsTo(Clock::now()) > 0) {
+        return false;
+    }
+    AlertService::shared().show(localized("This entry can't be saved"),
+                                localized("Duration must be greater than zero seconds"), AlertService::Action::ok());
+    return true;
+}
+
+void TimeTrackerRunningViewStore::stop() {
+    if (m_isDisabled) {
+        return;
+    }
+    Logger::log(QStringLiteral("Timer is stopped"), Logger::Level::debug);
+    launch([operation = beginOperation()] { return runStop(operation); }, this);
+}
+
+QCoro::Task<> TimeTrackerRunningViewStore::runStop(Operation operation) {
+    const auto enable = enablingAtTheEnd(operation.store);
+    if (!operation.provider) {
+        co_return;
+    }
+    QCoro::Task<TimeEntry> stop = runningTimeEntryManager(*operation.provider).stop();
+    QCoro::Task<Outcome> stopping = outcomeOf(std::move(stop));
+    const Outcome stopped = co_await std::move(stopping);
+    const std::exception_ptr failure = stopped.failure;
+    if (!operation.store || !operation.provider) {
+        co_return;
+    }
+    if (failure && !closingStepsFollow(failure, *operation.store, *operation.provider)) {
+        co_return;
+    }
+    operation.store->refreshState();
+    emit operation.store->reloadRequested();
+    Logger::log(QStringLiteral("getTotalHeaders function started"), Logger::Level::debug);
+    // A failure leaves the totals as they were, until the next reload brings them.
+    QCoro::Task<> refresh = operation.provider->refreshHeaderDurations(1);
+    QCoro::Task<Outcome> totals = outcomeOf(std::move(refresh));
+    co_await std::move(totals);
+    Logger::log(QStringLiteral("getTotalHeaders function finished"), Logger::Level::debug);
+    QCoro::Task<> pause = sleep(stopPause);
+    co_await std::move(pause);
+    Logger::log(QStringLiteral("reloadTableViewData function started"), Logger::Level::debug);
+    if (operation.store) {
+        emit operation.store->reloadRequested();
+    }
+}
+
+void TimeTrackerRunningViewStore::discard() {
+    if (m_isDisabled) {
+        return;
+    }
+    launch([operation = beginOperation()] { return runDiscard(operation); }, this);
+}
+
+QCoro::Task<> TimeTrackerRunningViewStore::runDiscard(Operation operation) {
+    const auto enable = enablingAtTheEnd(operation.store);
+    if (!operation.provider) {
+        co_return;
+    }
+    const auto onRestore = [store = operation.store] {
+        if (store) {
+            store->refreshState();
+        }
+    };
+    QCoro::Task<TimeEntry> discard = runningTimeEntryManager(*operation.provider).discard(onRestore);
+    QCoro::Task<Outcome> discarding = outcomeOf(std::move(discard));
+    const Outcome discarded = co_await std::move(discarding);
+    const std::exception_ptr failure = discarded.failure;
+    if (failure) {
+        showIfHourvaneError(failure);
+        co_return;
+    }
+    if (operation.store) {
+        emit operation.store->discarded();
+        operation.store->refreshState();
+    }
 }
 
 } // namespace hv

@@ -4,7 +4,6 @@
 #include "ExtensionsAndHelpers/Localization.h"
 
 #include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "Scenes/Editor/TimeEntryViewState.h"
 #include "Scenes/_Components/StyledText.h"
 
@@ -34,7 +33,10 @@ DescriptionDropdownView::DescriptionDropdownView(DataProvider *provider, QString
                                                  Responder onPreviousResponder, QWidget *parent)
     : QWidget(parent), m_provider(provider), m_label(std::move(label)), m_text(std::move(text)), m_required(required),
       m_onSelection(std::move(onSelection)), m_onNextResponder(std::move(onNextResponder)),
-      m_onPreviousResponder(std::move(onPreviousResponder)) {
+      m_onPreviousResponder(std::move(onPreviousResponder)),
+      m_suggestions(new DescriptionSuggestionsStore(provider, this)) {
+    connect(m_suggestions, &DescriptionSuggestionsStore::suggestionsArrived, this,
+            &DescriptionDropdownView::presentSuggestions);
     m_textView = new HourvaneSuggestionTextView(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,27 +145,8 @@ void DescriptionDropdownView::searchSuggestions(const QString &text) {
 }
 
 void DescriptionDropdownView::requestSuggestions(std::optional<QString> text) {
-    m_lastSearch = text.value_or(QString());
-    // Earlier requests run on; an answer that is not the newest request's is dropped when it arrives.
-    launch(
-        [self = QPointer(this), text]() -> QCoro::Task<> {
-            QList<TimeEntry::Autocomplete> suggestions;
-            if (!self || !self->m_provider) {
-                co_return;
-            }
-            DataProvider *provider = self->m_provider;
-            try {
-                auto fetch = provider->timeEntrySuggestions(text);
-                suggestions = co_await std::move(fetch);
-            } catch (...) {
-                // A failed request shows as no suggestions: the list closes.
-                suggestions.clear();
-            }
-            if (self && self->m_lastSearch == text.value_or(QString())) {
-                self->presentSuggestions(suggestions);
-            }
-        },
-        this);
+    // A failed request shows as no suggestions: the list closes.
+    m_suggestions->request(text.value_or(QString()));
 }
 
 void DescriptionDropdownView::presentSuggestions(const QList<TimeEntry::Autocomplete> &suggestions) {

@@ -2,6 +2,7 @@
 
 #include "Models/TimeEntryAutocomplete.h"
 #include "Scenes/Pickers/Binding.h"
+#include "Scenes/Pickers/DescriptionSuggestionsStore.h"
 #include "Scenes/_Components/HourvaneSuggestionTextView.h"
 
 #include <QPointer>
@@ -37,7 +38,7 @@ public:
     void reload();
 
     HourvaneSuggestionTextView *textView() const { return m_textView; }
-    const QString &lastSearch() const { return m_lastSearch; }
+    const QString &lastSearch() const { return m_suggestions->lastSearch(); }
 
     void loadRecentSuggestions();
     void searchSuggestions(const QString &text);
@@ -69,8 +70,7 @@ private:
     Responder m_onNextResponder;
     Responder m_onPreviousResponder;
     HourvaneSuggestionTextView *m_textView = nullptr;
-    // The text of the newest request, "" for the recent entries: only its answer is shown.
-    QString m_lastSearch;
+    DescriptionSuggestionsStore *m_suggestions = nullptr;
 };
 
 } // namespace hv
