@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
 
 #include "ExtensionsAndHelpers/Extensions/TimeZone.h"
+#include "Scenes/Editor/TimeEntryViewFooter.h"
+#include "Scenes/Pickers/FormButton.h"
 #include "Storage/CoreDataDBAdapter.h"
 
 #include <QLineEdit>
@@ -231,6 +233,9 @@ TEST_F(EditorState, SaveTakesTheTextOfTheFieldStillBeingTyped) {
     const auto state = adding(&saved);
     QWidget window;
     auto *field = new QLineEdit(&window);
+    // The form commits the field as it asks the state to save.
+    auto *footer = new hv::TimeEntryViewFooter(state.get(), &window);
+    footer->move(0, 40);
     QObject::connect(field, &QLineEdit::editingFinished, state.get(), [&] {
         TimeEntryViewItem item = state->item();
         item.description = field->text();
@@ -241,7 +246,9 @@ TEST_F(EditorState, SaveTakesTheTextOfTheFieldStillBeingTyped) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field->setFocus();
     QTest::keyClicks(field, "Typed");
-    saveAndWait(*state);
+    footer->saveButton()->click();
+    ASSERT_TRUE(hv::test::spinUntil([&] { return !state->isLoading(); }, 10000));
+    spinFor(30);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().description, "Typed");
 }

@@ -10,6 +10,7 @@
 #include "Scenes/Pickers/TagView.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
+#include "Scenes/_Components/HourvaneBaseTextView.h"
 #include "Scenes/_Components/VersionedTextField.h"
 
 #include <QLabel>
@@ -149,6 +150,24 @@ TEST_F(EditorView, TheFooterOffersDeleteOnlyWhenEditingAndNamesItByTheWorkingCop
     EXPECT_EQ(footer->saveButton()->text(), "Save");
     EXPECT_LT(footer->deleteButton()->x(), footer->cancelButton()->x());
     EXPECT_LT(footer->cancelButton()->x(), footer->saveButton()->x());
+}
+
+// Save judges what the form shows: a description still being typed in is handed over before the checks, so one
+// too long is refused there, not sent.
+TEST_F(EditorView, SaveChecksTheTextStillBeingTyped) {
+    TimeEntryView *editor = openEditing(stopped("e1"));
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    auto *text = editor->rows()->descriptionRow()->textView()->textView();
+    text->setFocus();
+    text->insertPlainText(QString(TimeEntryViewState::maximumDescriptionLength + 1, u'a'));
+    ASSERT_TRUE(text->hasFocus());
+    editor->footer()->saveButton()->click();
+    ASSERT_TRUE(settle([&] { return !alerts.alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.alerts[0].message, "Description too long (max length 3000 chars)");
+    spinFor(50);
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_FALSE(editor->state()->isLoading());
 }
 
 TEST_F(EditorView, TheFooterFollowsReadOnlyRequiredFieldsAndTheSave) {

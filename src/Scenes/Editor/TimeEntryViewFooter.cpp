@@ -4,6 +4,7 @@
 #include "Scenes/Editor/TimeEntryViewState.h"
 #include "Scenes/_Components/ControlTheme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
@@ -17,6 +18,16 @@ constexpr qreal radius = 5;
 // The smallest spinner, turned a twelfth every tick.
 constexpr qreal spinnerSide = 10;
 constexpr int spinnerInterval = 80;
+
+// A field still being typed in hands over its text when it loses the keyboard: Save then checks and sends what
+// the form shows.
+void endTextEditing() {
+    if (QWidget *window = QApplication::activeWindow()) {
+        if (QWidget *focused = window->focusWidget()) {
+            focused->clearFocus();
+        }
+    }
+}
 
 } // namespace
 
@@ -95,7 +106,10 @@ TimeEntryViewFooter::TimeEntryViewFooter(TimeEntryViewState *state, QWidget *par
     row->addWidget(m_cancel);
     m_save = new TimeEntryViewFooterButton(localized("Save"), FormButton::Style::prominent, false, this);
     m_save->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    connect(m_save, &QPushButton::clicked, m_state, &TimeEntryViewState::save);
+    connect(m_save, &QPushButton::clicked, m_state, [this] {
+        endTextEditing();
+        m_state->save();
+    });
     row->addWidget(m_save);
     refresh();
 }

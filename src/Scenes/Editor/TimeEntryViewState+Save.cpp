@@ -13,21 +13,9 @@
 #include "Models/TimeFormat.h"
 #include "Networking/TimeEntryRequests.h"
 
-#include <QApplication>
-#include <QWidget>
-
 namespace hv {
 
 namespace {
-
-// A field still being typed in hands over its text when it loses the keyboard.
-void endTextEditing() {
-    if (QWidget *window = QApplication::activeWindow()) {
-        if (QWidget *focused = window->focusWidget()) {
-            focused->clearFocus();
-        }
-    }
-}
 
 QCoro::Task<> refreshRunningEntry(QPointer<DataProvider> provider) {
     if (provider) {
@@ -82,7 +70,6 @@ void TimeEntryViewState::save() {
         AlertService::shared().show(refused->first, refused->second, AlertService::Action::ok());
         return;
     }
-    endTextEditing();
     startSave();
 }
 

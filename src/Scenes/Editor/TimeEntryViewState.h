@@ -79,7 +79,8 @@ public:
     void dismiss();
     // Asks before handing the deletion (or the discard of a running entry) to the opener.
     void confirmDelete();
-    // Checks the working copy, then starts the save of the mode; refusals are alerts and change nothing.
+    // Checks the working copy, then starts the save of the mode; refusals are alerts and change nothing. A form
+    // commits the field still being typed in first.
     void save();
 
     // What the create forms do to the working copy; the form rows present the custom fields of a chosen

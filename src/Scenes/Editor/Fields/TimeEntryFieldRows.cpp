@@ -32,7 +32,8 @@ const GroupBoxRow::Horizontal fieldRowLayout{16, 64};
 
 TimeEntryFieldRows::TimeEntryFieldRows(DataProvider *provider, TimeEntryItemBindings item, Editor editor,
                                        QObject *parent)
-    : QObject(parent), m_provider(provider), m_item(std::move(item)), m_editor(std::move(editor)) {
+    : QObject(parent), m_provider(provider), m_item(std::move(item)), m_editor(std::move(editor)),
+      m_suggestionLookUp(new SuggestionLookUpStore(provider, m_item.project, m_item.task, this)) {
     if (!m_editor.isBulkAdd) {
         makeTimeRows();
     }

@@ -2,6 +2,7 @@
 
 #include "Models/TimeEntryAutocomplete.h"
 #include "Scenes/Editor/Fields/DescriptionDropdownView.h"
+#include "Scenes/Editor/Fields/SuggestionLookUpStore.h"
 #include "Scenes/Editor/Fields/TimeEntryDatePicker.h"
 #include "Scenes/Editor/Fields/TimeEntryFieldTypes.h"
 #include "Scenes/Editor/Fields/TimeEntryTimeFields.h"
@@ -110,7 +111,7 @@ private:
     Binding<CustomFieldPresentation> customFieldBinding(const CustomFieldPresentation &madeFrom);
     bool isCustomFieldDisabled(const CustomFieldPresentation &field) const;
     bool offlineRefusal(const QString &message);
-    void resolveSuggestion(TimeEntry::Autocomplete suggestion, int projectTicket, int taskTicket);
+    void resolveSuggestion(const TimeEntry::Autocomplete &suggestion, int projectTicket, int taskTicket);
     void focusLater(QPointer<HourvaneComboBox> TimeEntryReferences::*reference);
 
     QPointer<DataProvider> m_provider;
@@ -120,6 +121,7 @@ private:
     // Counts the choices of a project and of a task, so that a suggestion's late look-up does not undo a newer one.
     int m_projectChoices = 0;
     int m_taskChoices = 0;
+    SuggestionLookUpStore *m_suggestionLookUp = nullptr;
 
     QPointer<GroupBoxRow> m_dateRow;
     QPointer<TimeEntryDatePicker> m_datePicker;

@@ -6,9 +6,7 @@
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "ExtensionsAndHelpers/TaskTimer.h"
 #include "Networking/ReachabilityManager.h"
 #include "Scenes/Pickers/ClientView.h"
 #include "Scenes/Pickers/ProjectDropdownView.h"
@@ -35,24 +33,6 @@ QWidget *pickerHolder(bool enabled, QVBoxLayout **layout) {
 
 template <typename T> std::optional<QString> idOf(const std::optional<T> &record) {
     return record ? std::optional(record->id) : std::nullopt;
-}
-
-// The record the store holds, or else the one the service gives; none when neither has it (offline and not
-// stored, unknown, not to be used). The fetch starts only when the store has no record, and its error goes no
-// further.
-template <typename Record, typename Fetch>
-QCoro::Task<std::optional<Record>> storedOrFetched(std::optional<Record> stored, Fetch fetch) {
-    if (stored) {
-        co_return stored;
-    }
-    std::optional<Record> fetched;
-    try {
-        auto request = fetch();
-        fetched = co_await std::move(request);
-    } catch (...) {
-        fetched.reset();
-    }
-    co_return fetched;
 }
 
 } // namespace
@@ -213,53 +193,20 @@ void TimeEntryFieldRows::applySuggestion(const TimeEntry::Autocomplete &suggesti
     reload();
 }
 
-// The suggestion's project and task, from the store or else from the service. A look-up that ends after the user
-// chose another project or task changes nothing, and a task goes only with its own project: a project that cannot
-// be had takes the task with it.
-void TimeEntryFieldRows::resolveSuggestion(TimeEntry::Autocomplete suggestion, int projectTicket, int taskTicket) {
-    launch(
-        [self = QPointer(this), suggestion, projectTicket, taskTicket]() -> QCoro::Task<> {
-            const auto current = [&self, projectTicket, taskTicket] {
-                return self && self->m_provider && self->m_projectChoices == projectTicket &&
-                       self->m_taskChoices == taskTicket;
-            };
-            if (!current()) {
-                co_return;
-            }
-            DataProvider *provider = self->m_provider;
-            const QString projectId = *suggestion.projectId;
-            auto projectLookUp = storedOrFetched(provider->project(projectId),
-                                                 [provider, projectId] { return provider->fetchProject(projectId); });
-            const std::optional<Project> project = co_await std::move(projectLookUp);
-            if (!current()) {
-                co_return;
-            }
-            const std::optional<Project::Task> previousTask = self->m_item.task.get();
-            self->m_item.project.set(project);
-            if (!project) {
-                self->m_item.task.set(std::nullopt);
-                self->reload();
-                co_return;
-            }
-            if (!suggestion.taskId) {
-                if (previousTask && previousTask->projectId != project->id) {
-                    self->m_item.task.set(std::nullopt);
-                }
-                self->reload();
-                co_return;
-            }
-            self->reload();
-            const QString taskId = *suggestion.taskId;
-            auto taskLookUp =
-                storedOrFetched(provider->task(taskId), [provider, taskId] { return provider->fetchTask(taskId); });
-            const std::optional<Project::Task> task = co_await std::move(taskLookUp);
-            if (!current()) {
-                co_return;
-            }
-            self->m_item.task.set(task && task->projectId == project->id ? task : std::nullopt);
-            self->reload();
+// A look-up that ends after the user chose another project or task changes nothing.
+void TimeEntryFieldRows::resolveSuggestion(const TimeEntry::Autocomplete &suggestion, int projectTicket,
+                                           int taskTicket) {
+    const QPointer<TimeEntryFieldRows> self(this);
+    m_suggestionLookUp->resolve(
+        suggestion,
+        [self, projectTicket, taskTicket] {
+            return self && self->m_projectChoices == projectTicket && self->m_taskChoices == taskTicket;
         },
-        this);
+        [self] {
+            if (self) {
+                self->reload();
+            }
+        });
 }
 
 } // namespace hv
