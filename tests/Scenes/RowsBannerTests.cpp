@@ -107,7 +107,7 @@ TEST_F(RowsBanner, TheThreeNoticesStackInTheirOrderWithSpaceBelow) {
 
     NotificationCenter::defaultCenter().post(NotificationName::hideScreenRecordingConsentInformation);
     shell.outcome = AppUpdateType::notNeeded;
-    await(banner->runUpdateCheck());
+    banner->checkForUpdate();
     changeNetwork(true);
     EXPECT_TRUE(banner->banners().isEmpty());
     EXPECT_EQ(banner->layout()->contentsMargins().bottom(), 0);
@@ -196,7 +196,7 @@ TEST_F(RowsBanner, TheUpdateNoticeIsGradedByTheDaysItWasNeglected) {
     };
     for (const auto &c : cases) {
         shell.days = c.days;
-        await(banner->runUpdateCheck());
+        banner->checkForUpdate();
         ASSERT_EQ(banner->banners().size(), 1) << c.days;
         const BannerView *notice = banner->banners().first();
         EXPECT_EQ(notice->level(), c.level) << c.days;
@@ -204,7 +204,7 @@ TEST_F(RowsBanner, TheUpdateNoticeIsGradedByTheDaysItWasNeglected) {
     }
 
     shell.days = 2;
-    await(banner->runUpdateCheck());
+    banner->checkForUpdate();
     banner->banners().first()->button()->click();
     EXPECT_EQ(shell.calls.last(), "updateNow");
     banner->banners().first()->closeButton()->click();
@@ -212,13 +212,13 @@ TEST_F(RowsBanner, TheUpdateNoticeIsGradedByTheDaysItWasNeglected) {
 
     // No answer leaves the notice as it was; no days count as no notice.
     shell.days = 20;
-    await(banner->runUpdateCheck());
+    banner->checkForUpdate();
     shell.outcome.reset();
-    await(banner->runUpdateCheck());
+    banner->checkForUpdate();
     EXPECT_EQ(banner->updateState(), Banner::UpdateState::warning);
     shell.outcome = AppUpdateType::desirable;
     shell.days.reset();
-    await(banner->runUpdateCheck());
+    banner->checkForUpdate();
     EXPECT_FALSE(banner->updateState());
 }
 

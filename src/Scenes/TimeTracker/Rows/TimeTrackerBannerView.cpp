@@ -2,11 +2,11 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Clock.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerBannerStore.h"
 
 #include <QShowEvent>
 #include <QTimeZone>
@@ -15,7 +15,11 @@
 namespace hv {
 
 TimeTrackerBannerView::TimeTrackerBannerView(DataProvider &provider, Shell *shell, QWidget *parent)
-    : QWidget(parent), m_provider(&provider), m_shell(shell) {
+    : QWidget(parent), m_provider(&provider), m_shell(shell),
+      m_store(new TimeTrackerBannerStore(provider, shell, this)) {
+    connect(m_store, &TimeTrackerBannerStore::updateChecked, this, &TimeTrackerBannerView::setUpdateState);
+    connect(m_store, &TimeTrackerBannerStore::screenshotNoticeRead, this,
+            [this] { setScreenshotMessage(std::nullopt); });
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(spacing);
@@ -62,7 +66,7 @@ void TimeTrackerBannerView::showEvent(QShowEvent *event) {
     }
     checkTimeZone();
     // Not the strip's to cancel: the check ends by itself, and its result is dropped if the strip is gone.
-    launch([this] { return runUpdateCheck(); }, nullptr);
+    checkForUpdate();
 }
 
 void TimeTrackerBannerView::applyReachability(bool reachable) {
@@ -90,59 +94,12 @@ void TimeTrackerBannerView::checkTimeZone() {
     setImportantNotification(matches ? std::nullopt : std::optional(ImportantNotification::timezoneMismatch));
 }
 
-QCoro::Task<> TimeTrackerBannerView::runUpdateCheck() {
-    const QPointer<TimeTrackerBannerView> self(this);
-    Shell *shell = m_shell;
-    if (!shell) {
-        co_return;
-    }
-    QCoro::Task<std::optional<AppUpdateType>> check = shell->checkForAppUpdate();
-    const std::optional<AppUpdateType> outcome = co_await std::move(check);
-    if (!self || !outcome) {
-        co_return;
-    }
-    if (*outcome == AppUpdateType::notNeeded) {
-        setUpdateState(std::nullopt);
-        co_return;
-    }
-    const std::optional<int> days = shell->daysSinceUpdateNeglected();
-    setUpdateState(days ? std::optional(updateStateForDays(*days)) : std::nullopt);
+void TimeTrackerBannerView::checkForUpdate() {
+    m_store->checkForUpdate();
 }
 
 void TimeTrackerBannerView::dismissScreenshotNotice() {
-    if (!m_provider) {
-        return;
-    }
-    const std::optional<QString> id = m_provider->screenshotClearanceNotificationId();
-    if (!id) {
-        return;
-    }
-    launch([this, id = *id] { return markScreenshotNoticeRead(id); }, nullptr);
-}
-
-QCoro::Task<> TimeTrackerBannerView::markScreenshotNoticeRead(QString id) {
-    const QPointer<TimeTrackerBannerView> self(this);
-    const QPointer<DataProvider> provider = m_provider;
-    if (!provider) {
-        co_return;
-    }
-    bool marked = false;
-    try {
-        QCoro::Task<> request = provider->markNotificationAsRead(id);
-        co_await std::move(request);
-        marked = true;
-    } catch (...) {
-        // The notice stays; offline or refused, there is nothing to tell the user.
-    }
-    if (!marked) {
-        co_return;
-    }
-    if (provider) {
-        provider->setScreenshotClearanceNotificationId(std::nullopt);
-    }
-    if (self) {
-        self->setScreenshotMessage(std::nullopt);
-    }
+    m_store->markScreenshotNoticeRead();
 }
 
 BannerView::Level TimeTrackerBannerView::level(UpdateState state) {

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace hv {
 
 class DataProvider;
+class TimeTrackerBannerStore;
 
 // The strip of notices under the timer bar, in this order: a lost connection, a locked workspace or a time-zone
 // mismatch (one of them at a time); the screenshot-recording notice; a newer version of the application, graded
@@ -62,8 +63,8 @@ public:
     void checkTimeZone();
     // Dismisses the screenshot notice once the service has it as read.
     void dismissScreenshotNotice();
-    QCoro::Task<> runUpdateCheck();
-    QCoro::Task<> markScreenshotNoticeRead(QString id);
+    // Shows the update notice the shell's version check asks for; a check that could not be made changes nothing.
+    void checkForUpdate();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -81,6 +82,7 @@ private:
     std::optional<UpdateState> m_updateState;
     QVBoxLayout *m_stack = nullptr;
     QList<BannerView *> m_banners;
+    TimeTrackerBannerStore *m_store;
 };
 
 } // namespace hv

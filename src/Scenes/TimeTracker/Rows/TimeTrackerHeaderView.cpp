@@ -1,15 +1,12 @@
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderView.h"
 
 #include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/ReachabilityManager.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerHeaderButton.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerSyncStore.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/InfoPopover.h"
 #include "Services/AutotrackerManager.h"
@@ -32,7 +29,8 @@ TimeTrackerHeaderView::Environment TimeTrackerHeaderView::Environment::current()
 TimeTrackerHeaderView::TimeTrackerHeaderView(DataProvider &provider, Binding<bool> isCompact, Binding<bool> isLoading,
                                              Shell shell, Environment environment, QWidget *parent)
     : QWidget(parent), m_provider(&provider), m_isCompact(std::move(isCompact)), m_isLoading(std::move(isLoading)),
-      m_shell(std::move(shell)), m_environment(environment) {
+      m_shell(std::move(shell)), m_environment(environment), m_sync(new TimeTrackerSyncStore(provider, this)) {
+    connect(m_sync, &TimeTrackerSyncStore::finished, this, [this] { setLoading(false); });
     setFixedHeight(headerHeight);
     auto *layers = new QGridLayout(this);
     layers->setContentsMargins(0, 0, 0, 0);
@@ -186,52 +184,11 @@ void TimeTrackerHeaderView::refreshLoading() {
 }
 
 void TimeTrackerHeaderView::startSynchronization() {
-    if (!m_provider) {
-        return;
-    }
-    if (!m_provider->reachability().isReachable()) {
-        AlertService::shared().show(localized("No internet connection"),
-                                    localized("Can't synchronize data while offline - please reconnect and try again"),
-                                    AlertService::Action::ok());
+    if (!m_provider || m_sync->refusesWhileOffline()) {
         return;
     }
     setLoading(true);
-    // Each request runs to its end; the provider lets concurrent callers share one synchronisation.
-    launch([this] { return synchronize(); }, nullptr);
-}
-
-QCoro::Task<> TimeTrackerHeaderView::synchronize() {
-    const QPointer<TimeTrackerHeaderView> self(this);
-    const QPointer<DataProvider> provider = m_provider;
-    if (!provider) {
-        co_return;
-    }
-    std::optional<HourvaneError> failure;
-    bool otherFailure = false;
-    try {
-        QCoro::Task<> validation = provider->validateAuthentication();
-        co_await std::move(validation);
-        if (!provider) {
-            co_return;
-        }
-        QCoro::Task<> synchronization = provider->synchronize();
-        co_await std::move(synchronization);
-    } catch (const HourvaneError &error) {
-        failure = error;
-    } catch (...) {
-        otherFailure = true;
-    }
-    if (failure) {
-        Logger::log(QStringLiteral("TimeTrackerHeaderView: synchronize"), Logger::Level::error);
-        Logger::log(*failure);
-        AlertService::shared().show(*failure, localized("Something went wrong"), failure->message());
-    }
-    if (!otherFailure) {
-        NotificationCenter::defaultCenter().post(NotificationName::refreshDataDueToResyncButtonClick);
-    }
-    if (self) {
-        self->setLoading(false);
-    }
+    m_sync->synchronize();
 }
 
 } // namespace hv

@@ -4,7 +4,6 @@
 #include "Networking/ServerConfigurationManager.h"
 #include "Scenes/Pickers/Binding.h"
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,12 +16,14 @@ namespace hv {
 class DataProvider;
 class PopoverFrame;
 class TimeTrackerHeaderButton;
+class TimeTrackerSyncStore;
 
 // The tool bar above the list: the logo in the middle; on the leading side the developer console (outside
 // production), the automatic tracker (outside the store edition) and the screenshots indicator (when the
 // workspace takes screenshots); on the trailing side "Refresh all", the compact layout and the settings. The
 // tracker and screenshot tools carry a badge while the tracker is on and while a timer runs; the refresh icon
-// turns during every synchronisation. A user-asked synchronisation ("Refresh all" or the menu's item) runs here.
+// turns during every synchronisation. A user-asked synchronisation ("Refresh all" or the menu's item) starts here
+// and runs in the header's store.
 class TimeTrackerHeaderView : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +60,6 @@ public:
     void updateScreenshotState();
     // Offline it only explains why not; otherwise it starts the spinner and a synchronisation.
     void startSynchronization();
-    QCoro::Task<> synchronize();
 
     // The tools shown, in order; the ones a condition leaves out are absent.
     QList<TimeTrackerHeaderButton *> tools() const;
@@ -85,6 +85,7 @@ private:
     QWidget *m_toolRow = nullptr;
     QHBoxLayout *m_tools = nullptr;
     PopoverFrame *m_settingsPopover = nullptr;
+    TimeTrackerSyncStore *m_sync;
 };
 
 } // namespace hv
