@@ -119,8 +119,8 @@ TEST_F(ClientPickerTest, AsksForTheNextPageOnlyAfterFullPagesAndListsARepeatedCl
     ASSERT_TRUE(settle([&] { return rowLabels(box).size() == 51; }));
     model.clients.insert(50, model.clients.at(49));
     box->delegate()->comboBoxDidReachEnd(box);
-    ASSERT_TRUE(settle([&] { return picker->coordinator()->records.size() == 50; }));
-    EXPECT_EQ(picker->coordinator()->page, 2);
+    ASSERT_TRUE(settle([&] { return picker->coordinator()->records().size() == 50; }));
+    EXPECT_EQ(picker->coordinator()->page(), 2);
 }
 
 TEST_F(ClientPickerTest, LaterSearchPagesSendTheTextLowerCasedAndAFailedPageIsAskedForAgain) {
@@ -136,7 +136,7 @@ TEST_F(ClientPickerTest, LaterSearchPagesSendTheTextLowerCasedAndAFailedPageIsAs
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(clientsPath).size() == 3; }));
     ASSERT_TRUE(loadEnds(box));
-    EXPECT_EQ(picker->coordinator()->page, 1);
+    EXPECT_EQ(picker->coordinator()->page(), 1);
     EXPECT_EQ(rowLabels(box).size(), 50);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 

@@ -170,7 +170,7 @@ TEST_F(ProjectPickerTest, FavouritesCountTowardsTheNextPage) {
     // The list's first page holds the forty projects without a client, the favourites only with page 2.
     auto *picker = makePicker();
     HourvaneComboBox *box = picker->comboBox();
-    ASSERT_TRUE(settle([&] { return picker->coordinator()->records.size() == 50; }));
+    ASSERT_TRUE(settle([&] { return picker->coordinator()->records().size() == 50; }));
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(listPath).size() == 2; }));
     EXPECT_EQ(QUrlQuery(QString::fromLatin1(requestsTo(listPath).last().query)).queryItemValue("page"), "2");

@@ -156,7 +156,7 @@ TEST_F(TagPickerTest, AsksForTheNextPageOnlyAfterFullPagesAndAgainAfterAFailure)
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(tagsPath).size() == 2; }));
     ASSERT_TRUE(loadEnds(box));
-    EXPECT_EQ(picker->coordinator()->page, 1);
+    EXPECT_EQ(picker->coordinator()->page(), 1);
     EXPECT_EQ(rowLabels(box).size(), 50);
     service.remove("GET", tagsPath);
     box->delegate()->comboBoxDidReachEnd(box);

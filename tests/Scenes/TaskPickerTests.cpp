@@ -161,7 +161,7 @@ TEST_F(TaskPickerTest, AsksForTheNextPageAfterFullPagesAndAskesAgainAfterAFailur
     box->delegate()->comboBoxDidReachEnd(box);
     ASSERT_TRUE(settle([&] { return requestsTo(searchPath).size() == 2; }));
     ASSERT_TRUE(loadEnds(box));
-    EXPECT_EQ(picker->coordinator()->page, 1);
+    EXPECT_EQ(picker->coordinator()->page(), 1);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 
     service.remove("GET", searchPath);

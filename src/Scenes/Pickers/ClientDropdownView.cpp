@@ -10,7 +10,7 @@ ClientDropdownView::ClientDropdownView(DataProvider *provider, QString label, st
                                        AddAction onAdd, QWidget *parent)
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(std::nullopt), std::move(onAdd),
                  parent),
-      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
+      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this, *provider)) {
     start(m_coordinator.get(), true, stringWithFormat(localized("Create new {client}"), {provider->clientLabel()}));
 }
 
@@ -33,14 +33,9 @@ void ClientDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboB
     emit m_parent->selectedChanged(m_parent->m_selected);
 }
 
-ClientDropdownView::Coordinator::Fetch ClientDropdownView::Coordinator::pageOf(int number,
-                                                                               std::optional<QString> query) {
-    return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Client>> {
-        if (!provider) {
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        return provider->clients(number, query);
-    };
+QCoro::Task<QList<Client>> ClientDropdownView::Coordinator::pageOf(DataProvider &provider, int number,
+                                                                   std::optional<QString> query) {
+    return provider.clients(number, std::move(query));
 }
 
 QList<HourvaneDropdown::Item> ClientDropdownView::Coordinator::makeItems(const QList<Client> &list,

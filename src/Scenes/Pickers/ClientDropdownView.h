@@ -46,12 +46,13 @@ private:
 
 class ClientDropdownView::Coordinator final : public PagedPickerCoordinator<Client> {
 public:
-    explicit Coordinator(ClientDropdownView *parent) : m_parent(parent) {}
+    Coordinator(ClientDropdownView *parent, DataProvider &provider)
+        : PagedPickerCoordinator(provider), m_parent(parent) {}
 
     void comboBoxDidSelect(HourvaneComboBox *comboBox, const std::shared_ptr<const RowConfig> &row) override;
 
 protected:
-    Fetch pageOf(int number, std::optional<QString> query) override;
+    QCoro::Task<QList<Client>> pageOf(DataProvider &provider, int number, std::optional<QString> query) override;
     QList<HourvaneDropdown::Item> makeItems(const QList<Client> &list, bool filtering) const override;
     std::optional<QString> nameOf(const Client &client) const override { return client.name; }
     bool isChosen(const std::optional<QString> &id) const override { return isIdOf(id, m_parent->m_selected); }

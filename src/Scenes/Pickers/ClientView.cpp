@@ -23,8 +23,9 @@ QString capitalizedWords(const QString &text) {
 
 ClientView::ClientView(DataProvider *provider, const QString &name, std::function<void(const Client &)> onSave,
                        std::function<void()> onDismiss, QWidget *parent)
-    : CreateForm(stringWithFormat(localized("{client} name"), {capitalizedWords(provider->clientLabel())}), name,
-                 stringWithFormat(localized("Add {client}"), {provider->clientLabel()}), std::move(onDismiss), parent),
+    : CreateForm(*provider, stringWithFormat(localized("{client} name"), {capitalizedWords(provider->clientLabel())}),
+                 name, stringWithFormat(localized("Add {client}"), {provider->clientLabel()}), std::move(onDismiss),
+                 parent),
       m_provider(provider), m_onSave(std::move(onSave)) {
     updateAddButton();
 }
@@ -38,7 +39,8 @@ void ClientView::createClient() {
         return;
     }
     const Client client = m_provider->newClient(nameField()->text());
-    saveThenDismiss<Client>([provider = m_provider, client] { return provider->create(client); }, m_onSave);
+    store().save<Client>([client](DataProvider &provider) { return provider.create(client); },
+                         thenDismiss<Client>(m_onSave));
 }
 
 } // namespace hv

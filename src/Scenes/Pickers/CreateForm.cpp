@@ -28,9 +28,10 @@ public:
 
 } // namespace
 
-CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, const QString &addTitle,
-                       std::function<void()> onDismiss, QWidget *parent)
-    : QWidget(parent), m_onDismiss(std::move(onDismiss)), m_opener(QApplication::focusWidget()) {
+CreateForm::CreateForm(DataProvider &provider, const QString &namePlaceholder, const QString &name,
+                       const QString &addTitle, std::function<void()> onDismiss, QWidget *parent)
+    : QWidget(parent), m_store(new CreateRecordStore(provider, this)), m_onDismiss(std::move(onDismiss)),
+      m_opener(QApplication::focusWidget()) {
     setFixedWidth(width);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(edgeInsets(20, 16));
@@ -56,9 +57,10 @@ CreateForm::CreateForm(const QString &namePlaceholder, const QString &name, cons
     m_layout->addLayout(buttons);
 
     connect(m_nameField, &QLineEdit::textChanged, this, [this] { updateAddButton(); });
+    connect(m_store, &CreateRecordStore::savingChanged, this, [this] { updateAddButton(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(m_addButton, &QPushButton::clicked, this, [this] {
-        if (!m_saving && !isAddDisabled()) {
+        if (!isSaving() && !isAddDisabled()) {
             add();
         }
     });
@@ -98,16 +100,11 @@ void CreateForm::addRow(QWidget *row, QWidget *divider) {
 }
 
 void CreateForm::updateAddButton() {
-    m_addButton->setEnabled(!m_saving && !isAddDisabled());
-}
-
-void CreateForm::setSaving(bool saving) {
-    m_saving = saving;
-    updateAddButton();
+    m_addButton->setEnabled(!isSaving() && !isAddDisabled());
 }
 
 void CreateForm::cancel() {
-    m_cancelled = true;
+    m_store->cancel();
     dismiss();
 }
 

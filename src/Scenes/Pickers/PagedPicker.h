@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ExtensionsAndHelpers/Extensions/Collection.h"
-#include "ExtensionsAndHelpers/Launch.h"
+#include "Scenes/Pickers/PagedRecordsStore.h"
 #include "Scenes/_Components/HourvaneComboBox.h"
 
 #include <QCoroTask>
@@ -10,7 +9,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -42,59 +40,39 @@ template <typename Record, typename KeyOf> QList<Record> sortedByKey(const QList
     return sorted;
 }
 
-// What the pickers that page through the service share: the loaded records, the last page asked for, whether the
-// list holds search results, the paging threshold, the create row's proposal and the check mark by record id.
-//
-// Loads are coroutines started on the main thread. Only the newest load applies its result: an older one that
-// finishes later (the user typed on) is dropped, so a slow answer never replaces a newer one. A failed load is
-// dropped without a message and leaves the rows as they were; a failed next page also leaves the page number
-// where it was, so scrolling to the end asks for that page again.
+// What the pickers that page through the service share: the combo box shows the records of the picker's store
+// (PagedRecordsStore: pages, searches and which load applies), with the create row's proposal and the check mark
+// by record id.
 template <typename Record> class PagedPickerCoordinator : public QObject, public HourvaneComboBoxDelegate {
 public:
-    static constexpr int pageSize = 50;
-    using Fetch = std::function<QCoro::Task<QList<Record>>()>;
+    using Store = PagedRecordsStore<Record>;
+    using FullPage = PagedLoadingStore::FullPage;
     using AddAction = std::function<void(HourvaneDropdown::AddProposal)>;
 
-    // When the pages loaded so far count as full, so that a next page may follow: every page with all its
-    // records, or with one short (a service that may drop one from a page).
-    enum class FullPage { exact, oneShort };
+    explicit PagedPickerCoordinator(DataProvider &provider, FullPage fullPage = FullPage::oneShort)
+        : m_store(provider, source(), fullPage, this) {
+        connect(&m_store, &PagedLoadingStore::loadingChanged, this, [this](bool isLoading) {
+            if (combobox) {
+                combobox->setLoading(isLoading);
+            }
+        });
+        connect(&m_store, &PagedLoadingStore::recordsChanged, this,
+                [this](bool selectFirst, bool filtering) { showRecords(selectFirst, filtering); });
+    }
 
-    explicit PagedPickerCoordinator(FullPage fullPage = FullPage::oneShort) : m_fullPage(fullPage) {}
-
-    QList<Record> records;
-    int page = 1;
-    bool isFiltering = false;
     QPointer<HourvaneComboBox> combobox;
 
-    void loadFirstPage() {
-        page = 1;
-        isFiltering = false;
-        load(firstPage(), false, true, false);
-    }
+    const Store &store() const { return m_store; }
+    const QList<Record> &records() const { return m_store.records(); }
+    int page() const { return m_store.page(); }
+    bool isFiltering() const { return m_store.isFiltering(); }
 
-    void search(const QString &text) {
-        page = 1;
-        isFiltering = true;
-        load(pageOf(1, text), false, true, true);
-    }
+    void loadFirstPage() { m_store.loadFirstPage(); }
+    void search(const QString &text) { m_store.search(text); }
+    void loadNextPage(const std::optional<QString> &query) { m_store.loadNextPage(query); }
 
-    // Pages come full but for the last. What a page delivered counts, also the records the list left out.
-    void loadNextPage(const std::optional<QString> &query) {
-        const qsizetype delivered = records.size() + m_leftOut + (m_fullPage == FullPage::oneShort ? 1 : 0);
-        if (delivered < qsizetype(pageSize) * page) {
-            return;
-        }
-        ++page;
-        const std::optional<QString> sent = query ? std::optional(query->toLower()) : std::nullopt;
-        load(pageOf(page, sent), true, false, query.has_value());
-    }
-
-    void setRecords(const QList<Record> &list, bool selectFirst, bool filtering) {
-        records = list;
-        if (combobox) {
-            combobox->setItems(makeItems(records, filtering), selectFirst);
-        }
-    }
+    // Draws the rows again from the records, the first row not taking the selection.
+    void redraw() { showRecords(false, isFiltering()); }
 
     // MARK: - HourvaneComboBoxDelegate
 
@@ -114,7 +92,7 @@ public:
     }
 
     void comboBoxDidReachEnd(HourvaneComboBox *comboBox) override {
-        loadNextPage(isFiltering ? std::optional(comboBox->stringValue()) : std::nullopt);
+        loadNextPage(isFiltering() ? std::optional(comboBox->stringValue()) : std::nullopt);
     }
 
     // The typed text becomes the proposed name, unless a loaded record already bears exactly that name.
@@ -125,7 +103,7 @@ public:
             return;
         }
         const QString typed = comboBox->stringValue();
-        const bool taken = std::any_of(records.cbegin(), records.cend(),
+        const bool taken = std::any_of(records().cbegin(), records().cend(),
                                        [&](const Record &record) { return nameOf(record) == typed; });
         add({taken ? QString() : typed, [self = QPointer(this)] {
                  if (self) {
@@ -145,11 +123,9 @@ public:
     }
 
 protected:
-    // The first page of the unfiltered list.
-    virtual Fetch firstPage() { return pageOf(1, std::nullopt); }
-    // A page of the list (no query) or of the search for the query.
-    virtual Fetch pageOf(int number, std::optional<QString> query) = 0;
-    // What the list keeps of a delivered page.
+    // What the picker asks the service for, as its store calls it (see PagedRecordsStore::Source).
+    virtual QCoro::Task<QList<Record>> firstPage(DataProvider &provider) { return pageOf(provider, 1, std::nullopt); }
+    virtual QCoro::Task<QList<Record>> pageOf(DataProvider &provider, int number, std::optional<QString> query) = 0;
     virtual QList<Record> keptOf(const QList<Record> &delivered, int /*number*/, bool /*searching*/) const {
         return delivered;
     }
@@ -175,50 +151,26 @@ protected:
     }
 
 private:
-    void load(Fetch fetch, bool append, bool selectFirst, bool filtering) {
-        const quint64 ticket = ++m_lastLoad;
-        const int requestedPage = page;
-        if (combobox) {
-            combobox->setLoading(true);
-        }
-        launch(
-            [self = QPointer(this), fetch = std::move(fetch), ticket, requestedPage, append, selectFirst,
-             filtering]() -> QCoro::Task<> {
-                std::optional<QList<Record>> result;
-                try {
-                    auto task = fetch();
-                    result = co_await task;
-                } catch (const std::exception &) {
-                    // Dropped: the list keeps what it shows.
-                }
-                if (!self || self->m_lastLoad != ticket) {
-                    co_return;
-                }
-                self->stopLoading();
-                if (!result) {
-                    if (append) {
-                        self->page = requestedPage - 1;
-                    }
-                    co_return;
-                }
-                const QList<Record> kept = self->keptOf(*result, requestedPage, filtering);
-                self->m_leftOut = (append ? self->m_leftOut : 0) + result->size() - kept.size();
-                const QList<Record> list = append ? self->records + kept : kept;
-                self->setRecords(removingDuplicates(list, &Record::id), selectFirst, filtering);
+    // The store calls the picker's own choices of what to ask for.
+    typename Store::Source source() {
+        return {
+            [this](DataProvider &provider, int number, std::optional<QString> query) {
+                return pageOf(provider, number, std::move(query));
             },
-            this);
+            [this](DataProvider &provider) { return firstPage(provider); },
+            [this](const QList<Record> &delivered, int number, bool searching) {
+                return keptOf(delivered, number, searching);
+            },
+        };
     }
 
-    void stopLoading() {
+    void showRecords(bool selectFirst, bool filtering) {
         if (combobox) {
-            combobox->setLoading(false);
+            combobox->setItems(makeItems(m_store.records(), filtering), selectFirst);
         }
     }
 
-    const FullPage m_fullPage;
-    // Records that the loaded pages delivered and the list left out.
-    qsizetype m_leftOut = 0;
-    quint64 m_lastLoad = 0;
+    Store m_store;
 };
 
 } // namespace hv

@@ -19,29 +19,6 @@ std::optional<QString> clientNameOf(const Project &project) {
     return project.client ? nilIfBlank(project.client->name) : std::nullopt;
 }
 
-// Both loads start before either is awaited, so they run at the same time; a failed favourites load counts
-// as no favourites, a failed list fails the page.
-QCoro::Task<QList<Project>> favoritesAndFirstPage(QPointer<DataProvider> provider, bool favoritesOn) {
-    if (!provider) {
-        throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-    }
-    std::optional<QCoro::Task<QList<Project>>> favorites;
-    if (favoritesOn) {
-        favorites.emplace(provider->favoriteProjects(1));
-    }
-    QCoro::Task<QList<Project>> list = provider->projects(1);
-    QList<Project> favoriteProjects;
-    if (favorites) {
-        try {
-            favoriteProjects = co_await *favorites;
-        } catch (const std::exception &) {
-            // The page is shown without them.
-        }
-    }
-    const QList<Project> page = co_await list;
-    co_return favoriteProjects + page;
-}
-
 } // namespace
 
 QString displayTitle(const Project &project, const DataProvider &provider) {
@@ -56,7 +33,7 @@ ProjectDropdownView::ProjectDropdownView(DataProvider *provider, QString label, 
                                          Builder builder, AddAction onAdd, QWidget *parent)
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(circleSymbol), std::move(onAdd),
                  parent),
-      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
+      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this, *provider)) {
     start(m_coordinator.get(), provider->canCreateProjectsAndClients(),
           stringWithFormat(localized("Create new {project}"), {provider->projectLabel()}), builder);
 }
@@ -84,7 +61,7 @@ void ProjectDropdownView::Coordinator::comboBoxDidBeginEditing(HourvaneComboBox 
 
 void ProjectDropdownView::Coordinator::comboBoxDidEndEditing(HourvaneComboBox *) {
     m_parent->updateText();
-    if (isFiltering) {
+    if (isFiltering()) {
         loadFirstPage();
     }
 }
@@ -97,20 +74,13 @@ void ProjectDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *combo
     loadFirstPage();
 }
 
-ProjectDropdownView::Coordinator::Fetch ProjectDropdownView::Coordinator::firstPage() {
-    const QPointer<DataProvider> provider = m_parent->m_provider;
-    const bool favoritesOn = provider && provider->workspace().settings.projectFavorites;
-    return [provider, favoritesOn] { return favoritesAndFirstPage(provider, favoritesOn); };
+QCoro::Task<QList<Project>> ProjectDropdownView::Coordinator::firstPage(DataProvider &provider) {
+    return favoritesAndFirstPage(provider);
 }
 
-ProjectDropdownView::Coordinator::Fetch ProjectDropdownView::Coordinator::pageOf(int number,
-                                                                                 std::optional<QString> query) {
-    return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Project>> {
-        if (!provider) {
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        return query ? provider->projects(number, *query) : provider->projects(number);
-    };
+QCoro::Task<QList<Project>> ProjectDropdownView::Coordinator::pageOf(DataProvider &provider, int number,
+                                                                     std::optional<QString> query) {
+    return query ? provider.projects(number, *query) : provider.projects(number);
 }
 
 // Favourites first, then the projects without a client, then one group per client by name without regard

@@ -53,7 +53,8 @@ private:
 
 class ProjectDropdownView::Coordinator final : public PagedPickerCoordinator<Project> {
 public:
-    explicit Coordinator(ProjectDropdownView *parent) : m_parent(parent) {}
+    Coordinator(ProjectDropdownView *parent, DataProvider &provider)
+        : PagedPickerCoordinator(provider), m_parent(parent) {}
 
     // Beginning and ending to edit restore the chosen project's title; leaving the field ends a search.
     void comboBoxDidBeginEditing(HourvaneComboBox *comboBox) override;
@@ -62,8 +63,8 @@ public:
     void comboBoxDidSelect(HourvaneComboBox *comboBox, const std::shared_ptr<const RowConfig> &row) override;
 
 protected:
-    Fetch firstPage() override;
-    Fetch pageOf(int number, std::optional<QString> query) override;
+    QCoro::Task<QList<Project>> firstPage(DataProvider &provider) override;
+    QCoro::Task<QList<Project>> pageOf(DataProvider &provider, int number, std::optional<QString> query) override;
     QList<HourvaneDropdown::Item> makeItems(const QList<Project> &list, bool filtering) const override;
     std::optional<QString> nameOf(const Project &project) const override { return project.name; }
     bool isChosen(const std::optional<QString> &id) const override { return isIdOf(id, m_parent->m_selected); }

@@ -20,25 +20,6 @@
 
 namespace hv {
 
-namespace {
-
-// The roles may have changed with the new project; a failed refresh changes nothing for the form.
-QCoro::Task<Project> createdProject(QPointer<DataProvider> provider, Project project) {
-    auto creation = provider->create(std::move(project));
-    Project created = co_await creation;
-    if (provider) {
-        try {
-            auto roles = provider->fetchUserRoles();
-            co_await roles;
-        } catch (const std::exception &) {
-            // Offline, or refused: the project exists all the same.
-        }
-    }
-    co_return created;
-}
-
-} // namespace
-
 ProjectView::Item ProjectView::Item::make(const DataProvider &provider, QString name) {
     Item item;
     item.name = std::move(name);
@@ -51,8 +32,8 @@ ProjectView::Item ProjectView::Item::make(const DataProvider &provider, QString 
 
 ProjectView::ProjectView(DataProvider *provider, const QString &name, std::function<void(const Project &)> onSave,
                          std::function<void()> onDismiss, QWidget *parent)
-    : CreateForm(stringWithFormat(localized("{project} name"), {capitalizedWords(provider->projectLabel())}), name,
-                 stringWithFormat(localized("Add {project}"), {provider->projectLabel()}), std::move(onDismiss),
+    : CreateForm(*provider, stringWithFormat(localized("{project} name"), {capitalizedWords(provider->projectLabel())}),
+                 name, stringWithFormat(localized("Add {project}"), {provider->projectLabel()}), std::move(onDismiss),
                  parent),
       m_provider(provider), m_item(Item::make(*provider, name)), m_onSave(std::move(onSave)) {
     m_colorButton = new ColorSwatch(m_item.color, this);
@@ -194,7 +175,7 @@ void ProjectView::createProject() {
     }
     const Project project =
         m_provider->newProject(current.client, name, current.billable, current.isPublic, current.color);
-    saveThenDismiss<Project>([provider = m_provider, project] { return createdProject(provider, project); }, m_onSave);
+    store().createProject(project, thenDismiss<Project>(m_onSave));
 }
 
 } // namespace hv

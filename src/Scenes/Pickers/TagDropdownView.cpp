@@ -12,7 +12,7 @@ const QString tagSymbol = QStringLiteral("tag.fill");
 TagDropdownView::TagDropdownView(DataProvider *provider, QString label, QList<Tag> selected, Builder builder,
                                  AddAction onAdd, QWidget *parent)
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(tagSymbol), std::move(onAdd), parent),
-      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this)) {
+      m_selected(std::move(selected)), m_coordinator(std::make_unique<Coordinator>(this, *provider)) {
     start(m_coordinator.get(), provider->canCreateTags(), localized("Create new tag"), builder);
 }
 
@@ -25,7 +25,7 @@ void TagDropdownView::setSelected(QList<Tag> tags) {
 
 // The field keeps the search text; the rows follow the choice, with the chosen tags on top.
 void TagDropdownView::updateComboBox() {
-    m_coordinator->setRecords(m_coordinator->records, false, m_coordinator->isFiltering);
+    m_coordinator->redraw();
     PickerView::updateComboBox();
 }
 
@@ -48,13 +48,9 @@ void TagDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboBox,
     loadFirstPage();
 }
 
-TagDropdownView::Coordinator::Fetch TagDropdownView::Coordinator::pageOf(int number, std::optional<QString> query) {
-    return [provider = m_parent->m_provider, number, query]() -> QCoro::Task<QList<Tag>> {
-        if (!provider) {
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        return provider->tags(number, query);
-    };
+QCoro::Task<QList<Tag>> TagDropdownView::Coordinator::pageOf(DataProvider &provider, int number,
+                                                             std::optional<QString> query) {
+    return provider.tags(number, std::move(query));
 }
 
 // The service may answer a search with archived tags; the first page leaves them out.

@@ -47,13 +47,14 @@ private:
 
 class TagDropdownView::Coordinator final : public PagedPickerCoordinator<Tag> {
 public:
-    explicit Coordinator(TagDropdownView *parent) : PagedPickerCoordinator(FullPage::exact), m_parent(parent) {}
+    Coordinator(TagDropdownView *parent, DataProvider &provider)
+        : PagedPickerCoordinator(provider, FullPage::exact), m_parent(parent) {}
 
     // A pick toggles the tag in the choice and ends a search: the unfiltered list is loaded again.
     void comboBoxDidSelect(HourvaneComboBox *comboBox, const std::shared_ptr<const RowConfig> &row) override;
 
 protected:
-    Fetch pageOf(int number, std::optional<QString> query) override;
+    QCoro::Task<QList<Tag>> pageOf(DataProvider &provider, int number, std::optional<QString> query) override;
     QList<Tag> keptOf(const QList<Tag> &delivered, int number, bool searching) const override;
     QList<HourvaneDropdown::Item> makeItems(const QList<Tag> &list, bool filtering) const override;
     std::optional<QString> nameOf(const Tag &tag) const override { return tag.name; }

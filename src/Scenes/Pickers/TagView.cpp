@@ -8,8 +8,8 @@ namespace hv {
 
 TagView::TagView(DataProvider *provider, const QString &name, std::function<void(const Tag &)> onSave,
                  std::function<void()> onDismiss, QWidget *parent)
-    : CreateForm(localized("Tag name"), name, localized("Add tag"), std::move(onDismiss), parent), m_provider(provider),
-      m_onSave(std::move(onSave)) {
+    : CreateForm(*provider, localized("Tag name"), name, localized("Add tag"), std::move(onDismiss), parent),
+      m_provider(provider), m_onSave(std::move(onSave)) {
     updateAddButton();
 }
 
@@ -27,7 +27,7 @@ void TagView::createTag() {
         return;
     }
     const Tag tag = m_provider->newTag(name);
-    saveThenDismiss<Tag>([provider = m_provider, tag] { return provider->createTag(tag); }, m_onSave);
+    store().save<Tag>([tag](DataProvider &provider) { return provider.createTag(tag); }, thenDismiss<Tag>(m_onSave));
 }
 
 } // namespace hv

@@ -11,7 +11,7 @@ TaskDropdownView::TaskDropdownView(DataProvider *provider, QString label, std::o
     : PickerView(provider, std::move(label), HourvaneComboBox::Config::searchable(std::nullopt), std::move(onAdd),
                  parent),
       m_selected(std::move(selected)), m_project(std::move(project)),
-      m_coordinator(std::make_unique<Coordinator>(this)) {
+      m_coordinator(std::make_unique<Coordinator>(this, *provider)) {
     start(m_coordinator.get(), provider->canCreateTasks(m_project.id),
           stringWithFormat(localized("Create new {task}"), {provider->taskLabel()}), builder);
 }
@@ -36,14 +36,10 @@ void TaskDropdownView::Coordinator::comboBoxDidSelect(HourvaneComboBox *comboBox
     loadFirstPage();
 }
 
-TaskDropdownView::Coordinator::Fetch TaskDropdownView::Coordinator::pageOf(int number, std::optional<QString> query) {
-    return [provider = m_parent->m_provider, projectId = m_parent->m_project.id, number,
-            query]() -> QCoro::Task<QList<Project::Task>> {
-        if (!provider) {
-            throw HourvaneError(HourvaneError::Kind::somethingWentWrong);
-        }
-        return query ? provider->tasks(projectId, number, *query) : provider->projectPickerTasks(projectId, number);
-    };
+QCoro::Task<QList<Project::Task>> TaskDropdownView::Coordinator::pageOf(DataProvider &provider, int number,
+                                                                        std::optional<QString> query) {
+    const QString &projectId = m_parent->m_project.id;
+    return query ? provider.tasks(projectId, number, *query) : provider.projectPickerTasks(projectId, number);
 }
 
 QList<HourvaneDropdown::Item> TaskDropdownView::Coordinator::makeItems(const QList<Project::Task> &list,

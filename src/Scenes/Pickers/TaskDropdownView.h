@@ -50,13 +50,14 @@ private:
 
 class TaskDropdownView::Coordinator final : public PagedPickerCoordinator<Project::Task> {
 public:
-    explicit Coordinator(TaskDropdownView *parent) : PagedPickerCoordinator(FullPage::exact), m_parent(parent) {}
+    Coordinator(TaskDropdownView *parent, DataProvider &provider)
+        : PagedPickerCoordinator(provider, FullPage::exact), m_parent(parent) {}
 
     // A choice ends a search: the unfiltered list is loaded again.
     void comboBoxDidSelect(HourvaneComboBox *comboBox, const std::shared_ptr<const RowConfig> &row) override;
 
 protected:
-    Fetch pageOf(int number, std::optional<QString> query) override;
+    QCoro::Task<QList<Project::Task>> pageOf(DataProvider &provider, int number, std::optional<QString> query) override;
     QList<HourvaneDropdown::Item> makeItems(const QList<Project::Task> &list, bool filtering) const override;
     std::optional<QString> nameOf(const Project::Task &task) const override { return task.name; }
     bool isChosen(const std::optional<QString> &id) const override { return isIdOf(id, m_parent->m_selected); }

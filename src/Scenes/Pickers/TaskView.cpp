@@ -15,7 +15,7 @@ namespace hv {
 
 TaskView::TaskView(DataProvider *provider, const QString &name, Project project,
                    std::function<void(const Project::Task &)> onSave, std::function<void()> onDismiss, QWidget *parent)
-    : CreateForm(stringWithFormat(localized("{task} name"), {capitalizedWords(provider->taskLabel())}), name,
+    : CreateForm(*provider, stringWithFormat(localized("{task} name"), {capitalizedWords(provider->taskLabel())}), name,
                  stringWithFormat(localized("Add {task}"), {provider->taskLabel()}), std::move(onDismiss), parent),
       m_provider(provider), m_project(std::move(project)), m_onSave(std::move(onSave)) {
     auto *row = new QWidget(this);
@@ -92,8 +92,9 @@ void TaskView::createTask() {
         return;
     }
     const Project::Task task = m_provider->newTask(m_project, current.name, current.estimate);
-    saveThenDismiss<Project::Task>(
-        [provider = m_provider, task, project = m_project] { return provider->createTask(task, project); }, m_onSave);
+    store().save<Project::Task>(
+        [task, project = m_project](DataProvider &provider) { return provider.createTask(task, project); },
+        thenDismiss<Project::Task>(m_onSave));
 }
 
 } // namespace hv
