@@ -433,6 +433,14 @@ void UserDefaults::setNetworkSettingsData(const std::optional<QByteArray> &data)
     setOptional(data, networkSettingsKey);
 }
 
+std::optional<QDateTime> UserDefaults::updateNeglectedDate() const {
+    return codable<QDateTime>(QString::fromLatin1(updateNeglectedDateKey));
+}
+
+void UserDefaults::setUpdateNeglectedDate(const std::optional<QDateTime> &date) {
+    setCodable(date, QString::fromLatin1(updateNeglectedDateKey));
+}
+
 std::optional<GlobalKeybindPreferences> UserDefaults::showHideAppGlobalShortcutKeybind() const {
     return propertyListCodable<GlobalKeybindPreferences>(showHideAppGlobalShortcutKeybindKey);
 }

@@ -232,6 +232,11 @@ public:
     std::optional<QByteArray> networkSettingsData() const;
     void setNetworkSettingsData(const std::optional<QByteArray> &data);
 
+    // When the user last put off the update a prompt offered; none: not put off, or cleared.
+    static constexpr const char *updateNeglectedDateKey = "updateNeglectedDateKey";
+    std::optional<QDateTime> updateNeglectedDate() const;
+    void setUpdateNeglectedDate(const std::optional<QDateTime> &date);
+
     // The recorded global shortcuts; nothing clears one.
     std::optional<GlobalKeybindPreferences> showHideAppGlobalShortcutKeybind() const;
     void setShowHideAppGlobalShortcutKeybind(const std::optional<GlobalKeybindPreferences> &keybind);

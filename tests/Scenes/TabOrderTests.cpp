@@ -171,29 +171,7 @@ TEST_F(SettingsTabOrder, TabReachesEveryControl) {
     expectTabWalksTheWindow(sheet, "settings sheet");
 }
 
-class ConsoleTabOrder : public ShellTest {
-protected:
-    void SetUp() override {
-        installAccessibleInterfaces();
-        ShellTest::SetUp();
-        AuxiliaryWindowMakers makers;
-        makers.developerConsole = [](DataProvider &provider) {
-            return std::make_unique<DeveloperWindowController>(provider);
-        };
-        controller->setWindowMakers(makers);
-        Logger::clearNetworkItems();
-        Logger::logNetwork(networkItem(QStringLiteral("https://api.hourvane.test/api/v1/user")));
-        showFixtureSession();
-        controller->openDeveloperConsole();
-        window = qobject_cast<DeveloperWindowController *>(controller->developerWindowController());
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override {
-        Logger::clearNetworkItems();
-        ShellTest::TearDown();
-    }
-    DeveloperWindowController *window = nullptr;
-};
+using ConsoleTabOrder = OpenDeveloperConsoleTest;
 
 // Each tab, and the network tab again with an exchange shown in detail.
 TEST_F(ConsoleTabOrder, TabReachesEveryControl) {

@@ -8,7 +8,6 @@
 #include "ExtensionsAndHelpers/UserDefaults.h"
 #include "Networking/WebSocketManager.h"
 #include "Scenes/Developer/DeveloperControls.h"
-#include "Scenes/Shell/AppVersioning.h"
 #include "Scenes/_Components/ControlTheme.h"
 
 #include <QPushButton>
@@ -18,10 +17,6 @@
 #include <functional>
 
 namespace hv {
-
-namespace {
-const QString updateNeglectedDateKey = QString::fromLatin1(AppVersioning::updateNeglectedDateKey);
-}
 
 DeveloperGeneralView::DeveloperGeneralView(DataProvider &provider, QWidget *parent)
     : QWidget(parent), m_provider(&provider) {
@@ -82,11 +77,11 @@ void DeveloperGeneralView::expireToken() {
 }
 
 void DeveloperGeneralView::resetUpdateDate() {
-    UserDefaults::shared().setCodable(std::optional<QDateTime>(), updateNeglectedDateKey);
+    UserDefaults::shared().setUpdateNeglectedDate(std::nullopt);
 }
 
 void DeveloperGeneralView::setUpdateDateBack(qint64 seconds) {
-    UserDefaults::shared().setCodable(std::optional(Clock::now().addSecs(-seconds)), updateNeglectedDateKey);
+    UserDefaults::shared().setUpdateNeglectedDate(Clock::now().addSecs(-seconds));
 }
 
 void DeveloperGeneralView::reconnectWebSocket() {

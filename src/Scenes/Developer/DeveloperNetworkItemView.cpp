@@ -1,22 +1,17 @@
 #include "Scenes/Developer/DeveloperNetworkItemView.h"
 
 #include "ExtensionsAndHelpers/Extensions/StringFormat.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "Scenes/Developer/BackgroundWork.h"
 #include "Scenes/Developer/DeveloperDetailRows.h"
 #include "Scenes/Developer/DeveloperNetworkExport.h"
 #include "Scenes/Developer/DeveloperTexts.h"
-#include "Scenes/Developer/PrettyJson.h"
 #include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/_Components/ControlTheme.h"
 
-#include <QCoroFuture>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -40,7 +35,9 @@ std::optional<DeveloperNetworkItemView::ConsoleTab> DeveloperNetworkItemView::co
 }
 
 DeveloperNetworkItemView::DeveloperNetworkItemView(Logger::NetworkItem item, QWidget *parent)
-    : QWidget(parent), m_item(std::move(item)) {
+    : QWidget(parent), m_item(std::move(item)), m_store(new DeveloperNetworkStore(this)) {
+    connect(m_store, &DeveloperNetworkStore::bodiesChanged, this, [this] { showSide(); });
+    connect(m_store, &DeveloperNetworkStore::prepared, this, &DeveloperNetworkItemView::prepared);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 10, 0, 0);
     outer->setSpacing(8);
@@ -109,7 +106,7 @@ DeveloperNetworkItemView::DeveloperNetworkItemView(Logger::NetworkItem item, QWi
 
     showGeneral();
     showSide();
-    startPreparation();
+    m_store->prepareBodies(m_item);
 }
 
 void DeveloperNetworkItemView::setItem(Logger::NetworkItem item) {
@@ -117,7 +114,7 @@ void DeveloperNetworkItemView::setItem(Logger::NetworkItem item) {
     m_item = std::move(item);
     showGeneral();
     if (another) {
-        startPreparation();
+        m_store->prepareBodies(m_item);
     } else {
         showSide();
     }
@@ -127,44 +124,6 @@ void DeveloperNetworkItemView::setTab(ConsoleTab tab) {
     m_tab = tab;
     m_sides->setCurrentIndex(int(tab));
     showSide();
-}
-
-QCoro::Task<QString> DeveloperNetworkItemView::formattedBody(std::optional<QByteArray> bytes) {
-    if (!bytes || bytes->isEmpty()) {
-        co_return QString();
-    }
-    QFuture<QString> text = inBackground([bytes = std::move(*bytes)] { return displayedBody(bytes); });
-    co_return co_await text;
-}
-
-void DeveloperNetworkItemView::startPreparation() {
-    // A run of an earlier exchange stores nothing once a newer one has started.
-    const quint64 run = ++m_run;
-    m_prepared = false;
-    m_bodyRequest.clear();
-    m_bodyResponse.clear();
-    showSide();
-    launch([this, run] { return prepare(run); }, this);
-}
-
-QCoro::Task<> DeveloperNetworkItemView::prepare(quint64 run) {
-    const QPointer<DeveloperNetworkItemView> self(this);
-    const std::optional<QByteArray> request = m_item.requestData;
-    const QByteArray response = m_item.responseData;
-    QString text = co_await formattedBody(request);
-    if (!self || self->m_run != run) {
-        co_return;
-    }
-    self->m_bodyRequest = std::move(text);
-    self->showSide();
-    text = co_await formattedBody(response);
-    if (!self || self->m_run != run) {
-        co_return;
-    }
-    self->m_bodyResponse = std::move(text);
-    self->m_prepared = true;
-    self->showSide();
-    emit self->prepared();
 }
 
 void DeveloperNetworkItemView::showGeneral() {
@@ -190,7 +149,7 @@ void DeveloperNetworkItemView::showSide() {
         developerNetwork::sortedHeaders(request ? m_item.requestHeaders : m_item.responseHeaders, false), m_headers));
     m_bodyTitle->setText(stringWithFormat(localized("%@ Body"), {side}));
     m_bodySize->setText(developerTexts::byteCount(request ? m_item.requestData : std::optional(m_item.responseData)));
-    const QString &body = request ? m_bodyRequest : m_bodyResponse;
+    const QString &body = request ? m_store->bodyRequest() : m_store->bodyResponse();
     if (m_body->toPlainText() != body) {
         m_body->setPlainText(body);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Scenes/Developer/DeveloperNetworkStore.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -33,29 +33,21 @@ public:
 
     ConsoleTab tab() const { return m_tab; }
     void setTab(ConsoleTab tab);
-    const QString &bodyRequest() const { return m_bodyRequest; }
-    const QString &bodyResponse() const { return m_bodyResponse; }
+    const QString &bodyRequest() const { return m_store->bodyRequest(); }
+    const QString &bodyResponse() const { return m_store->bodyResponse(); }
     // Whether the preparation of the current exchange's bodies has ended.
-    bool isPrepared() const { return m_prepared; }
-
-    // The text to show of a body: empty at once for none or no bytes, else built on the thread pool.
-    static QCoro::Task<QString> formattedBody(std::optional<QByteArray> bytes);
+    bool isPrepared() const { return m_store->isPrepared(); }
 
 signals:
     void prepared();
 
 private:
-    void startPreparation();
-    QCoro::Task<> prepare(quint64 run);
     void showGeneral();
     void showSide();
 
     Logger::NetworkItem m_item;
     ConsoleTab m_tab = ConsoleTab::response;
-    QString m_bodyRequest;
-    QString m_bodyResponse;
-    quint64 m_run = 0;
-    bool m_prepared = false;
+    DeveloperNetworkStore *m_store = nullptr;
 
     SegmentedControl *m_sides = nullptr;
     QWidget *m_general = nullptr;

@@ -1,6 +1,5 @@
 #include "Scenes/Developer/DeveloperNetworkView.h"
 
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Developer/DeveloperControls.h"
 #include "Scenes/Developer/DeveloperNetworkItemView.h"
@@ -40,7 +39,7 @@ QList<Logger::NetworkItem> newestFirst(QList<Logger::NetworkItem> items) {
 } // namespace
 
 DeveloperNetworkView::DeveloperNetworkView(QWidget *parent)
-    : QWidget(parent), m_items(newestFirst(Logger::networkItems())) {
+    : QWidget(parent), m_store(new DeveloperNetworkStore(this)), m_items(newestFirst(Logger::networkItems())) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -94,6 +93,13 @@ DeveloperNetworkView::DeveloperNetworkView(QWidget *parent)
                                        controlTheme::separator().name(QColor::HexArgb)));
     });
     m_loader = loader(columns, false);
+    connect(m_store, &DeveloperNetworkStore::exportingChanged, this, [this](bool exporting) {
+        m_loader->setLoading(exporting);
+        emit isLoadingChanged(exporting);
+    });
+    // The panel opens from the main loop, not from inside the export's task.
+    connect(m_store, &DeveloperNetworkStore::exportBuilt, this, &DeveloperNetworkView::presentSavePanel,
+            Qt::QueuedConnection);
 
     connect(m_searchField, &QLineEdit::textChanged, this, &DeveloperNetworkView::setSearch);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
@@ -178,37 +184,18 @@ void DeveloperNetworkView::updateActions() {
     m_deleteAll->setEnabled(!m_items.isEmpty());
 }
 
-void DeveloperNetworkView::setLoading(bool loading) {
-    m_isLoading = loading;
-    m_loader->setLoading(loading);
-    emit isLoadingChanged(loading);
-}
-
 void DeveloperNetworkView::exportItem(std::optional<Logger::NetworkItem> item) {
-    setLoading(true);
     QList<Logger::NetworkItem> items = item ? QList{*item} : m_items;
     std::optional<QString> name = item ? std::optional(developerNetwork::exportName(*item)) : std::nullopt;
-    launch([this, items = std::move(items), name = std::move(name)] { return runExport(items, name); }, this);
-}
-
-QCoro::Task<> DeveloperNetworkView::runExport(QList<Logger::NetworkItem> items, std::optional<QString> name) {
-    const QPointer<DeveloperNetworkView> self(this);
-    QString text = co_await developerNetwork::formatExport(std::move(items));
-    if (!self) {
-        co_return;
-    }
-    self->m_document = developerNetwork::ExportFileDocument(std::move(text), std::move(name));
-    self->setLoading(false);
-    // The panel opens from the main loop, not from inside this task.
-    QMetaObject::invokeMethod(self, &DeveloperNetworkView::presentSavePanel, Qt::QueuedConnection);
+    m_store->buildExport(std::move(items), std::move(name));
 }
 
 void DeveloperNetworkView::presentSavePanel() {
-    if (!m_document) {
+    if (!m_store->document()) {
         return;
     }
     const QPointer<DeveloperNetworkView> self(this);
-    const developerNetwork::ExportFileDocument document = *m_document;
+    const developerNetwork::ExportFileDocument document = *m_store->document();
     const std::optional<QString> path = exportSavePanel::ask(this, document.name);
     if (!self) {
         return;
@@ -216,7 +203,7 @@ void DeveloperNetworkView::presentSavePanel() {
     if (path) {
         exportSavePanel::save(*path, document.fileContents());
     }
-    m_document.reset();
+    m_store->clearDocument();
     emit exportFinished();
 }
 

@@ -2,8 +2,8 @@
 
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Scenes/Developer/DeveloperNetworkExport.h"
+#include "Scenes/Developer/DeveloperNetworkStore.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -35,9 +35,9 @@ public:
     const QList<Logger::NetworkItem> &items() const { return m_items; }
     // The exchanges the sidebar lists: those whose url holds the search text.
     QList<Logger::NetworkItem> filteredItems() const;
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_store->isExporting(); }
     // Present exactly while the save panel is asked for.
-    const std::optional<developerNetwork::ExportFileDocument> &document() const { return m_document; }
+    const std::optional<developerNetwork::ExportFileDocument> &document() const { return m_store->document(); }
 
     // Builds the export of the one exchange, or of all when none is given, off the main thread, then asks
     // where to save it. Returns at once.
@@ -59,9 +59,7 @@ signals:
     void exportFinished();
 
 private:
-    QCoro::Task<> runExport(QList<Logger::NetworkItem> items, std::optional<QString> name);
     void presentSavePanel();
-    void setLoading(bool loading);
     void showRows();
     void markChosenRow();
     void showDetail();
@@ -69,8 +67,7 @@ private:
 
     QString m_search;
     std::optional<Logger::NetworkItem> m_item;
-    std::optional<developerNetwork::ExportFileDocument> m_document;
-    bool m_isLoading = false;
+    DeveloperNetworkStore *m_store = nullptr;
     bool m_showingRows = false;
     QList<Logger::NetworkItem> m_items;
 

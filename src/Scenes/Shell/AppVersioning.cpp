@@ -171,11 +171,11 @@ std::optional<int> AppVersioning::updateNeglectedDays() const {
 }
 
 std::optional<QDateTime> AppVersioning::updateNeglectedDate() const {
-    return m_defaults.codable<QDateTime>(QString::fromLatin1(updateNeglectedDateKey));
+    return m_defaults.updateNeglectedDate();
 }
 
 void AppVersioning::setUpdateNeglectedDate(std::optional<QDateTime> date) {
-    m_defaults.setCodable(date, QString::fromLatin1(updateNeglectedDateKey));
+    m_defaults.setUpdateNeglectedDate(date);
 }
 
 int AppVersioning::appUpdateCounter() const {

@@ -30,7 +30,6 @@ class AppVersioning {
 public:
     using UpdateType = AppUpdateType;
 
-    static constexpr const char *updateNeglectedDateKey = "updateNeglectedDateKey";
     // Where the user gets a newer version: the desktop's package manager updates an installed package, so the
     // update hands the user to the product's download page in the browser.
     static constexpr const char *downloadPageAddress = "https://www.hourvane.com/download/";

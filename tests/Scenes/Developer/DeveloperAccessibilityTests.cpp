@@ -15,33 +15,11 @@
 namespace hv::test {
 namespace {
 
-class DeveloperAccessibility : public ShellTest {
+class DeveloperAccessibility : public OpenDeveloperConsoleTest {
 protected:
-    void SetUp() override {
-        installAccessibleInterfaces();
-        ShellTest::SetUp();
-        AuxiliaryWindowMakers makers;
-        makers.developerConsole = [](DataProvider &provider) {
-            return std::make_unique<DeveloperWindowController>(provider);
-        };
-        controller->setWindowMakers(makers);
-        Logger::clearNetworkItems();
-        Logger::logNetwork(networkItem(QStringLiteral("https://api.hourvane.test/api/v1/user")));
-        showFixtureSession();
-        controller->openDeveloperConsole();
-        window = qobject_cast<DeveloperWindowController *>(controller->developerWindowController());
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override {
-        Logger::clearNetworkItems();
-        ShellTest::TearDown();
-    }
-
     QAccessibleInterface *viewMode() const {
         return QAccessible::queryAccessibleInterface(window->view()->findChild<SegmentedControl *>());
     }
-
-    DeveloperWindowController *window = nullptr;
 };
 
 // Each tab of the console; the network tab also with an exchange chosen and a search typed (its clear button

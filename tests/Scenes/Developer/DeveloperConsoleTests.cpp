@@ -1,3 +1,5 @@
+#include "DeveloperTestSupport.h"
+
 #include "Scenes/Developer/DeveloperGeneralView.h"
 #include "Scenes/Developer/DeveloperLoggerView.h"
 #include "Scenes/Developer/DeveloperNetworkView.h"
@@ -22,23 +24,15 @@
 namespace hv::test {
 namespace {
 
-class DeveloperConsole : public ShellTest {
+class DeveloperConsole : public DeveloperConsoleTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        AuxiliaryWindowMakers makers;
-        makers.developerConsole = [](DataProvider &provider) {
-            return std::make_unique<DeveloperWindowController>(provider);
-        };
-        controller->setWindowMakers(makers);
-    }
     void TearDown() override {
         Clock::reset();
-        ShellTest::TearDown();
+        DeveloperConsoleTest::TearDown();
     }
 
     DeveloperView *console() const {
-        auto *window = qobject_cast<DeveloperWindowController *>(controller->developerWindowController());
+        DeveloperWindowController *window = consoleWindow();
         return window ? window->view() : nullptr;
     }
     QPushButton *button(const DeveloperGeneralView &view, const QString &title) const {
@@ -176,7 +170,7 @@ TEST_F(DeveloperConsole, TheBannerButtonsSetTheDateExactlyBackOrRemoveIt) {
     const QDateTime now = QDateTime(QDate(2026, 3, 29), QTime(1, 30, 15), Qt::UTC);
     Clock::setSource([now] { return now; });
     DeveloperGeneralView view(*provider);
-    const QString key = AppVersioning::updateNeglectedDateKey;
+    const QString key = UserDefaults::updateNeglectedDateKey;
     button(view, "Set 'New version available' date to -18 days")->click();
     EXPECT_EQ(UserDefaults::shared().codable<QDateTime>(key), now.addSecs(-1'555'200));
     button(view, "Set 'New version available' date to -38 days")->click();

@@ -38,8 +38,8 @@ TEST(NetworkBodyText, JsonIsPrettyAndEverythingElseStaysAsItCame) {
     for (const auto &[body, shown] : cases) {
         EXPECT_EQ(displayedBody(body), shown) << body.toStdString();
     }
-    EXPECT_EQ(await(DeveloperNetworkItemView::formattedBody(std::nullopt)), QString());
-    EXPECT_EQ(await(DeveloperNetworkItemView::formattedBody(QByteArray(R"({"a":1})"))), "{\n  \"a\" : 1\n}");
+    EXPECT_EQ(await(DeveloperNetworkStore::formattedBody(std::nullopt)), QString());
+    EXPECT_EQ(await(DeveloperNetworkStore::formattedBody(QByteArray(R"({"a":1})"))), "{\n  \"a\" : 1\n}");
 }
 
 class NetworkItemView : public ::testing::Test {

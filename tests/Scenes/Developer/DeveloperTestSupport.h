@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ExtensionsAndHelpers/Logger.h"
+#include "Scenes/AccessibleTreeSupport.h"
+#include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/Developer/ExportSavePanel.h"
+#include "Scenes/Shell/ShellTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,5 +50,45 @@ inline QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+// A shell whose window makers make the developer console.
+class DeveloperConsoleTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        AuxiliaryWindowMakers makers;
+        makers.developerConsole = [](DataProvider &provider) {
+            return std::make_unique<DeveloperWindowController>(provider);
+        };
+        controller->setWindowMakers(makers);
+    }
+
+    // The console's window; none while it is not open.
+    DeveloperWindowController *consoleWindow() const {
+        return qobject_cast<DeveloperWindowController *>(controller->developerWindowController());
+    }
+};
+
+// The console open over the fixture's session, its network log holding one exchange, with the accessible
+// interfaces installed.
+class OpenDeveloperConsoleTest : public DeveloperConsoleTest {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        DeveloperConsoleTest::SetUp();
+        Logger::clearNetworkItems();
+        Logger::logNetwork(networkItem(QStringLiteral("https://api.hourvane.test/api/v1/user")));
+        showFixtureSession();
+        controller->openDeveloperConsole();
+        window = consoleWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        Logger::clearNetworkItems();
+        DeveloperConsoleTest::TearDown();
+    }
+
+    DeveloperWindowController *window = nullptr;
+};
 
 } // namespace hv::test
