@@ -7,9 +7,8 @@
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
-#include "Models/User.h"
 #include "Networking/ReachabilityManager.h"
-#include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/AppCoordinatorStore.h"
 #include "Scenes/Shell/SplashView.h"
 #include "Scenes/_Components/LoaderModifier.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
@@ -18,45 +17,17 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QPainter>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace hv {
-
-namespace {
-
-QCoro::Task<> synchronizeThenUpdateTimeZone(QPointer<DataProvider> provider) {
-    QCoro::Task<> synchronization = provider->synchronize();
-    try {
-        co_await std::move(synchronization);
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (!provider) {
-        co_return;
-    }
-    const QString current = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    const bool sends = provider->timeViewMode() == TimeViewMode::aggregatedTimeView ||
-                       (AppSharedData::isAutomaticTimeZoneEnabled() && provider->user().settings.timeZone != current);
-    if (!sends) {
-        co_return;
-    }
-    QCoro::Task<User> update = provider->updateTimeZone(current);
-    try {
-        co_await std::move(update);
-    } catch (const std::exception &) {
-        // The profile keeps its zone until the next change.
-    }
-}
-
-} // namespace
 
 AppCoordinatorView::AppCoordinatorView(MainWindowController &coordinator, Screens screens, QWidget *parent)
     : AppCoordinatorView(coordinator, std::move(screens), ReachabilityManager::shared(), parent) {}
 
 AppCoordinatorView::AppCoordinatorView(MainWindowController &coordinator, Screens screens,
                                        ReachabilityManager &reachability, QWidget *parent)
-    : QWidget(parent), m_coordinator(coordinator), m_screens(std::move(screens)), m_reachability(reachability),
+    : QWidget(parent), m_coordinator(coordinator), m_screens(std::move(screens)),
+      m_store(new AppCoordinatorStore(reachability, {[&coordinator] { return coordinator.dataProvider(); }}, this)),
       m_layout(new QGridLayout(this)), m_loader(new LoaderModifier(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     themeHandler(this);
@@ -65,7 +36,6 @@ AppCoordinatorView::AppCoordinatorView(MainWindowController &coordinator, Screen
     connect(&coordinator, &MainWindowController::sheetChanged, this, &AppCoordinatorView::showSheet);
     connect(&coordinator, &MainWindowController::isLoadingChanged, this,
             [this] { m_loader->setLoading(m_coordinator.isLoading()); });
-    connect(&reachability, &ReachabilityManager::statusChanged, this, &AppCoordinatorView::followReachability);
 
     NotificationCenter::defaultCenter().addObserver(this, NotificationName::themeChanged, [this](const Notification &) {
         m_coordinator.updateWindowAppearance();
@@ -108,7 +78,7 @@ void AppCoordinatorView::showState() {
     m_content = content;
     content->show();
     m_loader->raise();
-    m_wasReachable = m_reachability.isReachable();
+    m_store->screenShown();
     if (DataProvider *provider = framed ? nullptr : m_coordinator.dataProvider()) {
         if (AutotrackerManager *tracker = provider->autotrackerManager()) {
             tracker->restoreRecordingState();
@@ -117,35 +87,6 @@ void AppCoordinatorView::showState() {
     if (!framed) {
         // Asked each time the main screen shows; the task ends with the screen.
         launch([this] { return m_coordinator.showSurveyIfNeeded(); }, content);
-    }
-}
-
-void AppCoordinatorView::followReachability() {
-    const bool reachable = m_reachability.isReachable();
-    if (m_wasReachable == reachable) {
-        return;
-    }
-    m_wasReachable = reachable;
-    if (DataProvider *provider = m_coordinator.dataProvider()) {
-        reachabilityChanged(*provider);
-    }
-}
-
-// The offline changes go as soon as the service can take them, not only once the change feed is back: a feed that
-// cannot reconnect must not hold them back. A service that stopped answering is no reason to synchronise: nothing
-// can be pushed, and the synchronisation would first ask that very service again, keeping the list and the timer
-// bar busy until it gives up. Its paced checks bring it back, and that change synchronises.
-void AppCoordinatorView::reachabilityChanged(DataProvider &provider) {
-    if (provider.reachability().isServiceUnreachable()) {
-        return;
-    }
-    WebSocketManager &feed = provider.webSocketManager();
-    const bool connected = feed.hasSocket() && feed.isConnected();
-    if (!connected) {
-        feed.registerConnection();
-    }
-    if (connected || provider.reachability().isReachable()) {
-        launch([weak = QPointer<DataProvider>(&provider)] { return synchronizeThenUpdateTimeZone(weak); }, &provider);
     }
 }
 

@@ -14,6 +14,7 @@ class QGridLayout;
 
 namespace hv {
 
+class AppCoordinatorStore;
 class DataProvider;
 class LoaderModifier;
 class ReachabilityManager;
@@ -52,27 +53,20 @@ public:
     QDialog *sheetDialog() const { return m_sheetDialog; }
     LoaderModifier &loader() const { return *m_loader; }
 
-    // What a change of reachability does while the main screen shows: a missing change feed is connected; with a
-    // connected feed, or whenever the service is reachable again, the session synchronises and then brings the
-    // user's time zone up to date.
-    static void reachabilityChanged(DataProvider &provider);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void showState();
     void showSheet();
-    void followReachability();
 
     MainWindowController &m_coordinator;
     Screens m_screens;
-    ReachabilityManager &m_reachability;
+    AppCoordinatorStore *m_store;
     QGridLayout *m_layout;
     QPointer<QWidget> m_content;
     LoaderModifier *m_loader;
     QPointer<QDialog> m_sheetDialog;
-    std::optional<bool> m_wasReachable;
 };
 
 } // namespace hv

@@ -7,6 +7,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Networking/NetworkTestSupport.h"
 #include "Networking/WebSocketManager.h"
+#include "Scenes/Shell/AppCoordinatorStore.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/SplashView.h"
@@ -259,7 +260,7 @@ TEST_F(RootView, AfterASynchronisationTheTimeZoneIsSentAsTheViewAndPreferenceSay
         session.webSocketManager().registerConnection();
         ASSERT_TRUE(spinUntil([&] { return session.webSocketManager().isConnected(); }));
         service.clearRequests();
-        AppCoordinatorView::reachabilityChanged(session);
+        AppCoordinatorStore::reachabilityChanged(session);
         const QString timeZone = QStringLiteral("/write/v1/users/user-1/timezone");
         if (row.sends) {
             EXPECT_TRUE(spinUntil([&] { return !service.requestsTo(timeZone).isEmpty(); }));
