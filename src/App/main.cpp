@@ -17,11 +17,11 @@
 #include "Scenes/Developer/DeveloperWindowController.h"
 #include "Scenes/Developer/SegmentedControl.h"
 #include "Scenes/IdleTime/IdleTimeMessageWindowController.h"
-#include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Settings/MainWindowSheets.h"
 #include "Scenes/Shell/AppDelegate.h"
 #include "Scenes/Shell/DeferredIconStyle.h"
 #include "Scenes/Shell/MainScreen.h"
+#include "Scenes/Shell/PreferencesWindowMaker.h"
 #include "Scenes/TimeTracker/TimeTrackerListAccessible.h"
 #include "Scenes/_Components/AccessibleComboBox.h"
 #include "Scenes/_Components/AccessibleControls.h"
@@ -140,9 +140,7 @@ int main(int argc, char *argv[]) {
         return new hv::AuthCoordinatorView(coordinator, parent);
     };
     configuration.screens.main = &hv::makeMainScreen;
-    configuration.windowMakers.preferences = [](hv::DataProvider &provider) {
-        return std::make_unique<hv::PreferencesWindowController>(provider);
-    };
+    configuration.windowMakers.preferences = &hv::makePreferencesWindow;
     configuration.screens.sheet = hv::makeMainWindowSheet;
     configuration.windowMakers.autotracker = &hv::AutotrackerWindowController::make;
     configuration.windowMakers.developerConsole = [](hv::DataProvider &provider) {

@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(PreferencesTabOrder, TabReachesEveryControl) {
-    open(GlobalSettings::AppType::Standalone, preferencesTabs());
+    open(GlobalSettings::AppType::Standalone, preferencesTabs(applicationPreferencesShell()));
     PreferencesViewController &tabs = *preferences->viewController();
     for (const Preferences tab : tabs.tabs()) {
         tabs.selectTab(tab);

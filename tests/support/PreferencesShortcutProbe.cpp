@@ -8,6 +8,7 @@
 #include "ProbeEventLoop.h"
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/Shell/PreferencesWindowMaker.h"
 #include "support/FakeNetworkMonitor.h"
 
 #include <QAbstractButton>
@@ -77,7 +78,7 @@ int main(int argc, char **argv) {
     hv::AppDelegate::Configuration configuration;
     configuration.reachability = &reachability;
     hv::AppDelegate delegate(std::move(configuration));
-    hv::PreferencesGeneralShortcutSection section;
+    hv::PreferencesGeneralShortcutSection section(hv::applicationPreferencesShell());
     section.resize(460, 120);
     section.show();
     for (int i = 0; i < 500 && !section.windowHandle()->isExposed(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/GlobalSettings.h"
 #include "Scenes/Preferences/Preferences.h"
+#include "Scenes/Preferences/PreferencesShell.h"
 
 #include <QList>
 #include <QString>
@@ -34,8 +35,8 @@ struct PreferencesTab {
     }
 };
 
-// Every tab the window can show. The window orders them by their Preferences value, whatever order they are
-// listed in here.
-QList<PreferencesTab> preferencesTabs();
+// Every tab the window can show, reaching the application through the shell. The window orders them by their
+// Preferences value, whatever order they are listed in here.
+QList<PreferencesTab> preferencesTabs(const PreferencesShell &shell);
 
 } // namespace hv

@@ -8,11 +8,11 @@
 namespace hv {
 
 // A tab joins the window with one entry here.
-QList<PreferencesTab> preferencesTabs() {
+QList<PreferencesTab> preferencesTabs(const PreferencesShell &shell) {
     return {
         {Preferences::general, QStringLiteral("General"), QStringLiteral("gearshape"), false,
-         [](DataProvider &provider, GlobalSettings::AppType appType) {
-             return new PreferencesGeneralView(provider, appType);
+         [shell](DataProvider &provider, GlobalSettings::AppType appType) {
+             return new PreferencesGeneralView(provider, shell, appType);
          }},
         {Preferences::timer, QStringLiteral("Timer"), QStringLiteral("timer"), false,
          [](DataProvider &provider, GlobalSettings::AppType appType) {

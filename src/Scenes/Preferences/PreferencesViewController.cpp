@@ -1,10 +1,8 @@
 #include "Scenes/Preferences/PreferencesViewController.h"
 
-#include "Data/DataProvider.h"
-#include "Data/IgnoringFailure.h"
 #include "ExtensionsAndHelpers/Extensions/Color.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Preferences/PreferencesStore.h"
 #include "Scenes/_Components/AccessibleControls.h"
 #include "Scenes/_Components/ControlTheme.h"
 
@@ -171,18 +169,7 @@ PreferencesViewController::PreferencesViewController(DataProvider &provider, Glo
         emit selectedTabChanged();
     });
     controlTheme::follow(this, [this] { changeTheme(); });
-    requestWorkCapacity(provider);
-}
-
-// The user's work capacity feeds the reminders' default hours; the window needs nothing of the answer.
-void PreferencesViewController::requestWorkCapacity(DataProvider &provider) {
-    launch(
-        [session = QPointer<DataProvider>(&provider)]() -> QCoro::Task<> {
-            if (session) {
-                co_await ignoringFailure(session->fetchWorkCapacity());
-            }
-        },
-        &provider);
+    (new PreferencesStore(provider, this))->requestWorkCapacity();
 }
 
 void PreferencesViewController::changeTheme() {

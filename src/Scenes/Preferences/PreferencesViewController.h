@@ -27,8 +27,8 @@ public:
     static constexpr int maximumTabHeight = 550;
 
     explicit PreferencesViewController(DataProvider &provider,
-                                       GlobalSettings::AppType appType = GlobalSettings::appType,
-                                       QList<PreferencesTab> tabs = preferencesTabs(), QWidget *parent = nullptr);
+                                       GlobalSettings::AppType appType,
+                                       QList<PreferencesTab> tabs, QWidget *parent = nullptr);
 
     // The tabs shown, in order.
     QList<Preferences> tabs() const;
@@ -51,7 +51,6 @@ private:
         QWidget *view;
     };
 
-    void requestWorkCapacity(DataProvider &provider);
     void changeTheme();
 
     QList<Shown> m_shown;

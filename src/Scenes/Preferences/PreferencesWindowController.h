@@ -21,8 +21,8 @@ class PreferencesWindowController final : public BaseNSWindowController {
     Q_OBJECT
 public:
     explicit PreferencesWindowController(DataProvider &provider,
-                                         GlobalSettings::AppType appType = GlobalSettings::appType,
-                                         QList<PreferencesTab> tabs = preferencesTabs());
+                                         GlobalSettings::AppType appType,
+                                         QList<PreferencesTab> tabs);
     ~PreferencesWindowController() override;
 
     // The window's content; none once the window is gone.

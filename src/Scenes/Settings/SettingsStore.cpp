@@ -9,8 +9,8 @@
 #include "Networking/ReachabilityManager.h"
 #include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Auth/AuthProvider.h"
+#include "Scenes/Preferences/Account/AccountWebPages.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
-#include "Scenes/Shell/AccountWebPages.h"
 #include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/Shell/MenuController.h"
 
@@ -133,7 +133,7 @@ void SettingsStore::open(const std::optional<QUrl> &url) {
         return;
     }
     if (QDesktopServices::openUrl(*url)) {
-        Logger::log(QStringLiteral("opened url: ") + WorkspaceSwitch::loggableURL(*url), Logger::Level::info);
+        Logger::log(QStringLiteral("opened url: ") + loggableURL(*url), Logger::Level::info);
     }
 }
 

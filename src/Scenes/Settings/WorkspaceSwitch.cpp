@@ -12,8 +12,6 @@
 #include "Scenes/Shell/MainWindowController.h"
 #include "Storage/CoreDataDBAdapter.h"
 
-#include <QUrlQuery>
-
 #include <memory>
 
 namespace hv::WorkspaceSwitch {
@@ -124,23 +122,6 @@ void showFailure(const HourvaneError &error, QPointer<MainWindowController> shel
     } else {
         alerts.show(error, std::nullopt, localized("Workspace couldn't be set"));
     }
-}
-
-QString loggableURL(const QUrl &url) {
-    QUrl shown = url;
-    QStringList segments = url.path().split(u'/');
-    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
-        if (segments.at(i) == QStringLiteral("exchange")) {
-            segments.removeAt(i + 1);
-        }
-    }
-    shown.setPath(segments.join(u'/'));
-    QUrlQuery query(url);
-    if (query.hasQueryItem(QStringLiteral("token"))) {
-        query.removeAllQueryItems(QStringLiteral("token"));
-        shown.setQuery(query);
-    }
-    return shown.toString();
 }
 
 } // namespace hv::WorkspaceSwitch

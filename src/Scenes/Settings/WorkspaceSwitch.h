@@ -67,10 +67,6 @@ QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace w
 // The alert of a failed switch; "Ok" of a suspended account signs out and keeps the local data.
 void showFailure(const HourvaneError &error, QPointer<MainWindowController> shell);
 
-// The address as it may be written to the log: without the exchange token that a signed-in page address
-// carries in its path, nor one in its query.
-QString loggableURL(const QUrl &url);
-
 } // namespace WorkspaceSwitch
 
 } // namespace hv

@@ -1,7 +1,5 @@
 #include "Scenes/Shell/MenuController.h"
 
-#include "Scenes/Shell/AccountWebPages.h"
-
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Logger.h"

@@ -26,7 +26,7 @@ TEST_F(PreferencesAccessibility, EveryWindowNamesEachControlAndReadsItAsWhatItIs
     ASSERT_FALSE(controller().isMainState());
     EXPECT_EQ(accessibilityFaults(delegate->window()), QStringList()) << "the sign-in screen";
 
-    open(GlobalSettings::AppType::Standalone, preferencesTabs());
+    open(GlobalSettings::AppType::Standalone, preferencesTabs(applicationPreferencesShell()));
     PreferencesViewController &tabs = *preferences->viewController();
     for (const Preferences tab : tabs.tabs()) {
         tabs.selectTab(tab);
@@ -45,7 +45,7 @@ TEST_F(PreferencesAccessibility, EveryWindowNamesEachControlAndReadsItAsWhatItIs
 // A switch is a check box named by its row; a tab is a page tab whose action shows its page; the toggle of a
 // theme's radio applies the theme, as a click does.
 TEST_F(PreferencesAccessibility, SwitchesTabsAndRadiosActAsTheirClicks) {
-    open(GlobalSettings::AppType::Standalone, preferencesTabs());
+    open(GlobalSettings::AppType::Standalone, preferencesTabs(applicationPreferencesShell()));
     QWidget *window = preferencesWindow();
     PreferencesViewController &tabs = *preferences->viewController();
     ASSERT_EQ(tabs.selectedTab(), Preferences::general);

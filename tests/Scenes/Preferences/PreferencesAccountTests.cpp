@@ -4,7 +4,7 @@
 
 #include "Scenes/Preferences/Account/AccountProfilePicture.h"
 #include "Scenes/Preferences/Account/TimeFieldWidth.h"
-#include "Scenes/Shell/AccountWebPages.h"
+#include "Scenes/Preferences/Account/AccountWebPages.h"
 #include "Scenes/_Components/AccessibleControls.h"
 
 #include <QAccessible>

@@ -15,6 +15,7 @@
 #include "Scenes/Preferences/PreferencesViewController.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Preferences/Timer/PreferencesMinutesField.h"
+#include "Scenes/Shell/PreferencesWindowMaker.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/TextFieldWithStepper.h"
 #include "Scenes/_Components/VersionedTextField.h"
@@ -36,7 +37,7 @@ namespace hv::test {
 // The tabs of the window with plain pages standing in for the Timer and Auto Tracker tabs, so that the window's
 // behaviour across tabs shows without them.
 inline QList<PreferencesTab> tabsWithStandIns() {
-    QList<PreferencesTab> tabs = preferencesTabs();
+    QList<PreferencesTab> tabs = preferencesTabs(applicationPreferencesShell());
     const auto page = [](const char *name) {
         return [name](DataProvider &, GlobalSettings::AppType) {
             auto *view = new QLabel(QString::fromLatin1(name));

@@ -1,6 +1,7 @@
 #include "Scenes/Settings/SettingsTestSupport.h"
 
 #include "Networking/NetworkSettings.h"
+#include "Scenes/Preferences/Account/AccountWebPages.h"
 #include "Scenes/Settings/SettingsAvatarView.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
 #include "Scenes/Shell/MainScreen.h"
@@ -320,7 +321,7 @@ TEST_F(SettingsSheet, TheLoggedAddressLeavesOutTheTokensOfSignedInPages) {
         {"https://www.hourvane.com/help/apps", "https://www.hourvane.com/help/apps"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(WorkspaceSwitch::loggableURL(QUrl(QString::fromLatin1(c.url))), QString::fromLatin1(c.logged));
+        EXPECT_EQ(loggableURL(QUrl(QString::fromLatin1(c.url))), QString::fromLatin1(c.logged));
     }
 }
 

@@ -1,8 +1,5 @@
 #include "Scenes/Preferences/Account/PendingApprovalRequestsView.h"
 
-#include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Pickers/FormButton.h"
 #include "Scenes/_Components/AuthTextField.h"
@@ -92,32 +89,12 @@ protected:
     }
 };
 
-// The alert service keeps quiet about a request that the ended session cancelled.
-void showError(const HourvaneError &error) {
-    AlertService::shared().show(error);
-}
-
 } // namespace
-
-QList<PendingApprovalRequestsView::ItemGroup>
-PendingApprovalRequestsView::grouped(const QList<ApprovalInfo> &requests) {
-    QList<ItemGroup> groups;
-    for (const ApprovalInfo &request : requests) {
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const ItemGroup &candidate) {
-            return candidate.name == request.workspaceName;
-        });
-        if (group != groups.end()) {
-            group->ranges.append(request.dateRange);
-        } else {
-            groups.append({request.workspaceName, {request.dateRange}});
-        }
-    }
-    return groups;
-}
 
 PendingApprovalRequestsView::PendingApprovalRequestsView(DataProvider &provider, std::function<void()> onCompletion,
                                                          std::function<void()> onCancel, QWidget *parent)
-    : QDialog(parent), m_provider(&provider), m_onCompletion(std::move(onCompletion)), m_onCancel(std::move(onCancel)) {
+    : QDialog(parent), m_store(new PendingApprovalRequestsStore(provider, this)),
+      m_onCompletion(std::move(onCompletion)), m_onCancel(std::move(onCancel)) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(localized("Change time zone"));
     setFixedSize(sheetWidth, sheetHeight);
@@ -142,7 +119,15 @@ PendingApprovalRequestsView::PendingApprovalRequestsView(DataProvider &provider,
     showButtons();
     themeHandler(this);
     controlTheme::follow(this);
-    onFirstAppear(this, [this] { loadItems(); });
+    connect(m_store, &PendingApprovalRequestsStore::itemsChanged, this, &PendingApprovalRequestsView::showItems);
+    connect(m_store, &PendingApprovalRequestsStore::loadingChanged, this, &PendingApprovalRequestsView::showLoading);
+    connect(m_store, &PendingApprovalRequestsStore::withdrawn, this, [this] {
+        if (m_onCompletion) {
+            // The owner closes the sheet from here; it is deleted later, so it may still be touched.
+            m_onCompletion();
+        }
+    });
+    onFirstAppear(this, [this] { m_store->loadItems(); });
 }
 
 QWidget *PendingApprovalRequestsView::makeList() {
@@ -210,12 +195,12 @@ QWidget *PendingApprovalRequestsView::makeButtons() {
 
 bool PendingApprovalRequestsView::isUnsubmitDisabled() const {
     const QString typed = m_confirmation->text();
-    return m_loading || typed.isEmpty() || typed.toLower() != localized("Unsubmit").toLower();
+    return isLoading() || typed.isEmpty() || typed.toLower() != localized("Unsubmit").toLower();
 }
 
 QStringList PendingApprovalRequestsView::listedLines() const {
     QStringList lines;
-    for (const ItemGroup &group : m_items) {
+    for (const ItemGroup &group : items()) {
         lines.append(group.name);
         for (const ApprovalInfo::DateRange &range : group.ranges) {
             lines.append(range.formatted());
@@ -231,73 +216,18 @@ void PendingApprovalRequestsView::reject() {
     }
 }
 
-void PendingApprovalRequestsView::loadItems() {
-    setLoading(true);
-    launch(
-        [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            std::optional<QList<ApprovalInfo>> pending;
-            try {
-                if (provider) {
-                    pending = co_await provider->fetchPendingApprovalRequests();
-                }
-            } catch (const HourvaneError &error) {
-                if (self) {
-                    showError(error);
-                }
-            } catch (const std::exception &) {
-            }
-            if (!self) {
-                co_return;
-            }
-            if (pending) {
-                self->setItems(grouped(*pending));
-            }
-            self->setLoading(false);
-        },
-        m_provider.data());
-}
-
 void PendingApprovalRequestsView::unsubmit() {
-    if (isUnsubmitDisabled()) {
-        return;
+    if (!isUnsubmitDisabled()) {
+        m_store->withdrawAll();
     }
-    setLoading(true);
-    launch(
-        [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            bool withdrawn = false;
-            try {
-                if (provider) {
-                    co_await provider->withdrawAllApprovalRequests();
-                    withdrawn = true;
-                }
-            } catch (const HourvaneError &error) {
-                if (self) {
-                    showError(error);
-                }
-            } catch (const std::exception &) {
-            }
-            if (!self) {
-                co_return;
-            }
-            if (withdrawn && self->m_onCompletion) {
-                // The owner closes the sheet from here; it is deleted later, so it may still be touched.
-                self->m_onCompletion();
-            }
-            if (self) {
-                self->setLoading(false);
-            }
-        },
-        m_provider.data());
 }
 
-void PendingApprovalRequestsView::setLoading(bool loading) {
-    m_loading = loading;
-    m_cover->setLoading(loading);
+void PendingApprovalRequestsView::showLoading() {
+    m_cover->setLoading(isLoading());
     showButtons();
 }
 
-void PendingApprovalRequestsView::setItems(QList<ItemGroup> items) {
-    m_items = std::move(items);
+void PendingApprovalRequestsView::showItems() {
     while (m_groups->count() > 1) {
         QLayoutItem *item = m_groups->takeAt(0);
         delete item->widget();
@@ -305,7 +235,7 @@ void PendingApprovalRequestsView::setItems(QList<ItemGroup> items) {
     }
     QWidget *list = m_groups->parentWidget();
     int position = 0;
-    for (const ItemGroup &group : std::as_const(m_items)) {
+    for (const ItemGroup &group : items()) {
         auto *block = new QWidget(list);
         auto *column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);

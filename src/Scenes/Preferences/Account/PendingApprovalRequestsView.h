@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Models/ApprovalInfo.h"
+#include "Scenes/Preferences/Account/PendingApprovalRequestsStore.h"
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -30,19 +29,14 @@ public:
     static constexpr int sheetWidth = 450;
     static constexpr int sheetHeight = 400;
 
-    // The periods of one workspace name, in the service's order.
-    struct ItemGroup {
-        QString name;
-        QList<ApprovalInfo::DateRange> ranges;
-    };
-    // Groups in the order their name first comes; requests of workspaces of the same name share one.
-    static QList<ItemGroup> grouped(const QList<ApprovalInfo> &requests);
+    using ItemGroup = PendingApprovalRequestsStore::ItemGroup;
 
     PendingApprovalRequestsView(DataProvider &provider, std::function<void()> onCompletion,
                                 std::function<void()> onCancel, QWidget *parent = nullptr);
 
-    const QList<ItemGroup> &items() const { return m_items; }
-    bool isLoading() const { return m_loading; }
+    PendingApprovalRequestsStore &store() const { return *m_store; }
+    const QList<ItemGroup> &items() const { return m_store->items(); }
+    bool isLoading() const { return m_store->isLoading(); }
     // The word is typed, in any case, and nothing is running.
     bool isUnsubmitDisabled() const;
 
@@ -53,7 +47,6 @@ public:
     QStringList listedLines() const;
     LoaderModifier *loadingCover() const { return m_cover; }
 
-    void loadItems();
     void unsubmit();
 
 public slots:
@@ -63,15 +56,13 @@ private:
     QWidget *makeList();
     QWidget *makeConfirmation();
     QWidget *makeButtons();
-    void setLoading(bool loading);
-    void setItems(QList<ItemGroup> items);
+    void showLoading();
+    void showItems();
     void showButtons();
 
-    QPointer<DataProvider> m_provider;
+    PendingApprovalRequestsStore *m_store;
     std::function<void()> m_onCompletion;
     std::function<void()> m_onCancel;
-    QList<ItemGroup> m_items;
-    bool m_loading = false;
 
     QWidget *m_content = nullptr;
     QVBoxLayout *m_groups = nullptr;

@@ -13,7 +13,7 @@
 #include "ExtensionsAndHelpers/NotificationNames.h"
 #include "Models/TimeFormatInput.h"
 #include "Networking/ReachabilityManager.h"
-#include "Scenes/Shell/AccountWebPages.h"
+#include "Scenes/Preferences/Account/AccountWebPages.h"
 
 #include <utility>
 

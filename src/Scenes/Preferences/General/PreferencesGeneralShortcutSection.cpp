@@ -98,8 +98,8 @@ public:
 
 } // namespace
 
-PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *parent)
-    : GroupBoxSection(Qt::AlignHCenter, parent) {
+PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(PreferencesShell shell, QWidget *parent)
+    : GroupBoxSection(Qt::AlignHCenter, parent), m_shell(std::move(shell)) {
     addChild(
         new GroupBoxRow(GroupBoxRow::Horizontal{}, GroupBoxRow::Title::key(QStringLiteral("Set shortcuts")),
                         GroupBoxRow::Title::key(QStringLiteral("Set keyboard shortcuts for quick access.")), false,
@@ -129,8 +129,8 @@ PreferencesGeneralShortcutSection::PreferencesGeneralShortcutSection(QWidget *pa
         note->setPalette(palette);
     });
     addChild(m_unavailableNote);
-    if (AppDelegate *delegate = AppDelegate::shared()) {
-        connect(delegate, &AppDelegate::globalShortcutsAvailabilityChanged, this, [this] { showAvailability(); });
+    if (m_shell.watchGlobalShortcutsAvailability) {
+        m_shell.watchGlobalShortcutsAvailability(this, [this] { showAvailability(); });
     }
     showAvailability();
     NotificationCenter::defaultCenter().addObserver(this, NotificationName::preferencesWindowKeydownEvent,
@@ -161,8 +161,7 @@ QWidget *PreferencesGeneralShortcutSection::makeControls(Row &row) {
 }
 
 void PreferencesGeneralShortcutSection::showAvailability() {
-    AppDelegate *delegate = AppDelegate::shared();
-    m_served = !delegate || delegate->canServeGlobalShortcuts();
+    m_served = !m_shell.canServeGlobalShortcuts || m_shell.canServeGlobalShortcuts();
     m_unavailableNote->setVisible(!m_served);
     for (Row &row : m_rows) {
         // Nothing is recorded where nothing could serve it.
@@ -185,8 +184,8 @@ void PreferencesGeneralShortcutSection::buttonPressed(Row &row) {
         row.listening = false;
         row.before.reset();
     } else {
-        if (AppDelegate *delegate = AppDelegate::shared()) {
-            delegate->releaseHotKey(row.shortcut);
+        if (m_shell.releaseHotKey) {
+            m_shell.releaseHotKey(row.shortcut);
         }
         row.before = storedKeybind(row.shortcut);
         storeKeybind(row.shortcut, std::nullopt);
@@ -224,8 +223,8 @@ void PreferencesGeneralShortcutSection::cancelRecording(Row &row) {
     const std::optional<GlobalKeybindPreferences> before = std::exchange(row.before, std::nullopt);
     storeKeybind(row.shortcut, before);
     row.text = before ? std::optional(before->description()) : std::nullopt;
-    if (AppDelegate *delegate = AppDelegate::shared(); delegate && before && row.enabled) {
-        delegate->registerHotKey(row.shortcut, *before);
+    if (m_shell.registerHotKey && before && row.enabled) {
+        m_shell.registerHotKey(row.shortcut, *before);
     }
     showRow(row);
 }
@@ -238,8 +237,8 @@ void PreferencesGeneralShortcutSection::record(Row &row, const QKeyEvent &event)
         storeKeybind(row.shortcut, keybind);
         row.text = keybind->description();
         // A switch that reads off never leaves a working shortcut: switching on registers the stored one.
-        if (AppDelegate *delegate = AppDelegate::shared(); delegate && row.enabled) {
-            delegate->registerHotKey(row.shortcut, *keybind);
+        if (m_shell.registerHotKey && row.enabled) {
+            m_shell.registerHotKey(row.shortcut, *keybind);
         }
     }
     showRow(row);

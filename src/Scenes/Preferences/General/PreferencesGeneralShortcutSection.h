@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ExtensionsAndHelpers/GlobalKeybindPreferences.h"
-#include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/Preferences/PreferencesShell.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 
 #include <QString>
@@ -30,9 +30,9 @@ struct Notification;
 class PreferencesGeneralShortcutSection final : public GroupBoxSection {
     Q_OBJECT
 public:
-    using Shortcut = AppDelegate::GlobalShortcut;
+    using Shortcut = PreferencesShell::GlobalShortcut;
 
-    explicit PreferencesGeneralShortcutSection(QWidget *parent = nullptr);
+    explicit PreferencesGeneralShortcutSection(PreferencesShell shell, QWidget *parent = nullptr);
 
     QPushButton *recorderButton(Shortcut shortcut) const { return row(shortcut).button; }
     QAbstractButton *toggle(Shortcut shortcut) const { return row(shortcut).toggle; }
@@ -64,6 +64,7 @@ private:
     void showRow(Row &row);
     void showAvailability();
 
+    PreferencesShell m_shell;
     std::array<Row, 2> m_rows{Row(Shortcut::startStopTimer), Row(Shortcut::showHideApp)};
     QLabel *m_unavailableNote = nullptr;
     bool m_served = true;

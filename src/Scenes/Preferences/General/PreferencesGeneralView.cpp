@@ -10,9 +10,6 @@
 #include "Platform/LoginItem.h"
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Preferences/PreferencesViewController.h"
-#include "Scenes/Shell/AppDelegate.h"
-#include "Scenes/Shell/MainWindow.h"
-#include "Scenes/Shell/MainWindowController.h"
 #include "Scenes/_Components/GroupBoxSection.h"
 #include "Scenes/_Components/ThemeHandlerModifier.h"
 #include "Scenes/_Components/ThemedRadioButton.h"
@@ -45,9 +42,8 @@ PreferencesGeneralView::Theme storedTheme() {
 
 // The application in front again, as it was before its taskbar entry changed: the main window comes up, and the
 // window that had the focus gets it back.
-void activateApplication(const QPointer<QWidget> &previouslyActive) {
-    AppDelegate *delegate = AppDelegate::shared();
-    QWidget *main = delegate ? delegate->window() : nullptr;
+void activateApplication(const std::function<QWidget *()> &mainWindow, const QPointer<QWidget> &previouslyActive) {
+    QWidget *main = mainWindow ? mainWindow() : nullptr;
     if (!main || !main->isVisible()) {
         return;
     }
@@ -74,12 +70,13 @@ QWidget *choices(QButtonGroup *group, const QList<std::pair<QString, int>> &item
 
 } // namespace
 
-PreferencesGeneralView::PreferencesGeneralView(DataProvider &provider, GlobalSettings::AppType appType, QWidget *parent)
-    : QWidget(parent) {
+PreferencesGeneralView::PreferencesGeneralView(DataProvider &provider, PreferencesShell shell,
+                                               GlobalSettings::AppType appType, QWidget *parent)
+    : QWidget(parent), m_shell(std::move(shell)) {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(inset, inset, inset, inset);
     stack->setSpacing(sectionSpacing);
-    m_shortcuts = new PreferencesGeneralShortcutSection(this);
+    m_shortcuts = new PreferencesGeneralShortcutSection(m_shell, this);
     stack->addWidget(m_shortcuts);
     stack->addWidget(makeWindowSection());
     stack->addWidget(makeStatusBarSection(provider, appType));
@@ -123,10 +120,10 @@ QWidget *PreferencesGeneralView::makeWindowSection() {
                                      [](bool on) { AppSharedData::setChangeIconWhenTimerIsRunning(on); });
     icon->setEnabled(AppSharedData::shouldPresentInDock());
     addToggleRow(section, QStringLiteral("Keep Hourvane on top of other windows"),
-                 AppSharedData::showAppOnTopOfAllWindowses(), [](bool on) {
+                 AppSharedData::showAppOnTopOfAllWindowses(), [this](bool on) {
                      AppSharedData::setShowAppOnTopOfAllWindowses(on);
-                     if (AppDelegate *delegate = AppDelegate::shared(); delegate && delegate->windowController()) {
-                         delegate->windowController()->setAlwaysOnTop(on);
+                     if (m_shell.setMainWindowAlwaysOnTop) {
+                         m_shell.setMainWindowAlwaysOnTop(on);
                      }
                  });
     // The entry is read by the desktop at the next login: the switch shows on only while both agree.
@@ -137,7 +134,8 @@ QWidget *PreferencesGeneralView::makeWindowSection() {
 }
 
 void PreferencesGeneralView::startAtLoginChanged(bool on) {
-    const std::optional<LoginItem::Failure> failure = AppDelegate::setLoginItemEnabled(on);
+    const std::optional<LoginItem::Failure> failure =
+        m_shell.setLoginItemEnabled ? m_shell.setLoginItemEnabled(on) : std::nullopt;
     AppSharedData::setShouldAutoStartApp(on && !failure);
     if (!on || !failure) {
         return;
@@ -156,7 +154,9 @@ void PreferencesGeneralView::startAtLoginChanged(bool on) {
 void PreferencesGeneralView::dockChanged(bool on) {
     AppSharedData::setShouldPresentInDock(on);
     QTimer::singleShot(activationDelay, qApp,
-                       [active = QPointer<QWidget>(QApplication::activeWindow())] { activateApplication(active); });
+                       [mainWindow = m_shell.mainWindow, active = QPointer<QWidget>(QApplication::activeWindow())] {
+                           activateApplication(mainWindow, active);
+                       });
     GroupBoxRow *icon = row(QStringLiteral("Change dock icon while timer is running"));
     if (!on) {
         icon->toggle()->setChecked(false);

@@ -2,6 +2,7 @@
 
 #include "ExtensionsAndHelpers/DurationStatusFormat.h"
 #include "ExtensionsAndHelpers/GlobalSettings.h"
+#include "Scenes/Preferences/PreferencesShell.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 
 #include <QWidget>
@@ -26,8 +27,8 @@ class PreferencesGeneralView final : public QWidget {
 public:
     enum class Theme { system, light, dark };
 
-    explicit PreferencesGeneralView(DataProvider &provider, GlobalSettings::AppType appType = GlobalSettings::appType,
-                                    QWidget *parent = nullptr);
+    PreferencesGeneralView(DataProvider &provider, PreferencesShell shell,
+                           GlobalSettings::AppType appType = GlobalSettings::appType, QWidget *parent = nullptr);
 
     PreferencesGeneralShortcutSection *shortcutSection() const { return m_shortcuts; }
     // The row titled by that key; none when this edition has no such row.
@@ -49,6 +50,7 @@ private:
     void startAtLoginChanged(bool on);
     void themeChosen(Theme theme);
 
+    PreferencesShell m_shell;
     PreferencesGeneralShortcutSection *m_shortcuts = nullptr;
     QList<std::pair<QString, GroupBoxRow *>> m_rows;
     QButtonGroup *m_timerFormats = nullptr;

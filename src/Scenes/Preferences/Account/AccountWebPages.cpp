@@ -1,11 +1,11 @@
-#include "Scenes/Shell/AccountWebPages.h"
+#include "Scenes/Preferences/Account/AccountWebPages.h"
 
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Networking/ReachabilityManager.h"
-#include "Scenes/Settings/WorkspaceSwitch.h"
 
 #include <QDesktopServices>
 #include <QHostAddress>
+#include <QUrlQuery>
 
 namespace hv {
 
@@ -33,12 +33,29 @@ QCoro::Task<> openAccountPage(QPointer<DataProvider> provider, DataProvider::Red
         co_return;
     }
     if (isOpenableWebAddress(address) && QDesktopServices::openUrl(address)) {
-        Logger::log(QStringLiteral("opened url: ") + WorkspaceSwitch::loggableURL(address), Logger::Level::info);
+        Logger::log(QStringLiteral("opened url: ") + loggableURL(address), Logger::Level::info);
     }
 }
 
 QCoro::Task<> openAccountDeletionPage(QPointer<DataProvider> provider) {
     return openAccountPage(std::move(provider), DataProvider::RedirectURL::userSettingsDelete);
+}
+
+QString loggableURL(const QUrl &url) {
+    QUrl shown = url;
+    QStringList segments = url.path().split(u'/');
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+        if (segments.at(i) == QStringLiteral("exchange")) {
+            segments.removeAt(i + 1);
+        }
+    }
+    shown.setPath(segments.join(u'/'));
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("token"))) {
+        query.removeAllQueryItems(QStringLiteral("token"));
+        shown.setQuery(query);
+    }
+    return shown.toString();
 }
 
 } // namespace hv

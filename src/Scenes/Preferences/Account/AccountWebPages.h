@@ -18,4 +18,8 @@ QCoro::Task<> openAccountPage(QPointer<DataProvider> provider, DataProvider::Red
 // The page on which the account is deleted: the menu's "Delete account" and the account preferences open it.
 QCoro::Task<> openAccountDeletionPage(QPointer<DataProvider> provider);
 
+// The address as it may be written to the log: without the exchange token that a signed-in page address
+// carries in its path, nor one in its query.
+QString loggableURL(const QUrl &url);
+
 } // namespace hv
