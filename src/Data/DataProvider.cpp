@@ -110,6 +110,17 @@ void DataProvider::update(AuthInfo authInfo) {
     webSocketManager().reconnect();
 }
 
+void DataProvider::moveSession(const NetworkSettings &server, AuthInfo authInfo, User user, Workspace workspace) {
+    m_networkManager->update(server);
+    const QString userId = authInfo.userId;
+    update(std::move(authInfo));
+    setUser(user);
+    setWorkspace(workspace);
+    m_dbAdapter->recreateContainer(userId);
+    m_dbAdapter->add(user);
+    m_dbAdapter->add(workspace);
+}
+
 void DataProvider::saveCredentials() {
     m_credentialsToSave = m_authInfo;
     if (m_savingCredentials) {

@@ -61,6 +61,7 @@ namespace hv {
 class AutotrackerManager; // of the background services, which install its factory
 class CoreDataDBAdapter;
 class NetworkManager;
+struct NetworkSettings;
 class ReachabilityManager;
 class WebSocketManager;
 
@@ -176,6 +177,9 @@ public:
     const AuthInfo &authInfo() const { return m_authInfo; }
     // Replaces and saves the credentials and reconnects the change feed with them.
     void update(AuthInfo authInfo);
+    // Moves the session to another server in one step: its settings, the credentials, the user and the
+    // workspace, with a fresh local store that holds the two.
+    void moveSession(const NetworkSettings &server, AuthInfo authInfo, User user, Workspace workspace);
     // Replaces the credentials in memory only: the stored ones stay and the change feed is not touched. The
     // network client reads them at its next request.
     void setAuthInfo(AuthInfo authInfo) { m_authInfo = std::move(authInfo); }

@@ -14,7 +14,7 @@
 
 #include "Scenes/Autotracker/AutotrackerHoverPopoverViewController.h"
 #include "Scenes/Preferences/Account/PendingApprovalRequestsView.h"
-#include "Scenes/Settings/MainWindowSheets.h"
+#include "Scenes/Settings/SheetDismissalLock.h"
 #include "Scenes/Shell/MenuController.h"
 #include "Scenes/TimerBar/SplitSheet.h"
 #include "Scenes/_Components/InfoPopover.h"

@@ -8,7 +8,7 @@
 #include "ProbeEventLoop.h"
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Shell/AppDelegate.h"
-#include "Scenes/Shell/PreferencesWindowMaker.h"
+#include "Scenes/Shell/ScreenMakers.h"
 #include "support/FakeNetworkMonitor.h"
 
 #include <QAbstractButton>

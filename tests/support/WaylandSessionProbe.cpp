@@ -6,6 +6,7 @@
 #include "ProbeEventLoop.h"
 #include "Scenes/Preferences/General/PreferencesGeneralShortcutSection.h"
 #include "Scenes/Shell/AppDelegate.h"
+#include "Scenes/Shell/ScreenMakers.h"
 #include "support/FakeNetworkMonitor.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
     hv::AppDelegate::Configuration configuration;
     configuration.reachability = &reachability;
     hv::AppDelegate delegate(std::move(configuration));
-    hv::PreferencesGeneralShortcutSection section;
+    hv::PreferencesGeneralShortcutSection section(hv::applicationPreferencesShell());
     section.resize(460, 160);
     section.show();
     const bool exposed = settles([&] { return section.windowHandle() && section.windowHandle()->isExposed(); });

@@ -1,9 +1,5 @@
 #include "Scenes/Settings/FeedbackView.h"
 
-#include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Pickers/FormButton.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -22,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -71,7 +66,7 @@ template <typename Option> std::optional<Option> optionAt(const QList<Option> &o
 } // namespace
 
 FeedbackView::FeedbackView(DataProvider *provider, std::function<void()> onDismiss, QWidget *parent)
-    : QWidget(parent), m_provider(provider), m_onDismiss(std::move(onDismiss)) {
+    : QWidget(parent), m_store(new FeedbackStore(provider, std::move(onDismiss), this)) {
     setFixedWidth(width);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +85,9 @@ FeedbackView::FeedbackView(DataProvider *provider, std::function<void()> onDismi
     themeHandler(this);
     controlTheme::follow(this);
     setAutoFillBackground(true);
-    onFirstAppear(this, [this] { loadOptions(); });
+    connect(m_store, &FeedbackStore::optionsChanged, this, &FeedbackView::fillPickers);
+    connect(m_store, &FeedbackStore::changed, this, &FeedbackView::reload);
+    onFirstAppear(this, [this] { m_store->loadOptions(); });
     reload();
 }
 
@@ -104,17 +101,17 @@ QWidget *FeedbackView::makeSection() {
     auto *section = new GroupBoxSection(Qt::AlignLeft, m_content);
     m_platformPicker = menuPicker();
     connect(m_platformPicker, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setPlatform(optionAt(m_options.platformOptions, index)); });
+            [this](int index) { m_store->setPlatform(optionAt(m_store->options().platformOptions, index)); });
     section->addChild(new GroupBoxRow(pickerRowLayout, GroupBoxRow::Title::key(QStringLiteral("Platform")),
                                       std::nullopt, true, m_platformPicker));
     m_categoryPicker = menuPicker();
     connect(m_categoryPicker, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setCategory(optionAt(m_options.categoryOptions, index)); });
+            [this](int index) { m_store->setCategory(optionAt(m_store->options().categoryOptions, index)); });
     section->addChild(new GroupBoxRow(pickerRowLayout, GroupBoxRow::Title::key(QStringLiteral("Category")),
                                       std::nullopt, true, m_categoryPicker));
     m_editor = new PlaceholderTextEditor(
         QStringLiteral("Tell us your idea, how it would help you, and where you expect to see it"));
-    connect(m_editor, &PlaceholderTextEditor::textChanged, this, &FeedbackView::setText);
+    connect(m_editor, &PlaceholderTextEditor::textChanged, this, &FeedbackView::textEdited);
     // A row laid out in a column keeps its content at its own width: the editor spans the box.
     m_editor->setMinimumWidth(width - 2 * 20 - 2 * (GroupBoxSection::boxMargin + GroupBoxSection::horizontalInset));
     auto *textRow =
@@ -122,10 +119,10 @@ QWidget *FeedbackView::makeSection() {
                         std::nullopt, true, m_editor);
     textRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     section->addChild(textRow);
-    m_researchRow =
-        GroupBoxRow::toggleRow(GroupBoxRow::Horizontal{},
-                               GroupBoxRow::Title::key(QStringLiteral("I’d like to participate in product research")),
-                               std::nullopt, false, m_productResearch, [this](bool isOn) { setProductResearch(isOn); });
+    m_researchRow = GroupBoxRow::toggleRow(
+        GroupBoxRow::Horizontal{},
+        GroupBoxRow::Title::key(QStringLiteral("I’d like to participate in product research")), std::nullopt, false,
+        m_store->productResearch(), [this](bool isOn) { m_store->setProductResearch(isOn); });
     section->addChild(m_researchRow);
     return section;
 }
@@ -138,10 +135,10 @@ QWidget *FeedbackView::makeButtonRow() {
     line->addStretch(1);
     m_cancel = new FormButton(localized("Cancel"), FormButton::Style::bordered, row);
     m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(m_cancel, &QPushButton::clicked, this, &FeedbackView::cancel);
+    connect(m_cancel, &QPushButton::clicked, m_store, &FeedbackStore::cancel);
     m_submit = new FormButton(localized("Submit"), FormButton::Style::prominent, row);
     m_submit->setShortcut(submitShortcut);
-    connect(m_submit, &QPushButton::clicked, this, &FeedbackView::submit);
+    connect(m_submit, &QPushButton::clicked, m_store, &FeedbackStore::submit);
     // Return belongs to the text: it starts a new line, and neither submits nor cancels.
     for (FormButton *button : {m_cancel, m_submit}) {
         button->setAutoDefault(false);
@@ -157,211 +154,50 @@ QWidget *FeedbackView::makeButtonRow() {
     return row;
 }
 
+void FeedbackView::fillPickers() {
+    fill(m_platformPicker, m_store->options().platformOptions);
+    fill(m_categoryPicker, m_store->options().categoryOptions);
+}
+
+void FeedbackView::textEdited(const QString &text) {
+    const QString kept = FeedbackStore::limitedText(text);
+    if (m_editor->text().size() > kept.size()) {
+        // What lies beyond the limit goes from the editor too, leaving the caret where it can stay.
+        QTextCursor cut(m_editor->editor()->document());
+        cut.setPosition(int(kept.size()));
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    m_store->setText(kept);
+}
+
 void FeedbackView::reload() {
-    showChoice(m_platformPicker, m_options.platformOptions, m_platform);
-    showChoice(m_categoryPicker, m_options.categoryOptions, m_category);
-    if (m_editor->text() != m_text) {
-        m_editor->setText(m_text);
+    const bool loading = m_store->isLoading();
+    showChoice(m_platformPicker, m_store->options().platformOptions, m_store->platform());
+    showChoice(m_categoryPicker, m_store->options().categoryOptions, m_store->category());
+    if (m_editor->text() != m_store->text()) {
+        m_editor->setText(m_store->text());
     }
-    if (QAbstractButton *toggle = m_researchRow->toggle(); toggle && toggle->isChecked() != m_productResearch) {
+    if (QAbstractButton *toggle = m_researchRow->toggle();
+        toggle && toggle->isChecked() != m_store->productResearch()) {
         const QSignalBlocker quiet(toggle);
-        toggle->setChecked(m_productResearch);
+        toggle->setChecked(m_store->productResearch());
     }
-    m_content->setEnabled(!m_isLoading);
-    m_cancel->setEnabled(!m_isLoading);
-    m_submit->setEnabled(!isSubmitDisabled());
-    if (m_submit->text().isEmpty() != m_isLoading) {
-        m_submit->setText(m_isLoading ? QString() : localized("Submit"));
+    m_content->setEnabled(!loading);
+    m_cancel->setEnabled(!loading);
+    m_submit->setEnabled(!m_store->isSubmitDisabled());
+    if (m_submit->text().isEmpty() != loading) {
+        m_submit->setText(loading ? QString() : localized("Submit"));
         // A new label sets the button's shortcut from its mnemonic.
         m_submit->setShortcut(submitShortcut);
     }
-    if (m_isLoading) {
+    if (loading) {
         m_submitSpinner->setGeometry(m_submit->rect());
         m_submitSpinner->startAnimating();
     } else {
         m_submitSpinner->stopAnimating();
     }
     emit changed();
-}
-
-// MARK: - State
-
-bool FeedbackView::isSubmitDisabled() const {
-    return !m_platform || !m_category || m_text.trimmed().isEmpty() || m_isLoading;
-}
-
-QString FeedbackView::limitedText(const QString &text) {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    for (qsizetype end = graphemes.toNextBoundary(); end != -1; end = graphemes.toNextBoundary()) {
-        if (++count == textLimit) {
-            return text.left(end);
-        }
-    }
-    return text;
-}
-
-void FeedbackView::setPlatform(const std::optional<FeedbackOptions::Platform> &platform) {
-    m_platform = platform;
-    reload();
-}
-
-void FeedbackView::setCategory(const std::optional<FeedbackOptions::Category> &category) {
-    m_category = category;
-    reload();
-}
-
-void FeedbackView::setText(const QString &text) {
-    m_text = limitedText(text);
-    if (m_editor->text().size() > m_text.size()) {
-        // What lies beyond the limit goes from the editor too, leaving the caret where it can stay.
-        QTextCursor cut(m_editor->editor()->document());
-        cut.setPosition(int(m_text.size()));
-        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cut.removeSelectedText();
-    }
-    reload();
-}
-
-void FeedbackView::setProductResearch(bool productResearch) {
-    m_productResearch = productResearch;
-    reload();
-}
-
-void FeedbackView::setLoading(bool isLoading) {
-    m_isLoading = isLoading;
-    reload();
-}
-
-bool FeedbackView::isTouched() const {
-    return m_category || !m_text.isEmpty();
-}
-
-std::function<void()> FeedbackView::dismissal(QPointer<FeedbackView> view, std::function<void()> onDismiss) {
-    return [view, onDismiss = std::move(onDismiss)] {
-        if (view && onDismiss) {
-            onDismiss();
-        }
-    };
-}
-
-// MARK: - Actions
-
-void FeedbackView::loadOptions() {
-    launch([view = QPointer(this), provider = m_provider] { return load(view, provider); }, nullptr);
-}
-
-void FeedbackView::cancel() {
-    if (m_isLoading) {
-        return;
-    }
-    if (!isTouched()) {
-        if (m_onDismiss) {
-            m_onDismiss();
-        }
-        return;
-    }
-    AlertService::shared().show(
-        localized("Discard feedback"),
-        localized("If you cancel now, your feedback will not be saved and you’ll need to start over later."),
-        AlertService::Action{localized("Discard"), dismissal(this, m_onDismiss)},
-        AlertService::Action{localized("Back to form"), {}}, std::nullopt, AlertStyle::warning);
-}
-
-void FeedbackView::submit() {
-    if (!m_platform || !m_category || isSubmitDisabled()) {
-        return;
-    }
-    launch([view = QPointer(this), provider = m_provider, onDismiss = m_onDismiss, platform = *m_platform,
-            category = *m_category, feedback = m_text.trimmed(),
-            research =
-                m_productResearch] { return send(view, provider, onDismiss, platform, category, feedback, research); },
-           nullptr);
-}
-
-void FeedbackView::report(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HourvaneError &error) {
-        AlertService::shared().show(error);
-    } catch (...) {
-        // Only the service's errors have a message for the user.
-    }
-}
-
-QCoro::Task<> FeedbackView::load(QPointer<FeedbackView> view, QPointer<DataProvider> provider) {
-    if (!view || !provider) {
-        co_return;
-    }
-    view->setLoading(true);
-    std::exception_ptr failure;
-    FeedbackOptions options;
-    try {
-        QCoro::Task<FeedbackOptions> loading = provider->feedbackOptions();
-        options = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        report(failure);
-    }
-    if (!view) {
-        co_return;
-    }
-    if (!failure) {
-        view->m_options = options;
-        fill(view->m_platformPicker, options.platformOptions);
-        fill(view->m_categoryPicker, options.categoryOptions);
-        view->m_platform.reset();
-        for (const FeedbackOptions::Platform &platform : options.platformOptions) {
-            if (platform.localizationKey == QLatin1String(defaultPlatformKey)) {
-                view->m_platform = platform;
-                break;
-            }
-        }
-    }
-    view->setLoading(false);
-}
-
-QCoro::Task<> FeedbackView::send(QPointer<FeedbackView> view, QPointer<DataProvider> provider,
-                                 std::function<void()> onDismiss, FeedbackOptions::Platform platform,
-                                 FeedbackOptions::Category category, QString feedback, bool productResearch) {
-    if (!view || !provider) {
-        co_return;
-    }
-    view->setLoading(true);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sending =
-            provider->sendFeedback(feedback, platform.localizationKey, category.localizationKey, productResearch);
-        co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        AlertService::shared().show(
-            localized("Thank you for submitting your feedback!"),
-            localized("The product team regularly reviews all submissions to plan and update the future roadmap."),
-            AlertService::Action::ok(dismissal(view, std::move(onDismiss))));
-    } else {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const HourvaneError &error) {
-            if (error.isServerError(HourvaneError::Server::tooManyRequestsFeedbackForm)) {
-                AlertService::shared().show(
-                    localized("You've reached the limit of 5 feedback submissions for today. Please try again "
-                              "tomorrow."),
-                    QString(), AlertService::Action::ok());
-            } else {
-                AlertService::shared().show(error);
-            }
-        } catch (...) {
-            // Only the service's errors have a message for the user.
-        }
-    }
-    if (view) {
-        view->setLoading(false);
-    }
 }
 
 // MARK: - The sheet's window
@@ -384,12 +220,12 @@ bool FeedbackView::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
-        cancel();
+        m_store->cancel();
         return true;
     }
     if (event->type() == QEvent::Close) {
         event->ignore();
-        cancel();
+        m_store->cancel();
         return true;
     }
     return false;

@@ -7,14 +7,14 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "Models/AuthUserInfo.h"
 #include "Networking/ReachabilityManager.h"
-#include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Auth/AuthProvider.h"
 #include "Scenes/Preferences/Account/AccountWebPages.h"
 #include "Scenes/Settings/WorkspaceSwitch.h"
-#include "Scenes/Shell/MainWindowController.h"
-#include "Scenes/Shell/MenuController.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -24,9 +24,10 @@ namespace {
 // list, and the survey the new workspace may ask for. A failed synchronisation is not the switch's failure. The hold
 // marks the session as switching until all of it has ended.
 QCoro::Task<> completeSwitch(QPointer<SettingsStore> store, QPointer<DataProvider> provider,
-                             QPointer<MainWindowController> shell, Organization::Workspace workspace,
+                             std::function<void()> signOut, std::function<QCoro::Task<>()> showSurveyIfNeeded,
+                             Organization::Workspace workspace,
                              [[maybe_unused]] std::shared_ptr<WorkspaceSwitch::Progress::Hold> hold) {
-    const bool switched = co_await WorkspaceSwitch::run(provider, std::move(workspace), shell);
+    const bool switched = co_await WorkspaceSwitch::run(provider, std::move(workspace), std::move(signOut));
     if (!switched || !provider) {
         co_return;
     }
@@ -36,17 +37,20 @@ QCoro::Task<> completeSwitch(QPointer<SettingsStore> store, QPointer<DataProvide
         // The main screen shows what it has; the next synchronisation tries again.
     }
     if (store && provider) {
-        store->updateItems(provider->organizations());
+        store->updateOrganizations(provider->organizations());
     }
-    if (shell) {
-        co_await shell->showSurveyIfNeeded();
+    if (showSurveyIfNeeded) {
+        co_await showSurveyIfNeeded();
     }
 }
 
 } // namespace
 
-SettingsStore::SettingsStore(DataProvider &provider, MainWindowController *shell, QObject *parent)
-    : QObject(parent), m_provider(&provider), m_shell(shell) {
+// The help site of the service, as the help menu opens it.
+constexpr const char *helpSiteAddress = "https://www.hourvane.com/help/";
+
+SettingsStore::SettingsStore(DataProvider &provider, Shell shell, QObject *parent)
+    : QObject(parent), m_provider(&provider), m_shell(std::move(shell)) {
     connect(&WorkspaceSwitch::Progress::of(provider), &WorkspaceSwitch::Progress::changed, this,
             &SettingsStore::changed);
     connect(&provider, &DataProvider::userChanged, this, &SettingsStore::changed);
@@ -60,41 +64,37 @@ void SettingsStore::setDropdownOpen(bool open) {
 }
 
 bool SettingsStore::isDropdownDisabled() const {
-    return !m_provider || !m_provider->reachability().isReachable() || m_items.isEmpty() || isSwitching();
+    return !m_provider || !m_provider->reachability().isReachable() || !hasChoices() || isSwitching();
 }
 
 bool SettingsStore::isSwitching() const {
     return m_provider && WorkspaceSwitch::Progress::of(*m_provider).isSwitching();
 }
 
-QList<HourvaneDropdown::Item> SettingsStore::makeItems(const QList<Organization> &organizations) {
-    QList<HourvaneDropdown::Item> items;
-    for (const Organization &organization : organizations) {
-        if (!organization.name.isEmpty()) {
-            items.append(HourvaneDropdown::Item::group(organization.name));
-        }
-        for (const Organization::Workspace &workspace : organization.workspaces) {
-            const bool active = workspace.status == Organization::Workspace::Status::active;
-            std::optional<HourvaneDropdown::LeadingImage> lock;
-            if (!active) {
-                lock = HourvaneDropdown::LeadingImage{QStringLiteral("lock.fill"), std::nullopt, localized("Locked")};
-            }
-            items.append(HourvaneDropdown::Item::row(workspace, lock, workspace.name, active));
-        }
-    }
-    return items;
+bool SettingsStore::hasChoices() const {
+    return std::any_of(m_organizations.cbegin(), m_organizations.cend(), [](const Organization &organization) {
+        return !organization.name.isEmpty() || !organization.workspaces.isEmpty();
+    });
 }
 
-void SettingsStore::updateItems(const QList<Organization> &organizations) {
-    m_items = makeItems(organizations);
-    emit itemsChanged();
+void SettingsStore::updateOrganizations(QList<Organization> organizations) {
+    m_organizations = std::move(organizations);
+    emit organizationsChanged();
+}
+
+std::function<void()> SettingsStore::signOut() const {
+    return [logOut = m_shell.logOut] {
+        if (logOut) {
+            logOut(false, std::nullopt);
+        }
+    };
 }
 
 void SettingsStore::refreshOrganizations() {
     if (!m_provider) {
         return;
     }
-    updateItems(m_provider->organizations());
+    updateOrganizations(m_provider->organizations());
     launch(
         [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
             if (!provider) {
@@ -103,7 +103,7 @@ void SettingsStore::refreshOrganizations() {
             try {
                 const QList<Organization> organizations = co_await provider->fetchOrganizations();
                 if (self) {
-                    self->updateItems(organizations);
+                    self->updateOrganizations(organizations);
                 }
             } catch (const std::exception &) {
                 // The held list stays.
@@ -117,14 +117,14 @@ void SettingsStore::openPage(DataProvider::RedirectURL page) {
 }
 
 void SettingsStore::openPreferences(Preferences tab) {
-    if (m_shell) {
-        m_shell->openPreferences(tab);
+    if (m_shell.openPreferences) {
+        m_shell.openPreferences(tab);
     }
 }
 
 void SettingsStore::showFeedback() {
-    if (m_shell) {
-        m_shell->showFeedback();
+    if (m_shell.showFeedback) {
+        m_shell.showFeedback();
     }
 }
 
@@ -138,23 +138,18 @@ void SettingsStore::open(const std::optional<QUrl> &url) {
 }
 
 QUrl SettingsStore::helpPageURL() {
-    return QUrl(QString::fromLatin1(MenuController::helpPageAddress)).resolved(QUrl(QString::fromLatin1(helpPagePath)));
+    return QUrl(QString::fromLatin1(helpSiteAddress)).resolved(QUrl(QString::fromLatin1(helpPagePath)));
 }
 
 void SettingsStore::logOut() {
-    const QPointer<MainWindowController> shell(m_shell);
-    if (!shell) {
+    if (!m_shell.confirmLogOut || !m_shell.logOut) {
         return;
     }
     // The sign-out ends the main screen and the sheet with it: it runs once the click has been handled.
     QMetaObject::invokeMethod(
-        shell,
-        [shell] {
-            shell->confirmLogOut([shell] {
-                if (shell) {
-                    shell->logOut(nullptr, true, std::nullopt);
-                }
-            });
+        QCoreApplication::instance(),
+        [confirm = m_shell.confirmLogOut, logOut = m_shell.logOut] {
+            confirm([logOut] { logOut(true, std::nullopt); });
         },
         Qt::QueuedConnection);
 }
@@ -176,10 +171,10 @@ void SettingsStore::selectWorkspace(const Organization::Workspace &workspace) {
         localized("Switching workspaces will log you out. To proceed, you will have to log in again."),
         AlertService::Action{localized("Proceed"),
                              [self, workspace] {
-                                 if (!self || !self->m_shell) {
+                                 if (!self || !self->m_shell.confirmLogOut) {
                                      return;
                                  }
-                                 self->m_shell->confirmLogOut([self, workspace] {
+                                 self->m_shell.confirmLogOut([self, workspace] {
                                      if (self) {
                                          launch([self, workspace] { return self->relogin(workspace); },
                                                 self->m_provider);
@@ -193,12 +188,13 @@ void SettingsStore::selectWorkspace(const Organization::Workspace &workspace) {
 QCoro::Task<> SettingsStore::switchWorkspace(Organization::Workspace workspace) {
     const QPointer self(this);
     const QPointer<DataProvider> provider(m_provider);
-    const QPointer<MainWindowController> shell(m_shell);
+    const Shell shell = m_shell;
+    const std::function<void()> signOut = this->signOut();
     if (!provider) {
         co_return;
     }
     // A workspace whose server may not have the session's tokens is refused before anything is done or asked.
-    if (!WorkspaceSwitch::admitsHost(workspace, shell)) {
+    if (!WorkspaceSwitch::admitsHost(workspace, signOut)) {
         co_return;
     }
     // One switch at a time: a second choice while one runs is dropped. The hold ends with the switch, or with
@@ -216,11 +212,11 @@ QCoro::Task<> SettingsStore::switchWorkspace(Organization::Workspace workspace) 
     if (!provider) {
         co_return;
     }
-    const auto proceed = [self, provider, shell, workspace, hold] {
-        launch([=] { return completeSwitch(self, provider, shell, workspace, hold); }, provider);
+    const auto proceed = [self, provider, signOut, survey = shell.showSurveyIfNeeded, workspace, hold] {
+        launch([=] { return completeSwitch(self, provider, signOut, survey, workspace, hold); }, provider);
     };
-    if (shell) {
-        shell->confirmLogOut(proceed);
+    if (shell.confirmLogOut) {
+        shell.confirmLogOut(proceed);
     } else if (!provider->hasUnsynchronizedData()) {
         proceed();
     }
@@ -228,7 +224,7 @@ QCoro::Task<> SettingsStore::switchWorkspace(Organization::Workspace workspace) 
 
 QCoro::Task<> SettingsStore::relogin(Organization::Workspace workspace) {
     const QPointer<DataProvider> provider(m_provider);
-    const QPointer<MainWindowController> shell(m_shell);
+    const Shell shell = m_shell;
     std::shared_ptr<AuthProvider> authProvider;
     try {
         authProvider = co_await AuthProvider::make(workspace.url);
@@ -238,13 +234,12 @@ QCoro::Task<> SettingsStore::relogin(Organization::Workspace workspace) {
     } catch (const std::exception &) {
         co_return;
     }
-    if (!shell || !provider) {
+    if (!shell.logOut || !provider) {
         co_return;
     }
     const User &user = provider->user();
     const AuthUserInfo info{user.email, user.name, true};
-    shell->logOut(nullptr, true,
-                  AuthCoordinator::Redirect{AuthCoordinator::SubdomainNavItem(authProvider, info, workspace)});
+    shell.logOut(true, AuthCoordinator::Redirect{AuthCoordinator::SubdomainNavItem(authProvider, info, workspace)});
 }
 
 } // namespace hv

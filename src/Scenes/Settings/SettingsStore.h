@@ -2,8 +2,8 @@
 
 #include "Data/DataProvider.h"
 #include "Models/Organization.h"
+#include "Scenes/Auth/AuthCoordinator.h"
 #include "Scenes/Preferences/Preferences.h"
-#include "Scenes/_Components/HourvaneDropdown.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,14 +11,13 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace hv {
 
-class MainWindowController;
-
-// The settings sheet's state: the workspace picker's list and whether it is open, and the work behind the
-// sheet's rows. What needs the main window's controller does nothing without one.
+// The settings sheet's state: the organisations the workspace picker lists and whether it is open, and the work
+// behind the sheet's rows. What needs the main window does nothing without its callback.
 //
 // The work it starts (the organisations' refresh, a page's address, a workspace switch) belongs to the session
 // and runs to its end when the sheet closes; only what shows in the sheet needs the store, which goes with it.
@@ -29,23 +28,33 @@ public:
     // The page of the service's help site for this application.
     static constexpr const char *helpPagePath = "/help/apps/mac-app-appstore-version";
 
-    SettingsStore(DataProvider &provider, MainWindowController *shell, QObject *parent = nullptr);
+    // The main window's part, given by whoever makes the sheet; an empty shell is a sheet without a main window.
+    struct Shell {
+        std::function<void(Preferences tab)> openPreferences;
+        std::function<void()> showFeedback;
+        // Runs then at once, or from the confirmation alert when a sign-out would lose unsynchronised data.
+        std::function<void(std::function<void()> then)> confirmLogOut;
+        // Signs the session out, clearing its local data or keeping it, and leads on to the redirect if any.
+        std::function<void(bool clearLocalData, std::optional<AuthCoordinator::Redirect> redirect)> logOut;
+        // Shows the survey the workspace asks for, if it asks.
+        std::function<QCoro::Task<>()> showSurveyIfNeeded;
+    };
+
+    SettingsStore(DataProvider &provider, Shell shell, QObject *parent = nullptr);
 
     // None once the session has ended.
     DataProvider *provider() const { return m_provider; }
 
     bool dropdownIsOpen() const { return m_dropdownIsOpen; }
     void setDropdownOpen(bool open);
-    const QList<HourvaneDropdown::Item> &items() const { return m_items; }
+    // What the picker lists; empty until the sheet refreshes it.
+    const QList<Organization> &organizations() const { return m_organizations; }
     // Offline, with nothing to choose from, or while the session switches workspace.
     bool isDropdownDisabled() const;
     // A workspace switch of the session runs; the caption says so.
     bool isSwitching() const;
 
-    // The list of the picker: each named organisation's header, then its workspaces; a workspace that is not
-    // active is shown locked and cannot be chosen.
-    void updateItems(const QList<Organization> &organizations);
-    static QList<HourvaneDropdown::Item> makeItems(const QList<Organization> &organizations);
+    void updateOrganizations(QList<Organization> organizations);
     // The held list at once, then the service's.
     void refreshOrganizations();
 
@@ -66,16 +75,21 @@ public:
     static QUrl helpPageURL();
 
 signals:
-    void itemsChanged();
+    void organizationsChanged();
     void dropdownIsOpenChanged(bool open);
     // What the sheet shows of the session changed: the user, the workspace, the reachability or a switch.
     void changed();
 
 private:
+    // The list has a row or a header to show.
+    bool hasChoices() const;
+    // Signs out keeping the local data, for the alerts of a failed switch.
+    std::function<void()> signOut() const;
+
     QPointer<DataProvider> m_provider;
-    QPointer<MainWindowController> m_shell;
+    Shell m_shell;
     bool m_dropdownIsOpen = false;
-    QList<HourvaneDropdown::Item> m_items;
+    QList<Organization> m_organizations;
 };
 
 } // namespace hv

@@ -50,8 +50,8 @@ void setTextColor(QWidget *widget, const QColor &color) {
 
 } // namespace
 
-SettingsView::SettingsView(DataProvider &provider, MainWindowController *shell, QWidget *parent)
-    : QWidget(parent), m_store(new SettingsStore(provider, shell, this)) {
+SettingsView::SettingsView(DataProvider &provider, SettingsStore::Shell shell, QWidget *parent)
+    : QWidget(parent), m_store(new SettingsStore(provider, std::move(shell), this)) {
     m_dismiss = [this] {
         if (window() != this) {
             window()->hide();
@@ -94,7 +94,7 @@ SettingsView::SettingsView(DataProvider &provider, MainWindowController *shell, 
     layout->addWidget(end);
 
     connect(m_store, &SettingsStore::changed, this, &SettingsView::refresh);
-    connect(m_store, &SettingsStore::itemsChanged, this, &SettingsView::refresh);
+    connect(m_store, &SettingsStore::organizationsChanged, this, &SettingsView::refresh);
     connect(m_store, &SettingsStore::dropdownIsOpenChanged, this, &SettingsView::showDropdownOpen);
     themeHandler(this);
     controlTheme::follow(this, [this] { applyColors(); });
@@ -146,7 +146,8 @@ QWidget *SettingsView::makeWorkspaceSection() {
     m_dropdown = new SettingsViewDropdownView(
         Binding<bool>([this] { return m_store->dropdownIsOpen(); },
                       [this](const bool &open) { m_store->setDropdownOpen(open); }),
-        localized("Workspace"), m_store->provider()->workspace(), m_store->items(),
+        localized("Workspace"), m_store->provider()->workspace(),
+        SettingsViewDropdownView::makeItems(m_store->organizations()),
         [this](const Organization::Workspace &workspace) { m_store->selectWorkspace(workspace); }, section);
     layout->addWidget(m_dropdown);
     return section;
@@ -190,7 +191,7 @@ void SettingsView::refresh() {
     m_rows.value(QStringLiteral("Screenshots"))->setVisible(workspace.settings.screenshotsEnabled);
     m_caption->setText(m_store->isSwitching() ? localized("Switching workspace…") : localized("Workspace"));
     enableDropdown(!m_store->isDropdownDisabled());
-    m_dropdown->setInputs(workspace, m_store->items());
+    m_dropdown->setInputs(workspace, SettingsViewDropdownView::makeItems(m_store->organizations()));
 }
 
 // A disabled control loses the keyboard, and Qt leaves it nowhere: the keyboard goes back to the picker once it

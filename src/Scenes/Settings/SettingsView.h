@@ -14,7 +14,6 @@ class QLabel;
 namespace hv {
 
 class DataProvider;
-class MainWindowController;
 class SettingsAvatarView;
 class SettingsViewDropdownView;
 
@@ -26,7 +25,7 @@ class SettingsView : public QWidget {
 public:
     static constexpr int sheetWidth = 230;
 
-    SettingsView(DataProvider &provider, MainWindowController *shell, QWidget *parent = nullptr);
+    SettingsView(DataProvider &provider, SettingsStore::Shell shell, QWidget *parent = nullptr);
     ~SettingsView() override;
 
     // Closes what shows the sheet; by default the window the sheet stands in (its popover).

@@ -1,5 +1,7 @@
 #include "Scenes/Settings/SettingsViewDropdownView.h"
 
+#include "ExtensionsAndHelpers/Localization.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 
@@ -15,6 +17,24 @@ const Organization::Workspace *workspaceOf(const HourvaneDropdown::RowConfig *ro
 }
 
 } // namespace
+
+QList<HourvaneDropdown::Item> SettingsViewDropdownView::makeItems(const QList<Organization> &organizations) {
+    QList<HourvaneDropdown::Item> items;
+    for (const Organization &organization : organizations) {
+        if (!organization.name.isEmpty()) {
+            items.append(HourvaneDropdown::Item::group(organization.name));
+        }
+        for (const Organization::Workspace &workspace : organization.workspaces) {
+            const bool active = workspace.status == Organization::Workspace::Status::active;
+            std::optional<HourvaneDropdown::LeadingImage> lock;
+            if (!active) {
+                lock = HourvaneDropdown::LeadingImage{QStringLiteral("lock.fill"), std::nullopt, localized("Locked")};
+            }
+            items.append(HourvaneDropdown::Item::row(workspace, lock, workspace.name, active));
+        }
+    }
+    return items;
+}
 
 SettingsViewDropdownView::SettingsViewDropdownView(Binding<bool> isOpen, QString label, Workspace selected,
                                                    QList<HourvaneDropdown::Item> items, OnSelection onSelection,

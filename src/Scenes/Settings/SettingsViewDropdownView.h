@@ -26,6 +26,10 @@ public:
                              QList<HourvaneDropdown::Item> items, OnSelection onSelection, QWidget *parent = nullptr);
     ~SettingsViewDropdownView() override;
 
+    // The list of the picker: each named organisation's header, then its workspaces; a workspace that is not
+    // active is shown locked and cannot be chosen.
+    static QList<HourvaneDropdown::Item> makeItems(const QList<Organization> &organizations);
+
     // The inputs changed: the list, the current workspace's name, the placeholder and the enabled state follow.
     void setInputs(Workspace selected, QList<HourvaneDropdown::Item> items);
 

@@ -1,12 +1,7 @@
 #include "Scenes/Settings/SurveyView.h"
 
-#include "Data/DataProvider.h"
-#include "ExtensionsAndHelpers/AlertService.h"
-#include "ExtensionsAndHelpers/HourvaneError.h"
-#include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
-#include "ExtensionsAndHelpers/Logger.h"
-#include "Scenes/Settings/MainWindowSheets.h"
+#include "Scenes/Settings/SheetDismissalLock.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/GroupBoxSection.h"
@@ -98,7 +93,7 @@ const std::array<SurveyView::Question, 3> &SurveyView::questions() {
 }
 
 SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void()> onDismiss, QWidget *parent)
-    : QWidget(parent), m_provider(&provider), m_survey(std::move(survey)), m_onDismiss(std::move(onDismiss)) {
+    : QWidget(parent), m_survey(std::move(survey)), m_store(new SurveyStore(provider, std::move(onDismiss), this)) {
     setFixedWidth(sheetWidth);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +131,7 @@ SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void
     layout->addWidget(section);
 
     m_submit = new SurveySubmitButton(localized("Start using Hourvane"), m_content);
-    connect(m_submit, &QPushButton::clicked, this, &SurveyView::submit);
+    connect(m_submit, &QPushButton::clicked, m_store, &SurveyStore::submit);
     auto *buttonRow = new QHBoxLayout();
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_submit);
@@ -149,86 +144,30 @@ SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void
             submit();
         }
     });
+    connect(m_store, &SurveyStore::changed, this, &SurveyView::refresh);
+    connect(m_store, &SurveyStore::loadingChanged, this, &SurveyView::isLoadingChanged);
+    // The answers could not be sent (offline, or the service refused): the user may leave the survey for now,
+    // and the service asks again at the next start.
+    connect(m_store, &SurveyStore::sendFailed, this, [this] {
+        if (QWidget *sheet = window(); sheet != this) {
+            SheetDismissalLock::release(sheet);
+        }
+    });
     themeHandler(this);
     controlTheme::follow(this);
     setAutoFillBackground(true);
     refresh();
 }
 
-void SurveyView::select(int question, const std::optional<QString> &localizationKey) {
-    if (localizationKey) {
-        m_selection.insert(question, *localizationKey);
-    } else {
-        m_selection.remove(question);
-    }
-    refresh();
-}
-
-bool SurveyView::canSubmit() const {
-    return m_selection.size() >= 3 && !m_isLoading;
-}
-
 void SurveyView::refresh() {
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
-        const auto chosen = m_selection.constFind(it.key());
-        const int index = chosen == m_selection.cend() ? 0 : (*it)->findData(*chosen);
+        const auto chosen = selection().constFind(it.key());
+        const int index = chosen == selection().cend() ? 0 : (*it)->findData(*chosen);
         (*it)->setCurrentIndex(std::max(index, 0));
     }
-    m_content->setEnabled(!m_isLoading);
-    m_submit->setLoading(m_isLoading);
+    m_content->setEnabled(!isLoading());
+    m_submit->setLoading(isLoading());
     m_submit->setEnabled(canSubmit());
-}
-
-void SurveyView::setLoading(bool loading) {
-    m_isLoading = loading;
-    refresh();
-    emit isLoadingChanged();
-}
-
-void SurveyView::submit() {
-    launch(
-        [self = QPointer<SurveyView>(this)]() -> QCoro::Task<> {
-            if (self) {
-                co_await self->send();
-            }
-        },
-        m_provider);
-}
-
-QCoro::Task<> SurveyView::send() {
-    const QPointer<SurveyView> self(this);
-    const QPointer<DataProvider> provider(m_provider);
-    if (!provider) {
-        co_return;
-    }
-    setLoading(true);
-    const std::function<void()> onDismiss = m_onDismiss;
-    try {
-        co_await provider->submitShortSurvey(m_selection.value(1), m_selection.value(2), m_selection.value(3));
-        if (onDismiss) {
-            onDismiss();
-        }
-        co_return;
-    } catch (const HourvaneError &error) {
-        Logger::log(QStringLiteral("Could not send survey response: ") + error.message(), Logger::Level::error);
-        if (error.isServerError(HourvaneError::Server::surveyAlreadyCompleted)) {
-            if (onDismiss) {
-                onDismiss();
-            }
-            co_return;
-        }
-        AlertService::shared().show(error);
-    } catch (const std::exception &) {
-        // Not the service's answer: nothing to tell.
-    }
-    if (self) {
-        self->setLoading(false);
-        // The answers could not be sent (offline, or the service refused): the user may leave the survey for
-        // now, and the service asks again at the next start.
-        if (QWidget *sheet = self->window(); sheet != self.data()) {
-            SheetDismissalLock::release(sheet);
-        }
-    }
 }
 
 } // namespace hv

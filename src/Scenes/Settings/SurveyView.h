@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Models/OnboardingSurvey.h"
+#include "Scenes/Settings/SurveyStore.h"
 
-#include <QCoroTask>
 #include <QMap>
-#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -40,9 +39,9 @@ private:
 };
 
 // The service's three-question onboarding survey, shown as the main window's sheet while the service asks for
-// it: one answer per question among the options the service sent, then "Start using Hourvane" sends the
-// answers' keys. The sheet has no close control: it ends through onDismiss, after the answers were taken or the
-// service says they were given already.
+// it: one answer per question among the options the service sent, then "Start using Hourvane" has its SurveyStore
+// send the answers' keys. The sheet has no close control: it ends through onDismiss, after the answers were taken
+// or the service says they were given already; after a failed sending the user may close it.
 class SurveyView : public QWidget {
     Q_OBJECT
 public:
@@ -58,14 +57,17 @@ public:
     SurveyView(DataProvider &provider, Survey survey, std::function<void()> onDismiss, QWidget *parent = nullptr);
 
     // The chosen answer's key by question number (1 to 3); a question without an answer has no entry.
-    const QMap<int, QString> &selection() const { return m_selection; }
+    SurveyStore &store() const { return *m_store; }
+    const QMap<int, QString> &selection() const { return m_store->selection(); }
     // Chooses the answer of the key for the question, or none for nothing.
-    void select(int question, const std::optional<QString> &localizationKey);
-    bool isLoading() const { return m_isLoading; }
-    bool canSubmit() const;
+    void select(int question, const std::optional<QString> &localizationKey) {
+        m_store->select(question, localizationKey);
+    }
+    bool isLoading() const { return m_store->isLoading(); }
+    bool canSubmit() const { return m_store->canSubmit(); }
 
     // Sends the answers; returns at once.
-    void submit();
+    void submit() { m_store->submit(); }
 
     QComboBox *menu(int question) const { return m_menus.value(question); }
     SurveySubmitButton *submitButton() const { return m_submit; }
@@ -75,15 +77,10 @@ signals:
     void isLoadingChanged();
 
 private:
-    QCoro::Task<> send();
-    void setLoading(bool loading);
     void refresh();
 
-    QPointer<DataProvider> m_provider;
     Survey m_survey;
-    std::function<void()> m_onDismiss;
-    QMap<int, QString> m_selection;
-    bool m_isLoading = false;
+    SurveyStore *m_store;
     QWidget *m_content = nullptr;
     QMap<int, QComboBox *> m_menus;
     SurveySubmitButton *m_submit = nullptr;

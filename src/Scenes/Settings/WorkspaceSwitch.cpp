@@ -9,8 +9,6 @@
 #include "Models/AuthInfo.h"
 #include "Networking/NetworkManager.h"
 #include "Scenes/Auth/SignInHosts.h"
-#include "Scenes/Shell/MainWindowController.h"
-#include "Storage/CoreDataDBAdapter.h"
 
 #include <memory>
 
@@ -52,21 +50,21 @@ std::shared_ptr<Progress::Hold> Progress::begin(DataProvider &provider) {
     return std::make_shared<Hold>(progress);
 }
 
-bool admitsHost(const Organization::Workspace &workspace, QPointer<MainWindowController> shell) {
+bool admitsHost(const Organization::Workspace &workspace, const std::function<void()> &signOut) {
     // The address comes from the service's answer; the session's tokens go only where a sign-in may send them.
     if (SignInHosts::shared().admits(workspace.url)) {
         return true;
     }
-    showFailure(HourvaneError(HourvaneError::Kind::somethingWentWrong), shell);
+    showFailure(HourvaneError(HourvaneError::Kind::somethingWentWrong), signOut);
     return false;
 }
 
 QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace workspace,
-                      QPointer<MainWindowController> shell) {
+                      std::function<void()> signOut) {
     if (!provider) {
         co_return false;
     }
-    if (!admitsHost(workspace, shell)) {
+    if (!admitsHost(workspace, signOut)) {
         co_return false;
     }
     try {
@@ -89,19 +87,12 @@ QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace w
         const Workspace fetched = co_await target->getWorkspace(workspace.id, access.token);
         checkAlive(provider);
 
-        provider->networkManager()->update(target->settings());
-        provider->update(AuthInfo(access));
-        provider->setUser(user);
-        provider->setWorkspace(fetched);
-        CoreDataDBAdapter &store = provider->dbAdapter();
-        store.recreateContainer(access.user.id);
-        store.add(user);
-        store.add(fetched);
+        provider->moveSession(target->settings(), AuthInfo(access), user, fetched);
         NotificationCenter::defaultCenter().post(NotificationName::hideScreenRecordingConsentInformation);
         co_return true;
     } catch (const HourvaneError &error) {
         if (provider) {
-            showFailure(error, shell);
+            showFailure(error, signOut);
         }
     } catch (const std::exception &) {
         // Not an error of the service or the network: nothing to tell the user.
@@ -109,14 +100,15 @@ QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace w
     co_return false;
 }
 
-void showFailure(const HourvaneError &error, QPointer<MainWindowController> shell) {
+void showFailure(const HourvaneError &error, std::function<void()> signOut) {
     AlertService &alerts = AlertService::shared();
     if (error.isServerError(HourvaneError::Server::workspaceLockedDueToTransfer)) {
         alerts.show(QStringLiteral("Workspace locked"), error.message(), AlertService::Action::ok());
     } else if (error.isServerError(HourvaneError::Server::notAcceptable)) {
-        alerts.show(localized("You've been logged out"), error.message(), AlertService::Action::ok([shell] {
-                        if (shell) {
-                            shell->logOut(nullptr, false, std::nullopt);
+        alerts.show(localized("You've been logged out"), error.message(),
+                    AlertService::Action::ok([signOut = std::move(signOut)] {
+                        if (signOut) {
+                            signOut();
                         }
                     }));
     } else {

@@ -8,13 +8,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace hv {
 
 class DataProvider;
 class HourvaneError;
-class MainWindowController;
 
 // Moves a signed-in session to another workspace of its organisations, also to one on another server, while
 // the session stays signed in with the same provider. The target's server is reached through a client of its
@@ -55,17 +55,19 @@ private:
     int m_switches = 0;
 };
 
+// signOut, where the alerts below give one, signs the session out and keeps its local data; none is no sign-out.
+
 // Whether the session's tokens may go to the workspace's server; says so when they may not. Asked first, before
 // anything of the switch is done or asked.
-bool admitsHost(const Organization::Workspace &workspace, QPointer<MainWindowController> shell);
+bool admitsHost(const Organization::Workspace &workspace, const std::function<void()> &signOut);
 
 // The switch itself, up to the new session's store and the notice that the consent banner may go; true when
 // the session now stands in the workspace. The caller synchronises and refreshes what shows the session.
 QCoro::Task<bool> run(QPointer<DataProvider> provider, Organization::Workspace workspace,
-                      QPointer<MainWindowController> shell);
+                      std::function<void()> signOut);
 
 // The alert of a failed switch; "Ok" of a suspended account signs out and keeps the local data.
-void showFailure(const HourvaneError &error, QPointer<MainWindowController> shell);
+void showFailure(const HourvaneError &error, std::function<void()> signOut);
 
 } // namespace WorkspaceSwitch
 

@@ -4,6 +4,7 @@
 #include "Scenes/Editor/TimeEntryView.h"
 #include "Scenes/Settings/SettingsView.h"
 #include "Scenes/Shell/MainWindowController.h"
+#include "Scenes/Shell/ScreenMakers.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerBannerView.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowDelegate.h"
 #include "Scenes/TimeTracker/SessionDeviceLifecycleProvider.h"
@@ -203,7 +204,7 @@ TimeTrackerHeaderView::Shell mainScreenHeaderShell(MainWindowController *control
                     }
                 },
             .makeSettingsView = [guarded](DataProvider &provider) -> QWidget * {
-                return new SettingsView(provider, guarded);
+                return new SettingsView(provider, settingsShell(guarded));
             }};
 }
 

@@ -15,7 +15,7 @@
 #include "Scenes/Preferences/PreferencesViewController.h"
 #include "Scenes/Preferences/PreferencesWindowController.h"
 #include "Scenes/Preferences/Timer/PreferencesMinutesField.h"
-#include "Scenes/Shell/PreferencesWindowMaker.h"
+#include "Scenes/Shell/ScreenMakers.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 #include "Scenes/_Components/TextFieldWithStepper.h"
 #include "Scenes/_Components/VersionedTextField.h"

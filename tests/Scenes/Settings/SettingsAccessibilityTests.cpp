@@ -30,7 +30,7 @@ TEST_F(SettingsAccessibility, EveryControlOfTheSheetHasANameAndItsRole) {
     ASSERT_NE(header.settingsPopover(), nullptr);
     auto *shown = header.settingsPopover()->findChild<SettingsView *>();
     ASSERT_NE(shown, nullptr);
-    QSignalSpy rebuilt(&shown->store(), &SettingsStore::itemsChanged);
+    QSignalSpy rebuilt(&shown->store(), &SettingsStore::organizationsChanged);
     rebuilt.wait(10000);
     settle(50);
     EXPECT_EQ(accessibilityFaults(header.settingsPopover()), QStringList());

@@ -41,7 +41,7 @@ protected:
         frame = new PopoverFrame(makeSheet());
         frame->move(200, 100);
         frame->show();
-        sheet->store().updateItems(session->organizations());
+        sheet->store().updateOrganizations(session->organizations());
         settle(100);
         return frame;
     }

@@ -7,6 +7,7 @@
 #include "Networking/LogCapture.h"
 #include "Scenes/Settings/SettingsView.h"
 #include "Scenes/Settings/SettingsViewDropdownView.h"
+#include "Scenes/Shell/ScreenMakers.h"
 
 #include <QDesktopServices>
 #include <QTabWidget>
@@ -62,7 +63,7 @@ protected:
 
     SettingsView *makeSheet() {
         delete sheet;
-        sheet = new SettingsView(*session, controller.get());
+        sheet = new SettingsView(*session, settingsShell(controller.get()));
         return sheet;
     }
 

@@ -94,11 +94,11 @@ TEST_F(SettingsSheet, TheListHasANamedOrganisationsHeaderAndLocksEveryWorkspaceT
     Organization partners{QStringLiteral("org-2"),
                           QStringLiteral("Partners"),
                           {workspace("w3", Status::locked), workspace("wu", Status::unknown)}};
-    EXPECT_EQ(described(SettingsStore::makeItems({acme, unnamed, partners})),
+    EXPECT_EQ(described(SettingsViewDropdownView::makeItems({acme, unnamed, partners})),
               (QStringList{"group Acme", "row W1 enabled -", "row WA disabled lock.fill", "row W5 enabled -",
                            "group Partners", "row W3 disabled lock.fill", "row WU disabled lock.fill"}));
     // The row carries the workspace itself, for the switch.
-    const QList<HourvaneDropdown::Item> items = SettingsStore::makeItems({acme});
+    const QList<HourvaneDropdown::Item> items = SettingsViewDropdownView::makeItems({acme});
     const auto *row =
         dynamic_cast<const HourvaneDropdown::ValueRowConfig<Organization::Workspace> *>(items.at(1).rowConfig().get());
     ASSERT_NE(row, nullptr);
@@ -108,12 +108,16 @@ TEST_F(SettingsSheet, TheListHasANamedOrganisationsHeaderAndLocksEveryWorkspaceT
 TEST_F(SettingsSheet, EachOpeningShowsTheHeldListAtOnceThenTheFetchedOneAndKeepsItWhenTheFetchFails) {
     session->setOrganizations({session->organizations().first()});
     makeSheet()->show();
-    EXPECT_EQ(described(sheet->store().items()).first(), QStringLiteral("group Acme"));
-    EXPECT_FALSE(described(sheet->store().items()).contains(QStringLiteral("group Partners")));
-    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
+    EXPECT_EQ(described(SettingsViewDropdownView::makeItems(sheet->store().organizations())).first(),
+              QStringLiteral("group Acme"));
+    EXPECT_FALSE(described(SettingsViewDropdownView::makeItems(sheet->store().organizations()))
+                     .contains(QStringLiteral("group Partners")));
+    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::organizationsChanged);
     ASSERT_TRUE(rebuilt.wait(10000));
-    EXPECT_TRUE(described(sheet->store().items()).contains(QStringLiteral("group Partners")));
-    EXPECT_TRUE(described(sheet->store().items()).contains(QStringLiteral("row Solo enabled -")));
+    EXPECT_TRUE(described(SettingsViewDropdownView::makeItems(sheet->store().organizations()))
+                    .contains(QStringLiteral("group Partners")));
+    EXPECT_TRUE(described(SettingsViewDropdownView::makeItems(sheet->store().organizations()))
+                    .contains(QStringLiteral("row Solo enabled -")));
 
     session->setOrganizations({session->organizations().first()});
     service.on("POST", QStringLiteral("/api/v1/users/memberships"), Answer::error(500, 500, "down"), false);
@@ -121,18 +125,19 @@ TEST_F(SettingsSheet, EachOpeningShowsTheHeldListAtOnceThenTheFetchedOneAndKeeps
     makeSheet()->show();
     settle(300);
     EXPECT_GT(requestsTo(QStringLiteral("/api/v1/users/memberships")).size(), asked);
-    EXPECT_FALSE(described(sheet->store().items()).contains(QStringLiteral("group Partners")));
-    EXPECT_FALSE(sheet->store().items().isEmpty());
+    EXPECT_FALSE(described(SettingsViewDropdownView::makeItems(sheet->store().organizations()))
+                     .contains(QStringLiteral("group Partners")));
+    EXPECT_FALSE(SettingsViewDropdownView::makeItems(sheet->store().organizations()).isEmpty());
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
 TEST_F(SettingsSheet, ThePickerIsDisabledOfflineOrWithNothingToChooseAndTheOtherRowsStayUsable) {
     makeSheet();
-    ASSERT_TRUE(sheet->store().items().isEmpty()) << "filled when shown";
+    ASSERT_TRUE(SettingsViewDropdownView::makeItems(sheet->store().organizations()).isEmpty()) << "filled when shown";
     EXPECT_TRUE(sheet->store().isDropdownDisabled());
     EXPECT_FALSE(sheet->dropdown()->comboBox()->isEnabled());
 
-    sheet->store().updateItems(session->organizations());
+    sheet->store().updateOrganizations(session->organizations());
     EXPECT_FALSE(sheet->store().isDropdownDisabled());
     EXPECT_TRUE(sheet->dropdown()->comboBox()->isEnabled());
 
@@ -151,7 +156,7 @@ TEST_F(SettingsSheet, ThePickerIsDisabledOfflineOrWithNothingToChooseAndTheOther
 
 TEST_F(SettingsSheet, AnOpenListDisablesTheRestOfTheSheetUntilItCloses) {
     makeSheet()->show();
-    sheet->store().updateItems(session->organizations());
+    sheet->store().updateOrganizations(session->organizations());
     HourvaneComboBox *box = sheet->dropdown()->comboBox();
     box->dropdown()->open();
     ASSERT_TRUE(box->dropdown()->isShown());
@@ -380,12 +385,14 @@ protected:
         Workspace current;
         current.id = QStringLiteral("w1");
         current.name = std::move(currentName);
-        view = std::make_unique<SettingsViewDropdownView>(
-            Binding<bool>::to(isOpen), QStringLiteral("Workspace"), current,
-            SettingsStore::makeItems(session->organizations()), [this](const Organization::Workspace &chosen) {
-                EXPECT_FALSE(view->comboBox()->dropdown()->isShown()) << "reported after the list closed";
-                chosenIds << chosen.id;
-            });
+        view =
+            std::make_unique<SettingsViewDropdownView>(Binding<bool>::to(isOpen), QStringLiteral("Workspace"), current,
+                                                       SettingsViewDropdownView::makeItems(session->organizations()),
+                                                       [this](const Organization::Workspace &chosen) {
+                                                           EXPECT_FALSE(view->comboBox()->dropdown()->isShown())
+                                                               << "reported after the list closed";
+                                                           chosenIds << chosen.id;
+                                                       });
         view->show();
         return view.get();
     }
@@ -425,7 +432,7 @@ TEST_F(SettingsPicker, NewInputsReplaceTheListAndADisabledParentDisablesTheBox) 
     Workspace other;
     other.id = QStringLiteral("w5");
     other.name = QStringLiteral("Solo");
-    view->setInputs(other, SettingsStore::makeItems({session->organizations().last()}));
+    view->setInputs(other, SettingsViewDropdownView::makeItems({session->organizations().last()}));
     HourvaneComboBox *box = view->comboBox();
     EXPECT_EQ(box->stringValue(), QStringLiteral("Solo"));
     box->dropdown()->open();

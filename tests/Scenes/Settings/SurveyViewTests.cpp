@@ -5,10 +5,11 @@
 #include "ExtensionsAndHelpers/AppSharedData.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
-#include "Scenes/Settings/MainWindowSheets.h"
+#include "Scenes/Settings/SheetDismissalLock.h"
 #include "Scenes/Settings/SurveyView.h"
 #include "Scenes/Shell/AppCoordinatorView.h"
 #include "Scenes/Shell/MainWindow.h"
+#include "Scenes/Shell/ScreenMakers.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/GroupBoxRow.h"
 

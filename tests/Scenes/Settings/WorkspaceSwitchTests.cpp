@@ -91,7 +91,7 @@ TEST_F(WorkspaceSwitching, APlainSwitchMovesTheSessionToTheOtherFrontEndInOrderA
     int consentNotices = 0;
     NotificationCenter::defaultCenter().addObserver(sheet, NotificationName::hideScreenRecordingConsentInformation,
                                                     [&](const Notification &) { ++consentNotices; });
-    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
+    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::organizationsChanged);
     const AuthInfo before = session->authInfo();
 
     sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
@@ -236,7 +236,7 @@ TEST_F(WorkspaceSwitching, EachFailureShowsItsAlertAndLeavesTheSessionAsItWas) {
         if (!row.url.isEmpty()) {
             target.url = row.url;
         }
-        QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
+        QSignalSpy rebuilt(&sheet->store(), &SettingsStore::organizationsChanged);
         sheet->store().selectWorkspace(target);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.alerts.isEmpty(); }, 15000));
         EXPECT_EQ(alerts.alerts[0].title, row.title);
@@ -268,7 +268,7 @@ TEST_F(WorkspaceSwitching, ASuspendedAccountsOkSignsOutAndKeepsTheLocalData) {
 
 TEST_F(WorkspaceSwitching, AFailedSynchronisationAfterTheSwitchStillRebuildsTheListAndChecksTheSurvey) {
     service.on("POST", QStringLiteral("/api/v1/users/memberships"), Answer::error(500, 500, "down"), false);
-    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::itemsChanged);
+    QSignalSpy rebuilt(&sheet->store(), &SettingsStore::organizationsChanged);
     sheet->store().selectWorkspace(heldWorkspace(QStringLiteral("w2")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return surveyChecked(QStringLiteral("w2")); }, 15000));
     EXPECT_EQ(state().workspaceId, QStringLiteral("w2"));

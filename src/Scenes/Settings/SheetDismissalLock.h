@@ -1,16 +1,10 @@
 #pragma once
 
-#include "Scenes/Shell/MainWindowController.h"
-
 #include <QObject>
 
 class QWidget;
 
 namespace hv {
-
-// The content of the main window's sheet, by the sheet's kind; the root view wraps it in its dialog (the
-// parent). Nothing for a kind whose screen is not installed.
-QWidget *makeMainWindowSheet(const MainWindowController::Sheet &sheet, QWidget *parent);
 
 // Keeps a sheet's dialog open against Escape and the window's close button: such a sheet ends only through its
 // own dismissal, which also restores what its opening changed (the menus).

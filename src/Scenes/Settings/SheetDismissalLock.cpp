@@ -1,39 +1,10 @@
-#include "Scenes/Settings/MainWindowSheets.h"
-
-#include "Scenes/Settings/FeedbackView.h"
-#include "Scenes/Settings/SurveyView.h"
+#include "Scenes/Settings/SheetDismissalLock.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
 namespace hv {
-
-namespace {
-
-struct SheetContent {
-    QWidget *parent;
-
-    QWidget *operator()(const SurveySheet &sheet) const {
-        if (!sheet.provider) {
-            return nullptr;
-        }
-        if (parent) {
-            SheetDismissalLock::install(parent);
-        }
-        return new SurveyView(*sheet.provider, sheet.survey, sheet.onDismiss, parent);
-    }
-    // The form takes its dialog's Escape and close as its own Cancel.
-    QWidget *operator()(const FeedbackSheet &sheet) const {
-        return new FeedbackView(sheet.provider, sheet.onDismiss, parent);
-    }
-};
-
-} // namespace
-
-QWidget *makeMainWindowSheet(const MainWindowController::Sheet &sheet, QWidget *parent) {
-    return std::visit(SheetContent{parent}, sheet);
-}
 
 void SheetDismissalLock::install(QWidget *dialog) {
     dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
