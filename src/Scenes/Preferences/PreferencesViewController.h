@@ -26,8 +26,7 @@ public:
     static constexpr int windowWidth = 500;
     static constexpr int maximumTabHeight = 550;
 
-    explicit PreferencesViewController(DataProvider &provider,
-                                       GlobalSettings::AppType appType,
+    explicit PreferencesViewController(DataProvider &provider, GlobalSettings::AppType appType,
                                        QList<PreferencesTab> tabs, QWidget *parent = nullptr);
 
     // The tabs shown, in order.

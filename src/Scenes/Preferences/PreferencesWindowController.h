@@ -20,8 +20,7 @@ class PreferencesViewController;
 class PreferencesWindowController final : public BaseNSWindowController {
     Q_OBJECT
 public:
-    explicit PreferencesWindowController(DataProvider &provider,
-                                         GlobalSettings::AppType appType,
+    explicit PreferencesWindowController(DataProvider &provider, GlobalSettings::AppType appType,
                                          QList<PreferencesTab> tabs);
     ~PreferencesWindowController() override;
 

@@ -3,8 +3,8 @@
 #include "Scenes/AccessibleTreeSupport.h"
 
 #include "Scenes/Preferences/Account/AccountProfilePicture.h"
-#include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/Preferences/Account/AccountWebPages.h"
+#include "Scenes/Preferences/Account/TimeFieldWidth.h"
 #include "Scenes/_Components/AccessibleControls.h"
 
 #include <QAccessible>

@@ -73,7 +73,7 @@ TEST_F(DefaultProjectStore, APickIsStoredOnceConfirmedAndAGoneOneEndsTheChoice) 
     settle();
     EXPECT_EQ(stored(), DefaultProject::none());
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Project not available"));
+    EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Unavailable project"));
 }
 
 // Only the user's latest choice is stored, and a store that went keeps the pick the user made last.

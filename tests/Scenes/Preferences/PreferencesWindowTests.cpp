@@ -40,7 +40,9 @@ TEST_F(PreferencesWindow, EachEditionShowsItsTabsAndSelectsThemByName) {
         }
     }
     // The build's own table has the General tab in every edition.
-    EXPECT_EQ(PreferencesViewController(*provider, GlobalSettings::AppType::AppStore, preferencesTabs({})).tabs().first(), P::general);
+    EXPECT_EQ(
+        PreferencesViewController(*provider, GlobalSettings::AppType::AppStore, preferencesTabs({})).tabs().first(),
+        P::general);
 }
 
 TEST_F(PreferencesWindow, IsTitledFixedInWidthAndTakesTheSelectedTabsHeight) {

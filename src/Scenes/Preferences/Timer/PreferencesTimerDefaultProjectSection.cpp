@@ -55,9 +55,12 @@ PreferencesTimerDefaultProjectSection::PreferencesTimerDefaultProjectSection(Dat
     m_radios->addButton(m_lastUsedRadio, int(Selection::last));
     m_radios->addButton(m_specificRadio, int(Selection::specific));
     connect(m_radios, &QButtonGroup::idClicked, this, [this](int id) { m_store->select(Selection(id)); });
-    connect(m_store, &PreferencesTimerDefaultProjectStore::changed, this, &PreferencesTimerDefaultProjectSection::showState);
-    connect(m_store, &PreferencesTimerDefaultProjectStore::selectedRestored, m_picker, &ProjectDropdownView::setSelected);
-    connect(m_store, &PreferencesTimerDefaultProjectStore::settled, this, &PreferencesTimerDefaultProjectSection::settled);
+    connect(m_store, &PreferencesTimerDefaultProjectStore::changed, this,
+            &PreferencesTimerDefaultProjectSection::showState);
+    connect(m_store, &PreferencesTimerDefaultProjectStore::selectedRestored, m_picker,
+            &ProjectDropdownView::setSelected);
+    connect(m_store, &PreferencesTimerDefaultProjectStore::settled, this,
+            &PreferencesTimerDefaultProjectSection::settled);
     showState();
     onFirstAppear(this, [this] { m_store->restore(); });
 }
