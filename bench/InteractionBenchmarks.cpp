@@ -169,6 +169,23 @@ struct Seeded {
     QList<TimeEntry> entries;
 };
 
+// The entry as the service keeps it.
+StoredTimeEntry storedOf(const TimeEntry &entry) {
+    StoredTimeEntry stored;
+    stored.id = entry.id;
+    stored.workspaceId = workspaceId;
+    stored.userId = entry.userId;
+    stored.start = entry.start;
+    stored.end = entry.end;
+    stored.timeZone = QStringLiteral("Europe/Berlin");
+    stored.description = entry.description;
+    stored.billable = entry.billable;
+    stored.projectId = entry.projectId;
+    stored.taskId = entry.taskId;
+    stored.tagIds = entry.tagIds;
+    return stored;
+}
+
 Seeded seed(StandInService &service, const QDate &lastDay) {
     StandInAccountModel &model = service.account;
     model.addUser(StandInService::userId, StandInService::userName, StandInService::userEmail);
@@ -218,20 +235,7 @@ Seeded seed(StandInService &service, const QDate &lastDay) {
         entry.tags = {tags.at(i % tagCount)};
         entry.tagIds = {tags.at(i % tagCount).id};
         made.entries.append(entry);
-
-        StoredTimeEntry stored;
-        stored.id = entry.id;
-        stored.workspaceId = workspaceId;
-        stored.userId = entry.userId;
-        stored.start = entry.start;
-        stored.end = entry.end;
-        stored.timeZone = QStringLiteral("Europe/Berlin");
-        stored.description = entry.description;
-        stored.billable = entry.billable;
-        stored.projectId = entry.projectId;
-        stored.taskId = entry.taskId;
-        stored.tagIds = entry.tagIds;
-        service.model().timeEntries.entries.append(stored);
+        service.model().timeEntries.entries.append(storedOf(entry));
     }
     return made;
 }
@@ -588,16 +592,20 @@ void loadMore(benchmark::State &state) {
     }
 }
 
-// One page down (or up, at either end) a frame, over a list of some twenty pages.
-void scrollFrames(benchmark::State &state) {
-    while (listedEntries() < 1'000) {
+// Loads pages until the list holds at least this many entries; false when a page never came.
+bool loadEntries(int count) {
+    while (listedEntries() < count) {
         const int before = listedEntries();
         session->view->store().loadMoreAction();
         if (!spinUntil([&] { return listedEntries() > before; }) || !session->settle()) {
-            state.SkipWithError("the pages did not load");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+// One page down (or up, at either end) a frame, from the top of the list as it stands.
+void scrollPages(benchmark::State &state) {
     QScrollBar *bar = session->list().verticalScrollBar();
     bar->setValue(0);
     session->settle();
@@ -612,6 +620,72 @@ void scrollFrames(benchmark::State &state) {
         figures.add(timeToPaint([&] { bar->setValue(target); }, [&] { return session->list().viewport(); },
                                 [&] { return bar->value() == target; }));
     }
+}
+
+// Over a list of some twenty pages.
+void scrollFrames(benchmark::State &state) {
+    if (!loadEntries(1'000)) {
+        state.SkipWithError("the pages did not load");
+        return;
+    }
+    scrollPages(state);
+}
+
+// Where the ids of the pairs' second entries differ from the seeded entries'.
+const QString pairIdPrefix = QStringLiteral("65a0f0c2e9b8d7a6f6");
+
+// The same scroll with each loaded entry one of a pair of like entries of its day, every pair expanded: the
+// rows of an expanded group are drawn apart from its header, each with the group's outline. The pairs go again
+// afterwards.
+void expandedScrollFrames(benchmark::State &state) {
+    if (!loadEntries(1'000)) {
+        state.SkipWithError("the pages did not load");
+        return;
+    }
+    QList<TimeEntry> pairs;
+    for (const auto &period : session->view->store().periods()) {
+        for (TimeEntry entry : period.entries()) {
+            // Eight hours later the same day, after the day's own eight entries.
+            entry.id.replace(0, pairIdPrefix.size(), pairIdPrefix);
+            entry.start = entry.start.addSecs(8 * 3600);
+            entry.end = entry.end->addSecs(8 * 3600);
+            pairs.append(entry);
+        }
+    }
+    StoredTimeEntries &served = session->service.model().timeEntries.entries;
+    for (const TimeEntry &entry : pairs) {
+        served.append(storedOf(entry));
+    }
+    session->provider->dbAdapter().add(pairs);
+    const auto removePairs = [&] {
+        for (const TimeEntry &entry : pairs) {
+            session->provider->dbAdapter().deleteTimeEntry(entry.id);
+        }
+        served.removeIf([](const StoredTimeEntry &e) { return e.id.startsWith(pairIdPrefix); });
+        session->view->store().reloadFromFirstPage();
+        session->settle();
+    };
+    session->view->store().reloadFromFirstPage();
+    session->settle();
+    if (!loadEntries(2 * int(pairs.size()))) {
+        state.SkipWithError("the pages did not load");
+        removePairs();
+        return;
+    }
+    QList<TimeTrackerViewItems::Group> groups;
+    for (const TimeTrackerListModel::Row &row : session->model().rows()) {
+        if (row.kind == TimeTrackerListModel::Kind::group && row.group->hasMultipleEntries()) {
+            groups.append(*row.group);
+        }
+    }
+    for (const TimeTrackerViewItems::Group &group : groups) {
+        session->view->store().toggleGroupExpansion(group);
+    }
+    session->settle();
+    std::fprintf(stderr, "expandedScrollFrames: %lld groups of several expanded, %d rows\n",
+                 static_cast<long long>(groups.size()), session->model().rowCount());
+    scrollPages(state);
+    removePairs();
 }
 
 // The span after an input within which the idle manager counts another as the same input (0.5 s), and a margin.
@@ -689,6 +763,7 @@ BENCHMARK(editorOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(editorSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(loadMore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(scrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(expandedScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(idlePrompt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
