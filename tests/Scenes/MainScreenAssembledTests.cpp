@@ -745,6 +745,14 @@ TEST_P(MainScreenAssembledShots, WeeksAGroupATimerAndTheEditor) {
     spinFor(50);
     picture(QStringLiteral("weeks"));
 
+    // The pointer over the group's second entry, the group scrolled half under the list's top edge.
+    const QRect header = list().visualRect(model().index(group));
+    list().verticalScrollBar()->setValue(list().verticalScrollBar()->value() + header.top() + header.height() / 2);
+    spinFor(30);
+    QTest::mouseMove(list().viewport(), list().visualRect(model().index(group + 2)).center());
+    spinFor(50);
+    picture(QStringLiteral("expanded-hovered"));
+
     list().verticalScrollBar()->setValue(900);
     spinFor(50);
     picture(QStringLiteral("scrolled"));
