@@ -660,6 +660,52 @@ TEST_F(MainScreenAssembled, ScrollingALongListPaintsItsRowsWithoutAWidgetEachAnd
     EXPECT_LE(QApplication::topLevelWidgets().size(), windowsBefore + 3) << "the screen's window and the rows' one";
 }
 
+// Expanded groups are painted from their values too, each entry row with the group's outline, under the pointer
+// as well.
+TEST_F(MainScreenAssembled, ScrollingExpandedGroupsPaintsTheirRowsWithoutAWidgetEach) {
+    seedWeeks();
+    show();
+    QList<TimeTrackerViewItems::Group> groups;
+    for (const TimeTrackerListModel::Row &row : model().rows()) {
+        if (row.kind == Kind::group && row.group->hasMultipleEntries()) {
+            groups.append(*row.group);
+        }
+    }
+    ASSERT_GE(groups.size(), 10);
+    for (const TimeTrackerViewItems::Group &group : groups) {
+        view->store().toggleGroupExpansion(group);
+    }
+    idle();
+    QTest::mouseMove(view->timerBar(), QPoint(4, 4));
+    QScrollBar *scroller = list().verticalScrollBar();
+    const auto scrollThrough = [&] {
+        for (int value = 0; value <= scroller->maximum(); value += 200) {
+            scroller->setValue(value);
+            list().viewport()->repaint();
+            QCoreApplication::processEvents();
+        }
+        spinFor(20);
+    };
+    scrollThrough();
+    EXPECT_LT(delegate().cachedRowCount(), 8) << "only the rows' shapes are measured on a widget";
+
+    int entryRow = int(model().rows().size()) - 1;
+    while (model().row(entryRow).kind != Kind::entry) {
+        --entryRow;
+    }
+    list().scrollTo(model().index(entryRow));
+    const QRect hovered = list().visualRect(model().index(entryRow));
+    QTest::mouseMove(list().viewport(), hovered.center());
+    const QImage shown = list().viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(hovered.left() + 4, hovered.center().y()),
+              timeTrackerColors::cellBackgroundHover().resolved(controlTheme::palette()));
+    EXPECT_EQ(shown.pixelColor(hovered.left(), hovered.center().y()),
+              timeTrackerColors::cellBorder().resolved(controlTheme::palette()))
+        << "the group's outline along the row's side";
+    scrollThrough();
+    EXPECT_LT(delegate().cachedRowCount(), 8);
+}
+
 // The rows' window is never seen: a change to a row's widget is drawn when the list next draws the row, and the
 // window itself never repaints what it holds.
 TEST_F(MainScreenAssembled, AChangedRowWidgetIsNotPaintedInItsOffScreenWindow) {

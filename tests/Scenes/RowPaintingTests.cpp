@@ -4,6 +4,7 @@
 #include "ExtensionsAndHelpers/Extensions/Color.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerDayCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerGroupCell.h"
+#include "Scenes/TimeTracker/Rows/TimeTrackerItemCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerPeriodCell.h"
 #include "Scenes/TimeTracker/Rows/TimeTrackerRowPainter.h"
 #include "Scenes/_Components/ControlTheme.h"
@@ -63,17 +64,20 @@ protected:
 
     // Paints the row in the widget's rectangle and compares the two pictures.
     void expectSamePixels(QWidget *row, int width, const Paint &paint, const std::string &name) {
-        const QImage expected = widgetPicture(row, width);
+        expectSameSlice(widgetPicture(row, width), paint, name + " at " + std::to_string(width));
+    }
+
+    void expectSameSlice(const QImage &expected, const Paint &paint, const std::string &name) {
         bool drawn = false;
         const QImage actual = painted(paint, expected.size(), &drawn);
-        ASSERT_TRUE(drawn) << name << " at " << width;
+        ASSERT_TRUE(drawn) << name;
         int differing = 0;
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
                 differing += expected.pixel(x, y) != actual.pixel(x, y);
             }
         }
-        EXPECT_EQ(differing, 0) << name << " at " << width << ": pixels that differ from the widget's";
+        EXPECT_EQ(differing, 0) << name << ": pixels that differ from the widget's";
     }
 
     std::unique_ptr<QWidget> host;
@@ -181,6 +185,92 @@ TEST_P(RowPainting, GroupRowsAreTheirWidgetsPixelsWithAndWithoutThePointer) {
                                                     .canContinue = c.canContinue});
                     },
                     c.name + (hovering ? ", under the pointer" : ""));
+            }
+        }
+    }
+}
+
+// An expanded group is one widget whose header and entries are each the slice of their row, the group's outline
+// running across them: each row painted alone, outline included, is its slice of the widget's picture, whichever
+// of its rows is under the pointer.
+TEST_P(RowPainting, AnExpandedGroupsRowsAreTheSlicesOfItsWidgetsPixels) {
+    const GroupCase c = groupCases().at(4);
+    TimeTrackerGroupCell::Group group(QList<TimeEntry>(c.entries));
+    const QString duration = QStringLiteral("2:30:00");
+    const auto durationOf = [](const TimeEntry &entry) { return entry.id + QStringLiteral(":05"); };
+    for (const int width : {416, 300}) {
+        // The pointer over none of the rows, the header, then each entry.
+        for (int hovered = -1; hovered <= int(c.entries.size()); ++hovered) {
+            const std::string name = "at " + std::to_string(width) + ", row " + std::to_string(hovered) + " hovered";
+            auto *cell = new TimeTrackerGroupCell(
+                {.entry = c.entries.first(),
+                 .group = group,
+                 .duration = duration,
+                 .isExpanded = true,
+                 .options = c.options,
+                 .cell =
+                     [&](const TimeEntry &entry) {
+                         return new TimeTrackerItemCell(
+                             {.entry = entry,
+                              .duration = durationOf(entry),
+                              .isLast = entry.id == c.entries.last().id,
+                              .options = c.options,
+                              .actions = entry.id == c.entries.at(1).id
+                                             ? TimeTrackerRowActions()
+                                             : TimeTrackerRowActions(TimeTrackerRowAction::continueEntry)});
+                     },
+                 .noProjectLabel = [] { return QStringLiteral("No project"); },
+                 .actions = TimeTrackerRowAction::continueEntry});
+            if (hovered >= 0) {
+                QEnterEvent enter{QPointF(), QPointF(), QPointF()};
+                QApplication::sendEvent(
+                    hovered == 0 ? static_cast<QWidget *>(cell->header()) : cell->childRows().at(hovered - 1), &enter);
+            }
+            const QImage picture = widgetPicture(cell, width);
+            QList<int> entryTops;
+            for (const QWidget *child : cell->childRows()) {
+                entryTops.append(child->y());
+            }
+            const QRect whole(QPoint(), picture.size());
+            const auto outline = [&](QPainter &p, int top) {
+                painter::paintGroupOutline(p, whole.translated(0, -top), entryTops);
+            };
+            const int headerHeight = cell->header()->height();
+            expectSameSlice(
+                picture.copy(0, 0, width, headerHeight),
+                [&](QPainter &p, const QRect &rect) {
+                    const bool drawn = painter::paintGroup(p, rect,
+                                                           {.entry = c.entries.first(),
+                                                            .group = group,
+                                                            .duration = duration,
+                                                            .options = c.options,
+                                                            .description = cell->descriptionText(c.entries.first()),
+                                                            .label = cell->labelText(c.entries.first(), "No project"),
+                                                            .isHovering = hovered == 0,
+                                                            .canContinue = true,
+                                                            .isExpanded = true});
+                    outline(p, 0);
+                    return drawn;
+                },
+                "header " + name);
+            for (int i = 0; i < c.entries.size(); ++i) {
+                const QWidget *child = cell->childRows().at(i);
+                const TimeEntry &entry = c.entries.at(i);
+                const QString entryDuration = durationOf(entry);
+                expectSameSlice(
+                    picture.copy(0, child->y(), width, child->height()),
+                    [&](QPainter &p, const QRect &rect) {
+                        const bool drawn = painter::paintEntry(p, rect,
+                                                               {.entry = entry,
+                                                                .duration = entryDuration,
+                                                                .isLast = i == c.entries.size() - 1,
+                                                                .options = c.options,
+                                                                .isHovering = hovered == i + 1,
+                                                                .canContinue = i != 1});
+                        outline(p, child->y());
+                        return drawn;
+                    },
+                    "entry " + std::to_string(i) + " " + name);
             }
         }
     }

@@ -41,6 +41,14 @@ using Row = TimeTrackerListModel::Row;
 // More rows than a screen holds: beyond this the widgets of rows scrolled away are let go.
 constexpr qsizetype keptWidgets = 64;
 
+TimeTrackerRowOptions optionsOf(DataProvider &provider) {
+    return {.timeFormat = provider.timeFormat(),
+            .isBillableEnabled = provider.canEditBillable(),
+            .isLockableEnabled = !provider.isAdmin(),
+            .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
+            .timeViewMode = provider.timeViewMode()};
+}
+
 TimeTrackerRowActions flagsOf(const TimeTrackerListModel::RowActions &actions) {
     TimeTrackerRowActions flags;
     flags.setFlag(TimeTrackerRowAction::continueEntry, bool(actions.onContinue));
@@ -141,14 +149,23 @@ TimeTrackerRowDelegate::Slice TimeTrackerRowDelegate::sliceOf(int row) const {
     return {.owner = owner, .child = row - owner - 1};
 }
 
+int TimeTrackerRowDelegate::lastOfSlices(int owner) const {
+    int last = owner;
+    while (last + 1 < m_model.rows().size() && m_model.row(last + 1).kind == Kind::entry) {
+        ++last;
+    }
+    return last;
+}
+
+bool TimeTrackerRowDelegate::isExpandedGroup(int row) const {
+    const Row &r = m_model.row(row);
+    return r.kind == Kind::group && r.isExpanded && r.group->hasMultipleEntries();
+}
+
 std::unique_ptr<QWidget> TimeTrackerRowDelegate::makeWidget(int row) const {
     const Row &r = m_model.row(row);
     DataProvider &provider = m_model.store().provider();
-    const TimeTrackerRowOptions options{.timeFormat = provider.timeFormat(),
-                                        .isBillableEnabled = provider.canEditBillable(),
-                                        .isLockableEnabled = !provider.isAdmin(),
-                                        .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
-                                        .timeViewMode = provider.timeViewMode()};
+    const TimeTrackerRowOptions options = optionsOf(provider);
     switch (r.kind) {
     case Kind::sectionHeader:
         return std::make_unique<TimeTrackerPeriodCell>(r.title, r.time, r.forUnsynchronized);
@@ -235,8 +252,8 @@ QWidget *TimeTrackerRowDelegate::rowWidget(int row, int width) const {
         settle(made.get());
         found = m_cells.emplace(owner, std::move(made)).first;
         // The row under the pointer is painted with its hover; a widget made for it (a click's) shows it too.
-        if (owner == m_hoveredRow) {
-            setHovering(owner, true);
+        if (m_hoveredRow >= 0 && m_hoveredRow < m_model.rows().size() && sliceOf(m_hoveredRow).owner == owner) {
+            setHovering(m_hoveredRow, true);
         }
         if (qsizetype(m_cells.size()) > keptWidgets && !std::exchange(m_trimPending, true)) {
             QTimer::singleShot(0, this, &TimeTrackerRowDelegate::forgetHidden);
@@ -245,36 +262,34 @@ QWidget *TimeTrackerRowDelegate::rowWidget(int row, int width) const {
     return found->second.get();
 }
 
+// The rows of one widget follow each other without a gap.
 int TimeTrackerRowDelegate::sliceTop(int row) const {
-    const Slice slice = sliceOf(row);
-    if (!slice.child) {
-        return 0;
+    int top = 0;
+    for (int above = sliceOf(row).owner; above < row; ++above) {
+        top += sliceHeight(above);
     }
-    const auto *group = qobject_cast<TimeTrackerGroupCell *>(rowWidget(slice.owner, 0));
-    return group && *slice.child < group->childRows().size() ? group->childRows().at(*slice.child)->y() : 0;
+    return top;
 }
 
+// Rows of one shape are of one height: measured once, so laying out and painting the list makes no widget per row.
 int TimeTrackerRowDelegate::sliceHeight(int row) const {
-    const Slice slice = sliceOf(row);
     const Row &r = m_model.row(row);
-    const bool ownWidget = !slice.child && !(r.kind == Kind::group && r.isExpanded && r.group->hasMultipleEntries());
-    if (ownWidget) {
-        // Rows of one shape are of one height: measured once, so laying out the list makes no widget per row.
-        const QString shape = QStringLiteral("%1/%2/%3/%4")
-                                  .arg(int(r.kind))
-                                  .arg(r.isFirst)
-                                  .arg(r.forUnsynchronized)
-                                  .arg(r.group ? r.group->entries.size() > 1 : false);
-        if (const auto known = m_heights.constFind(shape); known != m_heights.cend()) {
-            return known.value();
-        }
-        const int height = rowWidget(row, 0)->height();
-        m_heights.insert(shape, height);
-        return height;
+    const int shape = int(r.kind) << 4 | int(r.isFirst) << 3 | int(r.forUnsynchronized) << 2 |
+                      int(r.group && r.group->hasMultipleEntries()) << 1 | int(isExpandedGroup(row));
+    if (const auto known = m_heights.constFind(shape); known != m_heights.cend()) {
+        return known.value();
     }
-    auto *group = qobject_cast<TimeTrackerGroupCell *>(rowWidget(slice.owner, 0));
-    if (!group) {
-        return 0;
+    const int height = measuredHeight(row);
+    m_heights.insert(shape, height);
+    return height;
+}
+
+int TimeTrackerRowDelegate::measuredHeight(int row) const {
+    const Slice slice = sliceOf(row);
+    QWidget *widget = rowWidget(row, 0);
+    auto *group = qobject_cast<TimeTrackerGroupCell *>(widget);
+    if (!group || !isExpandedGroup(slice.owner)) {
+        return widget->height();
     }
     if (!slice.child) {
         return group->header()->height();
@@ -284,8 +299,7 @@ int TimeTrackerRowDelegate::sliceHeight(int row) const {
 
 int TimeTrackerRowDelegate::bottomSpacing(int row) const {
     const Row &r = m_model.row(row);
-    const bool insideGroup = (r.kind == Kind::entry && !r.isLast) ||
-                             (r.kind == Kind::group && r.isExpanded && r.group->hasMultipleEntries());
+    const bool insideGroup = (r.kind == Kind::entry && !r.isLast) || isExpandedGroup(row);
     return insideGroup ? 0 : spacing;
 }
 
@@ -322,11 +336,7 @@ void TimeTrackerRowDelegate::setHovering(int row, bool hovering) const {
 bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row,
                                         bool hovering) const {
     const Row &r = m_model.row(row);
-    if (hovering && r.kind != Kind::group) {
-        return false;
-    }
-    if (r.kind == Kind::entry || r.kind == Kind::loadMore ||
-        (r.kind == Kind::group && (!r.entry || (r.isExpanded && r.group->hasMultipleEntries())))) {
+    if (r.kind == Kind::loadMore || ((r.kind == Kind::group || r.kind == Kind::entry) && !r.entry)) {
         return false;
     }
     setWidth(option.rect.width());
@@ -339,43 +349,66 @@ bool TimeTrackerRowDelegate::paintStill(QPainter *painter, const QStyleOptionVie
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter onImage(&image);
-    bool painted = false;
-    switch (r.kind) {
-    case Kind::sectionHeader:
-        painted = timeTrackerRowPainter::paintPeriod(onImage, area, r.title, r.time, r.forUnsynchronized);
-        break;
-    case Kind::day:
-        painted = timeTrackerRowPainter::paintDay(onImage, area, r.title, r.time, r.isFirst);
-        break;
-    default: {
-        DataProvider &provider = m_model.store().provider();
-        painted =
-            timeTrackerRowPainter::paintGroup(onImage, area,
-                                              {.entry = *r.entry,
-                                               .group = *r.group,
-                                               .duration = r.time,
-                                               .isSynchronised = r.isSynchronised,
-                                               .options = {.timeFormat = provider.timeFormat(),
-                                                           .isBillableEnabled = provider.canEditBillable(),
-                                                           .isLockableEnabled = !provider.isAdmin(),
-                                                           .isTimeEntrySplitEnabled = provider.isSplitEnabled(),
-                                                           .timeViewMode = provider.timeViewMode()},
-                                               .description = r.description,
-                                               .label = r.label,
-                                               .isHovering = hovering,
-                                               .canContinue = hovering && bool(m_model.rowActions(row).onContinue)});
-        break;
-    }
-    }
+    const bool painted = paintFromValues(onImage, area, row, hovering);
     onImage.end();
     if (!painted) {
         return false;
     }
     // A widget made for the row (a click makes one) shows the hover as painted.
-    if (m_cells.count(row) > 0) {
+    if (m_cells.count(sliceOf(row).owner) > 0) {
         setHovering(row, hovering);
     }
     painter->drawPixmap(QPoint(option.rect.x() - inset, option.rect.y()), image);
+    return true;
+}
+
+bool TimeTrackerRowDelegate::paintFromValues(QPainter &painter, const QRect &area, int row, bool hovering) const {
+    const Row &r = m_model.row(row);
+    switch (r.kind) {
+    case Kind::sectionHeader:
+        return timeTrackerRowPainter::paintPeriod(painter, area, r.title, r.time, r.forUnsynchronized);
+    case Kind::day:
+        return timeTrackerRowPainter::paintDay(painter, area, r.title, r.time, r.isFirst);
+    case Kind::loadMore:
+        return false;
+    case Kind::group:
+    case Kind::entry:
+        break;
+    }
+    const TimeTrackerRowOptions options = optionsOf(m_model.store().provider());
+    const bool canContinue = hovering && bool(m_model.rowActions(row).onContinue);
+    const bool painted = r.kind == Kind::group ? timeTrackerRowPainter::paintGroup(painter, area,
+                                                                                   {.entry = *r.entry,
+                                                                                    .group = *r.group,
+                                                                                    .duration = r.time,
+                                                                                    .isSynchronised = r.isSynchronised,
+                                                                                    .options = options,
+                                                                                    .description = r.description,
+                                                                                    .label = r.label,
+                                                                                    .isHovering = hovering,
+                                                                                    .canContinue = canContinue,
+                                                                                    .isExpanded = r.isExpanded})
+                                               : timeTrackerRowPainter::paintEntry(painter, area,
+                                                                                   {.entry = *r.entry,
+                                                                                    .duration = r.time,
+                                                                                    .isSynchronised = r.isSynchronised,
+                                                                                    .isLast = r.isLast,
+                                                                                    .options = options,
+                                                                                    .isHovering = hovering,
+                                                                                    .canContinue = canContinue});
+    const int owner = sliceOf(row).owner;
+    if (!painted || !isExpandedGroup(owner)) {
+        return painted;
+    }
+    // The group's outline over the row, where the row lies in its group.
+    const int last = lastOfSlices(owner);
+    QList<int> entryTops;
+    int top = sliceHeight(owner);
+    for (int entry = owner + 1; entry <= last; ++entry) {
+        entryTops.append(top);
+        top += sliceHeight(entry);
+    }
+    timeTrackerRowPainter::paintGroupOutline(painter, QRect(0, -sliceTop(row), area.width(), top), entryTops);
     return true;
 }
 
@@ -384,7 +417,7 @@ void TimeTrackerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const int row = index.row();
     const bool hovering = option.state.testFlag(QStyle::State_MouseOver) && m_view->isEnabled();
     if (hovering) {
-        m_hoveredRow = sliceOf(row).owner;
+        m_hoveredRow = row;
     } else if (m_hoveredRow == row) {
         m_hoveredRow = -1;
     }
@@ -451,10 +484,7 @@ void TimeTrackerRowDelegate::forgetHidden() {
     const QRect visible = m_view->viewport()->rect();
     std::vector<std::pair<int, int>> hidden;
     for (const auto &[owner, widget] : m_cells) {
-        int last = owner;
-        while (last + 1 < m_model.rows().size() && sliceOf(last + 1).owner == owner) {
-            ++last;
-        }
+        const int last = lastOfSlices(owner);
         const QRect span = m_view->visualRect(m_model.index(owner)).united(m_view->visualRect(m_model.index(last)));
         if (!span.intersects(visible)) {
             hidden.emplace_back(std::abs(span.center().y() - visible.center().y()), owner);

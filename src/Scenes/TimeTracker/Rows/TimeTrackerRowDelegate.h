@@ -14,11 +14,12 @@ namespace hv {
 
 class TimeTrackerListModel;
 
-// Draws the main list's rows. A row that shows only its values and the pointer's hover (a heading, a group that
-// is not expanded) is painted straight from them; any other is drawn with the row's own widget, laid out off screen at
-// the row's width and rendered into the list. An expanded group is one widget, its header and each entry drawn as the
-// slices of their rows, so the group's outline runs unbroken across them. The pointer over a row is the widget's
-// hover; a click on one of its buttons runs the button, any other click is left to the list.
+// Draws the main list's rows. Every row that shows only its values and the pointer's hover (a heading, a group's
+// header, an expanded group's entry) is painted straight from them, an expanded group's outline running unbroken
+// across its rows; a row the painting cannot lay out as its widget would (narrower than its fixed parts), and the
+// load-more row, are drawn with the row's own widget, laid out off screen at the row's width and rendered into the
+// list. An expanded group is one widget, its header and each entry the slices of their rows. A click makes the
+// widget of the row it falls on: one of its buttons runs the button, any other click is left to the list.
 class TimeTrackerRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -52,12 +53,18 @@ private:
     };
 
     Slice sliceOf(int row) const;
+    // The last row of the rows drawn by the owner's widget.
+    int lastOfSlices(int owner) const;
+    bool isExpandedGroup(int row) const;
     // Paints a row that needs no widget; false for one that does.
     bool paintStill(QPainter *painter, const QStyleOptionViewItem &option, int row, bool hovering) const;
+    bool paintFromValues(QPainter &painter, const QRect &area, int row, bool hovering) const;
     void setWidth(int width) const;
     int widgetWidth(int row) const;
     std::unique_ptr<QWidget> makeWidget(int row) const;
     int sliceHeight(int row) const;
+    // The height of the row's slice of its widget, measured on the widget.
+    int measuredHeight(int row) const;
     int bottomSpacing(int row) const;
     // Where the row's widget is drawn, for the row's rectangle.
     QRect widgetRect(int row, const QRect &rowRect) const;
@@ -75,11 +82,11 @@ private:
     mutable std::map<int, std::unique_ptr<QWidget>> m_cells;
     mutable int m_width = 0;
     // Heights of the plain rows by their shape, measured once on a widget of each.
-    mutable QHash<QString, int> m_heights;
+    mutable QHash<int, int> m_heights;
     // Widgets no longer drawn; kept while a menu that one of them opened may still run its actions.
     mutable std::vector<std::unique_ptr<QWidget>> m_retired;
     mutable bool m_trimPending = false;
-    // The row (its widget's owner) last painted under the pointer; -1 for none.
+    // The row last painted under the pointer; -1 for none.
     mutable int m_hoveredRow = -1;
 };
 

@@ -171,6 +171,11 @@ private:
 void paintSeparatorBelow(QPainter &painter, qreal top, qreal width, const QColor &color);
 void paintSeparatorAbove(QPainter &painter, qreal bottom, qreal width, const QColor &color);
 
+// Strokes the rows' rounded outline (radius 4, one point wide, antialiased) just inside `rect`. Stroking its curves
+// is much of a row's painting, so the outline is drawn once per size, colour and pixel ratio and kept; where
+// `rect` does not fall on whole device pixels it is stroked in place.
+void paintRowOutline(QPainter &painter, const QRect &rect, const QColor &color);
+
 // Fills the rectangle of the widget with the colour, its named corners rounded with the rows' radius of 4.
 void paintRowBackground(QWidget *row, const QRectF &rect, CustomRoundedRectangle::CornerOptions corners,
                         const DynamicColor &fill);
