@@ -634,17 +634,24 @@ void scrollFrames(benchmark::State &state) {
 // Where the ids of the pairs' second entries differ from the seeded entries'.
 const QString pairIdPrefix = QStringLiteral("65a0f0c2e9b8d7a6f6");
 
-// The same scroll with each loaded entry one of a pair of like entries of its day, every pair expanded: the
-// rows of an expanded group are drawn apart from its header, each with the group's outline. The pairs go again
-// afterwards.
+// Some thirty pages of expanded pairs: each group expanded rebuilds the list, and a build that measured every
+// expanded group on its widget would take minutes to expand more.
+constexpr qsizetype pairedEntries = 150;
+
+// The same scroll with each of the newest entries one of a pair of like entries of its day, every pair expanded:
+// the rows of an expanded group are drawn apart from its header, each with the group's outline. The pairs go
+// again afterwards.
 void expandedScrollFrames(benchmark::State &state) {
-    if (!loadEntries(1'000)) {
+    if (!loadEntries(int(pairedEntries))) {
         state.SkipWithError("the pages did not load");
         return;
     }
     QList<TimeEntry> pairs;
     for (const auto &period : session->view->store().periods()) {
         for (TimeEntry entry : period.entries()) {
+            if (pairs.size() == pairedEntries) {
+                break;
+            }
             // Eight hours later the same day, after the day's own eight entries.
             entry.id.replace(0, pairIdPrefix.size(), pairIdPrefix);
             entry.start = entry.start.addSecs(8 * 3600);
