@@ -71,10 +71,16 @@ protected:
         bool drawn = false;
         const QImage actual = painted(paint, expected.size(), &drawn);
         ASSERT_TRUE(drawn) << name;
+        // Compared as stored, premultiplied: a step in a part-clear pixel would show once the row is laid over
+        // the list, yet read back unpremultiplied it can come out the same.
+        const QImage wanted = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage got = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         int differing = 0;
-        for (int y = 0; y < expected.height(); ++y) {
-            for (int x = 0; x < expected.width(); ++x) {
-                differing += expected.pixel(x, y) != actual.pixel(x, y);
+        for (int y = 0; y < wanted.height(); ++y) {
+            const auto *wantedLine = reinterpret_cast<const QRgb *>(wanted.constScanLine(y));
+            const auto *gotLine = reinterpret_cast<const QRgb *>(got.constScanLine(y));
+            for (int x = 0; x < wanted.width(); ++x) {
+                differing += wantedLine[x] != gotLine[x];
             }
         }
         EXPECT_EQ(differing, 0) << name << ": pixels that differ from the widget's";

@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -295,53 +293,13 @@ void paintRowBackground(QWidget *row, const QRectF &rect, CustomRoundedRectangle
     painter.fillPath(CustomRoundedRectangle{4, corners}.path(rect), fill.resolved(row->palette()));
 }
 
-namespace {
-void strokeRowOutline(QPainter &painter, const QRectF &rect, const QColor &color) {
+void paintRowOutline(QPainter &painter, const QRect &rect, const QColor &color) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     painter.restore();
-}
-
-bool isWhole(qreal value) {
-    return value == std::round(value);
-}
-} // namespace
-
-// The kept outline is the stroke drawn alone over a clear image, each pixel the colour times its coverage; laid
-// over a picture it gives each pixel what the stroke itself would have blended there, to the last bit.
-void paintRowOutline(QPainter &painter, const QRect &rect, const QColor &color) {
-    const QTransform toDevice = painter.deviceTransform();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPointF origin = toDevice.map(QPointF(rect.topLeft()));
-    const bool onPixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
-                          toDevice.m22() == ratio && isWhole(origin.x()) && isWhole(origin.y()) &&
-                          isWhole(rect.width() * ratio) && isWhole(rect.height() * ratio) && painter.opacity() == 1 &&
-                          painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    // A long expanded group's would crowd the other pictures out of the cache.
-    constexpr qreal largestKept = 1 << 20;
-    if (!onPixels || rect.isEmpty() || rect.width() * rect.height() * ratio * ratio > largestKept) {
-        strokeRowOutline(painter, rect, color);
-        return;
-    }
-    const QString key = QStringLiteral("hv-row-outline/%1x%2/%3/%4")
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(color.rgba(), 8, 16)
-                            .arg(ratio);
-    QPixmap outline;
-    if (!QPixmapCache::find(key, &outline)) {
-        outline = QPixmap(rect.size() * ratio);
-        outline.setDevicePixelRatio(ratio);
-        outline.fill(Qt::transparent);
-        QPainter onOutline(&outline);
-        strokeRowOutline(onOutline, QRectF(QPointF(), rect.size()), color);
-        onOutline.end();
-        QPixmapCache::insert(key, outline);
-    }
-    painter.drawPixmap(rect.topLeft(), outline);
 }
 
 namespace {

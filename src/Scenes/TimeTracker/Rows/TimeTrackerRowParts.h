@@ -171,9 +171,9 @@ private:
 void paintSeparatorBelow(QPainter &painter, qreal top, qreal width, const QColor &color);
 void paintSeparatorAbove(QPainter &painter, qreal bottom, qreal width, const QColor &color);
 
-// Strokes the rows' rounded outline (radius 4, one point wide, antialiased) just inside `rect`. Stroking its curves
-// is much of a row's painting, so the outline is drawn once per size, colour and pixel ratio and kept; where
-// `rect` does not fall on whole device pixels it is stroked in place.
+// Strokes the rows' rounded outline (radius 4, one point wide, antialiased) just inside `rect`. Stroked in place:
+// a kept picture of the stroke laid over the row differs from the stroke by a step of a channel at the corners,
+// where the fill's own edge is part clear.
 void paintRowOutline(QPainter &painter, const QRect &rect, const QColor &color);
 
 // Fills the rectangle of the widget with the colour, its named corners rounded with the rows' radius of 4.
