@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
