@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Attempt.h"
 #include "ExtensionsAndHelpers/Clock.h"
 #include "ExtensionsAndHelpers/Extensions/String.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
@@ -14,26 +15,9 @@
 
 #include <QScopeGuard>
 
-#include <exception>
-
 namespace hv {
 
 namespace {
-
-// How an awaited operation ended: no failure when it succeeded, else what it threw.
-struct Outcome {
-    std::exception_ptr failure = nullptr;
-};
-
-template <typename T> QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> operation) {
-    Outcome outcome;
-    try {
-        co_await std::move(operation);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
 
 // Enables the bar again when the operation's task ends, however it ends.
 auto enablingAtTheEnd(const QPointer<TimeTrackerRunningViewStore> &store) {
@@ -44,33 +28,28 @@ auto enablingAtTheEnd(const QPointer<TimeTrackerRunningViewStore> &store) {
     });
 }
 
-void showIfHourvaneError(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HourvaneError &error) {
-        AlertService::shared().show(error);
-    } catch (...) {
-        // Only the service's errors mean something to the user.
+// Only the service's errors mean something to the user.
+void showIfHourvaneError(const AttemptFailure &ended) {
+    if (const std::optional<HourvaneError> error = ended.error<HourvaneError>()) {
+        AlertService::shared().show(*error);
     }
 }
 
 // A failed stop: an error that means nothing to the user only re-enables the bar; a missing required field
 // has the still running entry completed in the editor, without an alert; every other error is shown, and the
 // closing steps of the stop follow.
-bool closingStepsFollow(const std::exception_ptr &failure, TimeTrackerRunningViewStore &store, DataProvider &provider) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HourvaneError &error) {
-        const std::optional<TimeEntry> &running = runningTimeEntryManager(provider).entry();
-        if (isRequiredFieldError(error) && running) {
-            emit store.stopNeedsRequiredFields(*running);
-            return false;
-        }
-        AlertService::shared().show(error);
-        return true;
-    } catch (...) {
+bool closingStepsFollow(const AttemptFailure &stopped, TimeTrackerRunningViewStore &store, DataProvider &provider) {
+    const std::optional<HourvaneError> error = stopped.error<HourvaneError>();
+    if (!error) {
         return false;
     }
+    const std::optional<TimeEntry> &running = runningTimeEntryManager(provider).entry();
+    if (isRequiredFieldError(*error) && running) {
+        emit store.stopNeedsRequiredFields(*running);
+        return false;
+    }
+    AlertService::shared().show(*error);
+    return true;
 }
 
 } // namespace
@@ -138,17 +117,14 @@ QCoro::Task<> TimeTrackerRunningViewStore::runStart(Operation operation, TimeEnt
         co_return;
     }
     QCoro::Task<TimeEntry> start = runningTimeEntryManager(*operation.provider).start(entry);
-    QCoro::Task<Outcome> starting = outcomeOf(std::move(start));
-    const Outcome started = co_await std::move(starting);
-    const std::exception_ptr failure = started.failure;
+    QCoro::Task<Attempt<TimeEntry>> starting = attempt(std::move(start));
+    const Attempt<TimeEntry> started = co_await std::move(starting);
     if (!operation.store) {
         co_return;
     }
     operation.store->setDisabled(false);
     operation.store->refreshState();
-    if (failure) {
-        showIfHourvaneError(failure);
-    }
+    showIfHourvaneError(started);
 }
 
 bool TimeTrackerRunningViewStore::refusesStopBeforeTheStart() const {
@@ -175,13 +151,12 @@ QCoro::Task<> TimeTrackerRunningViewStore::runStop(Operation operation) {
         co_return;
     }
     QCoro::Task<TimeEntry> stop = runningTimeEntryManager(*operation.provider).stop();
-    QCoro::Task<Outcome> stopping = outcomeOf(std::move(stop));
-    const Outcome stopped = co_await std::move(stopping);
-    const std::exception_ptr failure = stopped.failure;
+    QCoro::Task<Attempt<TimeEntry>> stopping = attempt(std::move(stop));
+    const Attempt<TimeEntry> stopped = co_await std::move(stopping);
     if (!operation.store || !operation.provider) {
         co_return;
     }
-    if (failure && !closingStepsFollow(failure, *operation.store, *operation.provider)) {
+    if (!stopped.succeeded() && !closingStepsFollow(stopped, *operation.store, *operation.provider)) {
         co_return;
     }
     operation.store->refreshState();
@@ -189,7 +164,7 @@ QCoro::Task<> TimeTrackerRunningViewStore::runStop(Operation operation) {
     Logger::log(QStringLiteral("getTotalHeaders function started"), Logger::Level::debug);
     // A failure leaves the totals as they were, until the next reload brings them.
     QCoro::Task<> refresh = operation.provider->refreshHeaderDurations(1);
-    QCoro::Task<Outcome> totals = outcomeOf(std::move(refresh));
+    QCoro::Task<Attempt<void>> totals = attempt(std::move(refresh));
     co_await std::move(totals);
     Logger::log(QStringLiteral("getTotalHeaders function finished"), Logger::Level::debug);
     QCoro::Task<> pause = sleep(stopPause);
@@ -218,11 +193,10 @@ QCoro::Task<> TimeTrackerRunningViewStore::runDiscard(Operation operation) {
         }
     };
     QCoro::Task<TimeEntry> discard = runningTimeEntryManager(*operation.provider).discard(onRestore);
-    QCoro::Task<Outcome> discarding = outcomeOf(std::move(discard));
-    const Outcome discarded = co_await std::move(discarding);
-    const std::exception_ptr failure = discarded.failure;
-    if (failure) {
-        showIfHourvaneError(failure);
+    QCoro::Task<Attempt<TimeEntry>> discarding = attempt(std::move(discard));
+    const Attempt<TimeEntry> discarded = co_await std::move(discarding);
+    if (!discarded.succeeded()) {
+        showIfHourvaneError(discarded);
         co_return;
     }
     if (operation.store) {
