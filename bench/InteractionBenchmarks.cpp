@@ -462,8 +462,8 @@ public:
     }
     HourvaneComboBox *box() const { return picker->comboBox(); }
     bool showsOnly(const QString &query) const {
-        const auto &records = picker->coordinator()->records;
-        return picker->coordinator()->isFiltering && !records.isEmpty() &&
+        const auto &records = picker->coordinator()->records();
+        return picker->coordinator()->isFiltering() && !records.isEmpty() &&
                std::all_of(records.cbegin(), records.cend(), [&](const Project &project) {
                    return project.name.value_or(QString()).contains(query, Qt::CaseInsensitive);
                });

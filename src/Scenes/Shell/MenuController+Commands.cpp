@@ -5,6 +5,7 @@
 #include "ExtensionsAndHelpers/Logger.h"
 #include "ExtensionsAndHelpers/NotificationCenter.h"
 #include "ExtensionsAndHelpers/NotificationNames.h"
+#include "Scenes/Preferences/Account/AccountWebPages.h"
 #include "Scenes/Shell/MainWindow.h"
 #include "Scenes/Shell/MainWindowController.h"
 
