@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlsTestSupport.h"
+#include "Scenes/_Components/ControlsTestSupport.h"
 
 #include "Scenes/_Components/ControlTheme.h"
 

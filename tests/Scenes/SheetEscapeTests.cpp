@@ -1,7 +1,7 @@
-#include "Auth/ScreenTestSupport.h"
-#include "Autotracker/AutotrackerWindowTestSupport.h"
 #include "Data/TimeEntryFixture.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Scenes/Auth/ScreenTestSupport.h"
+#include "Scenes/Autotracker/AutotrackerWindowTestSupport.h"
 #include "Scenes/TabOrderSupport.h"
 
 #include "Scenes/Auth/Screens/AuthButton.h"

@@ -10,7 +10,7 @@
 #include "Scenes/RecordingAlerts.h"
 #include "StoreTestSupport.h"
 
-#include "Scenes/ControlsTestSupport.h"
+#include "Scenes/_Components/ControlsTestSupport.h"
 #include "stand-in/StandInService.h"
 #include "support/MainLoopWaits.h"
 

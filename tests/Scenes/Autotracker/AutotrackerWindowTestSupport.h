@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../ControlsTestSupport.h"
 #include "../RecordingAlerts.h"
 #include "ExtensionsAndHelpers/AlertService.h"
 #include "ExtensionsAndHelpers/Clock.h"
@@ -16,6 +15,7 @@
 #include "Scenes/Autotracker/AutotrackerTimelineView.h"
 #include "Scenes/Autotracker/AutotrackerToolbar.h"
 #include "Scenes/Autotracker/AutotrackerView.h"
+#include "Scenes/_Components/ControlsTestSupport.h"
 #include "Services/AutotrackerManager.h"
 #include "Storage/CoreDataDBAdapter.h"
 #include "support/CoroutineTest.h"

@@ -1,4 +1,4 @@
-#include "Scenes/EditorTestSupport.h"
+#include "Scenes/Editor/EditorTestSupport.h"
 
 #include "Scenes/Editor/Fields/SuggestionLookUpStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Scenes/ControlsTestSupport.h"
 #include "Scenes/Shell/AppDelegateTestSupport.h"
+#include "Scenes/_Components/ControlsTestSupport.h"
 #include "Services/RunningEntryFixture.h"
 
 #include "ExtensionsAndHelpers/AppSharedData.h"

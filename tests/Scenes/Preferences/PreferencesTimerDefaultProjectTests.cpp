@@ -1,5 +1,5 @@
 #include "PreferencesTestSupport.h"
-#include "Scenes/PickersTestSupport.h"
+#include "Scenes/Pickers/PickersTestSupport.h"
 #include "Scenes/RecordingAlerts.h"
 
 #include "Scenes/Pickers/ProjectDropdownView.h"

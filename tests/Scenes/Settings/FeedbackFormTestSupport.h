@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Scenes/ControlsTestSupport.h"
 #include "Scenes/RecordingAlerts.h"
+#include "Scenes/_Components/ControlsTestSupport.h"
 #include "support/DataProviderFixture.h"
 
 #include "ExtensionsAndHelpers/AlertService.h"

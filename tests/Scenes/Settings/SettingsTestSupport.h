@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scenes/PickersTestSupport.h"
+#include "Scenes/Pickers/PickersTestSupport.h"
 #include "Scenes/Preferences/PreferencesTestSupport.h"
 #include "Scenes/Shell/ShellTestSupport.h"
 

@@ -1,6 +1,5 @@
 #include "MainScreenTestSupport.h"
 
-#include "../ControlsTestSupport.h"
 #include "../ScreenshotSupport.h"
 #include "ExtensionsAndHelpers/Localization.h"
 #include "Scenes/Shell/MainWindow.h"
@@ -9,6 +8,7 @@
 #include "Scenes/TimeTracker/TimeTrackerView.h"
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
+#include "Scenes/_Components/ControlsTestSupport.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Scenes/_Components/SnackbarView.h"
 
