@@ -2,6 +2,7 @@
 
 #include "Data/DataProvider.h"
 #include "ExtensionsAndHelpers/AlertService.h"
+#include "ExtensionsAndHelpers/Attempt.h"
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Launch.h"
 
@@ -11,9 +12,12 @@ namespace hv {
 
 namespace {
 
-// The alert service keeps quiet about a request that the ended session cancelled.
-void showRequestError(const HourvaneError &error) {
-    AlertService::shared().show(error);
+// Only the service's refusals are shown; the alert service keeps quiet about a request that the ended session
+// cancelled.
+void showRequestError(const AttemptFailure &ended) {
+    if (const std::optional<HourvaneError> error = ended.error<HourvaneError>()) {
+        AlertService::shared().show(*error);
+    }
 }
 
 } // namespace
@@ -41,22 +45,20 @@ void PendingApprovalRequestsStore::loadItems() {
     setLoading(true);
     launch(
         [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            std::optional<QList<ApprovalInfo>> pending;
-            try {
-                if (provider) {
-                    pending = co_await provider->fetchPendingApprovalRequests();
-                }
-            } catch (const HourvaneError &error) {
+            if (!provider) {
                 if (self) {
-                    showRequestError(error);
+                    self->setLoading(false);
                 }
-            } catch (const std::exception &) {
+                co_return;
             }
+            QCoro::Task<Attempt<QList<ApprovalInfo>>> fetching = attempt(provider->fetchPendingApprovalRequests());
+            const Attempt<QList<ApprovalInfo>> fetched = co_await std::move(fetching);
             if (!self) {
                 co_return;
             }
-            if (pending) {
-                self->m_items = grouped(*pending);
+            showRequestError(fetched);
+            if (fetched.value) {
+                self->m_items = grouped(*fetched.value);
                 emit self->itemsChanged();
             }
             self->setLoading(false);
@@ -71,24 +73,22 @@ void PendingApprovalRequestsStore::withdrawAll() {
     setLoading(true);
     launch(
         [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            bool withdrawn = false;
-            try {
-                if (provider) {
-                    co_await provider->withdrawAllApprovalRequests();
-                    withdrawn = true;
-                }
-            } catch (const HourvaneError &error) {
+            if (!provider) {
                 if (self) {
-                    showRequestError(error);
+                    self->setLoading(false);
                 }
-            } catch (const std::exception &) {
+                co_return;
             }
+            QCoro::Task<Attempt<void>> withdrawing = attempt(provider->withdrawAllApprovalRequests());
+            const Attempt<void> withdrawn = co_await std::move(withdrawing);
             if (!self) {
                 co_return;
             }
-            if (withdrawn) {
+            showRequestError(withdrawn);
+            if (withdrawn.succeeded()) {
                 emit self->withdrawn();
             }
+            // A reaction to the withdrawal may have closed the sheet and this store with it.
             if (self) {
                 self->setLoading(false);
             }
