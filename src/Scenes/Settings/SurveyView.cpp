@@ -146,8 +146,8 @@ SurveyView::SurveyView(DataProvider &provider, Survey survey, std::function<void
     });
     connect(m_store, &SurveyStore::changed, this, &SurveyView::refresh);
     connect(m_store, &SurveyStore::loadingChanged, this, &SurveyView::isLoadingChanged);
-    // The answers could not be sent (offline, or the service refused): the user may leave the survey for now,
-    // and the service asks again at the next start.
+    // The answers could not be sent (offline, or the service refused): the sheet may be closed again, and the
+    // service asks for the survey at the next start.
     connect(m_store, &SurveyStore::sendFailed, this, [this] {
         if (QWidget *sheet = window(); sheet != this) {
             SheetDismissalLock::release(sheet);

@@ -41,16 +41,15 @@ PendingApprovalRequestsStore::grouped(const QList<ApprovalInfo> &requests) {
 PendingApprovalRequestsStore::PendingApprovalRequestsStore(DataProvider &provider, QObject *parent)
     : QObject(parent), m_provider(&provider) {}
 
+// launch() runs a body at once up to its first await, so each request starts while the provider is known to live;
+// without one (the session has ended) nothing starts.
 void PendingApprovalRequestsStore::loadItems() {
+    if (!m_provider) {
+        return;
+    }
     setLoading(true);
     launch(
         [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            if (!provider) {
-                if (self) {
-                    self->setLoading(false);
-                }
-                co_return;
-            }
             QCoro::Task<Attempt<QList<ApprovalInfo>>> fetching = attempt(provider->fetchPendingApprovalRequests());
             const Attempt<QList<ApprovalInfo>> fetched = co_await std::move(fetching);
             if (!self) {
@@ -67,18 +66,12 @@ void PendingApprovalRequestsStore::loadItems() {
 }
 
 void PendingApprovalRequestsStore::withdrawAll() {
-    if (m_loading) {
+    if (m_loading || !m_provider) {
         return;
     }
     setLoading(true);
     launch(
         [self = QPointer(this), provider = m_provider]() -> QCoro::Task<> {
-            if (!provider) {
-                if (self) {
-                    self->setLoading(false);
-                }
-                co_return;
-            }
             QCoro::Task<Attempt<void>> withdrawing = attempt(provider->withdrawAllApprovalRequests());
             const Attempt<void> withdrawn = co_await std::move(withdrawing);
             if (!self) {
