@@ -176,7 +176,7 @@ void UserDefaults::loadIfNeeded() const {
     // Keys that are not texts cannot be asked for; they are dropped with the next write.
     for (const auto &[key, value] : contents->toMap()) {
         if (key.isString()) {
-            m_values.insert(key, value);
+            m_values.insert(key.toString(), value);
         }
     }
 }
@@ -224,7 +224,7 @@ void UserDefaults::synchronize() {
 
 void UserDefaults::writePendingChanges() {
     const std::lock_guard fileLock(m_fileMutex);
-    QCborMap values;
+    Values values;
     {
         const std::lock_guard lock(m_mutex);
         m_writeScheduled = false;
@@ -241,7 +241,7 @@ void UserDefaults::writePendingChanges() {
     }
 }
 
-bool UserDefaults::writeFile(const QCborMap &values) const {
+bool UserDefaults::writeFile(const Values &values) const {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
         Logger::log(QStringLiteral("The folder of the preferences file %1 cannot be made").arg(m_filePath),
@@ -249,7 +249,11 @@ bool UserDefaults::writeFile(const QCborMap &values) const {
         return false;
     }
     QSaveFile file(m_filePath);
-    const QByteArray data = QCborValue(values).toCbor();
+    QCborMap map;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        map.insert(it.key(), it.value());
+    }
+    const QByteArray data = QCborValue(map).toCbor();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         Logger::log(QStringLiteral("Writing the preferences file %1 failed: %2").arg(m_filePath, file.errorString()),
                     Logger::Level::error);
@@ -397,7 +401,7 @@ void UserDefaults::removePersistentDomain() {
     {
         const std::lock_guard lock(m_mutex);
         m_loaded = true;
-        m_values = QCborMap();
+        m_values.clear();
         m_changed = false;
     }
     if (QFile::exists(m_filePath) && !QFile::remove(m_filePath)) {

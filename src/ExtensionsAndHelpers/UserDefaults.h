@@ -9,6 +9,7 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -252,12 +253,15 @@ private:
     void loadIfNeeded() const;
     bool scheduleWrite();
     void writePendingChanges();
-    bool writeFile(const QCborMap &values) const;
+    using Values = QMap<QString, QCborValue>;
+    bool writeFile(const Values &values) const;
 
     QString m_filePath;
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
-    mutable QCborMap m_values;
+    // Each value apart: one CBOR map keeps every text it was given in one buffer, and a value replaced there left its
+    // old bytes behind, half a megabyte after the list's totals were stored a few hundred times.
+    mutable Values m_values;
     bool m_changed = false;        // changes not yet in the file
     bool m_writeScheduled = false; // a write waits for the main loop or the writer
     bool m_writesAtOnce = false;   // the application object is gone

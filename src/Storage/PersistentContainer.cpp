@@ -160,6 +160,9 @@ void PersistentContainer::loadPersistentStores() {
         run(query, QStringLiteral("PRAGMA foreign_keys = ON"));
         run(query, QStringLiteral("PRAGMA journal_mode = WAL"));
         run(query, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // The system's file cache holds the store's pages already; SQLite's own 2 MB copy of them bought no
+        // measurable speed and was a third of the heap at the start.
+        run(query, QStringLiteral("PRAGMA cache_size = -512"));
         if (closedUncleanly) {
             checkIntegrity(query);
         }

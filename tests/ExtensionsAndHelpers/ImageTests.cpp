@@ -54,6 +54,13 @@ TEST(Image, NamedImagesAndSymbolsComeFromTheResources) {
     EXPECT_TRUE(hv::Logger::logLines().filter(QStringLiteral("no image named \"no-such-image\"")).size() == 1);
 }
 
+// A spinner asks for its icon at every frame: each ask draws from the one picture drawn first, so the picture cache
+// holds one copy of it.
+TEST(Image, AnArtworkAskedForAgainIsDrawnFromItsFirstPicture) {
+    const qint64 first = hv::refreshIcon().pixmap(QSize(30, 30)).cacheKey();
+    EXPECT_EQ(hv::refreshIcon().pixmap(QSize(30, 30)).cacheKey(), first);
+}
+
 TEST(Image, AnImageWithoutPixelsBecomesTheTrackedItemIcon) {
     const QImage fallback = hv::cgImage(QImage());
     EXPECT_EQ(fallback.size(), QSize(60, 60));

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -50,13 +51,22 @@ QImage cgImage(const QImage &image) {
     return QImage(iconPath(QStringLiteral("autotrackerSettings")));
 }
 
+// One icon for each artwork: an icon made anew keeps its pictures apart from every earlier one's, so a spinner that
+// asked for its icon at each frame filled the picture cache with copies, reading the artwork again each time. Never
+// destroyed: the engines' code belongs to a plugin that may be gone when static objects are.
 QIcon namedImage(const QString &name) {
+    static std::mutex guard;
+    static auto *const made = new QHash<QString, QIcon>;
+    const std::lock_guard lock(guard);
+    if (const auto it = made->constFind(name); it != made->cend()) {
+        return *it;
+    }
     const QString path = iconPath(name);
     if (!QFile::exists(path)) {
         Logger::log(QStringLiteral("The application has no image named \"%1\"").arg(name), Logger::Level::error);
         return QIcon();
     }
-    return QIcon(path);
+    return *made->insert(name, QIcon(path));
 }
 
 // Drawn straight from the artwork: an icon of it would read the file once to check it and again to draw it.

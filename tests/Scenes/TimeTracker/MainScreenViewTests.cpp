@@ -238,6 +238,7 @@ TEST_F(MainScreenView, ScrollingBackToTheTopLetsGoOfThePagesBelowTheFirst) {
     scroller->setValue(0);
     ASSERT_TRUE(spinUntil([&] { return state().page() == 1 && !state().isLoading(); }));
     EXPECT_EQ(listed(), TimeTrackerStore::pageSize);
+    EXPECT_LE(model().rows().capacity(), 2 * model().rows().size()) << "the room of the rows let go is given back";
     EXPECT_EQ(kinds().last(), Kind::loadMore);
     EXPECT_EQ(scroller->value(), 0);
     EXPECT_EQ(state().expandedGroups(), expanded);
