@@ -6,6 +6,7 @@
 #include "ExtensionsAndHelpers/HourvaneError.h"
 #include "ExtensionsAndHelpers/Launch.h"
 #include "ExtensionsAndHelpers/Localization.h"
+#include "Platform/MemoryRelease.h"
 #include "Scenes/TimeTracker/TimeTrackerViewMappers.h"
 #include "Scenes/_Components/SnackbarManager.h"
 #include "Services/RemindersManager.h"
@@ -134,6 +135,9 @@ void TimeTrackerStore::refreshHeaderTotalsInBackground() {
             const auto ended = qScopeGuard([self] {
                 if (self) {
                     self->m_totalsRefreshRunning = false;
+                    if (std::exchange(self->m_releaseAfterTotals, false)) {
+                        releaseFreeMemory();
+                    }
                 }
             });
             if (!self) {

@@ -164,6 +164,8 @@ private:
     bool m_pageLoadRunning = false;
     bool m_totalsRefreshRunning = false;
     bool m_totalsRefreshWanted = false;
+    // Pages were let go while the totals refresh ran: its end gives the memory back again.
+    bool m_releaseAfterTotals = false;
     QList<Period> m_periods;
     std::optional<Day> m_unsynchronized;
     QSet<QString> m_expandedGroups;

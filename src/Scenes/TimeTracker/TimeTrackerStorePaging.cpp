@@ -34,9 +34,11 @@ void TimeTrackerStore::showFirstPageOnly() {
 }
 
 // The pages let go are thousands of small blocks, which the allocator would keep for the process: they go back to
-// the system once the rows' widgets, which go at the next turn of the loop, have gone with them.
+// the system once the rows' widgets, which go at the next turn of the loop, have gone with them, and again once the
+// totals the reload asked for have come, whose answers are read into the room the pages left.
 void TimeTrackerStore::releaseDroppedPages() {
     QTimer::singleShot(0, this, [] { releaseFreeMemory(); });
+    m_releaseAfterTotals = m_totalsRefreshRunning;
 }
 
 QCoro::Task<> TimeTrackerStore::getMore(int page) {
