@@ -38,7 +38,7 @@ TEST(DeveloperNetworkStore, PreparesTheBodiesOfTheLatestExchange) {
 }
 
 // The export's text is built off the main thread; the exporting flag spans it and the document then waits for
-// its owner.
+// its owner. A thread quick enough ends the export before the call returns, so only the flag's changes are told.
 TEST(DeveloperNetworkStore, BuildsTheExportUnderTheNameGiven) {
     const QList<Logger::NetworkItem> items{networkItem(QStringLiteral("https://a.test/one")),
                                            networkItem(QStringLiteral("https://a.test/two"))};
@@ -52,9 +52,9 @@ TEST(DeveloperNetworkStore, BuildsTheExportUnderTheNameGiven) {
         });
         QObject::connect(&store, &DeveloperNetworkStore::exportBuilt, [&] { built = true; });
         store.buildExport(items, name);
-        EXPECT_TRUE(store.isExporting());
         ASSERT_TRUE(spinUntil([&] { return built; }));
         EXPECT_EQ(exporting, (QList<bool>{true, false}));
+        EXPECT_FALSE(store.isExporting());
         ASSERT_TRUE(store.document());
         EXPECT_EQ(store.document()->formattedText, developerNetwork::joinedItems(items));
         EXPECT_EQ(store.document()->name, name.value_or(developerNetwork::ExportFileDocument::defaultName));
