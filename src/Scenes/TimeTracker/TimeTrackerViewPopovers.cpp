@@ -72,14 +72,15 @@ protected:
     }
 
     // The window hides itself, before the screen hears of the close: the screen may open the next editor in it at
-    // once, which a close still under way would hide again.
+    // once, which a close still under way would hide again. Otherwise the close is accepted: a refused one also
+    // refused the application's quit, which asks every shown window to close, so a session's end left it running.
     void closeEvent(QCloseEvent *event) override {
-        event->ignore();
         const auto closed = std::exchange(m_closedByWindowSystem, {});
         finish();
         if (closed) {
             closed();
         }
+        event->setAccepted(isHidden());
     }
 
 private:

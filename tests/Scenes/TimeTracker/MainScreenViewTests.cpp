@@ -542,6 +542,19 @@ TEST_F(MainScreenParts, ARowOpensTheEditOrTheAddFormAndTheEditorClosesIt) {
     EXPECT_EQ(editorRequests.last().entry->id, stored.id);
 }
 
+// The application's quit asks every shown window to close and stops at the first that refuses: the editor's
+// window closes, and the screen hears of it.
+TEST_F(MainScreenParts, TheEditorsWindowClosesWhenAsked) {
+    const TimeEntry stored = storeEntries(1).first();
+    show();
+    model().activate(rowOf(stored.id));
+    ASSERT_TRUE(view->editorPopover() && view->editorPopover()->isVisible());
+    QWidget *window = view->editorPopover()->window();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_FALSE(state().popoverEntryItem());
+}
+
 // The keyboard walks the rows that act, past headers and days, with a ring on the current one; Right expands a
 // group of several and then enters it, Left goes back to the group and collapses it, the place kept across each
 // rebuild; Return opens an entry's editor; the menu key and Shift+F10 open the row's menu.
