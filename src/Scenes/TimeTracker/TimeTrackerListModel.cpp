@@ -100,7 +100,7 @@ void TimeTrackerListModel::rebuild() {
     if (m_store.shouldLoadMore()) {
         m_rows.append(Row{.kind = Kind::loadMore, .key = QStringLiteral("load-more"), .section = -1});
     }
-    // clear() keeps the room of the longest list the user has loaded, some 2 KB a row: a list back at its first
+    // clear() keeps the room of the longest list the user has loaded, over 1 KB a row: a list back at its first
     // page gives the room of the others back.
     if (m_rows.capacity() > 2 * m_rows.size()) {
         m_rows.squeeze();
