@@ -9,6 +9,7 @@
 #include "Platform/BrowserAuthenticationSession.h"
 #include "Platform/HelperWebSignInWindow.h"
 #include "Platform/SingleInstanceChannel.h"
+#include "Platform/StartReadAhead.h"
 #include "Platform/StoreLock.h"
 #include "Platform/TerminationSignals.h"
 #include "Platform/WebBrowser.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[]) {
     // The keyring answers while the application and its window are made: the stored session's restore then need
     // not wait for it.
     hv::AuthInfo::readAhead();
+    const hv::StartReadAhead readAhead;
     QApplication app(argc, argv);
     // Every web address the program opens reaches the browser with nothing of it printed on the terminal, and one
     // that no browser takes is said so, without the token it may carry.
