@@ -39,8 +39,7 @@ QList<QByteArray> pluginPaths() {
 
 } // namespace
 
-StartReadAhead::StartReadAhead() : m_thread(readAhead, pluginPaths()) {
-}
+StartReadAhead::StartReadAhead() : m_thread(readAhead, pluginPaths()) {}
 
 QStringList StartReadAhead::pluginFiles() {
     return {QStringLiteral("sqldrivers/libqsqlite.so"), QStringLiteral("networkinformation/libqglib.so"),

@@ -13,7 +13,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace hv {
 
@@ -21,17 +20,6 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
-
-xcb_atom_t internedAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie) {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-xcb_intern_atom_cookie_t askForAtom(xcb_connection_t *connection, const char *name) {
-    return xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-}
 
 } // namespace
 

@@ -24,17 +24,8 @@ constexpr std::uint32_t decorateResizeHandle = 1u << 2;
 // Every decoration but the resize handle, spelt out: not every window manager reads "all but" from decorateAll.
 constexpr std::uint32_t decorationsButHandle = (1u << 1) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6);
 
-xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name) {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-bool isMapped(xcb_connection_t *connection, xcb_window_t window) {
-    xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+bool isMapped(xcb_connection_t *connection, xcb_get_window_attributes_cookie_t cookie) {
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(connection, cookie, nullptr);
     const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     std::free(attributes);
     return mapped;
@@ -64,7 +55,7 @@ void removeResizeHandle(QWindow *window) {
         return;
     }
     xcb_connection_t *connection = x11->connection;
-    const xcb_atom_t atom = internedAtom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t atom = internedAtom(connection, askForAtom(connection, "_MOTIF_WM_HINTS"));
     if (atom == XCB_ATOM_NONE) {
         return;
     }
@@ -95,13 +86,20 @@ void setSkipTaskbarAndPager(QWindow *window, bool skip) {
     }
     xcb_connection_t *connection = x11->connection;
     const xcb_window_t id = x11->id;
-    const xcb_atom_t state = internedAtom(connection, "_NET_WM_STATE");
-    const std::array<xcb_atom_t, 2> ours{internedAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                         internedAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    // Asked for together, so that they cost one wait for the server rather than one each: the main window asks at
+    // every show, and the start shows it.
+    const xcb_intern_atom_cookie_t stateCookie = askForAtom(connection, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t taskbarCookie = askForAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_intern_atom_cookie_t pagerCookie = askForAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    const xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(connection, id);
+    const xcb_atom_t state = internedAtom(connection, stateCookie);
+    const std::array<xcb_atom_t, 2> ours{internedAtom(connection, taskbarCookie),
+                                         internedAtom(connection, pagerCookie)};
+    const bool mapped = isMapped(connection, attributesCookie);
     if (state == XCB_ATOM_NONE || ours[0] == XCB_ATOM_NONE || ours[1] == XCB_ATOM_NONE) {
         return;
     }
-    if (isMapped(connection, id)) {
+    if (mapped) {
         // The window manager owns the state of a mapped window: it is asked, as by an application (source 1).
         constexpr std::uint32_t remove = 0;
         constexpr std::uint32_t add = 1;

@@ -2,7 +2,8 @@
 
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace hv {
 
@@ -21,6 +22,17 @@ std::variant<X11Connection, QString> qtX11Connection() {
         return QStringLiteral("the X server has no screen");
     }
     return X11Connection{connection, screens.data->root};
+}
+
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t *connection, const char *name) {
+    return xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+}
+
+xcb_atom_t internedAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
 }
 
 } // namespace hv

@@ -2,10 +2,10 @@
 
 #include <QString>
 
+#include <xcb/xcb.h>
+
 #include <cstdint>
 #include <variant>
-
-struct xcb_connection_t;
 
 namespace hv {
 
@@ -20,5 +20,10 @@ struct X11Connection {
 // the display use this one rather than a second connection, which could block on a hung server, and a broken
 // one would end the process outside Qt's shutdown.
 std::variant<X11Connection, QString> qtX11Connection();
+
+// An atom asked for, and its answer (none where the server gave none): atoms asked for together before the first
+// answer is read cost one wait for the server rather than one each.
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t *connection, const char *name);
+xcb_atom_t internedAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie);
 
 } // namespace hv

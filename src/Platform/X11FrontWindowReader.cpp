@@ -112,13 +112,11 @@ std::variant<std::unique_ptr<X11FrontWindowReader>, QString> X11FrontWindowReade
                                       "UTF8_STRING"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (size_t i = 0; i < names.size(); ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
+        cookies[i] = askForAtom(connection, names[i]);
     }
     std::array<xcb_atom_t, names.size()> atoms{};
     for (size_t i = 0; i < names.size(); ++i) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
+        atoms[i] = internedAtom(connection, cookies[i]);
     }
     if (std::find(atoms.begin(), atoms.end(), xcb_atom_t(XCB_ATOM_NONE)) != atoms.end()) {
         return QStringLiteral("the X server did not name the window manager's properties");
