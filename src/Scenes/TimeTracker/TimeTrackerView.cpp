@@ -63,8 +63,15 @@ TimeTrackerView::TimeTrackerView(std::shared_ptr<DataProvider> provider, TimeTra
         deviceLifecycleHandler(this, m_parts.makeDeviceLifecycleProvider(m_provider));
     }
     connect(m_store, &TimeTrackerStore::isLoadingChanged, this, [this](bool loading) {
-        m_loader->setLoading(loading);
-        updateEnabled();
+        // The timer bar goes off under the cover, which has the keyboard by then, and comes back on before the
+        // cover goes, so that the keyboard the cover hands back finds its field able to take it.
+        if (loading) {
+            m_loader->setLoading(true);
+            updateEnabled();
+        } else {
+            updateEnabled();
+            m_loader->setLoading(false);
+        }
     });
     connect(m_store, &TimeTrackerStore::isCompactChanged, this, &TimeTrackerView::applyCompactMode);
     connect(m_store, &TimeTrackerStore::popoverChanged, this, &TimeTrackerView::showPopovers);

@@ -59,24 +59,40 @@ void LoaderModifier::setLoading(bool isLoading) {
         disconnect(m_coveredFocus);
         delete m_loader;
         m_loader = nullptr;
+        // The keyboard on the cover, or the cover as the keyboard's place in a window not active yet.
+        const bool keyboardOnCover = window()->focusWidget() == this;
         // Where Tab took the keyboard out of the covered content meanwhile, it stays there.
-        const bool held = hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == m_focusBefore;
-        // Given back before the cover hides: hiding the cover with the keyboard on it would hand the keyboard on
-        // along the window (to a tab bar), and a control still disabled then would not take it back.
-        if (m_focusBefore && held && !m_focusBefore->hasFocus()) {
-            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        const bool held =
+            keyboardOnCover || !QApplication::focusWidget() || QApplication::focusWidget() == m_focusBefore;
+        const auto giveBack = [this, held] {
+            if (m_focusBefore && held && !m_focusBefore->hasFocus()) {
+                m_focusBefore->setFocus(Qt::OtherFocusReason);
+            }
+        };
+        // Given back, or let go, before the cover hides: hiding the cover with the keyboard on it would hand the
+        // keyboard on along the window as Tab does (to a tab bar, or to the list, which then wears its ring), and a
+        // control still disabled then would not take it back.
+        giveBack();
+        if (window()->focusWidget() == this) {
+            clearFocus();
         }
         hide();
-        if (m_focusBefore && held && !m_focusBefore->hasFocus()) {
-            m_focusBefore->setFocus(Qt::OtherFocusReason);
-        } else if (hasFocus()) {
-            // Nothing had the keyboard before: the hidden cover must not keep it, or it would take every key
-            // and shortcut of the window from then on.
-            clearFocus();
+        giveBack();
+        if (keyboardOnCover && !window()->focusWidget()) {
+            // Nothing took the keyboard back: it goes where the window puts it when it is activated with none, its
+            // first control, and the window's keys and shortcuts act again.
+            if (QWidget *first = firstControl()) {
+                first->setFocus(Qt::ActiveWindowFocusReason);
+            }
         }
         return;
     }
-    m_focusBefore = QApplication::focusWidget();
+    // The window's own, which it keeps while another window is active (as at the start, before the window manager
+    // has activated it): the application's would then be none, and the keyboard would not come back to it.
+    m_focusBefore = window()->focusWidget();
+    if (m_focusBefore == this) {
+        m_focusBefore = nullptr;
+    }
     // Tab coming in from the rest of the window stops on the cover, never on a control beneath it; a control given
     // the keyboard meanwhile (a screen placing it as it comes up) has it once loading ends.
     m_coveredFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -152,6 +168,17 @@ void LoaderModifier::leaveCoveredContent(bool next) {
             return;
         }
     }
+}
+
+QWidget *LoaderModifier::firstControl() const {
+    QWidget *const top = window();
+    for (QWidget *widget = top->nextInFocusChain(); widget && widget != top; widget = widget->nextInFocusChain()) {
+        if (widget->window() == top && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
+            widget->isEnabled() && !widget->focusProxy()) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 LoaderModifier *loader(QWidget *content, bool isLoading) {

@@ -50,6 +50,9 @@ protected:
 
 private:
     void leaveCoveredContent(bool next);
+    // The window's first control that Tab reaches: where the window puts the keyboard when it is activated with
+    // none.
+    QWidget *firstControl() const;
 
     QWidget *m_content;
     QPointer<QWidget> m_focusBefore;

@@ -26,6 +26,7 @@
 #include "Scenes/TimerBar/TimeTrackerRunningView.h"
 #include "Scenes/_Components/ControlTheme.h"
 #include "Scenes/_Components/DeviceLifecycleHandlerModifier.h"
+#include "Scenes/_Components/HourvaneBaseTextField.h"
 #include "Scenes/_Components/HourvaneComboBox.h"
 #include "Scenes/_Components/HourvaneDropdown.h"
 #include "Scenes/_Components/HourvaneDropdownViewController.h"
@@ -155,6 +156,26 @@ TEST_F(MainScreenAssembled, TheScreenShowsTheBarTheHeaderTheBannerAndTheRowsOwnW
     stopwatchOnly.settings.timeTrackingMode = TimeTrackingMode::stopwatchOnly;
     shared->setWorkspace(stopwatchOnly);
     EXPECT_TRUE(bar().forceTimer());
+}
+
+// The keyboard in the bar's field waits on the loading cover and comes back to the field, which the bar is on again
+// for by then, rather than on along the window to the list.
+TEST_F(MainScreenAssembled, TheLoadingCoverGivesTheBarsFieldItsKeyboardBack) {
+    storeEntries(3);
+    show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *field = view->timerBar()->findChild<HourvaneBaseTextField *>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+
+    view->store().setLoading(true);
+    EXPECT_FALSE(field->hasFocus());
+    view->store().setLoading(false);
+    EXPECT_TRUE(field->hasFocus()) << (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->metaObject()->className()
+                                           : "nothing");
 }
 
 TEST_F(MainScreenAssembled, AnExpandedGroupIsOneWidgetDrawnAsTheSlicesOfItsRows) {

@@ -117,6 +117,46 @@ TEST_F(LoaderTest, AFieldGivenTheKeyboardUnderTheCoverHasItWhenLoadingEnds) {
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
+// At the start the cover comes up before the window manager has activated the window, with the keyboard already
+// in the field or nowhere yet, and it may come and go once before: whichever way, the field, the window's first
+// control, has the keyboard once loading ends, and the control after the cover does not take it as Tab would hand
+// it on (the list would wear its ring with no key pressed).
+TEST_F(LoaderTest, ACoverShownBeforeItsWindowWasActiveLeavesTheKeyboardInTheFirstField) {
+    struct Case {
+        const char *name;
+        bool focusedFirst;
+        bool endedOnceBefore;
+    };
+    for (const Case &start : {Case{"the field focused before the cover", true, false},
+                              Case{"nothing focused before the cover", false, false},
+                              Case{"the cover ended once before the window was shown", false, true}}) {
+        SCOPED_TRACE(start.name);
+        window = std::make_unique<QWidget>();
+        layout = new QVBoxLayout(window.get());
+        auto *content = new QWidget(window.get());
+        auto *column = new QVBoxLayout(content);
+        auto *field = new QLineEdit(content);
+        column->addWidget(field);
+        layout->addWidget(content);
+        if (start.focusedFirst) {
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        hv::LoaderModifier *cover = hv::loader(content, true);
+        if (start.endedOnceBefore) {
+            cover->setLoading(false);
+            cover->setLoading(true);
+        }
+        auto *after = new QPushButton("After", window.get());
+        layout->addWidget(after);
+        show();
+        ASSERT_EQ(QApplication::focusWidget(), cover);
+
+        cover->setLoading(false);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+}
+
 TEST_F(LoaderTest, WithNothingFocusedBeforeTheEndedCoverLetsTheWindowsShortcutsAct) {
     auto *content = new QWidget(window.get());
     layout->addWidget(content);
