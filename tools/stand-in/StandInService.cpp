@@ -16,6 +16,13 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <utility>
+
 namespace hv::test {
 
 namespace {
@@ -144,12 +151,34 @@ StandInService::StandInService(quint16 port, quint16 feedPort, quint16 otherPort
     refreshedTokensExpireAt = QDateTime::currentDateTimeUtc().addSecs(3600);
 }
 
+namespace {
+
+// A socket bound to the loopback port and not listening: a connection to it is refused, as by a stopped service, and
+// no other socket on the machine takes the port meanwhile, as a busy machine's next outgoing connection could once
+// the port is free. The listener bound again later shares it, as both allow the address's reuse.
+int holdPort(quint16 port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (socket < 0 || ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+        ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        qFatal("The stand-in service cannot keep its port while it is stopped");
+    }
+    return socket;
+}
+
+} // namespace
+
 void StandInService::stopListening() {
     m_stopped = true;
-    for (HttpServer *server : {m_http.get(), m_otherHttp.get()}) {
+    for (const auto &[server, port] : {std::pair{m_http.get(), m_port}, std::pair{m_otherHttp.get(), m_otherPort}}) {
         for (QTcpServer *listener : server->servers()) {
             listener->close();
         }
+        m_heldPorts.append(holdPort(port));
     }
 }
 
@@ -162,9 +191,15 @@ void StandInService::listenAgain() {
             }
         }
     }
+    for (const int socket : std::exchange(m_heldPorts, {})) {
+        ::close(socket);
+    }
 }
 
 StandInService::~StandInService() {
+    for (const int socket : std::as_const(m_heldPorts)) {
+        ::close(socket);
+    }
     for (const auto &connection : std::as_const(m_feedConnections)) {
         if (connection->socket) {
             connection->socket->disconnect(this);

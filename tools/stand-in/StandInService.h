@@ -235,6 +235,8 @@ private:
     std::unique_ptr<QWebSocketServer> m_feed;
     quint16 m_port = 0;
     bool m_stopped = false;
+    // While stopped, sockets bound to the ports and not listening: see stopListening.
+    QList<int> m_heldPorts;
     QMap<QPair<QByteArray, QString>, Route> m_routes;
     QList<std::tuple<QByteArray, QStringList, PatternRoute>> m_patternRoutes;
     std::unique_ptr<StandInModel> m_model;
