@@ -162,8 +162,7 @@ bool LoaderModifier::focusNextPrevChild(bool next) {
 void LoaderModifier::leaveCoveredContent(bool next) {
     for (QWidget *widget = next ? nextInFocusChain() : previousInFocusChain(); widget && widget != this;
          widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
-        if (widget->window() == window() && widget != m_content && !m_content->isAncestorOf(widget) &&
-            (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
+        if (widget != m_content && !m_content->isAncestorOf(widget) && takesTab(widget)) {
             widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
@@ -173,12 +172,17 @@ void LoaderModifier::leaveCoveredContent(bool next) {
 QWidget *LoaderModifier::firstControl() const {
     QWidget *const top = window();
     for (QWidget *widget = top->nextInFocusChain(); widget && widget != top; widget = widget->nextInFocusChain()) {
-        if (widget->window() == top && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
-            widget->isEnabled() && !widget->focusProxy()) {
+        if (takesTab(widget)) {
             return widget;
         }
     }
     return nullptr;
+}
+
+// A control of the cover's window that Tab stops on now.
+bool LoaderModifier::takesTab(const QWidget *widget) const {
+    return widget->window() == window() && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
+           widget->isEnabled();
 }
 
 LoaderModifier *loader(QWidget *content, bool isLoading) {

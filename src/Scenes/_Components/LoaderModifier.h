@@ -53,6 +53,7 @@ private:
     // The window's first control that Tab reaches: where the window puts the keyboard when it is activated with
     // none.
     QWidget *firstControl() const;
+    bool takesTab(const QWidget *widget) const;
 
     QWidget *m_content;
     QPointer<QWidget> m_focusBefore;
